@@ -1,0 +1,12 @@
+#pragma once
+
+#include <functional>
+
+// The one guard around every event entry point (slot, timer tick, event
+// override): whatever the handler throws is shown by the standard exception
+// display and goes no further, so no exception ever crosses Qt's dispatch.
+class Guard {
+public:
+    // Runs the handler; returns false when it threw (already shown).
+    static bool Run(const std::function<void()>& handler);
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The folder of the running program file, always ending in a separator.
+// Computed afresh at each call: nothing caches it. Paths are formed by
+// appending a text that itself starts with a separator, so they carry a
+// doubled separator, which the file system reads as one.
+class ProgramFolder {
+public:
+    static QString Path();
+    // Tests point the lookup at their own folder; an empty text undoes it.
+    static void OverrideForTests(const QString& folder);
+};

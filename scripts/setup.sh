@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs every Debian and npm package the project needs. Idempotent and quiet
+# when everything is already there.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+
+debian_packages=(
+  build-essential cmake ninja-build pkg-config git
+  qt6-base-dev qt6-base-dev-tools libqt6svg6
+  libsqlcipher-dev sqlcipher
+  libx11-dev libxrandr-dev
+  zlib1g-dev liblzma-dev libgif-dev libfreetype-dev
+  libbenchmark-dev
+  fonts-arphic-uming unicode-data fp-utils
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
+  xserver-xorg-core xserver-xorg-video-dummy
+  clang libclang-rt-14-dev
+  nodejs npm chromium
+)
+
+missing=()
+for p in "${debian_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+if [ -f "$here/package.json" ]; then
+  if [ ! -d "$here/node_modules" ] || [ "$here/package-lock.json" -nt "$here/node_modules/.package-lock.json" ]; then
+    echo "setup: installing npm packages"
+    (cd "$here" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+  fi
+fi
