@@ -1,5 +1,7 @@
 #include "player/UnscrambleFile.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -33,10 +35,21 @@ void UnscrambleFile(const char* source, const char* key, const char* destination
     FILE* in = std::fopen(source, "rb");
     if (!in) MessageBoxes::ShowMessage(QStringLiteral("不能打开当前的这个文件"));
     // The destination is opened even when the source failed, so a missing
-    // movie still leaves an empty temporary file behind.
+    // movie still leaves an empty temporary file behind. The old file goes
+    // first: ext4 flushes a file that was emptied and written again as soon
+    // as it is closed, which costs milliseconds at every character played;
+    // a fresh file is written back at leisure. unlink() leaves a folder in
+    // the way alone, and opening then fails as it would have.
+    unlink(destination);
     FILE* out = std::fopen(destination, "wb");
     if (!out) MessageBoxes::ShowMessage(QStringLiteral("不能打开或建立输出文件"));
-    if (in && out) Transform(in, out, key);
+    if (in && out) {
+        // Larger stream buffers than the default page mean fewer system
+        // calls; the memory used stays the same whatever the file size.
+        std::setvbuf(in, nullptr, _IOFBF, 1 << 16);
+        std::setvbuf(out, nullptr, _IOFBF, 1 << 16);
+        Transform(in, out, key);
+    }
     if (in) std::fclose(in);
     if (out) std::fclose(out);
 }
