@@ -124,6 +124,9 @@ private slots:
         QCOMPARE(Form1->windowTitle(), QString("启动界面"));
         QCOMPARE(Form1->BitBtn2->text(), QString("退出"));
         QCOMPARE(Form1->BitBtn4->text(), QString("官方网站"));
+        const QFontInfo buttonFont(Form1->BitBtn1->font());
+        QVERIFY2(buttonFont.family().contains("UMing"), qPrintable(buttonFont.family()));
+        QCOMPARE(buttonFont.pixelSize(), 15);
         // The banner strip lies over the top 14 pixels of the movie panel.
         QCOMPARE(Form1->Panel5->geometry().bottom() - Form1->Panel1->geometry().top() + 1, 14);
         QVERIFY(Form1->childAt(100, 20) == Form1->Image1 ||
