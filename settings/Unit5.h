@@ -41,6 +41,20 @@ public:
     QLabel* Label2;
     QLabel* Label5;
     QLabel* Label3;
+
+private:
+    void CreateControls();
+    void CreateSelectedColumn();
+    void CreateAddingColumn();
+    void CreateCountSentence();
+    void SetKeyboardOrder();
+    void ConnectHandlers();
+    void Count();
+    void StoreCount();
+    void ReReadAfterMove();
+    void LookUp(const QString& statement);
+    void ClearingPass();
+    void UnmarkCurrentSelected();
 };
 
 extern TForm5* Form5;
