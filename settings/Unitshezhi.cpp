@@ -1,6 +1,7 @@
 #include "settings/Unitshezhi.h"
 
 #include <QGroupBox>
+#include <QRadioButton>
 
 #include "database/QueryTexts.h"
 #include "database/RecordSetSteps.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/db/TADOQuery.h"
+#include "platform/db/TDBGrid.h"
 #include "database/Unit3.h"
 #include "player/Uniterge.h"
 #include "settings/Unit5.h"

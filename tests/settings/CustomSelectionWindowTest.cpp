@@ -317,7 +317,9 @@ void CustomSelectionWindowTest::leaving() {
     QFETCH(QString, playing);
     OpenScene(Characters(marked));
     const int playsBefore = SettingsScene::Plays();
+    bool stuck = false;
     SettingsScene::DuringNextModalRun([&] {
+        SettingsScene::EndIfStillOpen(Form5, stuck);
         if (!lookUp.isEmpty()) {
             Form5->Edit1->setText(lookUp);
             QTest::keyClick(Form5->Edit1, Qt::Key_Return);
@@ -330,6 +332,7 @@ void CustomSelectionWindowTest::leaving() {
 
     OpenModalWindow(Form5, Formerge);
 
+    QVERIFY(!stuck);
     QCOMPARE(Form5, nullptr);
     QCOMPARE(SettingsScene::Plays(), playsBefore + plays);
     QCOMPARE(SettingsScene::Showing(), playing);

@@ -11,6 +11,7 @@
 #include "database/WorkingSettings.h"
 #include "platform/db/TADOQuery.h"
 #include "platform/flash/TShockwaveFlash.h"
+#include "platform/ui/TForm.h"
 #include "player/Uniterge.h"
 #include "settings/Unit5.h"
 #include "settings/Unitshezhi.h"
@@ -83,4 +84,12 @@ void SettingsScene::DoubleClickRow(QAbstractItemView& grid, const QString& name)
 
 void SettingsScene::DuringNextModalRun(std::function<void()> step) {
     QTimer::singleShot(0, std::move(step));
+}
+
+void SettingsScene::EndIfStillOpen(TForm* window, bool& stuck) {
+    QTimer::singleShot(1000, window, [window, &stuck] {
+        stuck = true;
+        window->OnClose = nullptr;
+        window->SetModalResult(mrCancel);
+    });
 }

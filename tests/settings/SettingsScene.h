@@ -11,6 +11,7 @@
 
 class QAbstractItemView;
 class TADOQuery;
+class TForm;
 
 // What a settings window finds when the learning window opens it: the data
 // module over a program folder of the test's own, the learning window with
@@ -40,6 +41,10 @@ public:
 
     // Runs `step` on the first turn of the next modal run's message loop.
     static void DuringNextModalRun(std::function<void()> step);
+    // Ends the window's modal run, close handler and all, should it still be
+    // going a second from now, and says so in `stuck`: a window that fails
+    // to close fails its test instead of hanging it.
+    static void EndIfStillOpen(TForm* window, bool& stuck);
 
 private:
     ProgramFolderFixture folder_;

@@ -3,7 +3,6 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <memory>
 
 #include "database/Unit3.h"
@@ -50,6 +49,12 @@ SettingsRow Settings(const QVariant& range, const QVariant& selectedCount) {
 }
 
 TADOQuery& LearningSet() { return *DataModule6->ADOQuery1; }
+
+// Clicks a radio item on its round mark, which takes the click whatever the caption's length.
+void ClickItem(int index) {
+    QRadioButton* item = Form4->RadioGroup1->Button(index);
+    QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(8, item->height() / 2));
+}
 
 }  // namespace
 
@@ -169,7 +174,7 @@ void SettingsWindowTest::choosingRange() {
     Formerge->DBGrid1->hide();
     const int playsBefore = SettingsScene::Plays();
 
-    QTest::mouseClick(Form4->RadioGroup1->Button(item), Qt::LeftButton);
+    ClickItem(item);
 
     QCOMPARE(Form4->RadioGroup1->ItemIndex(), item);
     QCOMPARE(StoredRange(), storedRange);
@@ -211,8 +216,10 @@ void SettingsWindowTest::openingSelectionWindow() {
         bool timerEnabled = true;
         int plays = 0;
     } seen;
+    bool stuck = false;
     SettingsScene::DuringNextModalRun([&] {
         if (!Form5) return;
+        SettingsScene::EndIfStillOpen(Form5, stuck);
         seen = {Form5->isVisible(), StoredRange(), SettingsScene::Showing(), Formerge->Timer1->Enabled(),
                 SettingsScene::Plays()};
         SettingsScene::DoubleClickRow(*Form5->DBGrid2, QStringLiteral("口"));
@@ -222,9 +229,10 @@ void SettingsWindowTest::openingSelectionWindow() {
     if (byModifyButton)
         QTest::mouseClick(Form4->BitBtn2, Qt::LeftButton);
     else
-        QTest::mouseClick(Form4->RadioGroup1->Button(kCustomItem), Qt::LeftButton);
+        ClickItem(kCustomItem);
 
     QVERIFY(seen.open);
+    QVERIFY(!stuck);
     QCOMPARE(seen.storedRange, 7);
     QCOMPARE(seen.playing, QStringLiteral("NULL"));
     QVERIFY(!seen.timerEnabled);
@@ -296,11 +304,7 @@ void SettingsWindowTest::closing() {
     bool active = false;
     bool stillOpen = false;
     SettingsScene::DuringNextModalRun([&] {
-        // Whatever is still open a second later did not close: end it so the test can fail.
-        QTimer::singleShot(1000, Form4, [&] {
-            stillOpen = true;
-            Form4->SetModalResult(mrCancel);
-        });
+        SettingsScene::EndIfStillOpen(Form4, stillOpen);
         active = QTest::qWaitForWindowActive(Form4);
         if (how == QLatin1String("exit button")) QTest::mouseClick(Form4->BitBtn1, Qt::LeftButton);
         if (how == QLatin1String("close box")) Form4->close();
