@@ -3,13 +3,11 @@
 #include <QStringList>
 
 QFont Fonts::Song(int pixelSize) {
-    static const bool substituted = [] {
-        const QStringList faces = {QString::fromUtf8("AR PL UMing CN"), QString::fromUtf8("AR PL UMing TW")};
-        QFont::insertSubstitutions(QString::fromUtf8("宋体"), faces);
-        return true;
-    }();
-    (void)substituted;
-    QFont font(QString::fromUtf8("宋体"));
+    // "宋体" where it exists, else the Song face Debian ships.
+    const QStringList families = {QString::fromUtf8("宋体"), QString::fromUtf8("AR PL UMing CN"),
+                                  QString::fromUtf8("AR PL UMing TW")};
+    QFont font;
+    font.setFamilies(families);
     font.setPixelSize(pixelSize);
     return font;
 }

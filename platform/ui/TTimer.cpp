@@ -23,5 +23,8 @@ void TTimer::Restart() {
     timer_.stop();
     // An interval of 0 never fires, unlike a Qt zero timer, which fires at
     // every turn of the event loop.
-    if (enabled_ && interval_ > 0) timer_.start(interval_);
+    if (enabled_ && interval_ > 0) {
+        timer_.start(interval_);
+        ++countdown_;
+    }
 }
