@@ -24,7 +24,8 @@ QLabel* DesignControls::Label(QWidget* parent, const QString& text, const QPoint
     return label;
 }
 
-QGroupBox* DesignControls::CreamGroupBox(QWidget* parent, const QString& caption, const QRect& place) {
+QGroupBox* DesignControls::CreamGroupBox(QWidget* parent, const QString& caption,
+                                         const QRect& place) {
     auto* box = new QGroupBox(caption, parent);
     box->setGeometry(place);
     SetCream(box);

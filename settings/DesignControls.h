@@ -16,7 +16,7 @@ class TImage;
 // place with its design colours in one call, so a window's setup function
 // reads like its list of controls.
 class DesignControls {
-public:
+  public:
     // The cream background of the windows' group boxes.
     static const QColor kCream;
 
@@ -31,6 +31,6 @@ public:
     // kept behind the parent's other controls.
     static TImage* Background(QWidget* parent);
 
-private:
+  private:
     static QImage BackgroundPicture();
 };

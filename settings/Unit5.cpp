@@ -28,19 +28,28 @@ const QString kCountColumn = QStringLiteral("选定错");
 // One press of "去掉全部选定" makes this many passes, unmarking at most one character each.
 constexpr int kClearingPasses = 200;
 
-TADOQuery& LearningSet() { return *DataModule6->ADOQuery1; }
-TADOQuery& SelectedSet() { return *DataModule6->ADOQuery3; }
+TADOQuery& LearningSet() {
+    return *DataModule6->ADOQuery1;
+}
+TADOQuery& SelectedSet() {
+    return *DataModule6->ADOQuery3;
+}
 
-// The module's data source, or none while no data module exists yet.
-TDataSource* SourceOf(TDataSource* TDataModule6::*source) {
-    return DataModule6 ? DataModule6->*source : nullptr;
+// The grids' data sources; none while no data module exists yet (at start-up
+// it is made before this window).
+TDataSource* SelectedSource() {
+    return DataModule6 ? DataModule6->DataSource3 : nullptr;
+}
+TDataSource* LearningSource() {
+    return DataModule6 ? DataModule6->DataSource1 : nullptr;
 }
 
 TDBGrid* MarkGrid(QWidget* parent, const QRect& place, TDataSource* source, int numberWidth) {
     auto* grid = new TDBGrid(parent);
     grid->setGeometry(place);
     grid->horizontalHeader()->setFont(Fonts::Song(13));
-    grid->SetColumns({{QStringLiteral("编号"), numberWidth}, {QStringLiteral("名称"), 32}, {kMarkColumn, 30}});
+    grid->SetColumns(
+        {{QStringLiteral("编号"), numberWidth}, {QStringLiteral("名称"), 32}, {kMarkColumn, 30}});
     grid->SetDataSource(source);
     return grid;
 }
@@ -80,15 +89,17 @@ void TForm5::CreateControls() {
 }
 
 void TForm5::CreateSelectedColumn() {
-    GroupBox1 = DesignControls::CreamGroupBox(Panel1, QStringLiteral("双击下表中的汉字去掉选定"), {184, 47, 201, 650});
-    DBGrid1 = MarkGrid(GroupBox1, {17, 23, 153, 568}, SourceOf(&TDataModule6::DataSource3), 35);
+    GroupBox1 = DesignControls::CreamGroupBox(Panel1, QStringLiteral("双击下表中的汉字去掉选定"),
+                                              {184, 47, 201, 650});
+    DBGrid1 = MarkGrid(GroupBox1, {17, 23, 153, 568}, SelectedSource(), 35);
     DesignControls::SetTextColor(DBGrid1, QColor(0x00, 0x80, 0x00));
     BitBtn4 = DesignControls::Button(GroupBox1, QStringLiteral("去掉全部选定"), {74, 608, 100, 25});
 }
 
 void TForm5::CreateAddingColumn() {
-    GroupBox2 = DesignControls::CreamGroupBox(Panel1, QStringLiteral("双击下表中的汉字添加选定"), {461, 47, 367, 650});
-    DBGrid2 = MarkGrid(GroupBox2, {16, 23, 153, 568}, SourceOf(&TDataModule6::DataSource1), 36);
+    GroupBox2 = DesignControls::CreamGroupBox(Panel1, QStringLiteral("双击下表中的汉字添加选定"),
+                                              {461, 47, 367, 650});
+    DBGrid2 = MarkGrid(GroupBox2, {16, 23, 153, 568}, LearningSource(), 36);
     DesignControls::SetTextColor(DBGrid2, Qt::black);
     Label4 = DesignControls::Label(GroupBox2, QStringLiteral("搜索要添加的汉字"), {226, 24});
     BitBtn3 = DesignControls::Button(GroupBox2, QStringLiteral("添加"), {226, 80, 65, 25});
@@ -100,7 +111,8 @@ void TForm5::CreateCountSentence() {
     // Three labels on one line read as one sentence with the count in the middle.
     Label2 = DesignControls::Label(Panel1, QStringLiteral("2499"), {420, 14});
     DesignControls::SetTextColor(Label2, Qt::red);
-    Label5 = DesignControls::Label(Panel1, QStringLiteral("(左边表格中的汉字为被选定的汉字,共有"), {183, 16});
+    Label5 = DesignControls::Label(Panel1, QStringLiteral("(左边表格中的汉字为被选定的汉字,共有"),
+                                   {183, 16});
     Label3 = DesignControls::Label(Panel1, QStringLiteral("个汉字被选定)"), {452, 16});
     for (QLabel* label : {Label5, Label3}) {
         label->setFont(Fonts::Song(13));
@@ -123,7 +135,9 @@ void TForm5::ConnectHandlers() {
     OnClose = [this](TCloseAction& action) { FormClose(this, action); };
     DBGrid1->OnDblClick = [this] { DBGrid1DblClick(DBGrid1); };
     DBGrid2->OnDblClick = [this] { DBGrid2DblClick(DBGrid2); };
-    Edit1->OnKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { Edit1KeyDown(Edit1, key, shift); };
+    Edit1->OnKeyDown = [this](int& key, Qt::KeyboardModifiers shift) {
+        Edit1KeyDown(Edit1, key, shift);
+    };
     Edit1->OnKeyPress = [this](QChar& key) { Edit1KeyPress(Edit1, key); };
     connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(BitBtn1); }));
     connect(BitBtn3, &QPushButton::clicked, this, Guarded([this] { BitBtn3Click(BitBtn3); }));
@@ -145,7 +159,9 @@ void TForm5::Count() {
     Label2->adjustSize();
 }
 
-void TForm5::StoreCount() { StoreSetting(kCountColumn, SelectedCount); }
+void TForm5::StoreCount() {
+    StoreSetting(kCountColumn, SelectedCount);
+}
 
 void TForm5::ReReadAfterMove() {
     // A mark posted through one set reaches the other only when it runs its
@@ -226,4 +242,6 @@ void TForm5::BitBtn1Click(QObject* Sender) {
     Form5->Close();
 }
 
-void TForm5::FormClose(QObject* Sender, TCloseAction&) { BitBtn1Click(Sender); }
+void TForm5::FormClose(QObject* Sender, TCloseAction&) {
+    BitBtn1Click(Sender);
+}

@@ -14,7 +14,7 @@ class TPanel;
 // The custom selection window: marks the characters of the custom range.
 class TForm5 : public TForm {
     Q_OBJECT
-public:
+  public:
     explicit TForm5(QWidget* owner = nullptr);
 
     void FormShow(QObject* Sender);
@@ -42,7 +42,7 @@ public:
     QLabel* Label5;
     QLabel* Label3;
 
-private:
+  private:
     void CreateControls();
     void CreateSelectedColumn();
     void CreateAddingColumn();

@@ -23,23 +23,36 @@ TForm4* Form4 = nullptr;
 
 namespace {
 
+const QString kCustomRange = QStringLiteral("自定义要学习的汉字");
 // The items by index: the six grades (range code = index + 1), then the custom selection.
 const QStringList kRangeCaptions = {
-    QStringLiteral("一年级"), QStringLiteral("二年级"), QStringLiteral("三年级"),     QStringLiteral("四年级"),
-    QStringLiteral("五年级"), QStringLiteral("六年级"), QStringLiteral("自定义要学习的汉字"),
+    QStringLiteral("一年级"),
+    QStringLiteral("二年级"),
+    QStringLiteral("三年级"),
+    QStringLiteral("四年级"),
+    QStringLiteral("五年级"),
+    QStringLiteral("六年级"),
+    kCustomRange,
 };
-const QString kCustomRange = QStringLiteral("自定义要学习的汉字");
 constexpr int kGradeCount = 6;
 constexpr int32_t kCustomRangeCode = 7;
 const QString kRangeColumn = QStringLiteral("年级档");
 const QString kRepeatColumn = QStringLiteral("复读次数");
 
-TADOQuery& LearningSet() { return *DataModule6->ADOQuery1; }
-TADOQuery& SettingsRow() { return *DataModule6->ADOQuery2; }
-TADOQuery& SelectedSet() { return *DataModule6->ADOQuery3; }
+TADOQuery& LearningSet() {
+    return *DataModule6->ADOQuery1;
+}
+TADOQuery& SettingsRow() {
+    return *DataModule6->ADOQuery2;
+}
+TADOQuery& SelectedSet() {
+    return *DataModule6->ADOQuery3;
+}
 
 // The radio item of a stored range code; codes of 0 and below select none.
-int ItemOfRange(int32_t code) { return code <= 0 ? -1 : code - 1; }
+int ItemOfRange(int32_t code) {
+    return code <= 0 ? -1 : code - 1;
+}
 
 }  // namespace
 
@@ -70,7 +83,8 @@ void TForm4::CreateControls() {
 }
 
 void TForm4::CreateRepeatCountControls() {
-    GroupBox1 = DesignControls::CreamGroupBox(this, QStringLiteral("设置字的复读次数"), {299, 28, 185, 286});
+    GroupBox1 = DesignControls::CreamGroupBox(this, QStringLiteral("设置字的复读次数"),
+                                              {299, 28, 185, 286});
     Label1 = DesignControls::Label(GroupBox1, QStringLiteral("请输入复读次数(1--99)"), {8, 32});
     Edit1 = new TEdit(QStringLiteral("1"), GroupBox1);
     Edit1->setGeometry(8, 56, 65, 23);
@@ -88,7 +102,9 @@ void TForm4::ConnectHandlers() {
     connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(BitBtn1); }));
     connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(BitBtn2); }));
     connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(Button1); }));
-    Edit1->OnKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { Edit1KeyDown(Edit1, key, shift); };
+    Edit1->OnKeyDown = [this](int& key, Qt::KeyboardModifiers shift) {
+        Edit1KeyDown(Edit1, key, shift);
+    };
     Edit1->OnKeyPress = [this](QChar& key) { Edit1KeyPress(Edit1, key); };
     // The exit event is the focus moving on inside this window; the window
     // losing activation to a message box or another program is no exit.
@@ -200,4 +216,6 @@ void TForm4::BitBtn1Exit(QObject*) {
     Formerge->BitBtn4->setText(QStringLiteral("显示汉字列表"));
 }
 
-void TForm4::FormClose(QObject* Sender, TCloseAction&) { BitBtn1Exit(Sender); }
+void TForm4::FormClose(QObject* Sender, TCloseAction&) {
+    BitBtn1Exit(Sender);
+}

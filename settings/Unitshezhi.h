@@ -15,7 +15,7 @@ class TRadioGroup;
 // The settings window: the study range and the repeat count.
 class TForm4 : public TForm {
     Q_OBJECT
-public:
+  public:
     explicit TForm4(QWidget* owner = nullptr);
 
     void FormShow(QObject* Sender);
@@ -39,7 +39,7 @@ public:
     QLabel* Label2;
     QLabel* Label3;
 
-private:
+  private:
     void CreateControls();
     void CreateRepeatCountControls();
     void ConnectHandlers();

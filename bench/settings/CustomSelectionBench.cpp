@@ -5,9 +5,9 @@
 #include <chrono>
 #include <vector>
 
+#include "database/Unit3.h"
 #include "platform/db/TADOQuery.h"
 #include "platform/db/TDBGrid.h"
-#include "database/Unit3.h"
 #include "player/Uniterge.h"
 #include "settings/Unit5.h"
 #include "tests/settings/SettingsScene.h"

@@ -20,11 +20,17 @@ namespace {
 const QString kNames = QStringLiteral("一二三上下人口大小山日月水火木土天地中手目耳田禾");
 // Beyond the 24 single characters: a second "山", names that contain others,
 // a wildcard character as a name, and two rows whose mark is neither 0 nor 1.
-const std::vector<std::pair<int, QString>> kExtras = {
-    {25, "山"}, {26, "大山"}, {27, "%"}, {28, "兔"}, {29, "龟"}, {30, "小山"}};
+const std::vector<std::pair<int, QString>> kExtras = {{25, "山"}, {26, "大山"}, {27, "%"},
+                                                      {28, "兔"}, {29, "龟"},   {30, "小山"}};
 
 CharacterRow Row(int number, const QString& name, const QVariant& selected) {
-    return {number, number, name, QStringLiteral("c%1").arg(number, 4, 10, QChar(u'0')), QStringLiteral("字"), 1, 5,
+    return {number,
+            number,
+            name,
+            QStringLiteral("c%1").arg(number, 4, 10, QChar(u'0')),
+            QStringLiteral("字"),
+            1,
+            5,
             selected};
 }
 
@@ -33,9 +39,13 @@ CharacterRow Row(int number, const QString& name, const QVariant& selected) {
 std::vector<CharacterRow> Characters(bool evenMarked) {
     std::vector<CharacterRow> rows;
     for (int number = 1; number <= 24; ++number)
-        rows.push_back(Row(number, kNames.mid(number - 1, 1), evenMarked && number % 2 == 0 ? 1 : 0));
+        rows.push_back(
+            Row(number, kNames.mid(number - 1, 1), evenMarked && number % 2 == 0 ? 1 : 0));
     for (const auto& [number, name] : kExtras)
-        rows.push_back(Row(number, name, number == 28 ? QVariant(2) : number == 29 ? QVariant() : QVariant(0)));
+        rows.push_back(Row(number, name,
+                           number == 28   ? QVariant(2)
+                           : number == 29 ? QVariant()
+                                          : QVariant(0)));
     return rows;
 }
 
@@ -55,18 +65,20 @@ QStringList NamesMarked(bool marked, int added = 0, bool evenMarked = true) {
 std::vector<CharacterRow> ManyCharacters(int count, int marked) {
     std::vector<CharacterRow> rows;
     for (int i = 0; i < count; ++i)
-        rows.push_back({i + 1, i + 1, QString(QChar(0x4E00 + i)), QString(), QStringLiteral("字"), 1, 5,
-                        i < marked ? 1 : 0});
+        rows.push_back({i + 1, i + 1, QString(QChar(0x4E00 + i)), QString(), QStringLiteral("字"),
+                        1, 5, i < marked ? 1 : 0});
     return rows;
 }
 
-int CurrentRow(const TDBGrid& grid) { return grid.currentIndex().row(); }
+int CurrentRow(const TDBGrid& grid) {
+    return grid.currentIndex().row();
+}
 
 }  // namespace
 
 class CustomSelectionWindowTest : public QObject {
     Q_OBJECT
-private:
+  private:
     std::unique_ptr<SettingsScene> scene_;
 
     void OpenScene(const std::vector<CharacterRow>& characters) {
@@ -84,9 +96,11 @@ private:
     }
     int StoredCount() { return scene_->Folder().Setting(QStringLiteral("选定错")).toInt(); }
     // So a test sees whether a handler stored the count at all.
-    void SpoilStoredCount() { scene_->Folder().Execute(QStringLiteral("UPDATE 表2 SET 选定错 = 99")); }
+    void SpoilStoredCount() {
+        scene_->Folder().Execute(QStringLiteral("UPDATE 表2 SET 选定错 = 99"));
+    }
 
-private slots:
+  private slots:
     void cleanup() { scene_.reset(); }
 
     void opening();
@@ -123,13 +137,15 @@ void CustomSelectionWindowTest::moveByDoubleClick_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("selected");
 
-    QTest::newRow("add from the right") << false << "口" << QStringList{"二", "上", "人", "口", "大", "山", "月", "火",
-                                                                         "土", "地", "手", "耳", "禾"};
+    QTest::newRow("add from the right")
+        << false << "口" << QStringList{"二", "上", "人", "口", "大", "山", "月",
+                                        "火", "土", "地", "手", "耳", "禾"};
     QTest::newRow("add the right grid's last row")
-        << false << "小山"
-        << QStringList{"二", "上", "人", "大", "山", "月", "火", "土", "地", "手", "耳", "禾", "小山"};
+        << false << "小山" << QStringList{"二", "上", "人", "大", "山", "月",  "火",
+                                          "土", "地", "手", "耳", "禾", "小山"};
     QTest::newRow("remove from the left")
-        << true << "人" << QStringList{"二", "上", "大", "山", "月", "火", "土", "地", "手", "耳", "禾"};
+        << true << "人"
+        << QStringList{"二", "上", "大", "山", "月", "火", "土", "地", "手", "耳", "禾"};
 }
 
 void CustomSelectionWindowTest::moveByDoubleClick() {
@@ -280,7 +296,8 @@ void CustomSelectionWindowTest::clearing() {
     for (int press = 1; press < presses; ++press) QTest::mouseClick(Form5->BitBtn4, Qt::LeftButton);
 
     QStringList followed;
-    for (int count = marked; count >= std::max(marked - 199, 0); --count) followed.append(QString::number(count));
+    for (int count = marked; count >= std::max(marked - 199, 0); --count)
+        followed.append(QString::number(count));
     QCOMPARE(shownCounts, followed);
     QCOMPARE(scene_->Folder().Selected().size(), remaining);
     QCOMPARE(Form5->Label2->text(), QString::number(remaining));
@@ -300,8 +317,10 @@ void CustomSelectionWindowTest::leaving_data() {
 
     // Closing a modal window runs the close event after the click: the exit
     // button plays twice, the close box once.
-    QTest::newRow("exit button, with a selection") << true << true << "" << 2 << NamesMarked(true) << "c0002";
-    QTest::newRow("close box, with a selection") << true << false << "" << 1 << NamesMarked(true) << "c0002";
+    QTest::newRow("exit button, with a selection")
+        << true << true << "" << 2 << NamesMarked(true) << "c0002";
+    QTest::newRow("close box, with a selection")
+        << true << false << "" << 1 << NamesMarked(true) << "c0002";
     QTest::newRow("exit button, empty selection")
         << false << true << "" << 2 << NamesMarked(false, 0, false) << "c0001";
     QTest::newRow("close box after a lookup, empty selection")

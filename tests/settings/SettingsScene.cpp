@@ -20,7 +20,8 @@ namespace {
 constexpr int kNameColumn = 1;  // both custom-selection grids show 编号, 名称, 选中
 }
 
-SettingsScene::SettingsScene(const std::vector<CharacterRow>& characters, const SettingsRow& settings)
+SettingsScene::SettingsScene(const std::vector<CharacterRow>& characters,
+                             const SettingsRow& settings)
     : folder_(characters, settings) {
     ResetWorkingSettings();
     DataModule6 = new TDataModule6;
@@ -46,7 +47,9 @@ SettingsScene::~SettingsScene() {
     DataModule6 = nullptr;
 }
 
-int SettingsScene::Plays() { return Formerge->ShockwaveFlash1->LoadCount(); }
+int SettingsScene::Plays() {
+    return Formerge->ShockwaveFlash1->LoadCount();
+}
 
 QString SettingsScene::Showing() {
     const QString movie = Formerge->ShockwaveFlash1->Movie();
@@ -59,7 +62,8 @@ QStringList SettingsScene::Names(TADOQuery& set) {
     int column = -1;
     for (int c = 0; c < set.FieldCount(); ++c)
         if (set.Field(c)->FieldName() == QStringLiteral("名称")) column = c;
-    for (int row = 0; row < set.RecordCount(); ++row) names.append(set.CellValue(row, column).toString());
+    for (int row = 0; row < set.RecordCount(); ++row)
+        names.append(set.CellValue(row, column).toString());
     return names;
 }
 

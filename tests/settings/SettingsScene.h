@@ -20,7 +20,7 @@ class TForm;
 // that records message boxes and beeps instead of showing them.
 // The settings and custom selection windows the test opens are freed with it.
 class SettingsScene {
-public:
+  public:
     SettingsScene(const std::vector<CharacterRow>& characters, const SettingsRow& settings);
     ~SettingsScene();
 
@@ -46,7 +46,7 @@ public:
     // to close fails its test instead of hanging it.
     static void EndIfStillOpen(TForm* window, bool& stuck);
 
-private:
+  private:
     ProgramFolderFixture folder_;
     DesktopRecorder desktop_;
 };

@@ -48,7 +48,9 @@ SettingsRow Settings(const QVariant& range, const QVariant& selectedCount) {
     return row;
 }
 
-TADOQuery& LearningSet() { return *DataModule6->ADOQuery1; }
+TADOQuery& LearningSet() {
+    return *DataModule6->ADOQuery1;
+}
 
 // Clicks a radio item on its round mark, which takes the click whatever the caption's length.
 void ClickItem(int index) {
@@ -60,12 +62,13 @@ void ClickItem(int index) {
 
 class SettingsWindowTest : public QObject {
     Q_OBJECT
-private:
+  private:
     std::unique_ptr<SettingsScene> scene_;
 
     // The file holds five marked characters whenever the count is above 0.
     void OpenScene(const QVariant& range, int32_t selectedCount) {
-        scene_ = std::make_unique<SettingsScene>(Characters(selectedCount > 0), Settings(range, selectedCount));
+        scene_ = std::make_unique<SettingsScene>(Characters(selectedCount > 0),
+                                                 Settings(range, selectedCount));
         SelectedCount = selectedCount;
     }
     // Shows a fresh settings window the way the learning window does, but
@@ -76,7 +79,7 @@ private:
     }
     int StoredRange() { return scene_->Folder().Setting(QStringLiteral("年级档")).toInt(); }
 
-private slots:
+  private slots:
     void cleanup() { scene_.reset(); }
 
     void opening_data();
@@ -101,14 +104,22 @@ void SettingsWindowTest::opening_data() {
     QTest::addColumn<QStringList>("learningSet");
     QTest::addColumn<bool>("modifyEnabled");
 
-    QTest::newRow("no selection, stored 3: grade one") << 0 << 3 << 0 << true << 1 << kGradeOne << false;
-    QTest::newRow("no selection, stored 7: grade one") << 0 << 7 << 0 << true << 1 << kGradeOne << false;
-    QTest::newRow("selection, stored 7: custom") << 5 << 7 << kCustomItem << true << 7 << kSelected << true;
-    QTest::newRow("selection, stored 9: clamped to custom") << 5 << 9 << kCustomItem << true << 7 << kSelected << true;
-    QTest::newRow("selection, stored 4: grade four") << 5 << 4 << 3 << true << 4 << kGradeFour << false;
-    QTest::newRow("selection, stored 0: no item") << 5 << 0 << -1 << false << 0 << AllCharacters() << false;
-    QTest::newRow("selection, stored -3: no item") << 5 << -3 << -1 << false << -3 << AllCharacters() << false;
-    QTest::newRow("negative count: no item") << -1 << 2 << -1 << false << 2 << AllCharacters() << false;
+    QTest::newRow("no selection, stored 3: grade one")
+        << 0 << 3 << 0 << true << 1 << kGradeOne << false;
+    QTest::newRow("no selection, stored 7: grade one")
+        << 0 << 7 << 0 << true << 1 << kGradeOne << false;
+    QTest::newRow("selection, stored 7: custom")
+        << 5 << 7 << kCustomItem << true << 7 << kSelected << true;
+    QTest::newRow("selection, stored 9: clamped to custom")
+        << 5 << 9 << kCustomItem << true << 7 << kSelected << true;
+    QTest::newRow("selection, stored 4: grade four")
+        << 5 << 4 << 3 << true << 4 << kGradeFour << false;
+    QTest::newRow("selection, stored 0: no item")
+        << 5 << 0 << -1 << false << 0 << AllCharacters() << false;
+    QTest::newRow("selection, stored -3: no item")
+        << 5 << -3 << -1 << false << -3 << AllCharacters() << false;
+    QTest::newRow("negative count: no item")
+        << -1 << 2 << -1 << false << 2 << AllCharacters() << false;
 }
 
 void SettingsWindowTest::opening() {
@@ -156,7 +167,8 @@ void SettingsWindowTest::choosingRange_data() {
     // The window opens on grade one; the file's range code is then set to 5
     // behind its back, so a handler that runs shows in the file.
     QTest::newRow("another grade") << 3 << true << 4 << kGradeFour << "c0013" << false;
-    QTest::newRow("custom, with a selection") << kCustomItem << true << 7 << kSelected << "c0003" << true;
+    QTest::newRow("custom, with a selection")
+        << kCustomItem << true << 7 << kSelected << "c0003" << true;
     QTest::newRow("the selected item again") << 0 << false << 5 << kGradeOne << "c0001" << false;
 }
 
@@ -196,7 +208,8 @@ void SettingsWindowTest::openingSelectionWindow_data() {
     // In the selection window "口" is added, then the window is left by its
     // close box, which plays once; the range handler then plays once more.
     QTest::newRow("custom item, no selection") << 0 << false << 2 << QStringList{"口"} << "c0007";
-    QTest::newRow("modify button") << 5 << true << 1 << QStringList{"三", "口", "大", "火", "中", "耳"} << "c0003";
+    QTest::newRow("modify button")
+        << 5 << true << 1 << QStringList{"三", "口", "大", "火", "中", "耳"} << "c0003";
 }
 
 void SettingsWindowTest::openingSelectionWindow() {
@@ -220,8 +233,8 @@ void SettingsWindowTest::openingSelectionWindow() {
     SettingsScene::DuringNextModalRun([&] {
         if (!Form5) return;
         SettingsScene::EndIfStillOpen(Form5, stuck);
-        seen = {Form5->isVisible(), StoredRange(), SettingsScene::Showing(), Formerge->Timer1->Enabled(),
-                SettingsScene::Plays()};
+        seen = {Form5->isVisible(), StoredRange(), SettingsScene::Showing(),
+                Formerge->Timer1->Enabled(), SettingsScene::Plays()};
         SettingsScene::DoubleClickRow(*Form5->DBGrid2, QStringLiteral("口"));
         Form5->close();
     });
@@ -249,16 +262,26 @@ void SettingsWindowTest::repeatCount_data() {
     QTest::addColumn<QString>("confirm");
     QTest::addColumn<QVariant>("stored");  // null: the text is refused
 
-    QTest::newRow("7 by the button") << "7" << "click" << QVariant(7);
-    QTest::newRow("12 by Enter") << "12" << "enter" << QVariant(12);
-    QTest::newRow("9 by Shift+Enter") << "9" << "shift+enter" << QVariant(9);
-    QTest::newRow("0 is stored") << "0" << "click" << QVariant(0);
-    QTest::newRow("-5 is stored") << "-5" << "enter" << QVariant(-5);
-    QTest::newRow("123 keeps two characters") << "123" << "click" << QVariant(12);
-    QTest::newRow("empty text") << "" << "click" << QVariant();
-    QTest::newRow("letters") << "ab" << "enter" << QVariant();
-    QTest::newRow("decimal point") << "1." << "click" << QVariant();
-    QTest::newRow("blank before the digit") << " 5" << "click" << QVariant();
+    QTest::newRow("7 by the button") << "7"
+                                     << "click" << QVariant(7);
+    QTest::newRow("12 by Enter") << "12"
+                                 << "enter" << QVariant(12);
+    QTest::newRow("9 by Shift+Enter") << "9"
+                                      << "shift+enter" << QVariant(9);
+    QTest::newRow("0 is stored") << "0"
+                                 << "click" << QVariant(0);
+    QTest::newRow("-5 is stored") << "-5"
+                                  << "enter" << QVariant(-5);
+    QTest::newRow("123 keeps two characters") << "123"
+                                              << "click" << QVariant(12);
+    QTest::newRow("empty text") << ""
+                                << "click" << QVariant();
+    QTest::newRow("letters") << "ab"
+                             << "enter" << QVariant();
+    QTest::newRow("decimal point") << "1."
+                                   << "click" << QVariant();
+    QTest::newRow("blank before the digit") << " 5"
+                                            << "click" << QVariant();
 }
 
 void SettingsWindowTest::repeatCount() {
@@ -275,11 +298,13 @@ void SettingsWindowTest::repeatCount() {
     if (confirm == QLatin1String("click"))
         QTest::mouseClick(Form4->Button1, Qt::LeftButton);
     else
-        QTest::keyClick(Form4->Edit1, Qt::Key_Return,
-                        confirm == QLatin1String("shift+enter") ? Qt::ShiftModifier : Qt::NoModifier);
+        QTest::keyClick(
+            Form4->Edit1, Qt::Key_Return,
+            confirm == QLatin1String("shift+enter") ? Qt::ShiftModifier : Qt::NoModifier);
 
     const int expected = stored.isNull() ? 3 : stored.toInt();
-    QCOMPARE(scene_->Desktop().Texts(), stored.isNull() ? QStringList{kInvalidRepeatCount} : QStringList{});
+    QCOMPARE(scene_->Desktop().Texts(),
+             stored.isNull() ? QStringList{kInvalidRepeatCount} : QStringList{});
     QCOMPARE(scene_->Folder().Setting(QStringLiteral("复读次数")).toInt(), expected);
     QCOMPARE(RepeatCount, expected);
     QCOMPARE(Form4->Label3->text(), QString::number(expected));
