@@ -108,9 +108,7 @@ void TForm4::ConnectHandlers() {
     Edit1->OnKeyPress = [this](QChar& key) { Edit1KeyPress(Edit1, key); };
     // The exit event is the focus moving on inside this window; the window
     // losing activation to a message box or another program is no exit.
-    BitBtn1->OnExit = [this] {
-        if (isActiveWindow()) BitBtn1Exit(BitBtn1);
-    };
+    BitBtn1->OnExit = [this] { BitBtn1Exit(BitBtn1); };
 }
 
 void TForm4::FormShow(QObject*) {

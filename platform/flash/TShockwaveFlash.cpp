@@ -1,6 +1,7 @@
 #include "platform/flash/TShockwaveFlash.h"
 
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QPainter>
 
 #include "platform/ui/Guard.h"
@@ -25,7 +26,16 @@ void TShockwaveFlash::Play() { playing_ = loaded_; }
 
 void TShockwaveFlash::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    Guard::Run(OnEnter);
+    // A window coming back to the front gives the focus back to the control
+    // that had it; that control does not become the focused one anew.
+    const bool windowCameBack = event->reason() == Qt::ActiveWindowFocusReason && heldWhileInactive_;
+    heldWhileInactive_ = false;
+    if (!windowCameBack) Guard::Run(OnEnter);
+}
+
+void TShockwaveFlash::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    heldWhileInactive_ = event->reason() == Qt::ActiveWindowFocusReason;
 }
 
 void TShockwaveFlash::paintEvent(QPaintEvent*) {

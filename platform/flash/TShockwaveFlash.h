@@ -40,6 +40,7 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -53,4 +54,6 @@ private:
     bool loaded_ = false;
     bool playing_ = false;
     int loadCount_ = 0;
+    // Still the focused control of a window that lost activation.
+    bool heldWhileInactive_ = false;
 };

@@ -147,11 +147,12 @@ private slots:
         QTest::mouseClick(window.BitBtn11, Qt::LeftButton);
         QVERIFY(sawSettings);
         QCOMPARE(Form4, nullptr);
-        QVERIFY(window.DBGrid1->isVisible());
-        QCOMPARE(window.BitBtn4->text(), QStringLiteral("显示名称列表"));
-        QTest::mouseClick(window.BitBtn4, Qt::LeftButton);
+        // Leaving the settings window hides the list again and names the toggle anew.
         QVERIFY(window.DBGrid1->isHidden());
         QCOMPARE(window.BitBtn4->text(), QStringLiteral("显示汉字列表"));
+        QTest::mouseClick(window.BitBtn4, Qt::LeftButton);
+        QVERIFY(window.DBGrid1->isVisible());
+        QCOMPARE(window.BitBtn4->text(), QStringLiteral("隐藏汉字列表"));
     }
 
     // The exit steps run at the click and again when the window closes; the
