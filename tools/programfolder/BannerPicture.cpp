@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <memory>
+#include <vector>
 #include <stdexcept>
 
 namespace programfolder {
@@ -44,23 +45,35 @@ QImage BannerPicture::Draw() const {
 }
 
 QByteArray BannerPicture::EncodeGif(const QImage& image) {
-    const QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither);
-    QVector<QRgb> table = indexed.colorTable();
-    table.resize(256, qRgb(0, 0, 0));
-    GifColorType colours[256];
-    for (int i = 0; i < 256; ++i)
-        colours[i] = {static_cast<GifByteType>(qRed(table[i])), static_cast<GifByteType>(qGreen(table[i])),
-                      static_cast<GifByteType>(qBlue(table[i]))};
+    // giflib's own median-cut quantizer keeps the gradient smooth where a
+    // fixed colour cube would need heavy dithering.
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const int count = rgb.width() * rgb.height();
+    std::vector<GifByteType> red(count), green(count), blue(count), pixels(count);
+    for (int i = 0; i < count; ++i) {
+        const QRgb p = rgb.pixel(i % rgb.width(), i / rgb.width());
+        red[i] = qRed(p), green[i] = qGreen(p), blue[i] = qBlue(p);
+    }
+    int colours = 256;
+    GifColorType palette[256] = {};
+    Check(GifQuantizeBuffer(rgb.width(), rgb.height(), &colours, red.data(), green.data(), blue.data(),
+                            pixels.data(), palette),
+          "palette");
+    return Encode(rgb.size(), pixels, palette);
+}
+
+QByteArray BannerPicture::Encode(QSize size, const std::vector<GifByteType>& pixels,
+                                 const GifColorType* palette) {
     QByteArray out;
     int error = 0;
     std::unique_ptr<GifFileType, GifCloser> gif(EGifOpen(&out, AppendBytes, &error));
     if (!gif) throw std::runtime_error("GIF encoder: cannot start");
-    std::unique_ptr<ColorMapObject, decltype(&GifFreeMapObject)> map(GifMakeMapObject(256, colours),
+    std::unique_ptr<ColorMapObject, decltype(&GifFreeMapObject)> map(GifMakeMapObject(256, palette),
                                                                     &GifFreeMapObject);
-    Check(EGifPutScreenDesc(gif.get(), indexed.width(), indexed.height(), 8, 0, map.get()), "screen");
-    Check(EGifPutImageDesc(gif.get(), 0, 0, indexed.width(), indexed.height(), false, nullptr), "image");
-    for (int y = 0; y < indexed.height(); ++y)
-        Check(EGifPutLine(gif.get(), const_cast<GifPixelType*>(indexed.constScanLine(y)), indexed.width()),
+    Check(EGifPutScreenDesc(gif.get(), size.width(), size.height(), 8, 0, map.get()), "screen");
+    Check(EGifPutImageDesc(gif.get(), 0, 0, size.width(), size.height(), false, nullptr), "image");
+    for (int y = 0; y < size.height(); ++y)
+        Check(EGifPutLine(gif.get(), const_cast<GifByteType*>(&pixels[y * size.width()]), size.width()),
               "pixels");
     gif.reset();  // writes the trailer
     return out;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <gif_lib.h>
+
 #include <QByteArray>
 #include <QImage>
+#include <vector>
 
 #include "tools/programfolder/GlyphOutliner.h"
 
@@ -22,6 +25,9 @@ public:
     static QByteArray EncodeGif(const QImage& image);
 
 private:
+    static QByteArray Encode(QSize size, const std::vector<GifByteType>& pixels,
+                             const GifColorType* palette);
+
     const GlyphOutliner& font_;
 };
 

@@ -45,13 +45,13 @@ MovieOutcome MovieBatch::Make(const CatalogueEntry& entry) const {
     outcome.entry = entry;
     const std::optional<CharacterStrokes> strokes = library_.Load(entry.character, diagnostics_);
     if (!strokes) return outcome;
+    outcome.strokes = static_cast<int>(strokes->outlines.size());
+    outcome.seconds = StrokeOrderPlanner::SecondsPerShowing(StrokeOrderPlanner::FrameCount(*strokes));
+    outcome.file = MovieFile(entry);
+    outcome.inputHash = InputHash(*strokes, entry.reading);
     try {
-        const StrokeMovie movie = planner_.Plan(*strokes, entry.reading);
-        outcome.strokes = static_cast<int>(strokes->outlines.size());
-        outcome.seconds = movie.SecondsPerShowing();
-        outcome.file = MovieFile(entry);
-        outcome.inputHash = InputHash(*strokes, entry.reading);
         if (!manifest_.IsCurrent(outcome.file, outcome.inputHash)) {
+            const StrokeMovie movie = planner_.Plan(*strokes, entry.reading);
             OutputFile::Write(programFolder_ + QLatin1Char('/') + outcome.file,
                               SwfEncoder::Encode(movie.plan));
             outcome.written = true;

@@ -46,7 +46,18 @@ void AddLine(Outline& outline, QPointF from, QPointF to) {
 }  // namespace
 
 int StrokeMovie::SecondsPerShowing() const {
-    return static_cast<int>(std::ceil(plan.Seconds())) + kPauseSeconds;
+    return StrokeOrderPlanner::SecondsPerShowing(static_cast<int>(plan.frames.size()));
+}
+
+int StrokeOrderPlanner::FrameCount(const CharacterStrokes& strokes) {
+    int frames = kLeadInFrames + kHoldFrames;
+    for (const auto& median : strokes.medians)
+        frames += FramesForStroke(MedianMask(median).Length()) + kFramesBetweenStrokes;
+    return frames;
+}
+
+int StrokeOrderPlanner::SecondsPerShowing(int frames) {
+    return static_cast<int>(std::ceil(frames / kFrameRate)) + kPauseSeconds;
 }
 
 QTransform StrokeOrderPlanner::DataToStage() {

@@ -13,7 +13,6 @@ namespace programfolder {
 struct StrokeMovie {
     MoviePlan plan;
     std::vector<int> strokeDoneFrames;  // 1-based frame at which each stroke is complete
-    // Seconds auto-browse waits per showing: the movie's length plus a pause.
     int SecondsPerShowing() const;
 };
 
@@ -34,6 +33,10 @@ public:
     static QTransform DataToStage();
     // Animation frames of a stroke whose median is this long (data units).
     static int FramesForStroke(double medianLength);
+    // The length of the movie Plan() makes, known without making it.
+    static int FrameCount(const CharacterStrokes& strokes);
+    // Seconds auto-browse waits per showing: the movie's length plus a pause.
+    static int SecondsPerShowing(int frames);
 
 private:
     void AddStill(MoviePlan& plan, const CharacterStrokes& strokes, const QString& reading) const;
