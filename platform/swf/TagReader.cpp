@@ -43,7 +43,7 @@ Tag TagReader::readOne(ByteReader& r, size_t base, ReadBudget& budget, bool& end
         }
         size_t bodyBase = base + r.position();
         ByteReader slice = r.slice(length);
-        Tag tag{body(code, slice, bodyBase, budget), static_cast<uint32_t>(offset)};
+        Tag tag{body(code, slice, bodyBase, budget), code, static_cast<uint32_t>(offset)};
         if (!slice.atEnd())
             budget.warn(context(code, offset) + ": " + std::to_string(slice.remaining()) +
                         " bytes left unread");
