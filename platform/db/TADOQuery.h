@@ -10,6 +10,10 @@
 #include "platform/db/TField.h"
 #include "platform/db/TStrings.h"
 
+class ResultRows;
+class SqliteConnection;
+class SqliteStatement;
+
 enum TCursorType { ctStatic, ctKeyset };
 
 // A record set over one SQLCipher database file: a query text, the rows it
@@ -61,6 +65,8 @@ public:
     // once and keeps it in the open set.
     void Edit();
     void Post();
+    // Leaves editing and drops the changes not yet posted.
+    void Cancel();
     bool Editing() const { return editing_; }
 
     // The field of that name; EDatabaseError when the set has no such field.
@@ -79,6 +85,24 @@ signals:
 
 private:
     friend class TField;
+    [[noreturn]] void Fail(const QString& text) const;
+    void CheckActive() const;
+    void CheckBrowseMode();
+    void SetCursor(int index, bool bof, bool eof);
+    void OpenResult();
+    void CloseResult();
+    SqliteStatement PrepareResult(const QString& text, QString& table);
+    void BindParameters(SqliteStatement& statement) const;
+    void CheckFieldNames(const ResultRows& rows) const;
+    void BindFields();
+    void WritePending();
+    SqliteConnection& Connection();
+    // For TField: the current record's value, and changes while editing.
+    bool HasCurrentRecord() const;
+    QVariant CurrentValue(int column) const;
+    int CheckWritable(const TField& field) const;
+    void SetPendingValue(const TField& field, const QVariant& value);
+
     struct Impl;
     std::unique_ptr<Impl> d_;
     TStrings sql_;

@@ -35,7 +35,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void FollowRecordSet();
+    void MoveRecordSet(const QModelIndex& current);
+    void ApplyWidths();
+
     TDataSource* dataSource_ = nullptr;
     std::vector<TColumn> columns_;
     RecordSetTableModel* model_ = nullptr;
+    bool following_ = false;  // the view is being moved to the set's record
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class TADOQuery;
 
@@ -8,10 +9,15 @@ class TADOQuery;
 class TDataSource : public QObject {
     Q_OBJECT
 public:
-    explicit TDataSource(QObject* owner = nullptr) : QObject(owner) {}
-    TADOQuery* DataSet() const { return dataSet_; }
-    void SetDataSet(TADOQuery* set) { dataSet_ = set; }
+    explicit TDataSource(QObject* owner = nullptr);
+    // The linked record set; null once it has been destroyed.
+    TADOQuery* DataSet() const;
+    void SetDataSet(TADOQuery* set);
+
+signals:
+    // Another record set was linked.
+    void dataSetChanged();
 
 private:
-    TADOQuery* dataSet_ = nullptr;
+    QPointer<TADOQuery> dataSet_;
 };

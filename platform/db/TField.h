@@ -33,6 +33,12 @@ public:
     void SetAsString(const QString& text);
 
 private:
+    friend class TADOQuery;
+    // Points the field at `column` of a new result; -1 when it has none.
+    void Rebind(int column, bool isInteger);
+    qint64 IntegerValue() const;
+    [[noreturn]] void Fail(const QString& text) const;
+
     TADOQuery& owner_;
     int column_;
     QString name_;

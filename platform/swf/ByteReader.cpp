@@ -9,8 +9,8 @@ namespace swf {
 
 void ByteReader::need(size_t n) const {
     if (n > size_ - pos_) {
-        throw SwfError("needs " + std::to_string(n) + " bytes at offset " + std::to_string(pos_) +
-                       ", " + std::to_string(size_ - pos_) + " left");
+        throw SwfError("needs " + std::to_string(n) + " bytes, " + std::to_string(size_ - pos_) +
+                       " left");
     }
 }
 

@@ -38,7 +38,7 @@ Bytes Decompressor::zlib(const uint8_t* data, size_t size, size_t expected, std:
         if (rc == Z_BUF_ERROR) rc = Z_OK;
     }
     inflateEnd(&z);
-    if (rc != Z_STREAM_END && out.size() < expected)
+    if (out.size() < expected)
         problem = "zlib data ends or breaks after " + std::to_string(out.size()) + " bytes";
     return out;
 }
@@ -77,7 +77,7 @@ Bytes Decompressor::lzma(const uint8_t* props, const uint8_t* data, size_t size,
         out.resize(out.size() - strm.avail_out);
     }
     lzma_end(&strm);
-    if (rc != LZMA_STREAM_END && out.size() < expected)
+    if (out.size() < expected)
         problem = "LZMA data ends or breaks after " + std::to_string(out.size()) + " bytes";
     return out;
 }

@@ -35,7 +35,7 @@ ParsedMovie MovieReader::read(const Bytes& file) {
     readFrameHeader(r, m.header);
     ReadBudget budget;
     try {
-        TagReader::readTags(r, kFileHeader + r.position(), budget, m.tags);
+        TagReader::readTags(r, kFileHeader, budget, m.tags);
     } catch (const SwfError& e) {
         m.error = e.what();
     }

@@ -31,19 +31,26 @@ void TagReader::readTags(ByteReader& r, size_t base, ReadBudget& budget, std::ve
 Tag TagReader::readOne(ByteReader& r, size_t base, ReadBudget& budget, bool& end) {
     size_t offset = base + r.position();
     if (++budget.tags > Limits::kMaxTags) throw TagError("more tags than the limit");
-    uint16_t code = 0;
+    uint16_t head = 0;
+    uint32_t length = 0;
     try {
-        uint16_t head = r.u16();
-        code = head >> 6;
-        uint32_t length = head & 0x3F;
+        head = r.u16();
+        length = head & 0x3F;
         if (length == 0x3F) length = r.u32();
+    } catch (const SwfError& e) {
+        char hex[32];
+        std::snprintf(hex, sizeof hex, "0x%zX", offset);
+        throw TagError(std::string("tag header at ") + hex + ": " + e.what());
+    }
+    uint16_t code = head >> 6;
+    try {
         if (length > r.remaining()) {
             throw SwfError("length " + std::to_string(length) + " runs past the end (" +
                            std::to_string(r.remaining()) + " bytes left)");
         }
         size_t bodyBase = base + r.position();
         ByteReader slice = r.slice(length);
-        Tag tag{body(code, slice, bodyBase, budget), static_cast<uint32_t>(offset)};
+        Tag tag{body(code, slice, bodyBase, budget), code, static_cast<uint32_t>(offset)};
         if (!slice.atEnd())
             budget.warn(context(code, offset) + ": " + std::to_string(slice.remaining()) +
                         " bytes left unread");

@@ -292,6 +292,7 @@ using TagValue =
 
 struct Tag {
     TagValue value;
+    uint16_t code = 0;    // the tag code it was read from
     uint32_t offset = 0;  // where its header starts in the decompressed file
     bool operator==(const Tag& other) const { return value == other.value; }
 };

@@ -20,7 +20,7 @@ Timeline::~Timeline() {
 
 int64_t Timeline::labelFrame(const std::string& label) const {
     auto it = def_.labels.find(label);
-    return it == def_.labels.end() ? -1 : it->second;
+    return it == def_.labels.end() ? int64_t(-1) : int64_t(it->second);
 }
 
 void Timeline::advance(std::vector<PendingActions>& queue, bool loop) {

@@ -10,3 +10,9 @@ public:
     // Runs the handler; returns false when it threw (already shown).
     static bool Run(const std::function<void()>& handler);
 };
+
+// Wraps a handler for a Qt connection, so the slot runs it in the guard.
+template <class Handler>
+auto Guarded(Handler handler) {
+    return [handler]() { Guard::Run(handler); };
+}

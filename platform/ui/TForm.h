@@ -8,7 +8,9 @@ enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 enum class TWindowState { wsNormal, wsMaximized };
 
-// A top-level window of the program, owned by the window that opened it.
+// A top-level window of the program, owned by the window that opened it and
+// destroyed with it. Ownership is kept apart from Qt's parent chain, because
+// disabling a Qt parent would also disable the modal window it opened.
 // Modal runs follow the toolkit's rules: a close request only sets the modal
 // result; the modal loop then runs OnClose and ends the run. The first form
 // created is the main window; closing it ends the program.
@@ -65,5 +67,6 @@ private:
     QPointer<QWidget> activeControl_;
     QList<QPointer<QWidget>> disabledWindows_;
     QPointer<QWidget> previouslyActive_;
+    QList<QPointer<TForm>> ownedForms_;
     class QEventLoop* loop_ = nullptr;
 };

@@ -18,6 +18,8 @@ public:
     void SetInterval(int milliseconds);
     // Whether a countdown is running (enabled with a non-zero interval).
     bool Counting() const { return timer_.isActive(); }
+    // Identifies the running countdown: a restart gives a new one.
+    int CountdownId() const { return countdown_; }
 
     std::function<void()> OnTimer;
 
@@ -26,4 +28,5 @@ private:
     QTimer timer_;
     bool enabled_ = true;
     int interval_ = 1000;
+    int countdown_ = 0;
 };

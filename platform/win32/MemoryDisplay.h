@@ -6,7 +6,7 @@
 // The in-memory display used when no X display is present (and by tests):
 // one current mode and a record of every change requested.
 class MemoryDisplay {
-public:
+  public:
     struct Mode {
         uint32_t width = 1024;
         uint32_t height = 768;
@@ -21,6 +21,9 @@ public:
     static void Reset(Mode current);
     static Mode Current();
     static const std::vector<Change>& Changes();
-    // Used by the services when no X display is present.
+    // Whether a requested mode can be taken: a screen needs a width and a height.
+    static bool Accepts(const Mode& mode);
+    // Used by the services when no X display is present: records the change
+    // and, when accepted, makes its mode the current one.
     static void Apply(const Change& change);
 };

@@ -1,0 +1,8 @@
+#include "platform/ui/TButton.h"
+
+#include "platform/ui/Guard.h"
+
+void TButton::focusOutEvent(QFocusEvent* event) {
+    QPushButton::focusOutEvent(event);
+    Guard::Run(OnExit);
+}

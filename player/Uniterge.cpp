@@ -1,0 +1,5 @@
+#include "player/Uniterge.h"
+
+TFormerge* Formerge = nullptr;
+
+TFormerge::TFormerge(QWidget* owner) : TForm(owner) {}

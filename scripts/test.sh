@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: once in the normal build, once under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then a short fuzzing pass.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+"$here/scripts/setup.sh"
+
+"$here/scripts/build.sh" "$here/build"
+ctest --test-dir "$here/build" --output-on-failure -j 2
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:suppressions=$here/scripts/lsan.supp"
+export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+"$here/scripts/build.sh" "$here/build-asan" -DSHIZI_SANITIZE=ON -DSHIZI_SAMPLE_FOLDER=OFF
+ctest --test-dir "$here/build-asan" --output-on-failure -j 2
+
+if [ -x "$here/fuzz/run.sh" ]; then "$here/fuzz/run.sh" 60; fi

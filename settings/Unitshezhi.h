@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "platform/ui/TButton.h"
+#include "platform/ui/TEdit.h"
+#include "platform/ui/TForm.h"
+
+class QGroupBox;
+class TImage;
+class TRadioGroup;
+
+// The settings window: the study range and the repeat count.
+class TForm4 : public TForm {
+    Q_OBJECT
+public:
+    explicit TForm4(QWidget* owner = nullptr);
+
+    void FormShow(QObject* Sender);
+    void FormClose(QObject* Sender, TCloseAction& Action);
+    void RadioGroup1Click(QObject* Sender);
+    void BitBtn2Click(QObject* Sender);
+    void Button1Click(QObject* Sender);
+    void Edit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void Edit1KeyPress(QObject* Sender, QChar& Key);
+    void BitBtn1Click(QObject* Sender);
+    void BitBtn1Exit(QObject* Sender);
+
+    TImage* Image1;
+    TRadioGroup* RadioGroup1;
+    TButton* BitBtn1;
+    QPushButton* BitBtn2;
+    QGroupBox* GroupBox1;
+    QLabel* Label1;
+    TEdit* Edit1;
+    QPushButton* Button1;
+    QLabel* Label2;
+    QLabel* Label3;
+};
+
+extern TForm4* Form4;
