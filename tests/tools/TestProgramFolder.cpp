@@ -2,7 +2,11 @@
 
 #include <QProcess>
 
+#include "database/ConnectionString.h"
 #include "database/InstallationSettings.h"
+#include "database/QueryTexts.h"
+#include "platform/db/TADOQuery.h"
+#include "platform/ui/ProgramFolder.h"
 #include "tests/tools/Fixtures.h"
 #include "tests/tools/MovieFrames.h"
 #include "tools/programfolder/ProgramFolderBuilder.h"
@@ -194,6 +198,32 @@ private slots:
         QCOMPARE(summary.staleMoviesRemoved, 4);
         const QStringList movies = QDir(root_.filePath(QStringLiteral("limited/data"))).entryList({"*.swf"});
         QCOMPARE(movies, (QStringList{"bjflash.swf", "xue2_5b66.swf", "yi1_4e00.swf"}));
+    }
+
+    // The program's own record sets, given the program's connection string,
+    // read and update the folder's data0.
+    void theProgramOpensTheFolder() {
+        BuilderOptions options = Options(QStringLiteral("program"));
+        options.password = installation::DatabasePassword();
+        Build(options);
+        ProgramFolder::OverrideForTests(options.outputFolder);
+        TADOQuery learning;
+        learning.SetConnectionString(RuntimeConnectionString());
+        learning.SQL().Add(query::GradeInEffect(2));
+        learning.Open();
+        QCOMPARE(learning.RecordCount(), 3);
+        QCOMPARE(learning.FieldByName(QStringLiteral("名称"))->AsString(), QStringLiteral("山"));
+        QCOMPARE(learning.FieldByName(QStringLiteral("文件名"))->AsString(), QStringLiteral("shan1_5c71"));
+        TADOQuery settings;
+        settings.SetConnectionString(RuntimeConnectionString());
+        settings.SQL().Add(query::kSettingsRow);
+        settings.Open();
+        QCOMPARE(settings.FieldByName(QStringLiteral("复读次数"))->AsInteger(), 2);
+        settings.Edit();
+        settings.FieldByName(QStringLiteral("次数"))->SetAsInteger(1);
+        settings.Post();
+        ProgramFolder::OverrideForTests(QString());
+        QCOMPARE(Fixtures::ReadSettings(options.outputFolder + QStringLiteral("/data0"), options.password)[1], 1);
     }
 
     void commandLineTakesItsInputsAndFailsLoudly() {
