@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/swf/Geometry.h"
+
+namespace swf {
+
+class Timeline;
+
+// One entry of a display list: a character placed at a depth.
+struct DisplayObject {
+    uint16_t characterId = 0;
+    uint16_t depth = 0;
+    Matrix matrix;
+    ColorTransform colorTransform;
+    uint16_t ratio = 0;      // morph shapes: 0 start .. 65535 end
+    uint16_t clipDepth = 0;  // non-zero: a clip layer over depths up to this one
+    std::string name;
+    std::unique_ptr<Timeline> sprite;     // sprites: their own playing timeline
+    std::vector<DisplayObject> children;  // buttons: the parts of the up state
+};
+
+}  // namespace swf

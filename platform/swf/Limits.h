@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace swf {
+
+// Bounds that keep a hostile movie from taking unbounded time or memory.
+// Each is far above what a real movie of ours needs.
+struct Limits {
+    // Decompressed file length, header included.
+    static constexpr uint32_t kMaxFileLength = 64u << 20;
+    // Tags in the whole movie, sprites included.
+    static constexpr size_t kMaxTags = 500'000;
+    // Records of one shape, glyph or morph shape.
+    static constexpr size_t kMaxShapeRecords = 1'000'000;
+    // Edges over all shapes of a movie, since each becomes path elements.
+    static constexpr size_t kMaxMovieEdges = 4'000'000;
+    // Definitions nested inside sprites while reading.
+    static constexpr int kMaxSpriteNesting = 8;
+    // Frames of one timeline; later frames are dropped.
+    static constexpr uint32_t kMaxFrames = 16'000;
+    // Pixels of one decoded bitmap, and its side.
+    static constexpr int64_t kMaxBitmapPixels = 16ll << 20;
+    static constexpr int kMaxBitmapSide = 8191;
+    // Stage side, in pixels.
+    static constexpr int kMaxStageSide = 8191;
+    // Frame rate used for playing: a zero or absurd rate is clamped.
+    static constexpr double kMinFrameRate = 1;
+    static constexpr double kMaxFrameRate = 120;
+    // Sprite instances nested inside each other, and alive at once.
+    static constexpr int kMaxInstanceNesting = 32;
+    static constexpr size_t kMaxInstances = 20'000;
+    // Frame actions run for one tick of the root timeline.
+    static constexpr int kMaxActionsPerTick = 10'000;
+    // Objects drawn for one frame.
+    static constexpr size_t kMaxDrawnObjects = 100'000;
+};
+
+}  // namespace swf

@@ -1,0 +1,72 @@
+#include "platform/swf/Movie.h"
+
+#include <algorithm>
+
+#include "platform/swf/BitmapDecoder.h"
+#include "platform/swf/Limits.h"
+
+namespace swf {
+
+std::shared_ptr<const Movie> Movie::load(const std::string& path) {
+    return fromParsed(MovieReader::readFile(path));
+}
+
+std::shared_ptr<const Movie> Movie::fromParsed(ParsedMovie parsed) {
+    auto movie = std::make_shared<Movie>();
+    movie->header_ = parsed.header;
+    if (parsed.error) movie->problems_.push_back(*parsed.error);
+    movie->problems_.insert(movie->problems_.end(), parsed.warnings.begin(), parsed.warnings.end());
+    Bytes jpegTables;
+    for (const Tag& t : parsed.tags) {
+        if (const auto* j = std::get_if<JpegTables>(&t.value)) jpegTables = j->data;
+        if (const auto* b = std::get_if<SetBackgroundColor>(&t.value)) movie->background_ = b->color;
+        movie->addDefinition(t.value, jpegTables);
+    }
+    movie->root_ = buildTimeline(parsed.tags);
+    return movie;
+}
+
+const Character* Movie::character(uint16_t id) const {
+    auto it = characters_.find(id);
+    return it == characters_.end() ? nullptr : &it->second;
+}
+
+double Movie::playRate() const {
+    return std::clamp(header_.frameRate, Limits::kMinFrameRate, Limits::kMaxFrameRate);
+}
+
+// A later definition under a used id is ignored, as players do.
+void Movie::define(uint16_t id, Character c) { characters_.try_emplace(id, std::move(c)); }
+
+void Movie::addDefinition(const TagValue& tag, const Bytes& jpegTables) {
+    if (auto* s = std::get_if<DefineShape>(&tag)) return define(s->id, *s);
+    if (auto* m = std::get_if<DefineMorphShape>(&tag)) return define(m->id, *m);
+    if (auto* s = std::get_if<DefineSprite>(&tag)) return define(s->id, SpriteDef{buildTimeline(s->tags)});
+    if (auto* f = std::get_if<DefineFont>(&tag)) return define(f->id, *f);
+    if (auto* t = std::get_if<DefineText>(&tag)) return define(t->id, *t);
+    if (auto* e = std::get_if<DefineEditText>(&tag)) return define(e->id, *e);
+    if (auto* b = std::get_if<DefineButton>(&tag)) return define(b->id, *b);
+    if (auto* j = std::get_if<DefineBitsJpeg>(&tag))
+        return define(j->id, BitmapDef{BitmapDecoder::jpeg(*j, jpegTables)});
+    if (auto* l = std::get_if<DefineBitsLossless>(&tag))
+        return define(l->id, BitmapDef{BitmapDecoder::lossless(*l)});
+}
+
+TimelineDef Movie::buildTimeline(const std::vector<Tag>& tags) {
+    TimelineDef t;
+    std::vector<FrameItem> frame;
+    for (const Tag& tag : tags) {
+        if (t.frames.size() >= Limits::kMaxFrames) break;
+        const TagValue& v = tag.value;
+        if (auto* p = std::get_if<PlaceObject>(&v)) frame.emplace_back(*p);
+        if (auto* r = std::get_if<RemoveObject>(&v)) frame.emplace_back(*r);
+        if (auto* a = std::get_if<DoAction>(&v)) frame.emplace_back(*a);
+        if (auto* l = std::get_if<FrameLabel>(&v)) t.labels.try_emplace(l->name, t.frames.size());
+        if (std::holds_alternative<ShowFrame>(v)) t.frames.push_back(std::move(frame)), frame.clear();
+    }
+    // Tags after the last ShowFrame make a frame only when there is no other.
+    if (t.frames.empty()) t.frames.push_back(std::move(frame));
+    return t;
+}
+
+}  // namespace swf

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QImage>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/swf/MovieReader.h"
+#include "platform/swf/TimelineDef.h"
+
+namespace swf {
+
+struct SpriteDef {
+    TimelineDef timeline;
+};
+
+struct BitmapDef {
+    QImage image;  // premultiplied ARGB; null when the data could not be decoded
+};
+
+using Character = std::variant<DefineShape, DefineMorphShape, SpriteDef, BitmapDef, DefineFont,
+                               DefineText, DefineEditText, DefineButton>;
+
+// A movie ready to play: the character dictionary, the root timeline and
+// the header. Built once from the reader's records; shared read-only by the
+// players and renderers of that movie.
+class Movie {
+public:
+    static std::shared_ptr<const Movie> fromParsed(ParsedMovie parsed);
+    // Throws SwfError when the file cannot be read at all.
+    static std::shared_ptr<const Movie> load(const std::string& path);
+
+    const MovieHeader& header() const { return header_; }
+    Rgba background() const { return background_; }
+    const TimelineDef& root() const { return root_; }
+    const Character* character(uint16_t id) const;
+    // The reader's error, if it stopped early, then its warnings.
+    const std::vector<std::string>& problems() const { return problems_; }
+    // The frame rate to play at: the header's, clamped to sane bounds.
+    double playRate() const;
+
+private:
+    void addDefinition(const TagValue& tag, const Bytes& jpegTables);
+    void define(uint16_t id, Character c);
+    static TimelineDef buildTimeline(const std::vector<Tag>& tags);
+
+    MovieHeader header_;
+    Rgba background_{255, 255, 255, 255};
+    TimelineDef root_;
+    std::map<uint16_t, Character> characters_;
+    std::vector<std::string> problems_;
+};
+
+}  // namespace swf

@@ -1,0 +1,143 @@
+#include "platform/swf/MovieRenderer.h"
+
+#include <cmath>
+#include <vector>
+
+#include "platform/swf/Limits.h"
+#include "platform/swf/PaintBuilder.h"
+#include "platform/swf/Timeline.h"
+
+namespace swf {
+
+MovieRenderer::MovieRenderer(std::shared_ptr<const Movie> movie)
+    : movie_(std::move(movie)), text_(*movie_, cache_) {}
+
+QTransform MovieRenderer::showAll(const Rect& stage, const QRectF& target) {
+    double w = double(stage.xMax) - stage.xMin, h = double(stage.yMax) - stage.yMin;
+    double scale = std::min(target.width() / w, target.height() / h);
+    double dx = target.x() + (target.width() - w * scale) / 2 - stage.xMin * scale;
+    double dy = target.y() + (target.height() - h * scale) / 2 - stage.yMin * scale;
+    return QTransform(scale, 0, 0, scale, dx, dy);
+}
+
+void MovieRenderer::render(QPainter& p, const MoviePlayer& player, const QRectF& target) {
+    p.save();
+    p.fillRect(target, ColorMath::toQColor(movie_->background()));
+    p.setRenderHint(QPainter::Antialiasing, high_);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, high_);
+    p.setTransform(showAll(movie_->header().stage, target), true);
+    drawn_ = 0;
+    drawList(p, player.root().displayList(), CxForm{});
+    p.restore();
+}
+
+bool MovieRenderer::spend() { return ++drawn_ <= Limits::kMaxDrawnObjects; }
+
+// Objects draw in depth order. A clip layer masks the depths above it up to
+// its clip depth; masks nest, each one narrowing the clip.
+void MovieRenderer::drawList(QPainter& p, const List& list, const CxForm& cx) {
+    std::vector<uint16_t> clipEnds;
+    for (const auto& [depth, o] : list) {
+        while (!clipEnds.empty() && depth > clipEnds.back()) {
+            p.restore();
+            clipEnds.pop_back();
+        }
+        if (!spend()) break;
+        if (o.clipDepth == 0) {
+            drawObject(p, o, cx);
+            continue;
+        }
+        p.save();
+        QPainterPath area = clipPath(o, QTransform(), 0);
+        p.setClipPath(ColorMath::toQt(o.matrix).map(area), Qt::IntersectClip);
+        clipEnds.push_back(o.clipDepth);
+    }
+    for (size_t i = 0; i < clipEnds.size(); ++i) p.restore();
+}
+
+void MovieRenderer::drawObject(QPainter& p, const DisplayObject& o, const CxForm& parent) {
+    const Character* c = movie_->character(o.characterId);
+    if (!c) return;  // an undefined character draws nothing
+    CxForm cx = ColorMath::compose(parent, ColorMath::toCx(o.colorTransform));
+    if (cx.mul[3] <= 0 && cx.add[3] <= 0) return;  // fully transparent
+    p.save();
+    p.setTransform(ColorMath::toQt(o.matrix) * p.transform());
+    drawCharacter(p, o, *c, cx);
+    p.restore();
+}
+
+void MovieRenderer::drawCharacter(QPainter& p, const DisplayObject& o, const Character& c,
+                                  const CxForm& cx) {
+    if (auto* s = std::get_if<DefineShape>(&c)) return drawShape(p, cache_.shape(*s), cx);
+    if (auto* m = std::get_if<DefineMorphShape>(&c)) return drawShape(p, cache_.morph(*m, o.ratio), cx);
+    if (auto* t = std::get_if<DefineText>(&c)) return text_.drawText(p, *t, cx);
+    if (auto* e = std::get_if<DefineEditText>(&c)) return text_.drawEditText(p, *e, cx);
+    if (o.sprite) return drawList(p, o.sprite->displayList(), cx);
+    for (const DisplayObject& part : o.children) {
+        if (!spend()) return;
+        drawObject(p, part, cx);
+    }
+}
+
+void MovieRenderer::drawShape(QPainter& p, const CompiledShape& s, const CxForm& cx) {
+    for (const ShapePart& part : s.parts) drawPart(p, part, cx);
+}
+
+void MovieRenderer::drawPart(QPainter& p, const ShapePart& part, const CxForm& cx) {
+    if (part.stroke) {
+        double scale = std::sqrt(std::abs(p.transform().determinant()));
+        p.strokePath(part.path, PaintBuilder::pen(part.line, cx, scale));
+    } else if (PaintBuilder::isBitmap(part.fill.kind)) {
+        drawBitmapFill(p, part, cx);
+    } else {
+        p.fillPath(part.path, PaintBuilder::brush(part.fill, cx));
+    }
+}
+
+const QImage* MovieRenderer::bitmap(uint16_t id) const {
+    const Character* c = movie_->character(id);
+    const auto* b = c ? std::get_if<BitmapDef>(c) : nullptr;
+    return b && !b->image.isNull() ? &b->image : nullptr;
+}
+
+// Repeating fills tile through the brush; clipped ones draw the picture once
+// inside the area. Hard fills are never smoothed.
+void MovieRenderer::drawBitmapFill(QPainter& p, const ShapePart& part, const CxForm& cx) {
+    const QImage* image = bitmap(part.fill.bitmapId);
+    if (!image) return;
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, high_ && PaintBuilder::isSmooth(part.fill.kind));
+    if (PaintBuilder::isClipped(part.fill.kind)) {
+        p.setClipPath(part.path, Qt::IntersectClip);
+        p.setTransform(ColorMath::toQt(part.fill.bitmapMatrix) * p.transform());
+        p.drawImage(QPointF(0, 0), ColorMath::isIdentity(cx) ? *image : PaintBuilder::transformed(*image, cx));
+    } else {
+        p.fillPath(part.path, PaintBuilder::bitmapBrush(*image, part.fill.bitmapMatrix, cx));
+    }
+    p.restore();
+}
+
+// The area a clip layer lets through: the fills of its shapes, in the clip
+// object's own coordinates.
+QPainterPath MovieRenderer::clipPath(const DisplayObject& o, const QTransform& t, int nesting) {
+    QPainterPath out;
+    out.setFillRule(Qt::WindingFill);
+    const Character* c = movie_->character(o.characterId);
+    if (!c || nesting > Limits::kMaxInstanceNesting || !spend()) return out;
+    if (auto* s = std::get_if<DefineShape>(c)) addShapeArea(out, cache_.shape(*s), t);
+    if (auto* m = std::get_if<DefineMorphShape>(c)) addShapeArea(out, cache_.morph(*m, o.ratio), t);
+    if (o.sprite) {
+        for (const auto& [depth, child] : o.sprite->displayList())
+            out.addPath(clipPath(child, ColorMath::toQt(child.matrix) * t, nesting + 1));
+    }
+    for (const DisplayObject& part : o.children)
+        out.addPath(clipPath(part, ColorMath::toQt(part.matrix) * t, nesting + 1));
+    return out;
+}
+
+void MovieRenderer::addShapeArea(QPainterPath& out, const CompiledShape& s, const QTransform& t) {
+    for (const ShapePart& part : s.parts)
+        if (!part.stroke) out.addPath(t.map(part.path));
+}
+
+}  // namespace swf

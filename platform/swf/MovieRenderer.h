@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPainter>
+#include <map>
+
+#include "platform/swf/CharacterCache.h"
+#include "platform/swf/ColorMath.h"
+#include "platform/swf/MoviePlayer.h"
+#include "platform/swf/TextPainter.h"
+
+namespace swf {
+
+// Draws a player's current frame with QPainter. Scale mode "ShowAll": the
+// whole stage is visible, its aspect kept, centred; the background colour
+// fills the whole target, letterbox included. One renderer serves one movie
+// and keeps its paths between frames.
+class MovieRenderer {
+public:
+    explicit MovieRenderer(std::shared_ptr<const Movie> movie);
+
+    // High quality: anti-aliased edges and smoothed bitmaps.
+    void setHighQuality(bool high) { high_ = high; }
+    void render(QPainter& p, const MoviePlayer& player, const QRectF& target);
+    // Stage twips to target pixels under "ShowAll".
+    static QTransform showAll(const Rect& stage, const QRectF& target);
+
+private:
+    using List = std::map<uint16_t, DisplayObject>;
+    void drawList(QPainter& p, const List& list, const CxForm& cx);
+    void drawObject(QPainter& p, const DisplayObject& o, const CxForm& cx);
+    void drawCharacter(QPainter& p, const DisplayObject& o, const Character& c, const CxForm& cx);
+    void drawShape(QPainter& p, const CompiledShape& s, const CxForm& cx);
+    void drawPart(QPainter& p, const ShapePart& part, const CxForm& cx);
+    void drawBitmapFill(QPainter& p, const ShapePart& part, const CxForm& cx);
+    const QImage* bitmap(uint16_t id) const;
+    QPainterPath clipPath(const DisplayObject& o, const QTransform& parent, int nesting);
+    void addShapeArea(QPainterPath& out, const CompiledShape& s, const QTransform& t);
+    bool spend();
+
+    std::shared_ptr<const Movie> movie_;
+    CharacterCache cache_;
+    TextPainter text_;
+    bool high_ = true;
+    size_t drawn_ = 0;
+};
+
+}  // namespace swf

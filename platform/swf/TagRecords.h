@@ -1,0 +1,316 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/swf/ShapeRecords.h"
+
+namespace swf {
+
+using Bytes = std::vector<uint8_t>;
+
+struct End {
+    bool operator==(const End&) const = default;
+};
+struct ShowFrame {
+    bool operator==(const ShowFrame&) const = default;
+};
+struct SetBackgroundColor {
+    Rgba color;  // stored as RGB
+    bool operator==(const SetBackgroundColor&) const = default;
+};
+
+struct Filter {
+    uint8_t type = 0;
+    Bytes data;  // kept as read; filters are not drawn
+    bool operator==(const Filter&) const = default;
+};
+
+// PlaceObject 1..3. Version 1 always has a character and a matrix.
+struct PlaceObject {
+    uint8_t version = 2;
+    uint16_t depth = 0;
+    bool move = false;
+    std::optional<uint16_t> characterId;
+    std::optional<Matrix> matrix;
+    std::optional<ColorTransform> colorTransform;
+    std::optional<uint16_t> ratio;
+    std::optional<std::string> name;
+    std::optional<uint16_t> clipDepth;
+    std::optional<std::string> className;     // version 3
+    std::optional<std::vector<Filter>> filters;  // version 3
+    std::optional<uint8_t> blendMode;         // version 3
+    std::optional<uint8_t> cacheAsBitmap;     // version 3
+    std::optional<uint8_t> visible;           // version 3
+    std::optional<Rgba> backgroundColor;      // version 3
+    std::optional<Bytes> clipActions;         // kept raw: event handlers are not run
+    bool operator==(const PlaceObject&) const = default;
+};
+
+struct RemoveObject {
+    uint8_t version = 2;
+    uint16_t characterId = 0;  // version 1
+    uint16_t depth = 0;
+    bool operator==(const RemoveObject&) const = default;
+};
+
+struct FrameLabel {
+    std::string name;
+    bool anchor = false;
+    bool operator==(const FrameLabel&) const = default;
+};
+
+enum class ActionCode : uint8_t {
+    NextFrame = 0x04,
+    PreviousFrame = 0x05,
+    Play = 0x06,
+    Stop = 0x07,
+    GotoFrame = 0x81,
+    GotoLabel = 0x8C,
+    Push = 0x96,
+    GotoFrame2 = 0x9F,
+};
+
+// One value of ActionPush, as far as frame actions need: numbers and strings.
+struct PushValue {
+    uint8_t type = 0;  // 0 string, 1 float, 6 double, 7 integer; others kept raw
+    std::string text;
+    double number = 0;
+    Bytes raw;
+    bool operator==(const PushValue&) const = default;
+};
+
+struct Action {
+    uint8_t code = 0;
+    uint16_t frame = 0;      // GotoFrame, 0-based; GotoFrame2 scene bias
+    std::string label;       // GotoLabel
+    bool play = false;       // GotoFrame2
+    std::vector<PushValue> values;  // Push
+    Bytes data;              // payload of every other action with one
+    bool operator==(const Action&) const = default;
+};
+
+struct DoAction {
+    std::vector<Action> actions;
+    bool operator==(const DoAction&) const = default;
+};
+
+struct Tag;
+
+struct DefineSprite {
+    uint16_t id = 0;
+    uint16_t frameCount = 0;
+    std::vector<Tag> tags;
+    bool operator==(const DefineSprite&) const;
+};
+
+struct JpegTables {
+    Bytes data;
+    bool operator==(const JpegTables&) const = default;
+};
+
+// DefineBits (1), DefineBitsJPEG2 (2), DefineBitsJPEG3 (3), DefineBitsJPEG4 (4).
+struct DefineBitsJpeg {
+    uint8_t version = 2;
+    uint16_t id = 0;
+    Bytes data;       // JPEG, PNG or GIF
+    Bytes alphaData;  // zlib, versions 3 and 4
+    uint16_t deblocking = 0;  // version 4
+    bool operator==(const DefineBitsJpeg&) const = default;
+};
+
+enum class LosslessFormat : uint8_t { ColorMapped8 = 3, Rgb15 = 4, Rgb32 = 5 };
+
+struct DefineBitsLossless {
+    uint8_t version = 2;  // 2 carries alpha
+    uint16_t id = 0;
+    LosslessFormat format = LosslessFormat::Rgb32;
+    uint16_t width = 0;
+    uint16_t height = 0;
+    uint16_t colorTableSize = 0;  // entries, format 3 only (stored minus one)
+    Bytes zlibData;
+    bool operator==(const DefineBitsLossless&) const = default;
+};
+
+struct KerningRecord {
+    uint16_t left = 0;
+    uint16_t right = 0;
+    int16_t adjustment = 0;
+    bool operator==(const KerningRecord&) const = default;
+};
+
+struct FontLayout {
+    uint16_t ascent = 0;
+    uint16_t descent = 0;
+    int16_t leading = 0;
+    std::vector<int16_t> advances;
+    std::vector<Rect> bounds;
+    std::vector<KerningRecord> kerning;
+    bool operator==(const FontLayout&) const = default;
+};
+
+// DefineFont (1) has glyphs only; versions 2 and 3 carry names, codes and
+// layout. Version 3 glyphs are drawn on a 20480-unit em square, the others
+// on 1024.
+struct DefineFont {
+    uint8_t version = 3;
+    uint16_t id = 0;
+    std::string name;
+    uint8_t flags = 0;  // FontFlags byte: bold 0x01, italic 0x02, wide codes 0x04, ...
+    uint8_t language = 0;
+    std::vector<std::vector<ShapeRecord>> glyphs;
+    std::vector<uint16_t> codes;
+    std::optional<FontLayout> layout;
+    bool operator==(const DefineFont&) const = default;
+};
+
+struct DefineFontInfo {
+    uint8_t version = 1;
+    uint16_t fontId = 0;
+    std::string name;
+    uint8_t flags = 0;
+    uint8_t language = 0;  // version 2
+    std::vector<uint16_t> codes;
+    bool operator==(const DefineFontInfo&) const = default;
+};
+
+struct GlyphEntry {
+    uint32_t index = 0;
+    int32_t advance = 0;
+    bool operator==(const GlyphEntry&) const = default;
+};
+
+struct TextRecord {
+    std::optional<uint16_t> fontId;
+    std::optional<Rgba> color;
+    std::optional<int16_t> xOffset;
+    std::optional<int16_t> yOffset;
+    std::optional<uint16_t> height;  // present with the font
+    std::vector<GlyphEntry> glyphs;
+    bool operator==(const TextRecord&) const = default;
+};
+
+struct DefineText {
+    uint8_t version = 2;  // 2 has RGBA colours
+    uint16_t id = 0;
+    Rect bounds;
+    Matrix matrix;
+    std::vector<TextRecord> records;
+    bool operator==(const DefineText&) const = default;
+};
+
+struct DefineEditText {
+    uint16_t id = 0;
+    Rect bounds;
+    uint16_t flags = 0;  // the two flag bytes, first byte high
+    std::optional<uint16_t> fontId;
+    std::optional<std::string> fontClass;
+    std::optional<uint16_t> height;
+    std::optional<Rgba> color;
+    std::optional<uint16_t> maxLength;
+    uint8_t align = 0;  // with layout: 0 left, 1 right, 2 centre, 3 justify
+    uint16_t leftMargin = 0;
+    uint16_t rightMargin = 0;
+    uint16_t indent = 0;
+    int16_t leading = 0;
+    bool hasLayout = false;
+    std::string variableName;
+    std::optional<std::string> initialText;
+    bool operator==(const DefineEditText&) const = default;
+
+    static constexpr uint16_t kHasText = 0x8000, kWordWrap = 0x4000, kMultiline = 0x2000,
+                              kPassword = 0x1000, kReadOnly = 0x0800, kHasColor = 0x0400,
+                              kHasMaxLength = 0x0200, kHasFont = 0x0100, kHasFontClass = 0x0080,
+                              kAutoSize = 0x0040, kHasLayout = 0x0020, kNoSelect = 0x0010,
+                              kBorder = 0x0008, kWasStatic = 0x0004, kHtml = 0x0002,
+                              kUseOutlines = 0x0001;
+};
+
+struct ButtonRecord {
+    uint8_t states = 0;  // hit 0x08, down 0x04, over 0x02, up 0x01
+    uint16_t characterId = 0;
+    uint16_t depth = 0;
+    Matrix matrix;
+    ColorTransform colorTransform;  // DefineButton2
+    std::optional<std::vector<Filter>> filters;
+    std::optional<uint8_t> blendMode;
+    bool operator==(const ButtonRecord&) const = default;
+};
+
+struct DefineButton {
+    uint8_t version = 2;
+    uint16_t id = 0;
+    bool trackAsMenu = false;
+    std::vector<ButtonRecord> records;
+    Bytes actions;  // kept raw: buttons are drawn, not pressed
+    bool operator==(const DefineButton&) const = default;
+};
+
+struct ExportAssets {
+    std::vector<std::pair<uint16_t, std::string>> assets;
+    bool operator==(const ExportAssets&) const = default;
+};
+
+struct FileAttributes {
+    uint32_t flags = 0;
+    bool operator==(const FileAttributes&) const = default;
+};
+
+struct Metadata {
+    std::string xml;
+    bool operator==(const Metadata&) const = default;
+};
+
+struct SceneAndFrameLabelData {
+    std::vector<std::pair<uint32_t, std::string>> scenes;  // first frame, name
+    std::vector<std::pair<uint32_t, std::string>> labels;  // frame, label
+    bool operator==(const SceneAndFrameLabelData&) const = default;
+};
+
+// Sound tags are kept whole for later playback.
+struct SoundTag {
+    uint16_t code = 0;
+    Bytes data;
+    bool operator==(const SoundTag&) const = default;
+};
+
+struct UnknownTag {
+    uint16_t code = 0;
+    Bytes data;
+    bool operator==(const UnknownTag&) const = default;
+};
+
+using TagValue =
+    std::variant<End, ShowFrame, SetBackgroundColor, DefineShape, DefineMorphShape, PlaceObject,
+                 RemoveObject, DefineSprite, FrameLabel, DoAction, JpegTables, DefineBitsJpeg,
+                 DefineBitsLossless, DefineFont, DefineFontInfo, DefineText, DefineEditText,
+                 DefineButton, ExportAssets, FileAttributes, Metadata, SceneAndFrameLabelData,
+                 SoundTag, UnknownTag>;
+
+struct Tag {
+    TagValue value;
+    uint16_t code = 0;    // the tag code it was read from
+    uint32_t offset = 0;  // where its header starts in the decompressed file
+    bool operator==(const Tag& other) const { return value == other.value; }
+};
+
+inline bool DefineSprite::operator==(const DefineSprite& o) const {
+    return id == o.id && frameCount == o.frameCount && tags == o.tags;
+}
+
+enum class Compression : uint8_t { None, Zlib, Lzma };
+
+struct MovieHeader {
+    Compression compression = Compression::None;
+    uint8_t version = 10;
+    uint32_t fileLength = 0;  // of the uncompressed file, header included
+    Rect stage;
+    double frameRate = 12;  // 8.8 fixed
+    uint16_t frameCount = 1;
+    bool operator==(const MovieHeader&) const = default;
+};
+
+}  // namespace swf

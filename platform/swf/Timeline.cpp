@@ -1,0 +1,133 @@
+#include "platform/swf/Timeline.h"
+
+#include "platform/swf/Limits.h"
+
+namespace swf {
+
+Timeline::Timeline(const Movie& movie, const TimelineDef& def, InstanceBudget& budget,
+                   int nesting, std::vector<PendingActions>& queue)
+    : movie_(movie), def_(def), budget_(budget), queue_(queue), nesting_(nesting) {
+    ++budget_.alive;
+    enter(0, queue, true);
+}
+
+// Actions queued for a timeline that goes away must not run on it.
+Timeline::~Timeline() {
+    --budget_.alive;
+    for (PendingActions& p : queue_)
+        if (p.target == this) p.target = nullptr;
+}
+
+int64_t Timeline::labelFrame(const std::string& label) const {
+    auto it = def_.labels.find(label);
+    return it == def_.labels.end() ? int64_t(-1) : int64_t(it->second);
+}
+
+void Timeline::advance(std::vector<PendingActions>& queue, bool loop) {
+    advanceChildren(list_, queue);
+    if (!playing_ || frameCount() <= 1) return;
+    if (frame_ + 1 < frameCount()) return enter(frame_ + 1, queue, true);
+    if (!loop) {
+        playing_ = false;
+        return;
+    }
+    rebuildTo(0, queue);
+}
+
+void Timeline::advanceChildren(std::map<uint16_t, DisplayObject>& list,
+                               std::vector<PendingActions>& queue) {
+    for (auto& [depth, o] : list) {
+        if (o.sprite) o.sprite->advance(queue);
+        for (auto& part : o.children)
+            if (part.sprite) part.sprite->advance(queue);
+    }
+}
+
+void Timeline::gotoFrame(uint32_t frame, std::vector<PendingActions>& queue) {
+    frame = std::min(frame, frameCount() - 1);
+    if (frame == frame_) return;
+    if (frame < frame_) return rebuildTo(frame, queue);
+    while (frame_ < frame) enter(frame_ + 1, queue, frame_ + 1 == frame);
+}
+
+// Going back replays the timeline from its first frame. Objects that stay at
+// the same depth with the same character keep their state, sprites included.
+void Timeline::rebuildTo(uint32_t frame, std::vector<PendingActions>& queue) {
+    reusable_ = std::move(list_);
+    list_.clear();
+    for (uint32_t f = 0; f <= frame; ++f) enter(f, queue, f == frame);
+    reusable_.clear();
+}
+
+void Timeline::enter(uint32_t frame, std::vector<PendingActions>& queue, bool runActions) {
+    frame_ = frame;
+    for (const FrameItem& item : def_.frames[frame]) {
+        if (auto* p = std::get_if<PlaceObject>(&item)) place(*p, queue);
+        if (auto* r = std::get_if<RemoveObject>(&item)) list_.erase(r->depth);
+        if (auto* a = std::get_if<DoAction>(&item); a && runActions) queue.push_back({this, a});
+    }
+}
+
+void Timeline::place(const PlaceObject& p, std::vector<PendingActions>& queue) {
+    auto existing = list_.find(p.depth);
+    bool isNew = p.characterId && (!p.move || existing == list_.end());
+    if (!isNew) {
+        if (existing == list_.end()) return;  // modifying nothing
+        DisplayObject& o = existing->second;
+        if (p.characterId && *p.characterId != o.characterId) {
+            // Replace: the new character takes the old one's place and transform.
+            o.characterId = *p.characterId;
+            o.sprite.reset();
+            o.children.clear();
+            instantiate(o, queue, nesting_);
+        }
+        return modify(o, p);
+    }
+    DisplayObject o;
+    o.characterId = *p.characterId;
+    o.depth = p.depth;
+    modify(o, p);
+    auto old = reusable_.find(p.depth);
+    if (old != reusable_.end() && old->second.characterId == o.characterId) {
+        o.sprite = std::move(old->second.sprite);
+        o.children = std::move(old->second.children);
+    }
+    if (!o.sprite && o.children.empty()) instantiate(o, queue, nesting_);
+    list_.insert_or_assign(p.depth, std::move(o));
+}
+
+void Timeline::modify(DisplayObject& o, const PlaceObject& p) {
+    if (p.matrix) o.matrix = *p.matrix;
+    if (p.colorTransform) o.colorTransform = *p.colorTransform;
+    if (p.ratio) o.ratio = *p.ratio;
+    if (p.name) o.name = *p.name;
+    if (p.clipDepth) o.clipDepth = *p.clipDepth;
+}
+
+// Sprites get their own timeline and buttons their up-state parts, as far as
+// the nesting and instance limits allow; past them the object draws nothing.
+void Timeline::instantiate(DisplayObject& o, std::vector<PendingActions>& queue, int nesting) {
+    const Character* c = movie_.character(o.characterId);
+    if (!c || nesting + 1 > Limits::kMaxInstanceNesting) return;
+    if (budget_.alive >= Limits::kMaxInstances) return;
+    if (auto* s = std::get_if<SpriteDef>(c)) {
+        o.sprite = std::make_unique<Timeline>(movie_, s->timeline, budget_, nesting + 1, queue);
+        return;
+    }
+    // Buttons expand only at this timeline's own level: a button inside a
+    // button draws nothing, which keeps parts from multiplying.
+    auto* b = nesting == nesting_ ? std::get_if<DefineButton>(c) : nullptr;
+    for (size_t i = 0; b && i < b->records.size(); ++i) {
+        const ButtonRecord& r = b->records[i];
+        if (!(r.states & 0x01)) continue;
+        DisplayObject part;
+        part.characterId = r.characterId;
+        part.depth = r.depth;
+        part.matrix = r.matrix;
+        part.colorTransform = r.colorTransform;
+        instantiate(part, queue, nesting + 1);
+        o.children.push_back(std::move(part));
+    }
+}
+
+}  // namespace swf

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "platform/swf/DisplayObject.h"
+#include "platform/swf/Movie.h"
+
+namespace swf {
+
+class Timeline;
+
+// Frame actions waiting to run, and the timeline they act on (null once that
+// timeline is gone).
+struct PendingActions {
+    Timeline* target;
+    const DoAction* actions;
+};
+
+// Counts sprite instances alive in one player, to keep within the limits.
+struct InstanceBudget {
+    size_t alive = 0;
+};
+
+// A playing timeline, the root's or a sprite instance's: its display list by
+// depth and its current frame. Entering a frame applies its place and remove
+// tags and queues its actions; the caller runs the queue.
+class Timeline {
+public:
+    Timeline(const Movie& movie, const TimelineDef& def, InstanceBudget& budget, int nesting,
+             std::vector<PendingActions>& queue);
+    ~Timeline();
+    Timeline(const Timeline&) = delete;
+    Timeline& operator=(const Timeline&) = delete;
+
+    uint32_t currentFrame() const { return frame_; }
+    uint32_t frameCount() const { return static_cast<uint32_t>(def_.frames.size()); }
+    bool playing() const { return playing_; }
+    void setPlaying(bool playing) { playing_ = playing; }
+    const std::map<uint16_t, DisplayObject>& displayList() const { return list_; }
+    // The 0-based frame of a label, or -1.
+    int64_t labelFrame(const std::string& label) const;
+
+    // One tick: children first, then this timeline's next frame when playing.
+    // `loop` decides what happens after the last frame.
+    void advance(std::vector<PendingActions>& queue, bool loop = true);
+    // Jumps to a frame (past the end means the last), applying the frames
+    // between and queueing the actions of the frame arrived at.
+    void gotoFrame(uint32_t frame, std::vector<PendingActions>& queue);
+
+private:
+    void enter(uint32_t frame, std::vector<PendingActions>& queue, bool runActions);
+    void rebuildTo(uint32_t frame, std::vector<PendingActions>& queue);
+    void place(const PlaceObject& p, std::vector<PendingActions>& queue);
+    void instantiate(DisplayObject& o, std::vector<PendingActions>& queue, int nesting);
+    static void modify(DisplayObject& o, const PlaceObject& p);
+    void advanceChildren(std::map<uint16_t, DisplayObject>& list, std::vector<PendingActions>& queue);
+
+    const Movie& movie_;
+    const TimelineDef& def_;
+    InstanceBudget& budget_;
+    std::vector<PendingActions>& queue_;
+    int nesting_;
+    uint32_t frame_ = 0;
+    bool playing_ = true;
+    std::map<uint16_t, DisplayObject> list_;
+    std::map<uint16_t, DisplayObject> reusable_;  // old objects during a rewind
+};
+
+}  // namespace swf

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/swf/TagRecords.h"
+
+namespace swf {
+
+// What happens on one frame of a timeline, in file order.
+using FrameItem = std::variant<PlaceObject, RemoveObject, DoAction>;
+
+// A timeline as defined in the file: the root's or a sprite's.
+struct TimelineDef {
+    std::vector<std::vector<FrameItem>> frames;  // never empty once built
+    std::map<std::string, uint32_t> labels;      // label -> 0-based frame
+};
+
+}  // namespace swf

@@ -1,0 +1,481 @@
+#include "tests/swf/Fixtures.h"
+
+#include <cmath>
+
+#include "tools/swfwriter/BitmapEncoder.h"
+#include "tools/swfwriter/PathBuilder.h"
+#include "tools/swfwriter/SwfWriter.h"
+
+using namespace swf;
+
+namespace fixtures {
+
+namespace {
+constexpr int32_t px = 20;
+
+MovieHeader header(int w, int h, double rate = 12, Compression c = Compression::None) {
+    MovieHeader m;
+    m.compression = c;
+    m.stage = {0, w * px, 0, h * px};
+    m.frameRate = rate;
+    return m;
+}
+
+FillStyle solid(Rgba c) {
+    FillStyle f;
+    f.color = c;
+    return f;
+}
+
+LineStyle line(uint16_t width, Rgba c) {
+    LineStyle l;
+    l.width = width;
+    l.color = c;
+    return l;
+}
+
+DefineShape shape(uint16_t id, const PathBuilder& p, ShapeStyles styles, uint8_t version = 3) {
+    DefineShape s;
+    s.version = version;
+    s.id = id;
+    s.bounds = p.bounds(200);
+    s.styles = std::move(styles);
+    s.records = p.records();
+    return s;
+}
+
+DefineShape rect(uint16_t id, int x, int y, int w, int h, Rgba c) {
+    PathBuilder p;
+    p.fill1(1).rect(x * px, y * px, w * px, h * px);
+    return shape(id, p, {{solid(c)}, {}});
+}
+
+Matrix at(double x, double y, double sx = 1, double sy = 1) {
+    Matrix m;
+    m.a = sx;
+    m.d = sy;
+    m.tx = static_cast<int32_t>(x * px);
+    m.ty = static_cast<int32_t>(y * px);
+    return m;
+}
+
+PlaceObject place(uint16_t depth, uint16_t id, Matrix m = {}) {
+    PlaceObject p;
+    p.depth = depth;
+    p.characterId = id;
+    p.matrix = m;
+    return p;
+}
+
+PlaceObject moveTo(uint16_t depth, Matrix m) {
+    PlaceObject p;
+    p.depth = depth;
+    p.move = true;
+    p.matrix = m;
+    return p;
+}
+
+DoAction actionsOf(std::vector<Action> list) { return DoAction{std::move(list)}; }
+
+Action act(ActionCode c, uint16_t frame = 0, std::string label = {}) {
+    Action a;
+    a.code = static_cast<uint8_t>(c);
+    a.frame = frame;
+    a.label = std::move(label);
+    return a;
+}
+
+// A closed wavy ring of `edges` curves around (cx, cy): the kind of outline
+// a brush stroke has.
+void wavyRing(PathBuilder& p, double cx, double cy, double r, double wave, int edges) {
+    auto point = [&](double t, double rr) {
+        return std::pair{static_cast<int32_t>((cx + std::cos(t) * rr) * px),
+                         static_cast<int32_t>((cy + std::sin(t) * rr) * px)};
+    };
+    auto [x0, y0] = point(0, r);
+    p.moveTo(x0, y0);
+    for (int i = 0; i < edges; ++i) {
+        double t0 = 2 * M_PI * i / edges, t1 = 2 * M_PI * (i + 1) / edges;
+        auto [cxp, cyp] = point((t0 + t1) / 2, r + (i % 2 ? wave : -wave));
+        auto [x1, y1] = point(t1, r);
+        if (i + 1 == edges) x1 = x0, y1 = y0;
+        p.curveTo(cxp, cyp, x1, y1);
+    }
+}
+}  // namespace
+
+Bytes strokeOrder(Compression c) {
+    SwfWriter w(header(1006, 654, 24, c));
+    w.add(SetBackgroundColor{{255, 255, 255, 255}});
+    PathBuilder outline;
+    outline.fill1(1).line(1);
+    wavyRing(outline, 503, 327, 250, 12, 160);
+    outline.fill0(1).fill1(0);
+    wavyRing(outline, 503, 327, 200, 10, 140);  // the hole
+    w.add(shape(1, outline, {{solid({200, 200, 200, 255})}, {line(40, {60, 60, 60, 255})}}));
+    PathBuilder stroke;
+    stroke.fill1(1).rect(283 * px, 300 * px, 440 * px, 54 * px);
+    w.add(shape(2, stroke, {{solid({220, 30, 30, 255})}, {}}));
+    DefineMorphShape mask;
+    mask.id = 3;
+    mask.startBounds = {283 * px, 284 * px, 280 * px, 380 * px};
+    mask.endBounds = {283 * px, 723 * px, 280 * px, 380 * px};
+    mask.fills = {{solid({0, 0, 0, 255}), solid({0, 0, 0, 255})}};
+    PathBuilder a, b;
+    a.fill1(1).rect(283 * px, 280 * px, 1 * px, 100 * px);
+    b.rect(283 * px, 280 * px, 440 * px, 100 * px);
+    mask.startRecords = a.records();
+    mask.endRecords = b.records();
+    w.add(mask);
+    w.add(place(1, 1));
+    PlaceObject clip = place(2, 3);
+    clip.ratio = 0;
+    clip.clipDepth = 3;
+    w.add(clip);
+    w.add(place(3, 2));
+    w.add(ShowFrame{});
+    for (int f = 1; f < 24; ++f) {
+        PlaceObject grow;
+        grow.depth = 2;
+        grow.move = true;
+        grow.ratio = static_cast<uint16_t>(65535 * f / 23);
+        w.add(grow);
+        w.add(ShowFrame{});
+    }
+    return w.finish();
+}
+
+Bytes busy() {
+    SwfWriter w(header(1006, 654, 24, Compression::Zlib));
+    w.add(SetBackgroundColor{{20, 30, 60, 255}});
+    std::vector<uint32_t> pixels(64 * 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) pixels[y * 64 + x] = ((x / 8 + y / 8) % 2) ? 0xFFFFCC00 : 0xFF3366FF;
+    w.add(BitmapEncoder::lossless2(1, 64, 64, pixels));
+    FillStyle linear, radial, focal, tiles;
+    linear.kind = FillKind::LinearGradient;
+    linear.gradient.matrix = at(40, 40, 0.004, 0.004);
+    linear.gradient.stops = {{0, {255, 0, 0, 255}}, {128, {0, 255, 0, 255}}, {255, {0, 0, 255, 255}}};
+    radial = linear;
+    radial.kind = FillKind::RadialGradient;
+    radial.gradient.spread = SpreadMode::Reflect;
+    focal = radial;
+    focal.kind = FillKind::FocalGradient;
+    focal.gradient.focalPoint = 0.6;
+    tiles.kind = FillKind::RepeatingBitmap;
+    tiles.bitmapId = 1;
+    tiles.bitmapMatrix = at(0, 0, 10, 10);
+    const FillStyle fills[] = {linear, radial, focal, tiles};
+    for (int i = 0; i < 60; ++i) {
+        PathBuilder p;
+        p.fill1(1).line(1);
+        wavyRing(p, 40, 40, 35, 6, 50);
+        w.add(shape(static_cast<uint16_t>(10 + i), p, {{fills[i % 4]}, {line(20, {255, 255, 255, 200})}}));
+        w.add(place(static_cast<uint16_t>(1 + i), static_cast<uint16_t>(10 + i), at((i % 10) * 100, (i / 10) * 105)));
+    }
+    w.add(ShowFrame{});
+    return w.finish();
+}
+
+Bytes solidShapes() {
+    SwfWriter w(header(200, 150));
+    w.add(SetBackgroundColor{{255, 255, 255, 255}});
+    w.add(rect(1, 10, 10, 80, 60, {255, 0, 0, 255}));
+    // A square with a square hole, its edges shared between two fills.
+    PathBuilder p;
+    p.fill1(1).rect(110 * px, 10 * px, 80 * px, 80 * px);
+    p.fill1(0).fill0(1).moveTo(130 * px, 30 * px).lineTo(170 * px, 30 * px).lineTo(170 * px, 70 * px)
+        .lineTo(130 * px, 70 * px).lineTo(130 * px, 30 * px);
+    w.add(shape(2, p, {{solid({0, 0, 255, 255})}, {}}));
+    // Two fills meeting along one edge, drawn as a single path.
+    PathBuilder q;
+    q.fill1(1).moveTo(10 * px, 100 * px).lineTo(60 * px, 100 * px).fill0(2)
+        .lineTo(60 * px, 140 * px).fill0(0).fill1(1).lineTo(10 * px, 140 * px).lineTo(10 * px, 100 * px);
+    q.fill1(2).moveTo(60 * px, 100 * px).lineTo(100 * px, 100 * px).lineTo(100 * px, 140 * px)
+        .lineTo(60 * px, 140 * px);
+    w.add(shape(3, q, {{solid({0, 160, 0, 255}), solid({255, 200, 0, 128})}, {}}));
+    w.add(place(1, 1));
+    w.add(place(2, 2));
+    w.add(place(3, 3));
+    w.add(ShowFrame{});
+    return w.finish();
+}
+
+Bytes lines() {
+    SwfWriter w(header(200, 150));
+    w.add(SetBackgroundColor{{255, 255, 255, 255}});
+    LineStyle wide = line(200, {0, 0, 0, 255}), square = wide, bevel = wide, hair = line(0, {255, 0, 0, 255});
+    square.startCap = square.endCap = CapStyle::Square;
+    square.join = JoinStyle::Miter;
+    square.miterLimit = 3;
+    bevel.startCap = bevel.endCap = CapStyle::None;
+    bevel.join = JoinStyle::Bevel;
+    PathBuilder p;
+    p.line(1).moveTo(20 * px, 20 * px).lineTo(80 * px, 20 * px).lineTo(50 * px, 60 * px);
+    p.line(2).moveTo(120 * px, 20 * px).lineTo(180 * px, 20 * px).lineTo(150 * px, 60 * px);
+    p.line(3).moveTo(20 * px, 90 * px).lineTo(80 * px, 90 * px).lineTo(50 * px, 130 * px);
+    p.line(4).moveTo(120 * px, 90 * px).curveTo(150 * px, 150 * px, 180 * px, 90 * px);
+    w.add(shape(1, p, {{}, {wide, square, bevel, hair}}, 4));
+    w.add(place(1, 1));
+    w.add(ShowFrame{});
+    return w.finish();
+}
+
+Bytes gradients() {
+    SwfWriter w(header(300, 100));
+    w.add(SetBackgroundColor{{255, 255, 255, 255}});
+    const FillKind kinds[] = {FillKind::LinearGradient, FillKind::RadialGradient, FillKind::FocalGradient};
+    for (int i = 0; i < 3; ++i) {
+        FillStyle g;
+        g.kind = kinds[i];
+        g.gradient.matrix = at(50 + i * 100, 50, 0.055, 0.055);  // 90 px across
+        g.gradient.spread = i == 1 ? SpreadMode::Repeat : SpreadMode::Pad;
+        g.gradient.interpolation = i == 2 ? InterpolationMode::LinearRgb : InterpolationMode::Rgb;
+        g.gradient.focalPoint = 0.5;
+        g.gradient.stops = {{0, {255, 0, 0, 255}}, {255, {0, 0, 255, 255}}};
+        PathBuilder p;
+        p.fill1(1).rect((i * 100 + 5) * px, 5 * px, 90 * px, 90 * px);
+        w.add(shape(static_cast<uint16_t>(i + 1), p, {{g}, {}}));
+        w.add(place(static_cast<uint16_t>(i + 1), static_cast<uint16_t>(i + 1)));
+    }
+    w.add(ShowFrame{});
+    return w.finish();
+}
+
+Bytes bitmaps() {
+    SwfWriter w(header(200, 100));
+    w.add(SetBackgroundColor{{255, 255, 255, 255}});
+    std::vector<uint32_t> pixels(8 * 8);
+    for (int i = 0; i < 64; ++i) pixels[i] = (i % 8 + i / 8) % 2 ? 0xFF000000 : 0x80FF0000;
+    w.add(BitmapEncoder::lossless2(1, 8, 8, pixels));
+    w.add(BitmapEncoder::colorMapped2(2, 2, 2, {0xFF00FF00, 0xFF0000FF}, {0, 1, 1, 0}));
+    FillStyle clipped, repeating;
+    clipped.kind = FillKind::HardClippedBitmap;
+    clipped.bitmapId = 1;
+    clipped.bitmapMatrix = at(10, 10, 100, 100);  // 5 px per bitmap pixel
+    repeating.kind = FillKind::HardRepeatingBitmap;
+    repeating.bitmapId = 2;
+    repeating.bitmapMatrix = at(110, 10, 200, 200);
+    PathBuilder a, b;
+    a.fill1(1).rect(10 * px, 10 * px, 40 * px, 40 * px);
+    b.fill1(1).rect(110 * px, 10 * px, 80 * px, 80 * px);
+    w.add(shape(3, a, {{clipped}, {}}));
+    w.add(shape(4, b, {{repeating}, {}}));
+    w.add(place(1, 3));
+    w.add(place(2, 4));
+    w.add(ShowFrame{});
+    return w.finish();
+}
+
+Bytes morph() {
+    SwfWriter w(header(200, 200));
+    w.add(SetBackgroundColor{{255, 255, 255, 255}});
+    DefineMorphShape m;
+    m.id = 1;
+    m.startBounds = {0, 100 * px, 0, 100 * px};
+    m.endBounds = {0, 200 * px, 0, 200 * px};
+    m.fills = {{solid({255, 0, 0, 255}), solid({0, 0, 255, 255})}};
+    PathBuilder s, e;
+    s.fill1(1).rect(10 * px, 10 * px, 40 * px, 40 * px);
+    e.moveTo(60 * px, 60 * px).curveTo(200 * px, 60 * px, 190 * px, 60 * px).lineTo(190 * px, 190 * px)
+        .lineTo(60 * px, 190 * px).lineTo(60 * px, 60 * px);
+    m.startRecords = s.records();
+    m.endRecords = e.records();
+    w.add(m);
+    for (int f = 0; f < 5; ++f) {
+        PlaceObject p = place(1, 1);
+        p.move = f > 0;
+        if (f > 0) p.characterId.reset();
+        p.ratio = static_cast<uint16_t>(65535 * f / 4);
+        w.add(p);
+        w.add(ShowFrame{});
+    }
+    return w.finish();
+}
+
+Bytes sprites() {
+    SwfWriter w(header(200, 100));
+    w.add(SetBackgroundColor{{255, 255, 255, 255}});
+    w.add(rect(1, 0, 0, 20, 20, {0, 128, 0, 255}));
+    DefineSprite s;
+    s.id = 2;
+    s.frameCount = 3;
+    s.tags = {{place(1, 1, at(0, 0))}, {ShowFrame{}}, {moveTo(1, at(30, 0))}, {ShowFrame{}},
+              {moveTo(1, at(60, 0))}, {ShowFrame{}}};
+    w.add(s);
+    w.add(place(1, 2, at(10, 10)));
+    w.add(place(2, 2, at(10, 60, 0.5, 0.5)));
+    w.add(ShowFrame{});
+    w.add(ShowFrame{});
+    w.add(RemoveObject{2, 0, 2});
+    w.add(ShowFrame{});
+    w.add(ShowFrame{});
+    return w.finish();
+}
+
+Bytes clipLayers() {
+    SwfWriter w(header(200, 100));
+    w.add(SetBackgroundColor{{255, 255, 255, 255}});
+    PathBuilder circle;
+    circle.fill1(1);
+    wavyRing(circle, 60, 50, 40, 0, 16);
+    w.add(shape(1, circle, {{solid({0, 0, 0, 255})}, {}}));
+    w.add(rect(2, 0, 0, 200, 100, {255, 0, 0, 255}));
+    w.add(rect(3, 100, 0, 100, 50, {0, 0, 255, 255}));
+    PlaceObject mask = place(1, 1);
+    mask.clipDepth = 2;
+    w.add(mask);
+    w.add(place(2, 2));   // clipped to the circle
+    w.add(place(3, 3));   // above the clip: whole
+    w.add(ShowFrame{});
+    return w.finish();
+}
+
+Bytes colorTransforms() {
+    SwfWriter w(header(200, 100));
+    w.add(SetBackgroundColor{{255, 255, 255, 255}});
+    w.add(rect(1, 0, 0, 50, 50, {200, 100, 50, 255}));
+    DefineSprite s;
+    s.id = 2;
+    s.frameCount = 1;
+    PlaceObject inner = place(1, 1);
+    ColorTransform half;
+    half.aMul = 128;
+    inner.colorTransform = half;
+    s.tags = {{inner}, {ShowFrame{}}};
+    w.add(s);
+    PlaceObject a = place(1, 1, at(10, 10));
+    ColorTransform invert;
+    invert.rMul = invert.gMul = invert.bMul = -256;
+    invert.rAdd = invert.gAdd = invert.bAdd = 255;
+    a.colorTransform = invert;
+    w.add(a);
+    PlaceObject b = place(2, 2, at(110, 10));
+    ColorTransform blue;
+    blue.bAdd = 200;
+    b.colorTransform = blue;
+    w.add(b);
+    w.add(ShowFrame{});
+    return w.finish();
+}
+
+namespace {
+DefineFont blockFont() {
+    DefineFont f;
+    f.version = 3;
+    f.id = 1;
+    f.name = "Blocks";
+    f.flags = 0x04;
+    PathBuilder bar, box;
+    bar.fill1(1).rect(0, -12000, 20000, 4000);  // 一
+    box.fill1(1).rect(2000, -16000, 16000, 16000);
+    box.fill0(1).fill1(0).moveTo(6000, -12000).lineTo(14000, -12000).lineTo(14000, -4000)
+        .lineTo(6000, -4000).lineTo(6000, -12000);  // 口
+    f.glyphs = {bar.records(), box.records()};
+    f.codes = {0x4E00, 0x53E3};
+    FontLayout l;
+    l.ascent = 16000;
+    l.descent = 4480;
+    l.advances = {20480, 20480};
+    l.bounds = {{}, {}};
+    f.layout = l;
+    return f;
+}
+}  // namespace
+
+Bytes text() {
+    SwfWriter w(header(200, 100));
+    w.add(SetBackgroundColor{{255, 255, 255, 255}});
+    w.add(blockFont());
+    DefineText t;
+    t.id = 2;
+    t.bounds = {0, 200 * px, 0, 100 * px};
+    TextRecord r;
+    r.fontId = 1;
+    r.height = 60 * px;
+    r.color = Rgba{0, 0, 128, 255};
+    r.xOffset = 10 * px;
+    r.yOffset = 70 * px;
+    r.glyphs = {{0, 60 * px}, {1, 60 * px}, {0, 60 * px}};
+    t.records = {r};
+    w.add(t);
+    w.add(place(1, 2));
+    w.add(ShowFrame{});
+    return w.finish();
+}
+
+Bytes editText() {
+    SwfWriter w(header(200, 100));
+    w.add(SetBackgroundColor{{255, 255, 255, 255}});
+    w.add(blockFont());
+    DefineEditText e;
+    e.id = 2;
+    e.bounds = {0, 200 * px, 0, 100 * px};
+    e.flags = DefineEditText::kUseOutlines | DefineEditText::kReadOnly;
+    e.fontId = 1;
+    e.height = 40 * px;
+    e.color = Rgba{128, 0, 0, 255};
+    e.hasLayout = true;
+    e.align = 2;
+    e.initialText = "\xE4\xB8\x80\xE5\x8F\xA3";  // 一口
+    w.add(e);
+    w.add(place(1, 2));
+    w.add(ShowFrame{});
+    return w.finish();
+}
+
+Bytes button() {
+    SwfWriter w(header(200, 100));
+    w.add(SetBackgroundColor{{255, 255, 255, 255}});
+    w.add(rect(1, 0, 0, 60, 30, {0, 150, 0, 255}));
+    w.add(rect(2, 0, 0, 60, 30, {150, 0, 0, 255}));
+    DefineButton b;
+    b.id = 3;
+    ButtonRecord up, over;
+    up.states = 0x01 | 0x08;
+    up.characterId = 1;
+    up.depth = 1;
+    over.states = 0x02 | 0x04;
+    over.characterId = 2;
+    over.depth = 2;
+    b.records = {up, over};
+    w.add(b);
+    w.add(place(1, 3, at(70, 35)));
+    w.add(ShowFrame{});
+    return w.finish();
+}
+
+// Frames: 1 plays on, 2 jumps to label "three" and plays, 3 (labelled) stops.
+// A fourth frame shows only if the actions are ignored.
+Bytes actions() {
+    SwfWriter w(header(200, 100));
+    w.add(SetBackgroundColor{{255, 255, 255, 255}});
+    for (int i = 0; i < 4; ++i) w.add(rect(static_cast<uint16_t>(i + 1), i * 50, 0, 50, 100, {uint8_t(60 * i), 0, 0, 255}));
+    w.add(place(1, 1));
+    w.add(ShowFrame{});
+    w.add(place(2, 2));
+    w.add(actionsOf({act(ActionCode::GotoLabel, 0, "three"), act(ActionCode::Play)}));
+    w.add(ShowFrame{});
+    w.add(place(3, 3));
+    w.add(FrameLabel{"three", false});
+    w.add(actionsOf({act(ActionCode::Stop)}));
+    w.add(ShowFrame{});
+    w.add(place(4, 4));
+    w.add(ShowFrame{});
+    return w.finish();
+}
+
+const std::vector<Fixture>& all() {
+    static const std::vector<Fixture> list = {
+        {"stroke-order", strokeOrder(), 24}, {"busy", busy(), 1},
+        {"solid-shapes", solidShapes(), 1},  {"lines", lines(), 1},
+        {"gradients", gradients(), 1},       {"bitmaps", bitmaps(), 1},
+        {"morph", morph(), 5},               {"sprites", sprites(), 4},
+        {"clip-layers", clipLayers(), 1},    {"color-transforms", colorTransforms(), 1},
+        {"text", text(), 1},                 {"edit-text", editText(), 1},
+        {"button", button(), 1},             {"actions", actions(), 4},
+    };
+    return list;
+}
+
+}  // namespace fixtures

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/swf/TagRecords.h"
+
+// Movies made by our writer, one per feature, shared by the tests, the
+// benchmarks, the fuzz corpus and the reference comparison.
+namespace fixtures {
+
+struct Fixture {
+    std::string name;
+    swf::Bytes bytes;
+    int frames;  // frames worth comparing, from 1
+};
+
+// A stroke-order style movie: a character outline of a few hundred curved
+// edges and a red stroke revealed by a growing clip layer, at 1006 x 654.
+swf::Bytes strokeOrder(swf::Compression c = swf::Compression::Zlib);
+// Thousands of edges, linear, radial and focal gradients, and a bitmap fill.
+swf::Bytes busy();
+swf::Bytes solidShapes();
+swf::Bytes lines();
+swf::Bytes gradients();
+swf::Bytes bitmaps();
+swf::Bytes morph();
+swf::Bytes sprites();
+swf::Bytes clipLayers();
+swf::Bytes colorTransforms();
+swf::Bytes text();
+swf::Bytes editText();
+swf::Bytes button();
+swf::Bytes actions();
+
+const std::vector<Fixture>& all();
+
+}  // namespace fixtures

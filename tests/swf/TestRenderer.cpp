@@ -1,0 +1,110 @@
+#include <QPainter>
+#include <QtTest>
+
+#include "platform/swf/MoviePlayer.h"
+#include "platform/swf/MovieRenderer.h"
+#include "tests/swf/Fixtures.h"
+
+using namespace swf;
+
+Q_DECLARE_METATYPE(swf::Bytes)
+
+namespace {
+
+QImage renderFrame(const Bytes& file, int frame, QSize size) {
+    auto movie = Movie::fromParsed(MovieReader::read(file));
+    MoviePlayer player(movie);
+    for (int f = 1; f < frame; ++f) player.tick();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::magenta);
+    QPainter p(&image);
+    MovieRenderer(movie).render(p, player, QRectF(QPointF(0, 0), size));
+    return image;
+}
+
+bool near(QColor a, QColor b, int tolerance) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+}  // namespace
+
+// Probes pixels well inside the areas each feature draws, away from
+// anti-aliased edges.
+class TestRenderer : public QObject {
+    Q_OBJECT
+private slots:
+    void pixels_data() {
+        QTest::addColumn<Bytes>("file");
+        QTest::addColumn<int>("frame");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QColor>("expected");
+        using namespace fixtures;
+        const QColor white(255, 255, 255);
+        QSize s200x150(200, 150), s200x100(200, 100), s200x200(200, 200);
+        QTest::newRow("solid fill") << solidShapes() << 1 << s200x150 << QPoint(50, 40) << QColor(255, 0, 0);
+        QTest::newRow("fill around a hole") << solidShapes() << 1 << s200x150 << QPoint(120, 20) << QColor(0, 0, 255);
+        QTest::newRow("the hole itself") << solidShapes() << 1 << s200x150 << QPoint(150, 50) << white;
+        QTest::newRow("fill left of a shared edge") << solidShapes() << 1 << s200x150 << QPoint(35, 120) << QColor(0, 160, 0);
+        QTest::newRow("translucent fill right of it") << solidShapes() << 1 << s200x150 << QPoint(80, 120) << QColor(255, 227, 127);
+        QTest::newRow("ShowAll letterbox shows background") << solidShapes() << 1 << QSize(400, 150) << QPoint(20, 40) << white;
+        QTest::newRow("ShowAll centres the stage") << solidShapes() << 1 << QSize(400, 150) << QPoint(150, 40) << QColor(255, 0, 0);
+        QTest::newRow("ShowAll scales the stage") << solidShapes() << 1 << QSize(400, 300) << QPoint(100, 80) << QColor(255, 0, 0);
+        QTest::newRow("wide line") << lines() << 1 << s200x150 << QPoint(50, 20) << QColor(0, 0, 0);
+        QTest::newRow("square cap reaches past the end") << lines() << 1 << QSize(200, 150) << QPoint(115, 20) << QColor(0, 0, 0);
+        QTest::newRow("flat cap stops at the end") << lines() << 1 << QSize(200, 150) << QPoint(16, 90) << white;
+        QTest::newRow("linear gradient start") << gradients() << 1 << QSize(300, 100) << QPoint(8, 50) << QColor(246, 0, 9);
+        QTest::newRow("linear gradient end") << gradients() << 1 << QSize(300, 100) << QPoint(92, 50) << QColor(9, 0, 246);
+        QTest::newRow("radial gradient centre") << gradients() << 1 << QSize(300, 100) << QPoint(150, 50) << QColor(255, 0, 0);
+        QTest::newRow("clipped bitmap, translucent pixel") << bitmaps() << 1 << s200x100 << QPoint(12, 12) << QColor(255, 127, 127);
+        QTest::newRow("clipped bitmap, opaque pixel") << bitmaps() << 1 << s200x100 << QPoint(17, 12) << QColor(0, 0, 0);
+        QTest::newRow("clipped bitmap, outside the shape") << bitmaps() << 1 << s200x100 << QPoint(60, 60) << white;
+        QTest::newRow("colour-mapped bitmap") << bitmaps() << 1 << s200x100 << QPoint(115, 15) << QColor(0, 255, 0);
+        QTest::newRow("colour-mapped bitmap, next pixel") << bitmaps() << 1 << s200x100 << QPoint(125, 15) << QColor(0, 0, 255);
+        QTest::newRow("repeating bitmap tiles") << bitmaps() << 1 << s200x100 << QPoint(155, 55) << QColor(0, 255, 0);
+        QTest::newRow("morph at its start") << morph() << 1 << s200x200 << QPoint(30, 30) << QColor(255, 0, 0);
+        QTest::newRow("morph at its end") << morph() << 5 << s200x200 << QPoint(120, 120) << QColor(0, 0, 255);
+        QTest::newRow("morph leaves its start area") << morph() << 5 << s200x200 << QPoint(30, 30) << white;
+        QTest::newRow("sprite, its frame 1") << sprites() << 1 << s200x100 << QPoint(20, 20) << QColor(0, 128, 0);
+        QTest::newRow("sprite, its frame 2") << sprites() << 2 << s200x100 << QPoint(50, 20) << QColor(0, 128, 0);
+        QTest::newRow("sprite moved on") << sprites() << 2 << s200x100 << QPoint(20, 20) << white;
+        QTest::newRow("clip layer lets through") << clipLayers() << 1 << s200x100 << QPoint(60, 50) << QColor(255, 0, 0);
+        QTest::newRow("clip layer hides") << clipLayers() << 1 << s200x100 << QPoint(10, 95) << white;
+        QTest::newRow("above the clip layer") << clipLayers() << 1 << s200x100 << QPoint(150, 25) << QColor(0, 0, 255);
+        QTest::newRow("colour transform inverts") << colorTransforms() << 1 << s200x100 << QPoint(30, 30) << QColor(55, 155, 205);
+        QTest::newRow("colour transforms compose") << colorTransforms() << 1 << s200x100 << QPoint(130, 30) << QColor(227, 177, 252);
+        QTest::newRow("text glyph") << text() << 1 << s200x100 << QPoint(30, 40) << QColor(0, 0, 128);
+        QTest::newRow("text glyph outline") << text() << 1 << s200x100 << QPoint(80, 30) << QColor(0, 0, 128);
+        QTest::newRow("text glyph counter") << text() << 1 << s200x100 << QPoint(100, 45) << white;
+        QTest::newRow("button up state") << button() << 1 << s200x100 << QPoint(100, 50) << QColor(0, 150, 0);
+        QTest::newRow("goto label, then stop") << actions() << 3 << s200x100 << QPoint(125, 50) << QColor(120, 0, 0);
+        QTest::newRow("stopped before the last frame") << actions() << 4 << s200x100 << QPoint(175, 50) << white;
+        QTest::newRow("stroke hidden by the clip at first") << strokeOrder() << 1 << QSize(1006, 654) << QPoint(600, 327) << white;
+        QTest::newRow("stroke revealed at the end") << strokeOrder() << 24 << QSize(1006, 654) << QPoint(600, 327) << QColor(220, 30, 30);
+        QTest::newRow("character outline") << strokeOrder() << 1 << QSize(1006, 654) << QPoint(503, 100) << QColor(200, 200, 200);
+    }
+    void pixels() {
+        QFETCH(Bytes, file);
+        QFETCH(int, frame);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, at);
+        QFETCH(QColor, expected);
+        QColor got = renderFrame(file, frame, size).pixelColor(at);
+        QVERIFY2(near(got, expected, 4), qPrintable(QString("got %1").arg(got.name())));
+    }
+
+    void editTextDrawsEmbeddedGlyphs() {
+        QImage image = renderFrame(fixtures::editText(), 1, QSize(200, 100));
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) dark += near(image.pixelColor(x, y), QColor(128, 0, 0), 4);
+        // Two 40 px glyphs, centred: a bar and a hollow box.
+        QVERIFY2(dark > 400, qPrintable(QString::number(dark)));
+        QVERIFY(near(image.pixelColor(5, 50), Qt::white, 0));
+        QVERIFY(near(image.pixelColor(195, 50), Qt::white, 0));
+    }
+};
+
+QTEST_MAIN(TestRenderer)
+#include "TestRenderer.moc"

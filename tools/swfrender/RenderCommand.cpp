@@ -1,0 +1,104 @@
+#include "tools/swfrender/RenderCommand.h"
+
+#include <QPainter>
+#include <map>
+#include <ostream>
+
+#include "platform/swf/MoviePlayer.h"
+#include "platform/swf/MovieRenderer.h"
+#include "platform/swf/SwfError.h"
+#include "platform/swf/TagName.h"
+
+namespace swf {
+
+namespace {
+constexpr int kMaxSide = 8192;  // output pixels per side
+
+void countTags(const std::vector<Tag>& tags, std::map<std::string, int>& counts) {
+    for (const Tag& t : tags) {
+        ++counts[tagName(t.code)];
+        if (const auto* s = std::get_if<DefineSprite>(&t.value)) countTags(s->tags, counts);
+    }
+}
+}  // namespace
+
+RenderCommand::Options RenderCommand::parse(const QStringList& args) {
+    Options o;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        bool hasValue = i + 1 < args.size();
+        if (a == "--info") {
+            o.info = true;
+        } else if (a == "--frame" && hasValue) {
+            bool ok = false;
+            o.frame = args[++i].toInt(&ok);
+            if (!ok || o.frame < 1) throw SwfError("--frame wants a number from 1");
+        } else if (a == "--size" && hasValue) {
+            QStringList wh = args[++i].split('x');
+            int w = wh.value(0).toInt(), h = wh.size() == 2 ? wh[1].toInt() : 0;
+            if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) throw SwfError("--size wants WxH, each 1 to 8192");
+            o.size = QSize(w, h);
+        } else if (a == "-o" && hasValue) {
+            o.output = args[++i];
+        } else if (a.startsWith('-') || !o.input.isEmpty()) {
+            throw SwfError("usage: swfrender FILE.swf [--frame N] [--size WxH] -o OUT.png | --info FILE.swf");
+        } else {
+            o.input = a;
+        }
+    }
+    if (o.input.isEmpty() || (!o.info && o.output.isEmpty()))
+        throw SwfError("usage: swfrender FILE.swf [--frame N] [--size WxH] -o OUT.png | --info FILE.swf");
+    return o;
+}
+
+int RenderCommand::run(const QStringList& args, std::ostream& out, std::ostream& err) {
+    try {
+        Options o = parse(args);
+        if (o.info) {
+            printInfo(o.input, out);
+            return 0;
+        }
+        QImage image = renderFrame(o.input, o.frame, o.size);
+        if (!image.save(o.output, "PNG")) throw SwfError("cannot write " + o.output.toStdString());
+        return 0;
+    } catch (const std::exception& e) {
+        err << "swfrender: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+QImage RenderCommand::renderFrame(const QString& path, int frame, QSize size) {
+    auto movie = Movie::load(path.toStdString());
+    if (!movie->problems().empty() && movie->root().frames.size() < 2 &&
+        movie->root().frames[0].empty())
+        throw SwfError(path.toStdString() + ": " + movie->problems().front());
+    const Rect& stage = movie->header().stage;
+    if (size.isEmpty()) {
+        size = QSize(std::min(kMaxSide, (stage.xMax - stage.xMin + 19) / 20),
+                     std::min(kMaxSide, (stage.yMax - stage.yMin + 19) / 20));
+    }
+    MoviePlayer player(movie);
+    for (int f = 1; f < frame; ++f) player.tick();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    MovieRenderer(movie).render(p, player, QRectF(QPointF(0, 0), size));
+    return image;
+}
+
+void RenderCommand::printInfo(const QString& path, std::ostream& out) {
+    ParsedMovie m = MovieReader::readFile(path.toStdString());
+    const MovieHeader& h = m.header;
+    const char* kind = h.compression == Compression::Zlib   ? "CWS (zlib)"
+                       : h.compression == Compression::Lzma ? "ZWS (LZMA)"
+                                                            : "FWS";
+    out << "signature: " << kind << "\nversion: " << int(h.version) << "\nfile length: " << h.fileLength
+        << "\nstage: " << (h.stage.xMax - h.stage.xMin) / 20.0 << " x " << (h.stage.yMax - h.stage.yMin) / 20.0
+        << " px\nframe rate: " << h.frameRate << "\nframe count: " << h.frameCount << "\ntags:\n";
+    std::map<std::string, int> counts;
+    countTags(m.tags, counts);
+    for (const auto& [name, n] : counts) out << "  " << name << ": " << n << "\n";
+    for (const auto& w : m.warnings) out << "warning: " << w << "\n";
+    if (m.error) out << "error: " << *m.error << "\n";
+}
+
+}  // namespace swf
