@@ -145,8 +145,8 @@ Bytes strokeOrder(Compression c) {
     return w.finish();
 }
 
-Bytes busy() {
-    SwfWriter w(header(1006, 654, 24, Compression::Zlib));
+Bytes busy(Compression c) {
+    SwfWriter w(header(1006, 654, 24, c));
     w.add(SetBackgroundColor{{20, 30, 60, 255}});
     std::vector<uint32_t> pixels(64 * 64);
     for (int y = 0; y < 64; ++y)
