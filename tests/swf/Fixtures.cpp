@@ -154,7 +154,7 @@ Bytes busy(Compression c) {
     w.add(BitmapEncoder::lossless2(1, 64, 64, pixels));
     FillStyle linear, radial, focal, tiles;
     linear.kind = FillKind::LinearGradient;
-    linear.gradient.matrix = at(40, 40, 0.004, 0.004);
+    linear.gradient.matrix = at(40, 40, 0.02, 0.02);  // 16 px from centre to end
     linear.gradient.stops = {{0, {255, 0, 0, 255}}, {128, {0, 255, 0, 255}}, {255, {0, 0, 255, 255}}};
     radial = linear;
     radial.kind = FillKind::RadialGradient;
