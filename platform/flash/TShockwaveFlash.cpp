@@ -1,14 +1,24 @@
 #include "platform/flash/TShockwaveFlash.h"
 
+#include <QActionGroup>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QMenu>
 #include <QPainter>
+#include <cmath>
 
+#include "platform/swf/Movie.h"
+#include "platform/swf/MoviePlayer.h"
+#include "platform/swf/MovieRenderer.h"
+#include "platform/swf/SwfError.h"
 #include "platform/ui/Guard.h"
 
 TShockwaveFlash::TShockwaveFlash(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&frameTimer_, &QTimer::timeout, this, Guarded([this] { NextFrame(); }));
 }
 
 TShockwaveFlash::~TShockwaveFlash() = default;
@@ -18,11 +28,77 @@ void TShockwaveFlash::SetMovie(const QString& path) {
     // "NULL" and unreadable files leave the player empty without a word.
     loaded_ = path != QLatin1String("NULL") && QFileInfo(path).isFile() && QFileInfo(path).isReadable();
     if (loaded_) ++loadCount_;
+    Load(loaded_ ? path : QString());
     playing_ = loaded_ && playingOnLoad_;
+    if (player_ && !playingOnLoad_) player_->stop();
+    SyncTimer();
+    // The movie is small: it is read here and its first frame painted with
+    // the next paint, not after a frame period.
     update();
 }
 
-void TShockwaveFlash::Play() { playing_ = loaded_; }
+// A file that opens but is no movie, or is damaged before its first tag,
+// leaves nothing to draw; a damaged later part is drawn as far as it goes.
+void TShockwaveFlash::Load(const QString& path) {
+    player_.reset();
+    renderer_.reset();
+    decoded_.reset();
+    if (path.isEmpty()) return;
+    try {
+        decoded_ = swf::Movie::load(path.toStdString());
+    } catch (const swf::SwfError&) {
+        return;
+    }
+    player_ = std::make_unique<swf::MoviePlayer>(decoded_);
+    player_->setLoop(loop_);
+    renderer_ = std::make_unique<swf::MovieRenderer>(decoded_);
+    renderer_->setHighQuality(quality_ != QLatin1String("Low"));
+    frameTimer_.setInterval(static_cast<int>(std::lround(1000.0 / decoded_->playRate())));
+}
+
+void TShockwaveFlash::Play() {
+    playing_ = loaded_;
+    if (player_) player_->play();
+    SyncTimer();
+}
+
+void TShockwaveFlash::SetQuality(const QString& quality) {
+    quality_ = quality;
+    if (renderer_) renderer_->setHighQuality(quality_ != QLatin1String("Low"));
+    update();
+}
+
+void TShockwaveFlash::SetLoop(bool loop) {
+    loop_ = loop;
+    if (player_) player_->setLoop(loop);
+}
+
+int TShockwaveFlash::CurrentFrame() const { return player_ ? static_cast<int>(player_->currentFrame()) : 0; }
+
+int TShockwaveFlash::FrameCount() const { return player_ ? static_cast<int>(player_->frameCount()) : 0; }
+
+void TShockwaveFlash::NextFrame() {
+    if (!player_) return;
+    player_->tick();
+    playing_ = player_->playing();
+    SyncTimer();
+    update();
+}
+
+// The timer runs only while a decoded movie plays.
+void TShockwaveFlash::SyncTimer() {
+    bool run = player_ && playing_ && player_->playing() && player_->frameCount() > 1;
+    if (run && !frameTimer_.isActive()) frameTimer_.start();
+    if (!run) frameTimer_.stop();
+}
+
+void TShockwaveFlash::Step(void (swf::MoviePlayer::*step)()) {
+    if (!player_) return;
+    (player_.get()->*step)();
+    playing_ = player_->playing();
+    SyncTimer();
+    update();
+}
 
 void TShockwaveFlash::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
@@ -40,5 +116,53 @@ void TShockwaveFlash::focusOutEvent(QFocusEvent* event) {
 
 void TShockwaveFlash::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    if (!player_) {
+        painter.fillRect(rect(), Qt::white);
+        return;
+    }
+    renderer_->render(painter, *player_, QRectF(rect()));
+}
+
+void TShockwaveFlash::contextMenuEvent(QContextMenuEvent* event) {
+    if (!menu_) return;
+    std::unique_ptr<QMenu> menu(CreateContextMenu());
+    menu->exec(event->globalPos());
+}
+
+QMenu* TShockwaveFlash::CreateContextMenu() {
+    auto* menu = new QMenu(this);
+    bool has = player_ != nullptr;
+    QAction* play = menu->addAction(QStringLiteral("Play"));
+    play->setCheckable(true);
+    play->setChecked(has && player_->playing());
+    play->setEnabled(has);
+    connect(play, &QAction::triggered, this, Guarded([this] { Step(player_->playing() ? &swf::MoviePlayer::stop : &swf::MoviePlayer::play); }));
+    QAction* loop = menu->addAction(QStringLiteral("Loop"));
+    loop->setCheckable(true);
+    loop->setChecked(loop_);
+    loop->setEnabled(has);
+    connect(loop, &QAction::toggled, this, Guarded([this] { SetLoop(!loop_); }));
+    menu->addSeparator();
+    const std::pair<const char*, void (swf::MoviePlayer::*)()> steps[] = {
+        {"Rewind", &swf::MoviePlayer::rewind}, {"Forward", &swf::MoviePlayer::forward}, {"Back", &swf::MoviePlayer::back}};
+    for (const auto& [caption, step] : steps) {
+        QAction* a = menu->addAction(QString::fromLatin1(caption));
+        a->setEnabled(has);
+        connect(a, &QAction::triggered, this, Guarded([this, step = step] { Step(step); }));
+    }
+    menu->addSeparator();
+    AddQualityMenu(menu);
+    return menu;
+}
+
+void TShockwaveFlash::AddQualityMenu(QMenu* menu) {
+    QMenu* quality = menu->addMenu(QStringLiteral("Quality"));
+    auto* group = new QActionGroup(quality);
+    for (const char* level : {"Low", "Medium", "High"}) {
+        QAction* a = quality->addAction(QString::fromLatin1(level));
+        a->setCheckable(true);
+        a->setChecked(quality_ == QLatin1String(level));
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, Guarded([this, level] { SetQuality(QString::fromLatin1(level)); }));
+    }
 }

@@ -1,13 +1,24 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
+class QMenu;
+
+namespace swf {
+class Movie;
+class MoviePlayer;
+class MovieRenderer;
+}  // namespace swf
+
 // The movie player control. Setting Movie loads the movie in that file in
 // place of the current one; "NULL" or a file that cannot be read leaves the
-// player empty and says nothing. Play starts the loaded movie.
+// player empty and says nothing. Play starts the loaded movie. The movie is
+// read and its first frame drawn at once, then played at its frame rate,
+// looping; a file that opens but holds no sound movie draws nothing.
 class TShockwaveFlash : public QWidget {
     Q_OBJECT
 public:
@@ -19,10 +30,10 @@ public:
     void Play();
 
     // Design settings of the control.
-    void SetQuality(const QString& quality) { quality_ = quality; }
+    void SetQuality(const QString& quality);
     void SetScaleMode(const QString& mode) { scaleMode_ = mode; }
     void SetWMode(const QString& mode) { wmode_ = mode; }
-    void SetLoop(bool loop) { loop_ = loop; }
+    void SetLoop(bool loop);
     void SetPlayingOnLoad(bool playing) { playingOnLoad_ = playing; }
     void SetMenu(bool menu) { menu_ = menu; }
     QString Quality() const { return quality_; }
@@ -34,6 +45,13 @@ public:
     bool IsPlaying() const { return playing_; }
     // Times a movie has been loaded since creation; lets tests see a reload.
     int LoadCount() const { return loadCount_; }
+    // The frame shown, from 0, and how many the movie has (0 without one).
+    int CurrentFrame() const;
+    int FrameCount() const;
+
+    // The right-click menu, as a Flash player has it: play, loop, rewind,
+    // forward, back and quality. The caller owns it.
+    QMenu* CreateContextMenu();
 
     // Raised each time the player gains the keyboard focus.
     std::function<void()> OnEnter;
@@ -42,8 +60,15 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void Load(const QString& path);
+    void NextFrame();
+    void SyncTimer();
+    void Step(void (swf::MoviePlayer::*step)());
+    void AddQualityMenu(QMenu* menu);
+
     QString movie_;
     QString quality_ = "High";
     QString scaleMode_ = "ShowAll";
@@ -56,4 +81,8 @@ private:
     int loadCount_ = 0;
     // Still the focused control of a window that lost activation.
     bool heldWhileInactive_ = false;
+    std::shared_ptr<const swf::Movie> decoded_;
+    std::unique_ptr<swf::MoviePlayer> player_;
+    std::unique_ptr<swf::MovieRenderer> renderer_;
+    QTimer frameTimer_;
 };

@@ -11,11 +11,11 @@ struct Limits {
     // Decompressed file length, header included.
     static constexpr uint32_t kMaxFileLength = 64u << 20;
     // Tags in the whole movie, sprites included.
-    static constexpr size_t kMaxTags = 500'000;
+    static constexpr size_t kMaxTags = 200'000;
     // Records of one shape, glyph or morph shape.
-    static constexpr size_t kMaxShapeRecords = 1'000'000;
+    static constexpr size_t kMaxShapeRecords = 250'000;
     // Edges over all shapes of a movie, since each becomes path elements.
-    static constexpr size_t kMaxMovieEdges = 4'000'000;
+    static constexpr size_t kMaxMovieEdges = 1'000'000;
     // Definitions nested inside sprites while reading.
     static constexpr int kMaxSpriteNesting = 8;
     // Frames of one timeline; later frames are dropped.

@@ -18,12 +18,12 @@ constexpr size_t kFileHeader = 8;
 
 ParsedMovie MovieReader::readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw SwfError("cannot open " + path);
+    if (!in) throw SwfError("cannot open the file");
     Bytes file;
     char buf[1 << 16];
     while (in.read(buf, sizeof buf) || in.gcount() > 0) {
         file.insert(file.end(), buf, buf + in.gcount());
-        if (file.size() > Limits::kMaxFileLength) throw SwfError(path + ": file longer than the limit");
+        if (file.size() > Limits::kMaxFileLength) throw SwfError("file longer than the limit");
     }
     return read(file);
 }

@@ -1,5 +1,6 @@
 #include "platform/swf/MovieRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -29,6 +30,7 @@ void MovieRenderer::render(QPainter& p, const MoviePlayer& player, const QRectF&
     drawn_ = 0;
     drawList(p, player.root().displayList(), CxForm{});
     p.restore();
+    layers_.nextFrame();
 }
 
 bool MovieRenderer::spend() { return ++drawn_ <= Limits::kMaxDrawnObjects; }
@@ -68,7 +70,7 @@ void MovieRenderer::drawObject(QPainter& p, const DisplayObject& o, const CxForm
 
 void MovieRenderer::drawCharacter(QPainter& p, const DisplayObject& o, const Character& c,
                                   const CxForm& cx) {
-    if (auto* s = std::get_if<DefineShape>(&c)) return drawShape(p, cache_.shape(*s), cx);
+    if (auto* s = std::get_if<DefineShape>(&c)) return drawStillShape(p, cache_.shape(*s), cx);
     if (auto* m = std::get_if<DefineMorphShape>(&c)) return drawShape(p, cache_.morph(*m, o.ratio), cx);
     if (auto* t = std::get_if<DefineText>(&c)) return text_.drawText(p, *t, cx);
     if (auto* e = std::get_if<DefineEditText>(&c)) return text_.drawEditText(p, *e, cx);
@@ -81,6 +83,50 @@ void MovieRenderer::drawCharacter(QPainter& p, const DisplayObject& o, const Cha
 
 void MovieRenderer::drawShape(QPainter& p, const CompiledShape& s, const CxForm& cx) {
     for (const ShapePart& part : s.parts) drawPart(p, part, cx);
+}
+
+// The device pixels a shape may touch: its paths' box, grown by what its
+// lines reach past it (square caps by half a width times the square root
+// of 2, miters up to their limit) and by anti-aliasing.
+QRect MovieRenderer::deviceArea(const CompiledShape& s, const QTransform& t) {
+    double half = 0;
+    for (const ShapePart& part : s.parts) {
+        if (!part.stroke) continue;
+        double reach = part.line.join == JoinStyle::Miter ? std::max(1.5, part.line.miterLimit) : 1.5;
+        half = std::max(half, part.line.width / 2.0 * reach);
+    }
+    QRectF box = t.mapRect(s.bounds.adjusted(-half, -half, half, half));
+    return box.adjusted(-2, -2, 2, 2).toAlignedRect();
+}
+
+// A shape drawn the same way as last frame is copied from its picture; the
+// picture is drawn with the very transform, so the pixels are the same.
+void MovieRenderer::drawStillShape(QPainter& p, const CompiledShape& s, const CxForm& cx) {
+    QTransform t = p.transform();
+    LayerCache::Key key = LayerCache::keyOf(&s, t, cx, high_);
+    QPoint at;
+    bool seenBefore = false;
+    const QImage* picture = layers_.find(key, at, seenBefore);
+    QRect area = deviceArea(s, t);
+    if (!picture && seenBefore && qint64(area.width()) * area.height() <= LayerCache::kMaxPixelsPerPicture &&
+        !area.isEmpty()) {
+        QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter q(&image);
+        q.setRenderHints(p.renderHints());
+        q.setTransform(t * QTransform::fromTranslate(-area.x(), -area.y()));
+        drawShape(q, s, cx);
+        q.end();
+        if (layers_.store(key, std::move(image), area.topLeft())) picture = layers_.find(key, at, seenBefore);
+    }
+    if (!picture) {
+        layers_.markSeen(key);
+        return drawShape(p, s, cx);
+    }
+    p.save();
+    p.resetTransform();
+    p.drawImage(at, *picture);
+    p.restore();
 }
 
 void MovieRenderer::drawPart(QPainter& p, const ShapePart& part, const CxForm& cx) {

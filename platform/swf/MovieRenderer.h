@@ -5,6 +5,7 @@
 
 #include "platform/swf/CharacterCache.h"
 #include "platform/swf/ColorMath.h"
+#include "platform/swf/LayerCache.h"
 #include "platform/swf/MoviePlayer.h"
 #include "platform/swf/TextPainter.h"
 
@@ -30,6 +31,8 @@ private:
     void drawObject(QPainter& p, const DisplayObject& o, const CxForm& cx);
     void drawCharacter(QPainter& p, const DisplayObject& o, const Character& c, const CxForm& cx);
     void drawShape(QPainter& p, const CompiledShape& s, const CxForm& cx);
+    void drawStillShape(QPainter& p, const CompiledShape& s, const CxForm& cx);
+    static QRect deviceArea(const CompiledShape& s, const QTransform& t);
     void drawPart(QPainter& p, const ShapePart& part, const CxForm& cx);
     void drawBitmapFill(QPainter& p, const ShapePart& part, const CxForm& cx);
     const QImage* bitmap(uint16_t id) const;
@@ -39,6 +42,7 @@ private:
 
     std::shared_ptr<const Movie> movie_;
     CharacterCache cache_;
+    LayerCache layers_;
     TextPainter text_;
     bool high_ = true;
     size_t drawn_ = 0;

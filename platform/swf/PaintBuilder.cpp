@@ -53,7 +53,8 @@ QGradientStops PaintBuilder::stops(const Gradient& g, const CxForm& cx) {
 }
 
 // Qt blends stops in sRGB; stops in between approximate the linear-RGB blend.
-void PaintBuilder::addLinearRgbStops(QGradientStops& out, const QGradientStop& a, const QGradientStop& b) {
+// The stops come by value: `a` is often the last of `out`, which appending moves.
+void PaintBuilder::addLinearRgbStops(QGradientStops& out, QGradientStop a, QGradientStop b) {
     constexpr int kSteps = 8;
     for (int i = 1; i < kSteps; ++i) {
         double t = double(i) / kSteps;

@@ -27,7 +27,7 @@ public:
 
 private:
     static QGradientStops stops(const Gradient& g, const CxForm& cx);
-    static void addLinearRgbStops(QGradientStops& out, const QGradientStop& a, const QGradientStop& b);
+    static void addLinearRgbStops(QGradientStops& out, QGradientStop a, QGradientStop b);
 };
 
 }  // namespace swf

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "tests/swf/FixtureBuilders.h"
 #include "tools/swfwriter/BitmapEncoder.h"
 #include "tools/swfwriter/PathBuilder.h"
 #include "tools/swfwriter/SwfWriter.h"
@@ -10,99 +11,7 @@ using namespace swf;
 
 namespace fixtures {
 
-namespace {
-constexpr int32_t px = 20;
-
-MovieHeader header(int w, int h, double rate = 12, Compression c = Compression::None) {
-    MovieHeader m;
-    m.compression = c;
-    m.stage = {0, w * px, 0, h * px};
-    m.frameRate = rate;
-    return m;
-}
-
-FillStyle solid(Rgba c) {
-    FillStyle f;
-    f.color = c;
-    return f;
-}
-
-LineStyle line(uint16_t width, Rgba c) {
-    LineStyle l;
-    l.width = width;
-    l.color = c;
-    return l;
-}
-
-DefineShape shape(uint16_t id, const PathBuilder& p, ShapeStyles styles, uint8_t version = 3) {
-    DefineShape s;
-    s.version = version;
-    s.id = id;
-    s.bounds = p.bounds(200);
-    s.styles = std::move(styles);
-    s.records = p.records();
-    return s;
-}
-
-DefineShape rect(uint16_t id, int x, int y, int w, int h, Rgba c) {
-    PathBuilder p;
-    p.fill1(1).rect(x * px, y * px, w * px, h * px);
-    return shape(id, p, {{solid(c)}, {}});
-}
-
-Matrix at(double x, double y, double sx = 1, double sy = 1) {
-    Matrix m;
-    m.a = sx;
-    m.d = sy;
-    m.tx = static_cast<int32_t>(x * px);
-    m.ty = static_cast<int32_t>(y * px);
-    return m;
-}
-
-PlaceObject place(uint16_t depth, uint16_t id, Matrix m = {}) {
-    PlaceObject p;
-    p.depth = depth;
-    p.characterId = id;
-    p.matrix = m;
-    return p;
-}
-
-PlaceObject moveTo(uint16_t depth, Matrix m) {
-    PlaceObject p;
-    p.depth = depth;
-    p.move = true;
-    p.matrix = m;
-    return p;
-}
-
-DoAction actionsOf(std::vector<Action> list) { return DoAction{std::move(list)}; }
-
-Action act(ActionCode c, uint16_t frame = 0, std::string label = {}) {
-    Action a;
-    a.code = static_cast<uint8_t>(c);
-    a.frame = frame;
-    a.label = std::move(label);
-    return a;
-}
-
-// A closed wavy ring of `edges` curves around (cx, cy): the kind of outline
-// a brush stroke has.
-void wavyRing(PathBuilder& p, double cx, double cy, double r, double wave, int edges) {
-    auto point = [&](double t, double rr) {
-        return std::pair{static_cast<int32_t>((cx + std::cos(t) * rr) * px),
-                         static_cast<int32_t>((cy + std::sin(t) * rr) * px)};
-    };
-    auto [x0, y0] = point(0, r);
-    p.moveTo(x0, y0);
-    for (int i = 0; i < edges; ++i) {
-        double t0 = 2 * M_PI * i / edges, t1 = 2 * M_PI * (i + 1) / edges;
-        auto [cxp, cyp] = point((t0 + t1) / 2, r + (i % 2 ? wave : -wave));
-        auto [x1, y1] = point(t1, r);
-        if (i + 1 == edges) x1 = x0, y1 = y0;
-        p.curveTo(cxp, cyp, x1, y1);
-    }
-}
-}  // namespace
+using namespace detail;
 
 Bytes strokeOrder(Compression c) {
     SwfWriter w(header(1006, 654, 24, c));
@@ -145,8 +54,8 @@ Bytes strokeOrder(Compression c) {
     return w.finish();
 }
 
-Bytes busy() {
-    SwfWriter w(header(1006, 654, 24, Compression::Zlib));
+Bytes busy(Compression c) {
+    SwfWriter w(header(1006, 654, 24, c));
     w.add(SetBackgroundColor{{20, 30, 60, 255}});
     std::vector<uint32_t> pixels(64 * 64);
     for (int y = 0; y < 64; ++y)
@@ -154,7 +63,7 @@ Bytes busy() {
     w.add(BitmapEncoder::lossless2(1, 64, 64, pixels));
     FillStyle linear, radial, focal, tiles;
     linear.kind = FillKind::LinearGradient;
-    linear.gradient.matrix = at(40, 40, 0.004, 0.004);
+    linear.gradient.matrix = at(40, 40, 0.02, 0.02);  // 16 px from centre to end
     linear.gradient.stops = {{0, {255, 0, 0, 255}}, {128, {0, 255, 0, 255}}, {255, {0, 0, 255, 255}}};
     radial = linear;
     radial.kind = FillKind::RadialGradient;
@@ -355,112 +264,6 @@ Bytes colorTransforms() {
     blue.bAdd = 200;
     b.colorTransform = blue;
     w.add(b);
-    w.add(ShowFrame{});
-    return w.finish();
-}
-
-namespace {
-DefineFont blockFont() {
-    DefineFont f;
-    f.version = 3;
-    f.id = 1;
-    f.name = "Blocks";
-    f.flags = 0x04;
-    PathBuilder bar, box;
-    bar.fill1(1).rect(0, -12000, 20000, 4000);  // 一
-    box.fill1(1).rect(2000, -16000, 16000, 16000);
-    box.fill0(1).fill1(0).moveTo(6000, -12000).lineTo(14000, -12000).lineTo(14000, -4000)
-        .lineTo(6000, -4000).lineTo(6000, -12000);  // 口
-    f.glyphs = {bar.records(), box.records()};
-    f.codes = {0x4E00, 0x53E3};
-    FontLayout l;
-    l.ascent = 16000;
-    l.descent = 4480;
-    l.advances = {20480, 20480};
-    l.bounds = {{}, {}};
-    f.layout = l;
-    return f;
-}
-}  // namespace
-
-Bytes text() {
-    SwfWriter w(header(200, 100));
-    w.add(SetBackgroundColor{{255, 255, 255, 255}});
-    w.add(blockFont());
-    DefineText t;
-    t.id = 2;
-    t.bounds = {0, 200 * px, 0, 100 * px};
-    TextRecord r;
-    r.fontId = 1;
-    r.height = 60 * px;
-    r.color = Rgba{0, 0, 128, 255};
-    r.xOffset = 10 * px;
-    r.yOffset = 70 * px;
-    r.glyphs = {{0, 60 * px}, {1, 60 * px}, {0, 60 * px}};
-    t.records = {r};
-    w.add(t);
-    w.add(place(1, 2));
-    w.add(ShowFrame{});
-    return w.finish();
-}
-
-Bytes editText() {
-    SwfWriter w(header(200, 100));
-    w.add(SetBackgroundColor{{255, 255, 255, 255}});
-    w.add(blockFont());
-    DefineEditText e;
-    e.id = 2;
-    e.bounds = {0, 200 * px, 0, 100 * px};
-    e.flags = DefineEditText::kUseOutlines | DefineEditText::kReadOnly;
-    e.fontId = 1;
-    e.height = 40 * px;
-    e.color = Rgba{128, 0, 0, 255};
-    e.hasLayout = true;
-    e.align = 2;
-    e.initialText = "\xE4\xB8\x80\xE5\x8F\xA3";  // 一口
-    w.add(e);
-    w.add(place(1, 2));
-    w.add(ShowFrame{});
-    return w.finish();
-}
-
-Bytes button() {
-    SwfWriter w(header(200, 100));
-    w.add(SetBackgroundColor{{255, 255, 255, 255}});
-    w.add(rect(1, 0, 0, 60, 30, {0, 150, 0, 255}));
-    w.add(rect(2, 0, 0, 60, 30, {150, 0, 0, 255}));
-    DefineButton b;
-    b.id = 3;
-    ButtonRecord up, over;
-    up.states = 0x01 | 0x08;
-    up.characterId = 1;
-    up.depth = 1;
-    over.states = 0x02 | 0x04;
-    over.characterId = 2;
-    over.depth = 2;
-    b.records = {up, over};
-    w.add(b);
-    w.add(place(1, 3, at(70, 35)));
-    w.add(ShowFrame{});
-    return w.finish();
-}
-
-// Frames: 1 plays on, 2 jumps to label "three" and plays, 3 (labelled) stops.
-// A fourth frame shows only if the actions are ignored.
-Bytes actions() {
-    SwfWriter w(header(200, 100));
-    w.add(SetBackgroundColor{{255, 255, 255, 255}});
-    for (int i = 0; i < 4; ++i) w.add(rect(static_cast<uint16_t>(i + 1), i * 50, 0, 50, 100, {uint8_t(60 * i), 0, 0, 255}));
-    w.add(place(1, 1));
-    w.add(ShowFrame{});
-    w.add(place(2, 2));
-    w.add(actionsOf({act(ActionCode::GotoLabel, 0, "three"), act(ActionCode::Play)}));
-    w.add(ShowFrame{});
-    w.add(place(3, 3));
-    w.add(FrameLabel{"three", false});
-    w.add(actionsOf({act(ActionCode::Stop)}));
-    w.add(ShowFrame{});
-    w.add(place(4, 4));
     w.add(ShowFrame{});
     return w.finish();
 }

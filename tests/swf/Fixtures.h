@@ -20,7 +20,7 @@ struct Fixture {
 // edges and a red stroke revealed by a growing clip layer, at 1006 x 654.
 swf::Bytes strokeOrder(swf::Compression c = swf::Compression::Zlib);
 // Thousands of edges, linear, radial and focal gradients, and a bitmap fill.
-swf::Bytes busy();
+swf::Bytes busy(swf::Compression c = swf::Compression::Zlib);
 swf::Bytes solidShapes();
 swf::Bytes lines();
 swf::Bytes gradients();

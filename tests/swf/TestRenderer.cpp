@@ -27,6 +27,18 @@ bool near(QColor a, QColor b, int tolerance) {
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
+int largestDifference(const QImage& a, const QImage& b) {
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return most;
+}
+
 }  // namespace
 
 // Probes pixels well inside the areas each feature draws, away from
@@ -92,6 +104,35 @@ private slots:
         QFETCH(QColor, expected);
         QColor got = renderFrame(file, frame, size).pixelColor(at);
         QVERIFY2(near(got, expected, 4), qPrintable(QString("got %1").arg(got.name())));
+    }
+
+    // Still shapes are copied from pictures from the second frame on; the
+    // copies must land where the shapes were drawn.
+    void picturedShapesMatchDrawnOnes_data() {
+        QTest::addColumn<Bytes>("file");
+        QTest::newRow("stroke order") << fixtures::strokeOrder();
+        QTest::newRow("busy") << fixtures::busy();
+        QTest::newRow("text and lines") << fixtures::lines();
+    }
+    void picturedShapesMatchDrawnOnes() {
+        QFETCH(Bytes, file);
+        auto movie = Movie::fromParsed(MovieReader::read(file));
+        MoviePlayer player(movie);
+        MovieRenderer renderer(movie);
+        QSize size(503, 327);
+        std::vector<QImage> frames;
+        for (int i = 0; i < 3; ++i) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            QPainter p(&image);
+            renderer.render(p, player, QRectF(QPointF(0, 0), size));
+            frames.push_back(image);
+        }
+        // Blending a picture rounds anti-aliased edges a little differently
+        // from drawing straight onto the frame: a few steps, never more.
+        for (int i : {1, 2}) {
+            int most = largestDifference(frames[i], frames[0]);
+            QVERIFY2(most <= 4, qPrintable(QString("frame %1 differs by %2").arg(i + 1).arg(most)));
+        }
     }
 
     void editTextDrawsEmbeddedGlyphs() {

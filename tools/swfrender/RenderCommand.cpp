@@ -52,8 +52,14 @@ RenderCommand::Options RenderCommand::parse(const QStringList& args) {
 }
 
 int RenderCommand::run(const QStringList& args, std::ostream& out, std::ostream& err) {
+    Options o;
     try {
-        Options o = parse(args);
+        o = parse(args);
+    } catch (const std::exception& e) {
+        err << "swfrender: " << e.what() << "\n";
+        return 1;
+    }
+    try {
         if (o.info) {
             printInfo(o.input, out);
             return 0;
@@ -62,7 +68,7 @@ int RenderCommand::run(const QStringList& args, std::ostream& out, std::ostream&
         if (!image.save(o.output, "PNG")) throw SwfError("cannot write " + o.output.toStdString());
         return 0;
     } catch (const std::exception& e) {
-        err << "swfrender: " << e.what() << "\n";
+        err << "swfrender: " << o.input.toStdString() << ": " << e.what() << "\n";
         return 1;
     }
 }
@@ -71,7 +77,7 @@ QImage RenderCommand::renderFrame(const QString& path, int frame, QSize size) {
     auto movie = Movie::load(path.toStdString());
     if (!movie->problems().empty() && movie->root().frames.size() < 2 &&
         movie->root().frames[0].empty())
-        throw SwfError(path.toStdString() + ": " + movie->problems().front());
+        throw SwfError(movie->problems().front());
     const Rect& stage = movie->header().stage;
     if (size.isEmpty()) {
         size = QSize(std::min(kMaxSide, (stage.xMax - stage.xMin + 19) / 20),

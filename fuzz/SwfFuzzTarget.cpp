@@ -1,0 +1,32 @@
+// libFuzzer target: reads any bytes as a movie, plays its first frames and
+// draws each one small. Refusals (SwfError) are the expected outcome for
+// most inputs; anything else the sanitizers or libFuzzer see is a fault.
+#include <QImage>
+#include <QPainter>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/swf/MoviePlayer.h"
+#include "platform/swf/MovieRenderer.h"
+#include "platform/swf/SwfError.h"
+
+namespace {
+constexpr int kFramesDrawn = 3;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    try {
+        auto movie = swf::Movie::fromParsed(swf::MovieReader::read(swf::Bytes(data, data + size)));
+        swf::MoviePlayer player(movie);
+        swf::MovieRenderer renderer(movie);
+        QImage image(64, 48, QImage::Format_ARGB32_Premultiplied);
+        for (int f = 0; f < kFramesDrawn; ++f) {
+            QPainter p(&image);
+            renderer.render(p, player, QRectF(0, 0, 64, 48));
+            p.end();
+            player.tick();
+        }
+    } catch (const swf::SwfError&) {
+    }
+    return 0;
+}

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the SWF fuzz target in build-fuzz and fuzzes it for a bounded time on
+# a seed corpus written by our fixture writer: fuzz/run.sh SECONDS
+# Exits non-zero when libFuzzer finds a crash, a leak, a timeout or an
+# out-of-memory; the input is kept in build-fuzz/artifacts.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+seconds="${1:-60}"
+dir="$here/build-fuzz"
+
+CC=clang-14 CXX=clang++-14 cmake -S "$here/fuzz" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$dir" -j 2 --target swf_fuzz swf_write_fixtures
+
+seeds="$dir/seeds"
+found="$dir/found"
+mkdir -p "$seeds" "$found" "$dir/artifacts"
+ASAN_OPTIONS=detect_leaks=0 "$dir/swf_write_fixtures" "$seeds" >/dev/null
+
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export QT_QPA_PLATFORM=offscreen
+"$dir/swf_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+    -artifact_prefix="$dir/artifacts/" -print_final_stats=1 "$found" "$seeds"

@@ -1,0 +1,138 @@
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "platform/flash/TShockwaveFlash.h"
+#include "tests/swf/Fixtures.h"
+
+namespace {
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const swf::Bytes& bytes) {
+    QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    return path;
+}
+
+QAction* action(QMenu* menu, const QString& caption) {
+    for (QAction* a : menu->actions()) {
+        if (a->text() == caption) return a;
+        if (a->menu())
+            if (QAction* inner = action(a->menu(), caption)) return inner;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class TShockwaveFlashTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        player = std::make_unique<TShockwaveFlash>();
+        player->resize(400, 300);
+    }
+    void cleanup() { player.reset(); }
+
+    // What the player holds after Movie is set, and what it shows.
+    void setMovie_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("hasMovie");
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<QColor>("centre");
+        QTest::newRow("NULL") << "NULL" << false << 0 << QColor(Qt::white);
+        QTest::newRow("missing file") << "missing.swf" << false << 0 << QColor(Qt::white);
+        QTest::newRow("a file that is no movie") << "junk.swf" << true << 0 << QColor(Qt::white);
+        QTest::newRow("a movie, first frame at once") << "stroke.swf" << true << 24 << QColor(Qt::white);
+        QTest::newRow("a movie scaled to the player") << "solid.swf" << true << 1 << QColor(0, 0, 255);
+    }
+    void setMovie() {
+        QFETCH(QString, file);
+        QFETCH(bool, hasMovie);
+        QFETCH(int, frames);
+        QFETCH(QColor, centre);
+        QTemporaryDir dir;
+        writeFile(dir, "junk.swf", {'F', 'W', 'S', 6, 'i', 'n', 't', 'r', 'o'});
+        writeFile(dir, "stroke.swf", fixtures::strokeOrder());
+        writeFile(dir, "solid.swf", fixtures::solidShapes());
+        QString path = file == "NULL" ? file : dir.filePath(file);
+        player->SetMovie(path);
+        player->Play();
+        QCOMPARE(player->Movie(), path);
+        QCOMPARE(player->HasMovie(), hasMovie);
+        QCOMPARE(player->IsPlaying(), hasMovie);
+        QCOMPARE(player->FrameCount(), frames);
+        QCOMPARE(player->CurrentFrame(), 0);
+        // Stage 200x150 in 400x300: the hollow square's blue frame is at (240, 40).
+        QPoint probe = file == "solid.swf" ? QPoint(240, 40) : QPoint(200, 150);
+        QCOMPARE(player->grab().toImage().pixelColor(probe), centre);
+    }
+
+    void playsAtItsFrameRate() {
+        QTemporaryDir dir;
+        player->SetMovie(writeFile(dir, "stroke.swf", fixtures::strokeOrder()));
+        player->Play();
+        QTRY_VERIFY(player->CurrentFrame() >= 2);
+        QVERIFY(player->IsPlaying());
+    }
+
+    void notPlayingOnLoadWaitsForPlay() {
+        QTemporaryDir dir;
+        player->SetPlayingOnLoad(false);
+        player->SetMovie(writeFile(dir, "stroke.swf", fixtures::strokeOrder()));
+        QVERIFY(!player->IsPlaying());
+        player->Play();
+        QVERIFY(player->IsPlaying());
+    }
+
+    void replacingTheMovieStartsOver() {
+        QTemporaryDir dir;
+        QString path = writeFile(dir, "stroke.swf", fixtures::strokeOrder());
+        player->SetMovie(path);
+        QTRY_VERIFY(player->CurrentFrame() >= 1);
+        player->SetMovie(path);
+        QCOMPARE(player->CurrentFrame(), 0);
+        QCOMPARE(player->LoadCount(), 2);
+        player->SetMovie("NULL");
+        QVERIFY(!player->HasMovie());
+        QCOMPARE(player->FrameCount(), 0);
+    }
+
+    void menuSteps() {
+        QTemporaryDir dir;
+        player->SetMovie(writeFile(dir, "stroke.swf", fixtures::strokeOrder()));
+        std::unique_ptr<QMenu> menu(player->CreateContextMenu());
+        QStringList captions;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) captions << a->text();
+        QCOMPARE(captions, (QStringList{"Play", "Loop", "Rewind", "Forward", "Back", "Quality"}));
+        action(menu.get(), "Forward")->trigger();
+        action(menu.get(), "Forward")->trigger();
+        QCOMPARE(player->CurrentFrame(), 2);
+        QVERIFY(!player->IsPlaying());
+        action(menu.get(), "Back")->trigger();
+        QCOMPARE(player->CurrentFrame(), 1);
+        action(menu.get(), "Rewind")->trigger();
+        QCOMPARE(player->CurrentFrame(), 0);
+        action(menu.get(), "Play")->trigger();
+        QVERIFY(player->IsPlaying());
+        action(menu.get(), "Low")->trigger();
+        QCOMPARE(player->Quality(), QString("Low"));
+        action(menu.get(), "Loop")->trigger();
+        QVERIFY(!player->Loop());
+    }
+
+    void menuWithoutMovieIsDisabled() {
+        player->SetMovie("NULL");
+        std::unique_ptr<QMenu> menu(player->CreateContextMenu());
+        QVERIFY(!action(menu.get(), "Play")->isEnabled());
+        QVERIFY(!action(menu.get(), "Rewind")->isEnabled());
+    }
+
+private:
+    std::unique_ptr<TShockwaveFlash> player;
+};
+
+QTEST_MAIN(TShockwaveFlashTest)
+#include "TShockwaveFlashTest.moc"

@@ -1,0 +1,118 @@
+// The fixture movies of text, edit fields, buttons and frame actions.
+#include "tests/swf/FixtureBuilders.h"
+#include "tests/swf/Fixtures.h"
+#include "tools/swfwriter/SwfWriter.h"
+
+using namespace swf;
+
+namespace fixtures {
+
+using namespace detail;
+
+namespace {
+DefineFont blockFont() {
+    DefineFont f;
+    f.version = 3;
+    f.id = 1;
+    f.name = "Blocks";
+    f.flags = 0x04;
+    PathBuilder bar, box;
+    bar.fill1(1).rect(0, -12000, 20000, 4000);  // 一
+    box.fill1(1).rect(2000, -16000, 16000, 16000);
+    box.fill0(1).fill1(0).moveTo(6000, -12000).lineTo(14000, -12000).lineTo(14000, -4000)
+        .lineTo(6000, -4000).lineTo(6000, -12000);  // 口
+    f.glyphs = {bar.records(), box.records()};
+    f.codes = {0x4E00, 0x53E3};
+    FontLayout l;
+    l.ascent = 16000;
+    l.descent = 4480;
+    l.advances = {20480, 20480};
+    l.bounds = {{}, {}};
+    f.layout = l;
+    return f;
+}
+}  // namespace
+
+Bytes text() {
+    SwfWriter w(header(200, 100));
+    w.add(SetBackgroundColor{{255, 255, 255, 255}});
+    w.add(blockFont());
+    DefineText t;
+    t.id = 2;
+    t.bounds = {0, 200 * px, 0, 100 * px};
+    TextRecord r;
+    r.fontId = 1;
+    r.height = 60 * px;
+    r.color = Rgba{0, 0, 128, 255};
+    r.xOffset = 10 * px;
+    r.yOffset = 70 * px;
+    r.glyphs = {{0, 60 * px}, {1, 60 * px}, {0, 60 * px}};
+    t.records = {r};
+    w.add(t);
+    w.add(place(1, 2));
+    w.add(ShowFrame{});
+    return w.finish();
+}
+
+Bytes editText() {
+    SwfWriter w(header(200, 100));
+    w.add(SetBackgroundColor{{255, 255, 255, 255}});
+    w.add(blockFont());
+    DefineEditText e;
+    e.id = 2;
+    e.bounds = {0, 200 * px, 0, 100 * px};
+    e.flags = DefineEditText::kUseOutlines | DefineEditText::kReadOnly;
+    e.fontId = 1;
+    e.height = 40 * px;
+    e.color = Rgba{128, 0, 0, 255};
+    e.hasLayout = true;
+    e.align = 2;
+    e.initialText = "\xE4\xB8\x80\xE5\x8F\xA3";  // 一口
+    w.add(e);
+    w.add(place(1, 2));
+    w.add(ShowFrame{});
+    return w.finish();
+}
+
+Bytes button() {
+    SwfWriter w(header(200, 100));
+    w.add(SetBackgroundColor{{255, 255, 255, 255}});
+    w.add(rect(1, 0, 0, 60, 30, {0, 150, 0, 255}));
+    w.add(rect(2, 0, 0, 60, 30, {150, 0, 0, 255}));
+    DefineButton b;
+    b.id = 3;
+    ButtonRecord up, over;
+    up.states = 0x01 | 0x08;
+    up.characterId = 1;
+    up.depth = 1;
+    over.states = 0x02 | 0x04;
+    over.characterId = 2;
+    over.depth = 2;
+    b.records = {up, over};
+    w.add(b);
+    w.add(place(1, 3, at(70, 35)));
+    w.add(ShowFrame{});
+    return w.finish();
+}
+
+// Frames: 1 plays on, 2 jumps to label "three" and plays, 3 (labelled) stops.
+// A fourth frame shows only if the actions are ignored.
+Bytes actions() {
+    SwfWriter w(header(200, 100));
+    w.add(SetBackgroundColor{{255, 255, 255, 255}});
+    for (int i = 0; i < 4; ++i) w.add(rect(static_cast<uint16_t>(i + 1), i * 50, 0, 50, 100, {uint8_t(60 * i), 0, 0, 255}));
+    w.add(place(1, 1));
+    w.add(ShowFrame{});
+    w.add(place(2, 2));
+    w.add(actionsOf({act(ActionCode::GotoLabel, 0, "three"), act(ActionCode::Play)}));
+    w.add(ShowFrame{});
+    w.add(place(3, 3));
+    w.add(FrameLabel{"three", false});
+    w.add(actionsOf({act(ActionCode::Stop)}));
+    w.add(ShowFrame{});
+    w.add(place(4, 4));
+    w.add(ShowFrame{});
+    return w.finish();
+}
+
+}  // namespace fixtures

@@ -1,0 +1,87 @@
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sstream>
+
+#include "tests/swf/Fixtures.h"
+#include "tools/swfrender/RenderCommand.h"
+
+using namespace swf;
+
+namespace {
+
+QString write(const QTemporaryDir& dir, const QString& name, const Bytes& bytes) {
+    QFile f(dir.filePath(name));
+    f.open(QIODevice::WriteOnly);
+    f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    return f.fileName();
+}
+
+}  // namespace
+
+class TestRenderCommand : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        QVERIFY(dir.isValid());
+        write(dir, "stroke.swf", fixtures::strokeOrder());
+        write(dir, "junk.swf", {'F', 'W', 'S', 6, 9, 0, 0, 0});
+        Bytes cut = fixtures::strokeOrder(Compression::None);
+        cut.resize(10);
+        write(dir, "cut.swf", cut);
+    }
+
+    // Whatever it cannot do ends in one line on stderr and status 1.
+    void refuses_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no arguments") << QStringList{} << "swfrender: usage:";
+        QTest::newRow("no output") << QStringList{"stroke.swf"} << "swfrender: usage:";
+        QTest::newRow("missing file") << QStringList{"none.swf", "-o", "x.png"} << "none.swf: cannot open the file";
+        QTest::newRow("not a movie") << QStringList{"junk.swf", "-o", "x.png"} << "junk.swf: movie header: needs 1 bytes, 0 left";
+        QTest::newRow("header cut short") << QStringList{"cut.swf", "-o", "x.png"} << "cut.swf: movie header: needs";
+        QTest::newRow("info on a missing file") << QStringList{"--info", "none.swf"} << "none.swf: cannot open the file";
+        QTest::newRow("frame zero") << QStringList{"stroke.swf", "--frame", "0", "-o", "x.png"} << "swfrender: --frame";
+        QTest::newRow("absurd size") << QStringList{"stroke.swf", "--size", "99999x2", "-o", "x.png"} << "swfrender: --size";
+        QTest::newRow("unwritable output") << QStringList{"stroke.swf", "-o", "/nonexistent/x.png"} << "stroke.swf: cannot write";
+    }
+    void refuses() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        std::ostringstream out, err;
+        QCOMPARE(RenderCommand().run(absolute(args), out, err), 1);
+        QString text = QString::fromStdString(err.str());
+        QVERIFY2(text.startsWith("swfrender: ") && text.contains(message), qPrintable(text));
+        QCOMPARE(text.count('\n'), 1);
+    }
+
+    void rendersTheFrameAtTheSize() {
+        std::ostringstream out, err;
+        QStringList args{"stroke.swf", "--frame", "24", "--size", "503x327", "-o", "frame.png"};
+        QCOMPARE(RenderCommand().run(absolute(args), out, err), 0);
+        QImage image(dir.filePath("frame.png"));
+        QCOMPARE(image.size(), QSize(503, 327));
+        QCOMPARE(image.pixelColor(300, 163), QColor(220, 30, 30));  // the stroke, revealed by frame 24
+    }
+
+    void infoPrintsHeaderAndTagCounts() {
+        std::ostringstream out, err;
+        QCOMPARE(RenderCommand().run(absolute({"--info", "stroke.swf"}), out, err), 0);
+        QString text = QString::fromStdString(out.str());
+        for (const char* line : {"signature: CWS (zlib)", "stage: 1006 x 654 px", "frame rate: 24",
+                                 "frame count: 24", "  ShowFrame: 24", "  DefineShape3: 2",
+                                 "  DefineMorphShape: 1", "  PlaceObject2: 26"})
+            QVERIFY2(text.contains(line), line);
+    }
+
+private:
+    QStringList absolute(QStringList args) const {
+        for (QString& a : args)
+            if (a.endsWith(".swf") || a.endsWith(".png")) a = a.startsWith('/') ? a : dir.filePath(a);
+        return args;
+    }
+
+    QTemporaryDir dir;
+};
+
+QTEST_GUILESS_MAIN(TestRenderCommand)
+#include "TestRenderCommand.moc"
