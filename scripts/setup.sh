@@ -31,9 +31,17 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-if [ -f "$here/package.json" ]; then
-  if [ ! -d "$here/node_modules" ] || [ "$here/package-lock.json" -nt "$here/node_modules/.package-lock.json" ]; then
-    echo "setup: installing npm packages"
-    (cd "$here" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+# The sample data's packages at the root; the reference renderer the movie
+# tests compare against in tests/swf/reference.
+for folder in "$here" "$here/tests/swf/reference"; do
+  [ -f "$folder/package.json" ] || continue
+  if [ ! -d "$folder/node_modules" ] || [ "$folder/package.json" -nt "$folder/node_modules" ]; then
+    echo "setup: installing npm packages in ${folder#$here/}"
+    if [ -f "$folder/package-lock.json" ]; then
+      (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+    else
+      (cd "$folder" && npm install --no-audit --no-fund --loglevel=error >/dev/null)
+    fi
+    touch "$folder/node_modules"
   fi
-fi
+done
