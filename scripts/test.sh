@@ -8,7 +8,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/build.sh" "$here/build"
 ctest --test-dir "$here/build" --output-on-failure -j 2
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:suppressions=$here/scripts/lsan.supp"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 "$here/scripts/build.sh" "$here/build-asan" -DSHIZI_SANITIZE=ON -DSHIZI_SAMPLE_FOLDER=OFF
