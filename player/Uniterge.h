@@ -52,6 +52,20 @@ public:
     QPushButton* BitBtn3;  // the hint
     TDBGrid* DBGrid1;      // the character list
     TTimer* Timer1;        // the auto-browse timer
+
+private:
+    void CreateControls();
+    void CreateButtonBar();
+    void CreateStage();
+    void CreateCharacterList();
+    void ConnectHandlers();
+    void ConnectButton(QPushButton* button, void (TFormerge::*handler)(QObject*));
+    void ChooseLearningSet();
+    QString CurrentFileName() const;
+    void StartAutoBrowseCountdown();
+    void AutoBrowseStep();
+    void PauseAutoBrowse();
+    void ResumeAutoBrowse();
 };
 
 extern TFormerge* Formerge;

@@ -6,17 +6,19 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 
 debian_packages=(
   build-essential cmake ninja-build pkg-config git
-  qt6-base-dev qt6-base-dev-tools libqt6svg6
-  libsqlcipher-dev sqlcipher
+  qt6-base-dev qt6-base-dev-tools
+  libsqlcipher-dev
   libx11-dev libxrandr-dev
-  zlib1g-dev liblzma-dev libgif-dev libfreetype-dev
+  zlib1g-dev liblzma-dev libgif-dev libfreetype-dev libbz2-dev
   libbenchmark-dev
-  fonts-arphic-uming unicode-data fp-utils
+  fonts-arphic-uming fonts-dejavu-core unicode-data fp-utils
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
   xserver-xorg-core xserver-xorg-video-dummy
   clang libclang-rt-14-dev
-  nodejs npm chromium
+  chromium
 )
+# Node.js may come from elsewhere with its own npm; Debian's is only a fallback.
+command -v npm >/dev/null 2>&1 || debian_packages+=(nodejs npm)
 
 missing=()
 for p in "${debian_packages[@]}"; do
@@ -29,9 +31,17 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-if [ -f "$here/package.json" ]; then
-  if [ ! -d "$here/node_modules" ] || [ "$here/package-lock.json" -nt "$here/node_modules/.package-lock.json" ]; then
-    echo "setup: installing npm packages"
-    (cd "$here" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+# The sample data's packages at the root; the reference renderer the movie
+# tests compare against in tests/swf/reference.
+for folder in "$here" "$here/tests/swf/reference"; do
+  [ -f "$folder/package.json" ] || continue
+  if [ ! -d "$folder/node_modules" ] || [ "$folder/package.json" -nt "$folder/node_modules" ]; then
+    echo "setup: installing npm packages in ${folder#$here/}"
+    if [ -f "$folder/package-lock.json" ]; then
+      (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+    else
+      (cd "$folder" && npm install --no-audit --no-fund --loglevel=error >/dev/null)
+    fi
+    touch "$folder/node_modules"
   fi
-fi
+done

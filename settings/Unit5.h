@@ -14,7 +14,7 @@ class TPanel;
 // The custom selection window: marks the characters of the custom range.
 class TForm5 : public TForm {
     Q_OBJECT
-public:
+  public:
     explicit TForm5(QWidget* owner = nullptr);
 
     void FormShow(QObject* Sender);
@@ -41,6 +41,20 @@ public:
     QLabel* Label2;
     QLabel* Label5;
     QLabel* Label3;
+
+  private:
+    void CreateControls();
+    void CreateSelectedColumn();
+    void CreateAddingColumn();
+    void CreateCountSentence();
+    void SetKeyboardOrder();
+    void ConnectHandlers();
+    void Count();
+    void StoreCount();
+    void ReReadAfterMove();
+    void LookUp(const QString& statement);
+    void ClearingPass();
+    void UnmarkCurrentSelected();
 };
 
 extern TForm5* Form5;

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <cstdint>
 
 #include "platform/ui/TButton.h"
 #include "platform/ui/TEdit.h"
@@ -14,7 +15,7 @@ class TRadioGroup;
 // The settings window: the study range and the repeat count.
 class TForm4 : public TForm {
     Q_OBJECT
-public:
+  public:
     explicit TForm4(QWidget* owner = nullptr);
 
     void FormShow(QObject* Sender);
@@ -37,6 +38,18 @@ public:
     QPushButton* Button1;
     QLabel* Label2;
     QLabel* Label3;
+
+  private:
+    void CreateControls();
+    void CreateRepeatCountControls();
+    void ConnectHandlers();
+    void PreselectRange();
+    void ShowStoredRepeatCount();
+    void ShowCurrentRepeatCount(int32_t count);
+    void ChooseGrade(int index);
+    void ChooseSelection();
+    void ComposeSelection(QObject* Sender);
+    void StoreRepeatCount(const QString& text);
 };
 
 extern TForm4* Form4;

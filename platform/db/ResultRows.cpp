@@ -10,11 +10,8 @@ ResultRows ResultRows::Read(SqliteStatement& statement, bool keyed)
     for (int c = first; c < count; ++c)
         result.columns_.push_back({statement.ColumnName(c), statement.ColumnIsInteger(c)});
     while (statement.Step()) {
-        std::vector<QVariant> row;
-        row.reserve(count - first);
         for (int c = first; c < count; ++c)
-            row.push_back(statement.Value(c));
-        result.rows_.push_back(std::move(row));
+            result.cells_.push_back(statement.Value(c));
         result.keys_.push_back(keyed ? statement.Value(0) : QVariant());
     }
     return result;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <deque>
 #include <vector>
 
 class SqliteStatement;
@@ -21,14 +22,19 @@ public:
 
     const std::vector<Column>& Columns() const { return columns_; }
     int ColumnIndex(const QString& name) const;  // -1 when absent
-    int RowCount() const { return static_cast<int>(rows_.size()); }
-    const QVariant& Cell(int row, int column) const { return rows_[row][column]; }
-    void SetCell(int row, int column, const QVariant& value) { rows_[row][column] = value; }
+    int RowCount() const { return static_cast<int>(keys_.size()); }
+    const QVariant& Cell(int row, int column) const { return cells_[Offset(row, column)]; }
+    void SetCell(int row, int column, const QVariant& value) { cells_[Offset(row, column)] = value; }
     // The row's rowid; a null QVariant when the result is not keyed.
     const QVariant& Key(int row) const { return keys_[row]; }
 
 private:
+    size_t Offset(int row, int column) const { return size_t(row) * columns_.size() + size_t(column); }
+
     std::vector<Column> columns_;
-    std::vector<std::vector<QVariant>> rows_;
+    // Row after row in fixed-size blocks: a few thousand rows are read at
+    // every re-query, and both one allocation per row and one growing
+    // block (copied at every growth) cost about three times as much.
+    std::deque<QVariant> cells_;
     std::vector<QVariant> keys_;
 };

@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QMenu>
 #include <QPainter>
 #include <cmath>
@@ -101,7 +102,16 @@ void TShockwaveFlash::Step(void (swf::MoviePlayer::*step)()) {
 
 void TShockwaveFlash::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    Guard::Run(OnEnter);
+    // A window coming back to the front gives the focus back to the control
+    // that had it; that control does not become the focused one anew.
+    const bool windowCameBack = event->reason() == Qt::ActiveWindowFocusReason && heldWhileInactive_;
+    heldWhileInactive_ = false;
+    if (!windowCameBack) Guard::Run(OnEnter);
+}
+
+void TShockwaveFlash::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    heldWhileInactive_ = event->reason() == Qt::ActiveWindowFocusReason;
 }
 
 void TShockwaveFlash::paintEvent(QPaintEvent*) {

@@ -58,6 +58,7 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -78,6 +79,8 @@ private:
     bool loaded_ = false;
     bool playing_ = false;
     int loadCount_ = 0;
+    // Still the focused control of a window that lost activation.
+    bool heldWhileInactive_ = false;
     std::shared_ptr<const swf::Movie> decoded_;
     std::unique_ptr<swf::MoviePlayer> player_;
     std::unique_ptr<swf::MovieRenderer> renderer_;

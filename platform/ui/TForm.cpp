@@ -49,6 +49,9 @@ void TForm::Show() { Display(); }
 void TForm::Display() {
     RunShowHandler();
     if (windowState_ == TWindowState::wsMaximized) {
+        // Without a window manager nothing honours the maximized state, so
+        // the window takes the screen's working area itself.
+        setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
         showMaximized();
     } else {
         if (centered_) move(QGuiApplication::primaryScreen()->geometry().center() - rect().center());

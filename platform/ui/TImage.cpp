@@ -17,6 +17,7 @@ void TImage::SetStretch(bool stretch) {
 
 void TImage::SetPicture(const QImage& picture) {
     picture_ = picture;
+    stretched_ = QImage();
     update();
 }
 
@@ -40,8 +41,9 @@ void TImage::paintEvent(QPaintEvent*) {
     if (picture_.isNull()) return;
     QPainter painter(this);
     if (stretch_) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(rect(), picture_);
+        if (stretched_.size() != size())
+            stretched_ = picture_.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        painter.drawImage(QPoint(0, 0), stretched_);
     } else {
         painter.drawImage(QPoint(0, 0), picture_);
     }

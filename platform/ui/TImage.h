@@ -26,5 +26,8 @@ protected:
 
 private:
     QImage picture_;
+    // The stretched picture at the control's current size, made once per
+    // size: repaints while a long handler runs must stay cheap.
+    mutable QImage stretched_;
     bool stretch_ = false;
 };

@@ -1,9 +1,12 @@
 #include "platform/ui/TempFolder.h"
 
-#include <QDir>
+#include <QtGlobal>
 
 QString TempFolder::Path() {
-    QString path = QDir::tempPath();
+    // The folder as the environment names it, whether or not it exists: a
+    // missing one must make writing fail, not send files to the root folder.
+    QString path = qEnvironmentVariable("TMPDIR");
+    if (path.isEmpty()) path = QStringLiteral("/tmp");
     if (!path.endsWith(u'/')) path += u'/';
     return path;
 }

@@ -73,14 +73,21 @@ QRect ProgramUnderTest::Geometry(const QString& window) {
     return {values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]};
 }
 
+void ProgramUnderTest::MoveTo(const QString& window, QPoint at) {
+    // No --sync: it waits for a motion event, and there is none when the
+    // pointer already stands there.
+    Xdotool({"mousemove", "--window", window, QString::number(at.x()), QString::number(at.y())});
+    QThread::msleep(100);
+}
+
 void ProgramUnderTest::Click(const QString& window, QPoint at) {
-    Xdotool({"mousemove", "--sync", "--window", window, QString::number(at.x()), QString::number(at.y())});
+    MoveTo(window, at);
     Xdotool({"click", "1"});
     QThread::msleep(300);
 }
 
 void ProgramUnderTest::DoubleClick(const QString& window, QPoint at) {
-    Xdotool({"mousemove", "--sync", "--window", window, QString::number(at.x()), QString::number(at.y())});
+    MoveTo(window, at);
     Xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
     QThread::msleep(300);
 }

@@ -30,6 +30,7 @@ public:
 
 private:
     QString Xdotool(const QStringList& arguments);
+    void MoveTo(const QString& window, QPoint at);
     QString folder_;
     QString display_;
     QString tmpDir_;

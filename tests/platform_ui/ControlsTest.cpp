@@ -6,6 +6,7 @@
 #include "platform/ui/TEdit.h"
 #include "platform/ui/TImage.h"
 #include "platform/ui/TRadioGroup.h"
+#include "platform/ui/TempFolder.h"
 #include "tests/support/GifWriter.h"
 
 class ControlsTest : public QObject {
@@ -20,6 +21,24 @@ private slots:
         ProgramFolder::OverrideForTests("/opt/shizi");
         QCOMPARE(ProgramFolder::Path(), QString("/opt/shizi/"));
         ProgramFolder::OverrideForTests({});
+    }
+
+    void temporaryFolderKeepsTheEnvironmentsFolder_data() {
+        QTest::addColumn<QByteArray>("tmpdir");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("named") << QByteArray("/var/tmp/kids") << "/var/tmp/kids/";
+        QTest::newRow("already ending in a separator") << QByteArray("/var/tmp/") << "/var/tmp/";
+        QTest::newRow("missing folder kept as given") << QByteArray("/no/such/dir") << "/no/such/dir/";
+        QTest::newRow("none") << QByteArray() << "/tmp/";
+    }
+    void temporaryFolderKeepsTheEnvironmentsFolder() {
+        QFETCH(QByteArray, tmpdir);
+        QFETCH(QString, path);
+        const QByteArray saved = qgetenv("TMPDIR");
+        if (tmpdir.isEmpty()) qunsetenv("TMPDIR");
+        else qputenv("TMPDIR", tmpdir);
+        QCOMPARE(TempFolder::Path(), path);
+        qputenv("TMPDIR", saved);
     }
 
     void enterIsSeenByKeyDownAndNeverTyped() {
