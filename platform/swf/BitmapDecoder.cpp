@@ -50,16 +50,20 @@ QImage BitmapDecoder::decodeImage(const Bytes& data) {
     return reader.read();
 }
 
+// The colours of an alpha JPEG are stored premultiplied by the alpha, as
+// those of lossless bitmaps are; a colour above its alpha is clamped.
 void BitmapDecoder::applyAlpha(QImage& image, const Bytes& zlibAlpha) {
     size_t count = size_t(image.width()) * image.height();
     std::string problem;
     Bytes alpha = Decompressor::zlib(zlibAlpha.data(), zlibAlpha.size(), count, problem);
-    image = image.convertToFormat(QImage::Format_ARGB32);
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             size_t i = size_t(y) * image.width() + x;
-            line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), i < alpha.size() ? alpha[i] : 255);
+            int a = i < alpha.size() ? alpha[i] : 255;
+            line[x] = qRgba(std::min(qRed(line[x]), a), std::min(qGreen(line[x]), a),
+                            std::min(qBlue(line[x]), a), a);
         }
     }
 }

@@ -54,6 +54,10 @@ Bytes text() {
     return w.finish();
 }
 
+// GCC 12 with the sanitizers believes the optional string inside the record
+// may be read uninitialised when the record is copied; it is not.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 Bytes editText() {
     SwfWriter w(header(200, 100));
     w.add(SetBackgroundColor{{255, 255, 255, 255}});
@@ -73,6 +77,7 @@ Bytes editText() {
     w.add(ShowFrame{});
     return w.finish();
 }
+#pragma GCC diagnostic pop
 
 Bytes button() {
     SwfWriter w(header(200, 100));

@@ -1,5 +1,7 @@
 #include "tests/swf/Fixtures.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <cmath>
 
 #include "tests/swf/FixtureBuilders.h"
@@ -176,6 +178,59 @@ Bytes bitmaps() {
     return w.finish();
 }
 
+namespace {
+Bytes jpegBytes(QColor color) {
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 95);
+    return Bytes(data.begin(), data.end());
+}
+
+// DefineBits keeps the quantisation and Huffman tables apart, in JPEGTables:
+// both halves start with SOI and end with EOI, as the format has them.
+std::pair<Bytes, Bytes> splitTables(const Bytes& jpeg) {
+    Bytes tables{0xFF, 0xD8}, image{0xFF, 0xD8};
+    size_t at = 2;
+    while (at + 4 <= jpeg.size() && jpeg[at + 1] != 0xDA) {
+        size_t length = 2 + (jpeg[at + 2] << 8 | jpeg[at + 3]);
+        Bytes& to = jpeg[at + 1] == 0xDB || jpeg[at + 1] == 0xC4 ? tables : image;
+        to.insert(to.end(), jpeg.begin() + at, jpeg.begin() + std::min(jpeg.size(), at + length));
+        at += length;
+    }
+    image.insert(image.end(), jpeg.begin() + std::min(at, jpeg.size()), jpeg.end());
+    tables.insert(tables.end(), {0xFF, 0xD9});
+    return {tables, image};
+}
+}  // namespace
+
+Bytes jpegs() {
+    SwfWriter w(header(200, 100));
+    w.add(SetBackgroundColor{{255, 255, 255, 255}});
+    Bytes jpeg = jpegBytes(QColor(0, 128, 255));
+    auto [tables, image] = splitTables(jpeg);
+    w.add(JpegTables{tables});
+    // An alpha JPEG holds its colours premultiplied: (0, 128, 255) at half alpha.
+    DefineBitsJpeg bits{1, 1, image, {}, 0}, two{2, 2, jpeg, {}, 0};
+    DefineBitsJpeg three{3, 3, jpegBytes(QColor(0, 64, 128)), {}, 0};
+    three.alphaData = SwfWriter::zlibCompress(Bytes(16 * 16, 128));
+    w.add(bits).add(two).add(three);
+    for (uint16_t i = 0; i < 3; ++i) {
+        FillStyle f;
+        f.kind = FillKind::ClippedBitmap;
+        f.bitmapId = i + 1;
+        f.bitmapMatrix = at(10 + 65 * i, 20, 62.5, 62.5);  // a 16 px picture over 50 px: 1000 twips
+        PathBuilder p;
+        p.fill1(1).rect((10 + 65 * i) * px, 20 * px, 50 * px, 50 * px);
+        w.add(shape(static_cast<uint16_t>(10 + i), p, {{f}, {}}));
+        w.add(place(static_cast<uint16_t>(1 + i), static_cast<uint16_t>(10 + i)));
+    }
+    w.add(ShowFrame{});
+    return w.finish();
+}
+
 Bytes morph() {
     SwfWriter w(header(200, 200));
     w.add(SetBackgroundColor{{255, 255, 255, 255}});
@@ -273,6 +328,7 @@ const std::vector<Fixture>& all() {
         {"stroke-order", strokeOrder(), 24}, {"busy", busy(), 1},
         {"solid-shapes", solidShapes(), 1},  {"lines", lines(), 1},
         {"gradients", gradients(), 1},       {"bitmaps", bitmaps(), 1},
+        {"jpegs", jpegs(), 1},
         {"morph", morph(), 5},               {"sprites", sprites(), 4},
         {"clip-layers", clipLayers(), 1},    {"color-transforms", colorTransforms(), 1},
         {"text", text(), 1},                 {"edit-text", editText(), 1},

@@ -25,6 +25,9 @@ swf::Bytes solidShapes();
 swf::Bytes lines();
 swf::Bytes gradients();
 swf::Bytes bitmaps();
+// The same blue picture as DefineBits with JPEGTables, DefineBitsJPEG2 and
+// DefineBitsJPEG3 at half alpha, side by side.
+swf::Bytes jpegs();
 swf::Bytes morph();
 swf::Bytes sprites();
 swf::Bytes clipLayers();

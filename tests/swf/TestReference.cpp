@@ -154,7 +154,7 @@ private:
             std::vector<Case> out;
             const std::vector<std::pair<QString, int>> frames = {
                 {"stroke-order", 1}, {"stroke-order", 12}, {"stroke-order", 24}, {"busy", 1},
-                {"solid-shapes", 1}, {"lines", 1}, {"gradients", 1}, {"bitmaps", 1},
+                {"solid-shapes", 1}, {"lines", 1}, {"gradients", 1}, {"bitmaps", 1}, {"jpegs", 1},
                 {"morph", 1}, {"morph", 3}, {"morph", 5}, {"sprites", 1}, {"clip-layers", 1},
                 {"color-transforms", 1}, {"text", 1}, {"edit-text", 1}, {"button", 1}, {"actions", 3}};
             for (const auto& [name, frame] : frames) {

@@ -75,6 +75,9 @@ private slots:
         QTest::newRow("colour-mapped bitmap") << bitmaps() << 1 << s200x100 << QPoint(115, 15) << QColor(0, 255, 0);
         QTest::newRow("colour-mapped bitmap, next pixel") << bitmaps() << 1 << s200x100 << QPoint(125, 15) << QColor(0, 0, 255);
         QTest::newRow("repeating bitmap tiles") << bitmaps() << 1 << s200x100 << QPoint(155, 55) << QColor(0, 255, 0);
+        QTest::newRow("DefineBits with JPEGTables") << jpegs() << 1 << s200x100 << QPoint(35, 45) << QColor(0, 128, 255);
+        QTest::newRow("DefineBitsJPEG2") << jpegs() << 1 << s200x100 << QPoint(100, 45) << QColor(0, 128, 255);
+        QTest::newRow("DefineBitsJPEG3 at half alpha") << jpegs() << 1 << s200x100 << QPoint(165, 45) << QColor(127, 191, 255);
         QTest::newRow("morph at its start") << morph() << 1 << s200x200 << QPoint(30, 30) << QColor(255, 0, 0);
         QTest::newRow("morph at its end") << morph() << 5 << s200x200 << QPoint(120, 120) << QColor(0, 0, 255);
         QTest::newRow("morph leaves its start area") << morph() << 5 << s200x200 << QPoint(30, 30) << white;
