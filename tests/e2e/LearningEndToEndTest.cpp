@@ -59,7 +59,7 @@ private slots:
         QVERIFY(program.WaitUntilGone("识字 1.0"));
         program.Click(start, kExitButton);
         QVERIFY(program.WaitForExit());
-        QCOMPARE(program.ExitCode(), 0);
+        QVERIFY2(program.ExitCode() == 0, qPrintable(program.Output()));
     }
 };
 

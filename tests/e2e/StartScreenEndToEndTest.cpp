@@ -28,7 +28,7 @@ private slots:
 
         program.Click(window, {191 + 342 + 29, 27 + 350 + 15});  // "退出"
         QVERIFY(program.WaitForExit());
-        QCOMPARE(program.ExitCode(), 0);
+        QVERIFY2(program.ExitCode() == 0, qPrintable(program.Output()));
         QCOMPARE(folder.Setting("水平分辨率").toInt(), 1024);
     }
 };
