@@ -95,6 +95,7 @@ private slots:
         QVERIFY(program.WaitUntilGone("识字 1.0"));
         program.Click(start, kStartExit);
         QVERIFY(program.WaitForExit());
+        QVERIFY2(program.ExitCode() == 0, qPrintable(program.Output()));
 
         QCOMPARE(folder.Setting("年级档").toInt(), 7);
         QCOMPARE(folder.Setting("复读次数").toInt(), 2);
