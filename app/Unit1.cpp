@@ -1,7 +1,5 @@
 #include "app/Unit1.h"
 
-#include <QLinearGradient>
-#include <QPainter>
 
 #include "app/DisplayModeGuard.h"
 #include "app/ProgramFiles.h"
@@ -13,6 +11,7 @@
 #include "database/WorkingSettings.h"
 #include "platform/db/TADOQuery.h"
 #include "platform/flash/TShockwaveFlash.h"
+#include "platform/ui/GradientPicture.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
@@ -28,13 +27,7 @@ const QColor kGradientActiveCaption(0xB9, 0xD1, 0xEA);
 const QColor kBtnFace(0xF0, 0xF0, 0xF0);
 
 QImage VerticalGradient(const QColor& top, const QColor& bottom) {
-    QImage image(64, 256, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 0, image.height());
-    gradient.setColorAt(0, top);
-    gradient.setColorAt(1, bottom);
-    painter.fillRect(image.rect(), gradient);
-    return image;
+    return GradientPicture::Vertical({64, 256}, {{0, top}, {1, bottom}});
 }
 
 TPanel* MakePanel(QWidget* parent, QRect place, const QColor* colour = nullptr) {

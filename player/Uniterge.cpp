@@ -2,8 +2,6 @@
 
 #include <QFile>
 #include <QHeaderView>
-#include <QLinearGradient>
-#include <QPainter>
 #include <stdexcept>
 
 #include "app/ProgramFiles.h"
@@ -16,6 +14,7 @@
 #include "platform/db/TADOQuery.h"
 #include "platform/db/TDBGrid.h"
 #include "platform/flash/TShockwaveFlash.h"
+#include "platform/ui/GradientPicture.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
@@ -37,14 +36,8 @@ const QString kResumeCaption = QStringLiteral("自动浏览");
 
 // The button bar's background: a soft sky-to-white band, stretched over the bar.
 QImage ButtonBarPicture() {
-    QImage picture(256, 48, QImage::Format_RGB32);
-    QPainter painter(&picture);
-    QLinearGradient gradient(0, 0, 0, picture.height());
-    gradient.setColorAt(0, QColor(0xC8, 0xE0, 0xF8));
-    gradient.setColorAt(0.5, Qt::white);
-    gradient.setColorAt(1, QColor(0xA6, 0xCA, 0xF0));
-    painter.fillRect(picture.rect(), gradient);
-    return picture;
+    return GradientPicture::Vertical(
+        {256, 48}, {{0, QColor(0xC8, 0xE0, 0xF8)}, {0.5, Qt::white}, {1, QColor(0xA6, 0xCA, 0xF0)}});
 }
 
 QPushButton* MakeButton(QWidget* bar, const QString& caption, int left, int width) {

@@ -2,11 +2,10 @@
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/GradientPicture.h"
 #include "platform/ui/TImage.h"
 
 const QColor DesignControls::kCream(0xFF, 0xFB, 0xF0);
@@ -60,11 +59,5 @@ TImage* DesignControls::Background(QWidget* parent) {
 }
 
 QImage DesignControls::BackgroundPicture() {
-    QImage picture(64, 256, QImage::Format_RGB32);
-    QPainter painter(&picture);
-    QLinearGradient gradient(0, 0, 0, picture.height());
-    gradient.setColorAt(0, QColor(0xA6, 0xCA, 0xF0));
-    gradient.setColorAt(1, Qt::white);
-    painter.fillRect(picture.rect(), gradient);
-    return picture;
+    return GradientPicture::Vertical({64, 256}, {{0, QColor(0xA6, 0xCA, 0xF0)}, {1, Qt::white}});
 }
