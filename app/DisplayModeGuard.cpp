@@ -61,7 +61,8 @@ void SwitchDisplayMode() {
     EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &current);
     const DWORD rate = current.dmDisplayFrequency;
     RecordMode(width, height, rate);
-    if (static_cast<DWORD>(width) == kTargetWidth || static_cast<DWORD>(height) == kTargetHeight) return;
+    if (static_cast<DWORD>(width) == kTargetWidth || static_cast<DWORD>(height) == kTargetHeight)
+        return;
     RequestMode(kTargetWidth, kTargetHeight, rate < kRateThreshold ? kLowRate : kHighRate);
 }
 

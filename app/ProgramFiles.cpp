@@ -3,7 +3,9 @@
 #include "platform/ui/ProgramFolder.h"
 #include "platform/ui/TempFolder.h"
 
-QString ProgramFiles::IntroMovie() { return ProgramFolder::Path() + QStringLiteral("/data/bjflash.swf"); }
+QString ProgramFiles::IntroMovie() {
+    return ProgramFolder::Path() + QStringLiteral("/data/bjflash.swf");
+}
 
 QString ProgramFiles::Banner() {
     QString folder = ProgramFolder::Path();
@@ -11,10 +13,14 @@ QString ProgramFiles::Banner() {
     return folder + QStringLiteral("/data/guanggao.gif");
 }
 
-QString ProgramFiles::HelpFile() { return ProgramFolder::Path() + QStringLiteral("/help.chm"); }
+QString ProgramFiles::HelpFile() {
+    return ProgramFolder::Path() + QStringLiteral("/help.chm");
+}
 
 QString ProgramFiles::CharacterMovie(const QString& fileName) {
     return ProgramFolder::Path() + QStringLiteral("/data/") + fileName + QStringLiteral(".swf");
 }
 
-QString ProgramFiles::TemporaryMovie() { return TempFolder::Path() + QStringLiteral("/devuvav.dll"); }
+QString ProgramFiles::TemporaryMovie() {
+    return TempFolder::Path() + QStringLiteral("/devuvav.dll");
+}

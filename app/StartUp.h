@@ -7,7 +7,7 @@
 // references, the start screen made visible, the message loop. A failure
 // while starting is shown once and ends the program.
 class StartUp {
-public:
+  public:
     using Step = std::function<void()>;
 
     // Creates Form1, Formerge, DataModule6, Form4 and Form5, in that order.

@@ -1,23 +1,22 @@
 #include "app/Unit1.h"
 
-
 #include "app/DisplayModeGuard.h"
 #include "app/ProgramFiles.h"
 #include "database/InstallationSettings.h"
 #include "database/QueryTexts.h"
 #include "database/RecordSetSteps.h"
 #include "database/Unit3.h"
-#include "player/Uniterge.h"
 #include "database/WorkingSettings.h"
 #include "platform/db/TADOQuery.h"
 #include "platform/flash/TShockwaveFlash.h"
-#include "platform/ui/GradientPicture.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/GradientPicture.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/ModalWindow.h"
 #include "platform/ui/TImage.h"
 #include "platform/ui/TPanel.h"
+#include "player/Uniterge.h"
 
 TForm1* Form1 = nullptr;
 
@@ -133,7 +132,9 @@ void TForm1::LoadIntroMovie() {
     ShockwaveFlash1->Play();
 }
 
-void TForm1::LoadBanner() { Image1->LoadFromFile(ProgramFiles::Banner()); }
+void TForm1::LoadBanner() {
+    Image1->LoadFromFile(ProgramFiles::Banner());
+}
 
 void TForm1::FormResize(QObject*) {
     // Clearing first makes the player gain the focus anew, even when it had it.
@@ -152,7 +153,9 @@ void TForm1::BitBtn2Click(QObject*) {
     Form1->Close();
 }
 
-void TForm1::BitBtn3Click(QObject*) { Desktop::ShellOpen(ProgramFiles::HelpFile()); }
+void TForm1::BitBtn3Click(QObject*) {
+    Desktop::ShellOpen(ProgramFiles::HelpFile());
+}
 
 void TForm1::BitBtn4Click(QObject*) {
     Desktop::ShellOpen(QString::fromUtf8(installation::WebsiteAddress));

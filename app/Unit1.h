@@ -11,7 +11,7 @@ class TShockwaveFlash;
 // The start screen, the program's main window.
 class TForm1 : public TForm {
     Q_OBJECT
-public:
+  public:
     explicit TForm1(QWidget* owner = nullptr);
 
     void FormShow(QObject* Sender);
@@ -37,7 +37,7 @@ public:
     TPanel* Panel5;
     TImage* Image1;
 
-private:
+  private:
     void CreateControls();
     void ConnectHandlers();
     void LoadWorkingSettings();

@@ -10,7 +10,8 @@ inline const QString kSettingsRow = QStringLiteral("select * from 表2 ");
 inline const QString kEveryCharacter = QStringLiteral("select * from 表1  ");
 inline const QString kEveryCharacterByNumber = QStringLiteral("select * from 表1  order by 编号");
 inline const QString kSelected = QStringLiteral("select * from 表1 where 选中=1 ");
-inline const QString kSelectedByNumber = QStringLiteral("select * from 表1 where 选中=1 order by 编号");
+inline const QString kSelectedByNumber =
+    QStringLiteral("select * from 表1 where 选中=1 order by 编号");
 inline const QString kNotSelectedOnOpening = QStringLiteral("select * from 表1 where 选中=0");
 inline const QString kNotSelected = QStringLiteral("select * from 表1 where 选中=0 ");
 

@@ -4,7 +4,9 @@
 #include "database/Unit3.h"
 #include "platform/db/TADOQuery.h"
 
-void ApplyConnectionString(TADOQuery& set) { set.SetConnectionString(RuntimeConnectionString()); }
+void ApplyConnectionString(TADOQuery& set) {
+    set.SetConnectionString(RuntimeConnectionString());
+}
 
 void Requery(TADOQuery& set, const QString& text) {
     set.SQL().Clear();

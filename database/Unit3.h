@@ -9,7 +9,7 @@ class TDataSource;
 // window re-queries them, each with its fixed field list.
 class TDataModule6 : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit TDataModule6(QObject* owner = nullptr);
     ~TDataModule6() override;
 

@@ -14,9 +14,9 @@
 #include "platform/db/TADOQuery.h"
 #include "platform/db/TDBGrid.h"
 #include "platform/flash/TShockwaveFlash.h"
-#include "platform/ui/GradientPicture.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/GradientPicture.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ModalWindow.h"
@@ -37,7 +37,8 @@ const QString kResumeCaption = QStringLiteral("自动浏览");
 // The button bar's background: a soft sky-to-white band, stretched over the bar.
 QImage ButtonBarPicture() {
     return GradientPicture::Vertical(
-        {256, 48}, {{0, QColor(0xC8, 0xE0, 0xF8)}, {0.5, Qt::white}, {1, QColor(0xA6, 0xCA, 0xF0)}});
+        {256, 48},
+        {{0, QColor(0xC8, 0xE0, 0xF8)}, {0.5, Qt::white}, {1, QColor(0xA6, 0xCA, 0xF0)}});
 }
 
 QPushButton* MakeButton(QWidget* bar, const QString& caption, int left, int width) {
@@ -109,7 +110,8 @@ void TFormerge::CreateStage() {
     ShockwaveFlash1 = new TShockwaveFlash(Panel2);
     ShockwaveFlash1->setGeometry(Panel2->contentsRect());
     ShockwaveFlash1->setCursor(Qt::PointingHandCursor);
-    BitBtn3 = new QPushButton(QStringLiteral("单击屏幕空白处或者双击[名称列表]中的汉字开始学习"), Panel2);
+    BitBtn3 =
+        new QPushButton(QStringLiteral("单击屏幕空白处或者双击[名称列表]中的汉字开始学习"), Panel2);
     BitBtn3->setGeometry(9, 10, 397, 37);
     BitBtn3->setFont(Fonts::Song(15));
     QPalette blueText = BitBtn3->palette();
@@ -125,7 +127,8 @@ void TFormerge::CreateCharacterList() {
     DBGrid1->setToolTip(QStringLiteral("双击表中的字进行播放"));
     DBGrid1->setFont(Fonts::Song(15));
     DBGrid1->horizontalHeader()->setFont(Fonts::Song(13));
-    DBGrid1->SetColumns({{QStringLiteral("序号"), 29}, {QStringLiteral("名称"), 29}, {QStringLiteral("年级"), 28}});
+    DBGrid1->SetColumns(
+        {{QStringLiteral("序号"), 29}, {QStringLiteral("名称"), 29}, {QStringLiteral("年级"), 28}});
     // The hidden instance made at start-up comes before the data module; it
     // is never shown, so it needs no binding.
     if (DataModule6) DBGrid1->SetDataSource(DataModule6->DataSource1);
@@ -151,7 +154,8 @@ void TFormerge::ConnectHandlers() {
 }
 
 void TFormerge::ConnectButton(QPushButton* button, void (TFormerge::*handler)(QObject*)) {
-    connect(button, &QPushButton::clicked, this, Guarded([this, button, handler] { (this->*handler)(button); }));
+    connect(button, &QPushButton::clicked, this,
+            Guarded([this, button, handler] { (this->*handler)(button); }));
 }
 
 void TFormerge::FormShow(QObject*) {
@@ -192,7 +196,8 @@ QString TFormerge::CurrentFileName() const {
     // empty text. This is also what a set gives that was never opened (a
     // stored range of 8 or more right after start): no movie, no crash.
     TADOQuery& learning = *DataModule6->ADOQuery1;
-    return learning.Active() ? learning.FieldByName(QStringLiteral("文件名"))->AsString() : QString();
+    return learning.Active() ? learning.FieldByName(QStringLiteral("文件名"))->AsString()
+                             : QString();
 }
 
 void TFormerge::StartAutoBrowseCountdown() {
@@ -203,7 +208,9 @@ void TFormerge::StartAutoBrowseCountdown() {
     Timer1->SetEnabled(true);
 }
 
-void TFormerge::BitBtn2Click(QObject* Sender) { BitBtn8Click(Sender); }
+void TFormerge::BitBtn2Click(QObject* Sender) {
+    BitBtn8Click(Sender);
+}
 
 void TFormerge::BitBtn8Click(QObject*) {
     ShockwaveFlash1->SetMovie(QStringLiteral("NULL"));
@@ -224,7 +231,9 @@ void TFormerge::BitBtn9Click(QObject* Sender) {
     BitBtn5Click(Sender);
 }
 
-void TFormerge::BitBtn1Click(QObject* Sender) { BitBtn10Click(Sender); }
+void TFormerge::BitBtn1Click(QObject* Sender) {
+    BitBtn10Click(Sender);
+}
 
 void TFormerge::BitBtn10Click(QObject* Sender) {
     BitBtn8Click(Sender);
@@ -314,4 +323,6 @@ void TFormerge::BitBtn7Click(QObject*) {
     Form1->ShockwaveFlash1->Play();
 }
 
-void TFormerge::FormClose(QObject* Sender, TCloseAction&) { BitBtn7Click(Sender); }
+void TFormerge::FormClose(QObject* Sender, TCloseAction&) {
+    BitBtn7Click(Sender);
+}

@@ -14,7 +14,7 @@ class TTimer;
 // stepping with wrap-around, the character list, and auto-browse.
 class TFormerge : public TForm {
     Q_OBJECT
-public:
+  public:
     explicit TFormerge(QWidget* owner = nullptr);
 
     void FormShow(QObject* Sender);
@@ -53,7 +53,7 @@ public:
     TDBGrid* DBGrid1;      // the character list
     TTimer* Timer1;        // the auto-browse timer
 
-private:
+  private:
     void CreateControls();
     void CreateButtonBar();
     void CreateStage();

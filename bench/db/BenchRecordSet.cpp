@@ -10,8 +10,7 @@ namespace {
 
 constexpr int kCharacters = 3500;
 
-EncryptedDatabase& Data()
-{
+EncryptedDatabase& Data() {
     static EncryptedDatabase* db = [] {
         auto* created = new EncryptedDatabase();
         created->AddCharacters(kCharacters);
@@ -21,15 +20,13 @@ EncryptedDatabase& Data()
     return *db;
 }
 
-void Requery(TADOQuery& set, const QString& text)
-{
+void Requery(TADOQuery& set, const QString& text) {
     set.SQL().Clear();
     set.SQL().Add(text);
     set.Open();
 }
 
-void RequeryText(benchmark::State& state, const QString& text)
-{
+void RequeryText(benchmark::State& state, const QString& text) {
     auto set = Data().OpenSet(text);
     for (auto _ : state) {
         Requery(*set, text);
@@ -38,20 +35,17 @@ void RequeryText(benchmark::State& state, const QString& text)
     state.counters["rows"] = set->RecordCount();
 }
 
-void BM_RequeryGrade(benchmark::State& state)
-{
+void BM_RequeryGrade(benchmark::State& state) {
     RequeryText(state, QStringLiteral("select * from 表1 where 年级= 3 order by 编号"));
 }
 BENCHMARK(BM_RequeryGrade)->Unit(benchmark::kMicrosecond);
 
-void BM_RequeryAllCharacters(benchmark::State& state)
-{
+void BM_RequeryAllCharacters(benchmark::State& state) {
     RequeryText(state, QStringLiteral("select * from 表1  order by 编号"));
 }
 BENCHMARK(BM_RequeryAllCharacters)->Unit(benchmark::kMicrosecond);
 
-void BM_OpenConnection(benchmark::State& state)
-{
+void BM_OpenConnection(benchmark::State& state) {
     const QString connection = Data().ConnectionText();
     for (auto _ : state) {
         TADOQuery set;
@@ -63,8 +57,7 @@ void BM_OpenConnection(benchmark::State& state)
 }
 BENCHMARK(BM_OpenConnection)->Unit(benchmark::kMicrosecond);
 
-void BM_EditPost(benchmark::State& state)
-{
+void BM_EditPost(benchmark::State& state) {
     auto set = Data().OpenSet(QStringLiteral("select * from 表2 "));
     TField* count = set->FieldByName(QStringLiteral("次数"));
     int32_t value = 0;
@@ -76,8 +69,7 @@ void BM_EditPost(benchmark::State& state)
 }
 BENCHMARK(BM_EditPost)->Unit(benchmark::kMicrosecond);
 
-void BM_200Posts(benchmark::State& state)
-{
+void BM_200Posts(benchmark::State& state) {
     auto set = Data().OpenSet(QStringLiteral("select * from 表1  order by 编号"));
     TField* mark = set->FieldByName(QStringLiteral("选中"));
     int32_t value = 0;
@@ -96,8 +88,7 @@ BENCHMARK(BM_200Posts)->Unit(benchmark::kMillisecond);
 // The same 200 one-row commits on a side connection, to weigh the journal
 // settings: the engine's WAL + NORMAL against SQLite's default rollback
 // journal with FULL syncing.
-void Commits(benchmark::State& state, const QString& journal, const QString& synchronous)
-{
+void Commits(benchmark::State& state, const QString& journal, const QString& synchronous) {
     EncryptedDatabase db;
     db.AddCharacters(200);
     db.Execute(QStringLiteral("PRAGMA journal_mode=") + journal);
@@ -110,14 +101,12 @@ void Commits(benchmark::State& state, const QString& journal, const QString& syn
     }
 }
 
-void BM_200Commits_WalNormal(benchmark::State& state)
-{
+void BM_200Commits_WalNormal(benchmark::State& state) {
     Commits(state, QStringLiteral("WAL"), QStringLiteral("NORMAL"));
 }
 BENCHMARK(BM_200Commits_WalNormal)->Unit(benchmark::kMillisecond);
 
-void BM_200Commits_RollbackFull(benchmark::State& state)
-{
+void BM_200Commits_RollbackFull(benchmark::State& state) {
     Commits(state, QStringLiteral("DELETE"), QStringLiteral("FULL"));
 }
 BENCHMARK(BM_200Commits_RollbackFull)->Unit(benchmark::kMillisecond);

@@ -51,7 +51,8 @@ void BM_StepToNextMovie(benchmark::State& state) {
         window.BitBtn9Click(window.BitBtn9);
         const auto end = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-        if (window.ShockwaveFlash1->Movie() == before) state.SkipWithError("the player kept its movie");
+        if (window.ShockwaveFlash1->Movie() == before)
+            state.SkipWithError("the player kept its movie");
     }
     std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
     state.counters["median_us"] = micros[micros.size() / 2];

@@ -24,7 +24,8 @@ struct Files {
     Files() {
         FILE* out = std::fopen(source.c_str(), "wb");
         std::vector<char> block(1 << 16);
-        for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>((i * 37 + 11) & 0xff);
+        for (size_t i = 0; i < block.size(); ++i)
+            block[i] = static_cast<char>((i * 37 + 11) & 0xff);
         for (long written = 0; written < kFileBytes; written += static_cast<long>(block.size()))
             std::fwrite(block.data(), 1, block.size(), out);
         std::fclose(out);
@@ -40,14 +41,16 @@ void BlockCopy(const char* source, const char* destination) {
     FILE* in = std::fopen(source, "rb");
     FILE* out = std::fopen(destination, "wb");
     std::vector<char> block(1 << 16);
-    for (size_t n; (n = std::fread(block.data(), 1, block.size(), in)) > 0;) std::fwrite(block.data(), 1, n, out);
+    for (size_t n; (n = std::fread(block.data(), 1, block.size(), in)) > 0;)
+        std::fwrite(block.data(), 1, n, out);
     std::fclose(in);
     std::fclose(out);
 }
 
 void BM_Unscramble(benchmark::State& state) {
     Files& files = TheFiles();
-    for (auto _ : state) UnscrambleFile(files.source.c_str(), installation::MovieKey, files.destination.c_str());
+    for (auto _ : state)
+        UnscrambleFile(files.source.c_str(), installation::MovieKey, files.destination.c_str());
     state.SetBytesProcessed(state.iterations() * kFileBytes);
 }
 BENCHMARK(BM_Unscramble)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -61,7 +64,7 @@ BENCHMARK(BM_BlockCopy64KiB)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Keeps the time per iteration of every run, to put the two side by side.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
@@ -73,7 +76,7 @@ public:
             std::printf("transform / block copy: %.2f\n", transform->second / copy->second);
     }
 
-private:
+  private:
     std::map<std::string, double> times_;
 };
 

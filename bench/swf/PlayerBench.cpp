@@ -37,8 +37,12 @@ void run(benchmark::State& state, bool withMovie) {
     }
 }
 
-void BM_PlayerNoMovie(benchmark::State& state) { run(state, false); }
-void BM_PlayerSetMovieToFirstFrame(benchmark::State& state) { run(state, true); }
+void BM_PlayerNoMovie(benchmark::State& state) {
+    run(state, false);
+}
+void BM_PlayerSetMovieToFirstFrame(benchmark::State& state) {
+    run(state, true);
+}
 
 }  // namespace
 

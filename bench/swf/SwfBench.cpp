@@ -23,7 +23,9 @@ namespace {
 
 const QSize kSize(1006, 654);
 
-std::shared_ptr<const Movie> load(const Bytes& b) { return Movie::fromParsed(MovieReader::read(b)); }
+std::shared_ptr<const Movie> load(const Bytes& b) {
+    return Movie::fromParsed(MovieReader::read(b));
+}
 
 Bytes emptyStage() {
     MovieHeader h;
@@ -50,9 +52,15 @@ void renderLoop(benchmark::State& state, const Bytes& file) {
     }
 }
 
-void BM_RenderEmptyStage(benchmark::State& state) { renderLoop(state, emptyStage()); }
-void BM_RenderStrokeOrderFrame(benchmark::State& state) { renderLoop(state, fixtures::strokeOrder()); }
-void BM_RenderBusyFrame(benchmark::State& state) { renderLoop(state, fixtures::busy()); }
+void BM_RenderEmptyStage(benchmark::State& state) {
+    renderLoop(state, emptyStage());
+}
+void BM_RenderStrokeOrderFrame(benchmark::State& state) {
+    renderLoop(state, fixtures::strokeOrder());
+}
+void BM_RenderBusyFrame(benchmark::State& state) {
+    renderLoop(state, fixtures::busy());
+}
 
 void BM_ParseMovie20KB(benchmark::State& state) {
     Bytes file = fixtures::busy(Compression::None);

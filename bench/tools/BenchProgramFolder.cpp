@@ -55,7 +55,8 @@ void RenderFirstFrames(benchmark::State& state) {
     clock.start();
     for (auto _ : state) {
         for (const QString& name : movies) {
-            const auto movie = swf::Movie::load(Folder().filePath(QStringLiteral("data/") + name).toStdString());
+            const auto movie =
+                swf::Movie::load(Folder().filePath(QStringLiteral("data/") + name).toStdString());
             swf::MoviePlayer player(movie);
             swf::MovieRenderer renderer(movie);
             QPainter painter(&image);

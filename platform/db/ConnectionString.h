@@ -6,7 +6,7 @@
 // "Provider=...;Data Source=<file>;...;Jet OLEDB:Database Password=<pw>".
 // Keys are matched without regard to case; every other key is ignored.
 class ConnectionString {
-public:
+  public:
     // Splits the text into its settings; values may be quoted with ' or ".
     static ConnectionString Parse(const QString& text);
 
@@ -15,7 +15,7 @@ public:
     // The database password; empty when the text gives none.
     const QString& Password() const { return password_; }
 
-private:
+  private:
     void Take(const QString& key, const QString& value);
 
     QString dataSource_;

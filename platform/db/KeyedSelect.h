@@ -7,7 +7,7 @@
 // each row's rowid in front, so that a record read through it can be
 // written back with "UPDATE <table> ... WHERE rowid=?".
 class KeyedSelect {
-public:
+  public:
     // The rewritten text, or nothing when `text` is not of that form.
     static std::optional<KeyedSelect> Parse(const QString& text);
 
@@ -16,7 +16,7 @@ public:
     // "select rowid, * from <table> <rest>".
     const QString& Text() const { return text_; }
 
-private:
+  private:
     QString table_;
     QString text_;
 };

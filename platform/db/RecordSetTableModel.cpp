@@ -4,10 +4,8 @@
 
 RecordSetTableModel::RecordSetTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void RecordSetTableModel::SetDataSet(TADOQuery* set)
-{
-    if (dataSet_)
-        disconnect(dataSet_, nullptr, this, nullptr);
+void RecordSetTableModel::SetDataSet(TADOQuery* set) {
+    if (dataSet_) disconnect(dataSet_, nullptr, this, nullptr);
     dataSet_ = set;
     if (set) {
         connect(set, &TADOQuery::contentsChanged, this, &RecordSetTableModel::Reload);
@@ -18,45 +16,36 @@ void RecordSetTableModel::SetDataSet(TADOQuery* set)
     Reload();
 }
 
-void RecordSetTableModel::SetFieldNames(const QStringList& names)
-{
+void RecordSetTableModel::SetFieldNames(const QStringList& names) {
     fieldNames_ = names;
     Reload();
 }
 
-void RecordSetTableModel::Reload()
-{
+void RecordSetTableModel::Reload() {
     beginResetModel();
     MapFields();
     endResetModel();
 }
 
-void RecordSetTableModel::MapFields()
-{
+void RecordSetTableModel::MapFields() {
     fieldIndex_.assign(fieldNames_.size(), -1);
-    if (!dataSet_)
-        return;
+    if (!dataSet_) return;
     for (int f = 0; f < dataSet_->FieldCount(); ++f) {
         const qsizetype column = fieldNames_.indexOf(dataSet_->Field(f)->FieldName());
-        if (column >= 0)
-            fieldIndex_[column] = f;
+        if (column >= 0) fieldIndex_[column] = f;
     }
 }
 
-int RecordSetTableModel::rowCount(const QModelIndex& parent) const
-{
+int RecordSetTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() || !dataSet_ || !dataSet_->Active() ? 0 : dataSet_->RecordCount();
 }
 
-int RecordSetTableModel::columnCount(const QModelIndex& parent) const
-{
+int RecordSetTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(fieldNames_.size());
 }
 
-QVariant RecordSetTableModel::data(const QModelIndex& index, int role) const
-{
-    if (!dataSet_ || !index.isValid())
-        return {};
+QVariant RecordSetTableModel::data(const QModelIndex& index, int role) const {
+    if (!dataSet_ || !index.isValid()) return {};
     const int field = fieldIndex_[index.column()];
     if (role == Qt::DisplayRole && field >= 0)
         return dataSet_->CellValue(index.row(), field).toString();
@@ -65,14 +54,12 @@ QVariant RecordSetTableModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-QVariant RecordSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
+QVariant RecordSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < fieldNames_.size())
         return fieldNames_[section];
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-Qt::ItemFlags RecordSetTableModel::flags(const QModelIndex& index) const
-{
+Qt::ItemFlags RecordSetTableModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }

@@ -12,7 +12,7 @@ class TADOQuery;
 // posting and destruction.
 class RecordSetTableModel : public QAbstractTableModel {
     Q_OBJECT
-public:
+  public:
     explicit RecordSetTableModel(QObject* parent = nullptr);
 
     TADOQuery* DataSet() const { return dataSet_; }
@@ -26,11 +26,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-signals:
+  signals:
     // The record set's current record changed without its rows changing.
     void currentRecordChanged();
 
-private:
+  private:
     void Reload();
     void MapFields();
 

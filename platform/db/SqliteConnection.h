@@ -10,7 +10,7 @@ struct sqlite3;
 // One open, keyed SQLCipher connection to an existing database file.
 // Opening never creates a file, and no message ever carries the password.
 class SqliteConnection {
-public:
+  public:
     // Opens `path` read-write, keys it with `password` (none when empty) and
     // proves the key by reading the schema; EDatabaseError on any failure.
     SqliteConnection(const QString& path, const QString& password);
@@ -22,7 +22,7 @@ public:
     // Rows changed by the last finished INSERT, UPDATE or DELETE.
     int Changes() const;
 
-private:
+  private:
     void OpenFile();
     void Key(const QString& password);
     void VerifyKey();

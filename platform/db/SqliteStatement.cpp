@@ -7,121 +7,106 @@
 
 namespace {
 
-bool OnlyBlanks(const char* tail)
-{
+bool OnlyBlanks(const char* tail) {
     for (; tail && *tail; ++tail) {
-        if (*tail != ';' && !QChar::isSpace(static_cast<unsigned char>(*tail)))
-            return false;
+        if (*tail != ';' && !QChar::isSpace(static_cast<unsigned char>(*tail))) return false;
     }
     return true;
 }
 
 }  // namespace
 
-void SqliteStatement::Finalizer::operator()(sqlite3_stmt* statement) const
-{
+void SqliteStatement::Finalizer::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
 }
 
-SqliteStatement::SqliteStatement(sqlite3* db, const QString& text) : db_(db)
-{
+SqliteStatement::SqliteStatement(sqlite3* db, const QString& text) : db_(db) {
     const QByteArray utf8 = text.toUtf8();
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
-    Check(sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &statement, &tail));
+    Check(sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &statement,
+                             &tail));
     statement_.reset(statement);
-    if (!statement_)
-        throw EDatabaseError("No SQL statement was given");
-    if (!OnlyBlanks(tail))
-        throw EDatabaseError("Characters found after end of SQL statement");
+    if (!statement_) throw EDatabaseError("No SQL statement was given");
+    if (!OnlyBlanks(tail)) throw EDatabaseError("Characters found after end of SQL statement");
 }
 
-int SqliteStatement::ParameterCount() const
-{
+int SqliteStatement::ParameterCount() const {
     return sqlite3_bind_parameter_count(statement_.get());
 }
 
-QString SqliteStatement::ParameterName(int index) const
-{
+QString SqliteStatement::ParameterName(int index) const {
     const char* name = sqlite3_bind_parameter_name(statement_.get(), index);
     return name ? QString::fromUtf8(name + 1) : QString();
 }
 
-void SqliteStatement::Bind(int index, const QVariant& value)
-{
+void SqliteStatement::Bind(int index, const QVariant& value) {
     sqlite3_stmt* s = statement_.get();
     switch (value.isNull() ? QMetaType::UnknownType : value.typeId()) {
-    case QMetaType::UnknownType:
-        return Check(sqlite3_bind_null(s, index));
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return Check(sqlite3_bind_int64(s, index, value.toLongLong()));
-    case QMetaType::Double:
-        return Check(sqlite3_bind_double(s, index, value.toDouble()));
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        return Check(sqlite3_bind_blob64(s, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT));
-    }
-    default: {
-        const QByteArray utf8 = value.toString().toUtf8();
-        return Check(sqlite3_bind_text64(s, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
-    }
+        case QMetaType::UnknownType:
+            return Check(sqlite3_bind_null(s, index));
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            return Check(sqlite3_bind_int64(s, index, value.toLongLong()));
+        case QMetaType::Double:
+            return Check(sqlite3_bind_double(s, index, value.toDouble()));
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            return Check(
+                sqlite3_bind_blob64(s, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT));
+        }
+        default: {
+            const QByteArray utf8 = value.toString().toUtf8();
+            return Check(sqlite3_bind_text64(s, index, utf8.constData(), utf8.size(),
+                                             SQLITE_TRANSIENT, SQLITE_UTF8));
+        }
     }
 }
 
-bool SqliteStatement::Step()
-{
+bool SqliteStatement::Step() {
     const int rc = sqlite3_step(statement_.get());
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc != SQLITE_DONE)
-        Check(rc);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) Check(rc);
     return false;
 }
 
-int SqliteStatement::ColumnCount() const
-{
+int SqliteStatement::ColumnCount() const {
     return sqlite3_column_count(statement_.get());
 }
 
-QString SqliteStatement::ColumnName(int column) const
-{
+QString SqliteStatement::ColumnName(int column) const {
     return QString::fromUtf8(sqlite3_column_name(statement_.get(), column));
 }
 
-bool SqliteStatement::ColumnIsInteger(int column) const
-{
+bool SqliteStatement::ColumnIsInteger(int column) const {
     // SQLite's own affinity rule: any declared type containing "INT".
     const char* declared = sqlite3_column_decltype(statement_.get(), column);
     return declared && QByteArray(declared).toUpper().contains("INT");
 }
 
-QVariant SqliteStatement::Value(int column) const
-{
+QVariant SqliteStatement::Value(int column) const {
     sqlite3_stmt* s = statement_.get();
     switch (sqlite3_column_type(s, column)) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER:
-        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(s, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(s, column));
-    case SQLITE_BLOB: {
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, column));
-        return QVariant(QByteArray(bytes, sqlite3_column_bytes(s, column)));
-    }
-    default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(s, column)));
-    }
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+            return QVariant(static_cast<qlonglong>(sqlite3_column_int64(s, column)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(s, column));
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, column));
+            return QVariant(QByteArray(bytes, sqlite3_column_bytes(s, column)));
+        }
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(s, column)));
+        }
     }
 }
 
-void SqliteStatement::Check(int rc) const
-{
-    if (rc != SQLITE_OK)
-        throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db_)));
+void SqliteStatement::Check(int rc) const {
+    if (rc != SQLITE_OK) throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db_)));
 }

@@ -10,7 +10,7 @@ struct sqlite3_stmt;
 // One prepared SQLCipher statement, finalized when it goes out of scope.
 // Every failure throws EDatabaseError carrying SQLite's own message.
 class SqliteStatement {
-public:
+  public:
     // Prepares the single statement in `text`; anything but blanks or ';'
     // after it is refused rather than silently dropped.
     SqliteStatement(sqlite3* db, const QString& text);
@@ -31,7 +31,7 @@ public:
     // The column's value in the current row; a null QVariant for NULL.
     QVariant Value(int column) const;
 
-private:
+  private:
     void Check(int rc) const;
 
     struct Finalizer {

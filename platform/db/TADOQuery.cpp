@@ -25,8 +25,7 @@ struct TADOQuery::Impl {
     std::vector<TField*> fields;
 };
 
-TADOQuery::TADOQuery(QObject* owner) : QObject(owner), d_(std::make_unique<Impl>())
-{
+TADOQuery::TADOQuery(QObject* owner) : QObject(owner), d_(std::make_unique<Impl>()) {
     sql_.OnChange = [this] {
         Close();
         d_->params.clear();
@@ -35,38 +34,30 @@ TADOQuery::TADOQuery(QObject* owner) : QObject(owner), d_(std::make_unique<Impl>
 
 TADOQuery::~TADOQuery() = default;
 
-QString TADOQuery::ConnectionString() const
-{
+QString TADOQuery::ConnectionString() const {
     return d_->connectionText;
 }
 
-void TADOQuery::SetConnectionString(const QString& text)
-{
-    if (text == d_->connectionText)
-        return;
-    if (active_)
-        Fail(QStringLiteral("Cannot perform this operation on an open dataset"));
+void TADOQuery::SetConnectionString(const QString& text) {
+    if (text == d_->connectionText) return;
+    if (active_) Fail(QStringLiteral("Cannot perform this operation on an open dataset"));
     d_->connectionText = text;
     d_->connection.reset();
 }
 
-void TADOQuery::SetParamValue(const QString& name, const QVariant& value)
-{
+void TADOQuery::SetParamValue(const QString& name, const QVariant& value) {
     d_->params[name.startsWith(u':') ? name.mid(1) : name] = value;
 }
 
-void TADOQuery::SetActive(bool active)
-{
-    if (active == active_)
-        return;
+void TADOQuery::SetActive(bool active) {
+    if (active == active_) return;
     if (active)
         OpenResult();
     else
         CloseResult();
 }
 
-void TADOQuery::OpenResult()
-{
+void TADOQuery::OpenResult() {
     QString table;
     SqliteStatement statement = PrepareResult(sql_.Text(), table);
     BindParameters(statement);
@@ -85,8 +76,7 @@ void TADOQuery::OpenResult()
     emit contentsChanged();
 }
 
-SqliteStatement TADOQuery::PrepareResult(const QString& text, QString& table)
-{
+SqliteStatement TADOQuery::PrepareResult(const QString& text, QString& table) {
     SqliteConnection& connection = Connection();
     // A text that cannot take the rowid (a join, a union) still opens, read-only.
     if (const std::optional<KeyedSelect> keyed = KeyedSelect::Parse(text)) {
@@ -103,8 +93,7 @@ SqliteStatement TADOQuery::PrepareResult(const QString& text, QString& table)
     return statement;
 }
 
-void TADOQuery::BindParameters(SqliteStatement& statement) const
-{
+void TADOQuery::BindParameters(SqliteStatement& statement) const {
     for (int i = 1; i <= statement.ParameterCount(); ++i) {
         const auto value = d_->params.find(statement.ParameterName(i));
         if (value == d_->params.end())
@@ -113,99 +102,84 @@ void TADOQuery::BindParameters(SqliteStatement& statement) const
     }
 }
 
-void TADOQuery::CheckFieldNames(const ResultRows& rows) const
-{
+void TADOQuery::CheckFieldNames(const ResultRows& rows) const {
     for (const QString& name : fieldNames_) {
-        if (rows.ColumnIndex(name) < 0)
-            Fail(QStringLiteral("Field '%1' not found").arg(name));
+        if (rows.ColumnIndex(name) < 0) Fail(QStringLiteral("Field '%1' not found").arg(name));
     }
 }
 
-void TADOQuery::BindFields()
-{
-    for (TField* field : d_->fields)
-        field->Rebind(-1, field->IsInteger());
+void TADOQuery::BindFields() {
+    for (TField* field : d_->fields) field->Rebind(-1, field->IsInteger());
     d_->fields.clear();
     const auto& columns = d_->rows.Columns();
     for (size_t c = 0; c < columns.size(); ++c) {
         TField* field = nullptr;
         for (const auto& stored : d_->fieldStore) {
-            if (stored->FieldName() == columns[c].name)
-                field = stored.get();
+            if (stored->FieldName() == columns[c].name) field = stored.get();
         }
         if (!field)
-            field = d_->fieldStore.emplace_back(std::make_unique<TField>(*this, -1, columns[c].name, false)).get();
+            field = d_->fieldStore
+                        .emplace_back(std::make_unique<TField>(*this, -1, columns[c].name, false))
+                        .get();
         field->Rebind(static_cast<int>(c), columns[c].isInteger);
         d_->fields.push_back(field);
     }
 }
 
-void TADOQuery::CloseResult()
-{
+void TADOQuery::CloseResult() {
     active_ = false;
     editing_ = false;
     d_->pending.clear();
     d_->rows = ResultRows();
     d_->current = -1;
     bof_ = eof_ = true;
-    for (TField* field : d_->fields)
-        field->Rebind(-1, field->IsInteger());
+    for (TField* field : d_->fields) field->Rebind(-1, field->IsInteger());
     d_->fields.clear();
     emit contentsChanged();
 }
 
-void TADOQuery::First()
-{
+void TADOQuery::First() {
     CheckBrowseMode();
     const bool empty = RecordCount() == 0;
     SetCursor(empty ? -1 : 0, true, empty);
 }
 
-void TADOQuery::Last()
-{
+void TADOQuery::Last() {
     CheckBrowseMode();
     const int count = RecordCount();
     SetCursor(count - 1, count == 0, true);
 }
 
-void TADOQuery::Next()
-{
+void TADOQuery::Next() {
     CheckBrowseMode();
-    if (eof_)
-        return;
+    if (eof_) return;
     const bool atLast = d_->current + 1 >= RecordCount();
     SetCursor(atLast ? d_->current : d_->current + 1, false, atLast);
 }
 
-void TADOQuery::Prior()
-{
+void TADOQuery::Prior() {
     CheckBrowseMode();
-    if (bof_)
-        return;
+    if (bof_) return;
     const bool atFirst = d_->current <= 0;
     SetCursor(atFirst ? d_->current : d_->current - 1, atFirst, false);
 }
 
-int TADOQuery::RecNo() const
-{
+int TADOQuery::RecNo() const {
     return d_->current;
 }
 
-void TADOQuery::MoveTo(int index)
-{
+void TADOQuery::MoveTo(int index) {
     CheckBrowseMode();
     if (index < 0 || index >= RecordCount())
         Fail(QStringLiteral("Record %1 does not exist").arg(index));
     SetCursor(index, false, false);
 }
 
-int TADOQuery::RecordCount() const
-{
+int TADOQuery::RecordCount() const {
     return d_->rows.RowCount();
 }
 
-void TADOQuery::SetCursor(int index, bool bof, bool eof)
-{
+void TADOQuery::SetCursor(int index, bool bof, bool eof) {
     d_->current = index;
     bof_ = bof;
     eof_ = eof;
@@ -214,142 +188,118 @@ void TADOQuery::SetCursor(int index, bool bof, bool eof)
 
 // A move away from a record being edited posts it first, so no change is
 // lost silently; an empty edit just ends.
-void TADOQuery::CheckBrowseMode()
-{
+void TADOQuery::CheckBrowseMode() {
     CheckActive();
-    if (editing_)
-        Post();
+    if (editing_) Post();
 }
 
-void TADOQuery::Edit()
-{
+void TADOQuery::Edit() {
     CheckActive();
-    if (editing_)
-        return;
+    if (editing_) return;
     if (d_->table.isEmpty() || (d_->current >= 0 && d_->rows.Key(d_->current).isNull()))
         Fail(QStringLiteral("Cannot modify a read-only dataset"));
-    if (d_->current < 0)
-        Fail(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    if (d_->current < 0) Fail(QStringLiteral("Cannot perform this operation on an empty dataset"));
     editing_ = true;
 }
 
-void TADOQuery::Post()
-{
+void TADOQuery::Post() {
     CheckActive();
-    if (!editing_)
-        Fail(QStringLiteral("Dataset not in edit or insert mode"));
-    if (!d_->pending.empty())
-        WritePending();
-    for (const auto& [column, value] : d_->pending)
-        d_->rows.SetCell(d_->current, column, value);
+    if (!editing_) Fail(QStringLiteral("Dataset not in edit or insert mode"));
+    if (!d_->pending.empty()) WritePending();
+    for (const auto& [column, value] : d_->pending) d_->rows.SetCell(d_->current, column, value);
     d_->pending.clear();
     editing_ = false;
     emit contentsChanged();
 }
 
-void TADOQuery::Cancel()
-{
+void TADOQuery::Cancel() {
     d_->pending.clear();
     editing_ = false;
 }
 
 // One UPDATE in its own implicit transaction: the row is written whole or
 // not at all, and a failure leaves the set in editing with its changes.
-void TADOQuery::WritePending()
-{
+void TADOQuery::WritePending() {
     QStringList assignments;
     for (const auto& [column, value] : d_->pending) {
         QString name = d_->rows.Columns()[column].name;
-        assignments.append(u'"' + name.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QStringLiteral("\"=?"));
+        assignments.append(u'"' + name.replace(QStringLiteral("\""), QStringLiteral("\"\"")) +
+                           QStringLiteral("\"=?"));
     }
-    SqliteStatement update = Connection().Prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
-                                                      .arg(d_->table, assignments.join(u", ")));
+    SqliteStatement update = Connection().Prepare(
+        QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(d_->table, assignments.join(u", ")));
     int index = 1;
-    for (const auto& [column, value] : d_->pending)
-        update.Bind(index++, value);
+    for (const auto& [column, value] : d_->pending) update.Bind(index++, value);
     update.Bind(index, d_->rows.Key(d_->current));
     update.Step();
     if (Connection().Changes() == 0)
-        Fail(QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."));
+        Fail(
+            QStringLiteral("Row cannot be located for updating. Some values may have been changed "
+                           "since it was last read."));
 }
 
-TField* TADOQuery::FieldByName(const QString& name)
-{
+TField* TADOQuery::FieldByName(const QString& name) {
     CheckActive();
     for (TField* field : d_->fields) {
-        if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return field;
+        if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0) return field;
     }
     Fail(QStringLiteral("Field '%1' not found").arg(name));
 }
 
-int TADOQuery::FieldCount() const
-{
+int TADOQuery::FieldCount() const {
     return static_cast<int>(d_->fields.size());
 }
 
-TField* TADOQuery::Field(int index)
-{
+TField* TADOQuery::Field(int index) {
     if (index < 0 || index >= FieldCount())
         Fail(QStringLiteral("List index out of bounds (%1)").arg(index));
     return d_->fields[index];
 }
 
-QVariant TADOQuery::CellValue(int row, int column) const
-{
+QVariant TADOQuery::CellValue(int row, int column) const {
     const bool inside = row >= 0 && row < RecordCount() && column >= 0 && column < FieldCount();
-    if (!inside)
-        return {};
+    if (!inside) return {};
     const auto pending = d_->pending.find(column);
-    if (row == d_->current && pending != d_->pending.end())
-        return pending->second;
+    if (row == d_->current && pending != d_->pending.end()) return pending->second;
     return d_->rows.Cell(row, column);
 }
 
-bool TADOQuery::HasCurrentRecord() const
-{
+bool TADOQuery::HasCurrentRecord() const {
     return active_ && d_->current >= 0;
 }
 
-QVariant TADOQuery::CurrentValue(int column) const
-{
+QVariant TADOQuery::CurrentValue(int column) const {
     return HasCurrentRecord() ? CellValue(d_->current, column) : QVariant();
 }
 
-int TADOQuery::CheckWritable(const TField& field) const
-{
+int TADOQuery::CheckWritable(const TField& field) const {
     CheckActive();
-    if (!editing_)
-        Fail(QStringLiteral("Dataset not in edit or insert mode"));
+    if (!editing_) Fail(QStringLiteral("Dataset not in edit or insert mode"));
     const int column = d_->rows.ColumnIndex(field.FieldName());
-    if (column < 0)
-        Fail(QStringLiteral("Field '%1' not found").arg(field.FieldName()));
+    if (column < 0) Fail(QStringLiteral("Field '%1' not found").arg(field.FieldName()));
     return column;
 }
 
-void TADOQuery::SetPendingValue(const TField& field, const QVariant& value)
-{
+void TADOQuery::SetPendingValue(const TField& field, const QVariant& value) {
     d_->pending[CheckWritable(field)] = value;
 }
 
-SqliteConnection& TADOQuery::Connection()
-{
+SqliteConnection& TADOQuery::Connection() {
     if (!d_->connection) {
         const ::ConnectionString settings = ::ConnectionString::Parse(d_->connectionText);
         if (settings.DataSource().isEmpty())
             Fail(QStringLiteral("The connection string names no data source"));
-        d_->connection = std::make_unique<SqliteConnection>(settings.DataSource(), settings.Password());
+        d_->connection =
+            std::make_unique<SqliteConnection>(settings.DataSource(), settings.Password());
     }
     return *d_->connection;
 }
 
-void TADOQuery::CheckActive() const
-{
-    if (!active_)
-        Fail(QStringLiteral("Cannot perform this operation on a closed dataset"));
+void TADOQuery::CheckActive() const {
+    if (!active_) Fail(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
-void TADOQuery::Fail(const QString& text) const
-{
-    throw EDatabaseError(objectName().isEmpty() ? text : objectName() + QStringLiteral(": ") + text);
+void TADOQuery::Fail(const QString& text) const {
+    throw EDatabaseError(objectName().isEmpty() ? text
+                                                : objectName() + QStringLiteral(": ") + text);
 }

@@ -22,7 +22,7 @@ enum TCursorType { ctStatic, ctKeyset };
 // the connection string and kept until the string changes or the set dies.
 class TADOQuery : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit TADOQuery(QObject* owner = nullptr);
     ~TADOQuery() override;
 
@@ -77,13 +77,13 @@ public:
     // Value of row `row`, column `column` of the open result (for grids).
     QVariant CellValue(int row, int column) const;
 
-signals:
+  signals:
     // The set was opened, closed, or its rows changed.
     void contentsChanged();
     // The current record changed.
     void cursorMoved();
 
-private:
+  private:
     friend class TField;
     [[noreturn]] void Fail(const QString& text) const;
     void CheckActive() const;

@@ -19,7 +19,7 @@ struct TColumn {
 // moves the record set, and moving the record set moves the row.
 class TDBGrid : public QTableView {
     Q_OBJECT
-public:
+  public:
     explicit TDBGrid(QWidget* parent = nullptr);
     ~TDBGrid() override;
 
@@ -31,10 +31,10 @@ public:
     // Raised by every double-click on the grid, on a row or not.
     std::function<void()> OnDblClick;
 
-protected:
+  protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void FollowRecordSet();
     void MoveRecordSet(const QModelIndex& current);
     void ApplyWidths();

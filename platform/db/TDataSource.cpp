@@ -4,15 +4,12 @@
 
 TDataSource::TDataSource(QObject* owner) : QObject(owner) {}
 
-TADOQuery* TDataSource::DataSet() const
-{
+TADOQuery* TDataSource::DataSet() const {
     return dataSet_;
 }
 
-void TDataSource::SetDataSet(TADOQuery* set)
-{
-    if (set == dataSet_)
-        return;
+void TDataSource::SetDataSet(TADOQuery* set) {
+    if (set == dataSet_) return;
     dataSet_ = set;
     emit dataSetChanged();
 }

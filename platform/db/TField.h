@@ -8,7 +8,7 @@ class TADOQuery;
 
 // One column of a record set, seen through its current record.
 class TField {
-public:
+  public:
     TField(TADOQuery& owner, int column, QString name, bool isInteger);
 
     const QString& FieldName() const { return name_; }
@@ -32,7 +32,7 @@ public:
     void SetAsInteger(int32_t value);
     void SetAsString(const QString& text);
 
-private:
+  private:
     friend class TADOQuery;
     // Points the field at `column` of a new result; -1 when it has none.
     void Rebind(int column, bool isInteger);

@@ -6,7 +6,7 @@
 
 // A list of text lines with a change notification, as a record set's SQL.
 class TStrings {
-public:
+  public:
     void Clear();
     void Add(const QString& line);
     QString Text() const;  // the lines joined by "\n"
@@ -16,6 +16,6 @@ public:
     // Called after every change of the lines.
     std::function<void()> OnChange;
 
-private:
+  private:
     QStringList lines_;
 };

@@ -26,7 +26,8 @@ TShockwaveFlash::~TShockwaveFlash() = default;
 void TShockwaveFlash::SetMovie(const QString& path) {
     movie_ = path;
     // "NULL" and unreadable files leave the player empty without a word.
-    loaded_ = path != QLatin1String("NULL") && QFileInfo(path).isFile() && QFileInfo(path).isReadable();
+    loaded_ =
+        path != QLatin1String("NULL") && QFileInfo(path).isFile() && QFileInfo(path).isReadable();
     if (loaded_) ++loadCount_;
     Load(loaded_ ? path : QString());
     playing_ = loaded_ && playingOnLoad_;
@@ -73,9 +74,13 @@ void TShockwaveFlash::SetLoop(bool loop) {
     if (player_) player_->setLoop(loop);
 }
 
-int TShockwaveFlash::CurrentFrame() const { return player_ ? static_cast<int>(player_->currentFrame()) : 0; }
+int TShockwaveFlash::CurrentFrame() const {
+    return player_ ? static_cast<int>(player_->currentFrame()) : 0;
+}
 
-int TShockwaveFlash::FrameCount() const { return player_ ? static_cast<int>(player_->frameCount()) : 0; }
+int TShockwaveFlash::FrameCount() const {
+    return player_ ? static_cast<int>(player_->frameCount()) : 0;
+}
 
 void TShockwaveFlash::NextFrame() {
     if (!player_) return;
@@ -104,7 +109,8 @@ void TShockwaveFlash::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     // A window coming back to the front gives the focus back to the control
     // that had it; that control does not become the focused one anew.
-    const bool windowCameBack = event->reason() == Qt::ActiveWindowFocusReason && heldWhileInactive_;
+    const bool windowCameBack =
+        event->reason() == Qt::ActiveWindowFocusReason && heldWhileInactive_;
     heldWhileInactive_ = false;
     if (!windowCameBack) Guard::Run(OnEnter);
 }
@@ -136,7 +142,9 @@ QMenu* TShockwaveFlash::CreateContextMenu() {
     play->setCheckable(true);
     play->setChecked(has && player_->playing());
     play->setEnabled(has);
-    connect(play, &QAction::triggered, this, Guarded([this] { Step(player_->playing() ? &swf::MoviePlayer::stop : &swf::MoviePlayer::play); }));
+    connect(play, &QAction::triggered, this, Guarded([this] {
+                Step(player_->playing() ? &swf::MoviePlayer::stop : &swf::MoviePlayer::play);
+            }));
     QAction* loop = menu->addAction(QStringLiteral("Loop"));
     loop->setCheckable(true);
     loop->setChecked(loop_);
@@ -144,7 +152,9 @@ QMenu* TShockwaveFlash::CreateContextMenu() {
     connect(loop, &QAction::toggled, this, Guarded([this] { SetLoop(!loop_); }));
     menu->addSeparator();
     const std::pair<const char*, void (swf::MoviePlayer::*)()> steps[] = {
-        {"Rewind", &swf::MoviePlayer::rewind}, {"Forward", &swf::MoviePlayer::forward}, {"Back", &swf::MoviePlayer::back}};
+        {"Rewind", &swf::MoviePlayer::rewind},
+        {"Forward", &swf::MoviePlayer::forward},
+        {"Back", &swf::MoviePlayer::back}};
     for (const auto& [caption, step] : steps) {
         QAction* a = menu->addAction(QString::fromLatin1(caption));
         a->setEnabled(has);
@@ -163,6 +173,7 @@ void TShockwaveFlash::AddQualityMenu(QMenu* menu) {
         a->setCheckable(true);
         a->setChecked(quality_ == QLatin1String(level));
         group->addAction(a);
-        connect(a, &QAction::triggered, this, Guarded([this, level] { SetQuality(QString::fromLatin1(level)); }));
+        connect(a, &QAction::triggered, this,
+                Guarded([this, level] { SetQuality(QString::fromLatin1(level)); }));
     }
 }

@@ -21,7 +21,7 @@ class MovieRenderer;
 // looping; a file that opens but holds no sound movie draws nothing.
 class TShockwaveFlash : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TShockwaveFlash(QWidget* parent = nullptr);
     ~TShockwaveFlash() override;
 
@@ -56,13 +56,13 @@ public:
     // Raised each time the player gains the keyboard focus.
     std::function<void()> OnEnter;
 
-protected:
+  protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-private:
+  private:
     void Load(const QString& path);
     void NextFrame();
     void SyncTimer();

@@ -9,7 +9,7 @@ namespace swf {
 // Reads bit fields, most significant bit first, from a ByteReader. It takes
 // whole bytes from it as needed, so dropping it aligns to the next byte.
 class BitReader {
-public:
+  public:
     explicit BitReader(ByteReader& bytes) : bytes_(bytes) {}
     uint32_t ub(int bits);
     int32_t sb(int bits);
@@ -18,7 +18,7 @@ public:
     // Drops the rest of the current byte.
     void align() { left_ = 0; }
 
-private:
+  private:
     ByteReader& bytes_;
     uint32_t byte_ = 0;
     int left_ = 0;

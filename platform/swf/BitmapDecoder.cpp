@@ -12,7 +12,8 @@ namespace {
 // Old writers put an empty image (end, start markers) in front of the data.
 Bytes stripBogusHeader(const Bytes& b) {
     static const uint8_t bogus[] = {0xFF, 0xD9, 0xFF, 0xD8};
-    if (b.size() >= 4 && std::equal(bogus, bogus + 4, b.begin())) return Bytes(b.begin() + 4, b.end());
+    if (b.size() >= 4 && std::equal(bogus, bogus + 4, b.begin()))
+        return Bytes(b.begin() + 4, b.end());
     return b;
 }
 }  // namespace
@@ -41,7 +42,8 @@ Bytes BitmapDecoder::joinTables(const Bytes& tables, const Bytes& data) {
 }
 
 QImage BitmapDecoder::decodeImage(const Bytes& data) {
-    QByteArray bytes(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
+    QByteArray bytes(reinterpret_cast<const char*>(data.data()),
+                     static_cast<qsizetype>(data.size()));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
@@ -109,7 +111,8 @@ QImage BitmapDecoder::direct(const DefineBitsLossless& tag, const Bytes& raw) {
         for (int x = 0; x < tag.width; ++x) {
             if (rgb15) {
                 unsigned v = row[2 * x] << 8 | row[2 * x + 1];
-                line[x] = qRgb((v >> 10 & 31) * 255 / 31, (v >> 5 & 31) * 255 / 31, (v & 31) * 255 / 31);
+                line[x] =
+                    qRgb((v >> 10 & 31) * 255 / 31, (v >> 5 & 31) * 255 / 31, (v & 31) * 255 / 31);
                 continue;
             }
             const uint8_t* p = row + 4 * x;

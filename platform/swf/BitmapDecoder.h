@@ -9,11 +9,11 @@ namespace swf {
 // Turns bitmap records into images, within the bitmap limits. A bitmap that
 // is too large or cannot be decoded gives a null image: it draws nothing.
 class BitmapDecoder {
-public:
+  public:
     static QImage jpeg(const DefineBitsJpeg& tag, const Bytes& jpegTables);
     static QImage lossless(const DefineBitsLossless& tag);
 
-private:
+  private:
     static QImage decodeImage(const Bytes& data);
     static Bytes joinTables(const Bytes& tables, const Bytes& data);
     static void applyAlpha(QImage& image, const Bytes& zlibAlpha);

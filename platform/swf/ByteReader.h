@@ -11,7 +11,7 @@ namespace swf {
 // A cursor over one slice of bytes that cannot read past the slice: a read
 // beyond it throws SwfError. Tags are each read from their own slice.
 class ByteReader {
-public:
+  public:
     ByteReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
     explicit ByteReader(const Bytes& b) : ByteReader(b.data(), b.size()) {}
 
@@ -22,7 +22,7 @@ public:
     uint32_t encodedU32();
     Bytes bytes(size_t n);
     Bytes rest() { return bytes(remaining()); }
-    std::string string();            // NUL-terminated
+    std::string string();  // NUL-terminated
     std::string fixedString(size_t n);
     // The next n bytes as a reader of their own; this one moves past them.
     ByteReader slice(size_t n);
@@ -39,7 +39,7 @@ public:
     bool atEnd() const { return pos_ == size_; }
     void seek(size_t pos);
 
-private:
+  private:
     void need(size_t n) const;
 
     const uint8_t* data_;

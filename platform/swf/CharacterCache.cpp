@@ -7,7 +7,8 @@ namespace swf {
 
 const CompiledShape& CharacterCache::shape(const DefineShape& s) {
     auto it = shapes_.find(&s);
-    if (it == shapes_.end()) it = shapes_.emplace(&s, ShapeCompiler::compile(s.styles, s.records)).first;
+    if (it == shapes_.end())
+        it = shapes_.emplace(&s, ShapeCompiler::compile(s.styles, s.records)).first;
     return it->second;
 }
 

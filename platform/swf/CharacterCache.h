@@ -13,14 +13,14 @@ namespace swf {
 // shapes per ratio (those kept for the last few ratios only, as a morph
 // usually moves on every frame).
 class CharacterCache {
-public:
+  public:
     const CompiledShape& shape(const DefineShape& s);
     const CompiledShape& morph(const DefineMorphShape& m, uint16_t ratio);
     // One filled path per glyph, on the font's em square.
     const std::vector<QPainterPath>& glyphs(const DefineFont& f);
     void clear();
 
-private:
+  private:
     static constexpr size_t kMorphEntries = 64;
     std::unordered_map<const void*, CompiledShape> shapes_;
     std::map<std::pair<const void*, uint16_t>, CompiledShape> morphs_;

@@ -4,7 +4,9 @@
 
 namespace swf {
 
-QTransform ColorMath::toQt(const Matrix& m) { return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty); }
+QTransform ColorMath::toQt(const Matrix& m) {
+    return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty);
+}
 
 CxForm ColorMath::toCx(const ColorTransform& c) {
     CxForm x;
@@ -35,10 +37,13 @@ bool ColorMath::isIdentity(const CxForm& c) {
 QColor ColorMath::apply(const CxForm& c, const Rgba& color) {
     const float v[] = {float(color.r), float(color.g), float(color.b), float(color.a)};
     int out[4];
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<int>(std::clamp(v[i] * c.mul[i] + c.add[i], 0.0f, 255.0f));
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<int>(std::clamp(v[i] * c.mul[i] + c.add[i], 0.0f, 255.0f));
     return QColor(out[0], out[1], out[2], out[3]);
 }
 
-QColor ColorMath::toQColor(const Rgba& c) { return QColor(c.r, c.g, c.b, c.a); }
+QColor ColorMath::toQColor(const Rgba& c) {
+    return QColor(c.r, c.g, c.b, c.a);
+}
 
 }  // namespace swf

@@ -17,7 +17,7 @@ struct CxForm {
 
 // Conversions and composition of the file's matrices and colour transforms.
 class ColorMath {
-public:
+  public:
     static QTransform toQt(const Matrix& m);
     static CxForm toCx(const ColorTransform& c);
     // parent applied after child.

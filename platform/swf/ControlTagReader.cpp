@@ -60,11 +60,16 @@ std::vector<Filter> ControlTagReader::filters(ByteReader& r) {
 size_t ControlTagReader::filterSize(uint8_t type, ByteReader& r) {
     size_t at = r.position();
     switch (type) {
-        case 0: return 23;  // drop shadow
-        case 1: return 9;   // blur
-        case 2: return 15;  // glow
-        case 3: return 27;  // bevel
-        case 4: case 7: {   // gradient glow and bevel
+        case 0:
+            return 23;  // drop shadow
+        case 1:
+            return 9;  // blur
+        case 2:
+            return 15;  // glow
+        case 3:
+            return 27;  // bevel
+        case 4:
+        case 7: {  // gradient glow and bevel
             size_t n = r.u8();
             r.seek(at);
             return 1 + 5 * n + 19;
@@ -74,7 +79,8 @@ size_t ControlTagReader::filterSize(uint8_t type, ByteReader& r) {
             r.seek(at);
             return 2 + 8 + 4 * x * y + 5;
         }
-        case 6: return 80;  // colour matrix
+        case 6:
+            return 80;  // colour matrix
     }
     throw SwfError("unknown filter type " + std::to_string(type));
 }
@@ -105,8 +111,12 @@ Action ControlTagReader::action(uint8_t code, ByteReader& p) {
     Action a;
     a.code = code;
     switch (static_cast<ActionCode>(code)) {
-        case ActionCode::GotoFrame: a.frame = p.u16(); break;
-        case ActionCode::GotoLabel: a.label = p.string(); break;
+        case ActionCode::GotoFrame:
+            a.frame = p.u16();
+            break;
+        case ActionCode::GotoLabel:
+            a.label = p.string();
+            break;
         case ActionCode::GotoFrame2: {
             uint8_t flags = p.u8();
             a.play = flags & 0x01;
@@ -116,7 +126,8 @@ Action ControlTagReader::action(uint8_t code, ByteReader& p) {
         case ActionCode::Push:
             while (!p.atEnd()) a.values.push_back(pushValue(p));
             break;
-        default: a.data = p.rest();
+        default:
+            a.data = p.rest();
     }
     return a;
 }
@@ -125,7 +136,9 @@ PushValue ControlTagReader::pushValue(ByteReader& r) {
     PushValue v;
     v.type = r.u8();
     switch (v.type) {
-        case 0: v.text = r.string(); break;
+        case 0:
+            v.text = r.string();
+            break;
         case 1: {
             uint32_t bits = r.u32();
             float f;
@@ -139,11 +152,22 @@ PushValue ControlTagReader::pushValue(ByteReader& r) {
             std::memcpy(&v.number, &bits, 8);
             break;
         }
-        case 7: v.number = static_cast<int32_t>(r.u32()); break;
-        case 2: case 3: break;
-        case 4: case 5: case 8: v.raw = r.bytes(1); break;
-        case 9: v.raw = r.bytes(2); break;
-        default: throw SwfError("unknown push value type " + std::to_string(v.type));
+        case 7:
+            v.number = static_cast<int32_t>(r.u32());
+            break;
+        case 2:
+        case 3:
+            break;
+        case 4:
+        case 5:
+        case 8:
+            v.raw = r.bytes(1);
+            break;
+        case 9:
+            v.raw = r.bytes(2);
+            break;
+        default:
+            throw SwfError("unknown push value type " + std::to_string(v.type));
     }
     return v;
 }

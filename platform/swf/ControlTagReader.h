@@ -7,7 +7,7 @@ namespace swf {
 
 // Reads the tags that steer the timeline: placing, labels, actions, exports.
 class ControlTagReader {
-public:
+  public:
     static PlaceObject placeObject1(ByteReader& r);
     static PlaceObject placeObject(ByteReader& r, int version);
     static FrameLabel frameLabel(ByteReader& r);
@@ -16,7 +16,7 @@ public:
     static ExportAssets exportAssets(ByteReader& r);
     static SceneAndFrameLabelData sceneData(ByteReader& r);
 
-private:
+  private:
     static void placeExtras(ByteReader& r, uint8_t flags2, PlaceObject& p);
     static Action action(uint8_t code, ByteReader& payload);
     static PushValue pushValue(ByteReader& r);

@@ -53,8 +53,8 @@ Bytes Decompressor::lzma(const uint8_t* props, const uint8_t* data, size_t size,
     auto* options = static_cast<lzma_options_lzma*>(filters[0].options);
     // The dictionary never needs to exceed the output; a hostile header may
     // ask for gigabytes.
-    options->dict_size = static_cast<uint32_t>(
-        std::clamp<size_t>(options->dict_size, LZMA_DICT_SIZE_MIN, std::max<size_t>(expected, LZMA_DICT_SIZE_MIN)));
+    options->dict_size = static_cast<uint32_t>(std::clamp<size_t>(
+        options->dict_size, LZMA_DICT_SIZE_MIN, std::max<size_t>(expected, LZMA_DICT_SIZE_MIN)));
     options->ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
     lzma_set_ext_size(*options, expected);
     lzma_stream strm = LZMA_STREAM_INIT;

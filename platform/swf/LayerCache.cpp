@@ -2,11 +2,13 @@
 
 namespace swf {
 
-LayerCache::Key LayerCache::keyOf(const void* shape, const QTransform& t, const CxForm& cx, bool high) {
-    return {shape,
-            {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()},
-            {cx.mul[0], cx.mul[1], cx.mul[2], cx.mul[3], cx.add[0], cx.add[1], cx.add[2], cx.add[3]},
-            high};
+LayerCache::Key LayerCache::keyOf(const void* shape, const QTransform& t, const CxForm& cx,
+                                  bool high) {
+    return {
+        shape,
+        {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()},
+        {cx.mul[0], cx.mul[1], cx.mul[2], cx.mul[3], cx.add[0], cx.add[1], cx.add[2], cx.add[3]},
+        high};
 }
 
 const QImage* LayerCache::find(const Key& key, QPoint& at, bool& seenBefore) {
@@ -27,7 +29,9 @@ bool LayerCache::store(const Key& key, QImage image, QPoint at) {
     return true;
 }
 
-void LayerCache::markSeen(const Key& key) { entries_[key].lastUsed = frame_; }
+void LayerCache::markSeen(const Key& key) {
+    entries_[key].lastUsed = frame_;
+}
 
 void LayerCache::nextFrame() {
     for (auto it = entries_.begin(); it != entries_.end();) {

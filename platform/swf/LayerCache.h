@@ -18,7 +18,7 @@ namespace swf {
 // copied from then on. Pictures unused for a frame are dropped; their total
 // size is capped.
 class LayerCache {
-public:
+  public:
     struct Key {
         const void* shape;
         std::array<qreal, 6> transform;
@@ -40,7 +40,7 @@ public:
     static constexpr qint64 kMaxBytes = 64ll << 20;
     static constexpr qint64 kMaxPixelsPerPicture = 2ll << 20;
 
-private:
+  private:
     struct Entry {
         QImage image;
         QPoint at;

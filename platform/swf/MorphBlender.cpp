@@ -5,7 +5,9 @@
 namespace swf {
 
 namespace {
-int32_t mix(double a, double b, double t) { return static_cast<int32_t>(std::lround(a + (b - a) * t)); }
+int32_t mix(double a, double b, double t) {
+    return static_cast<int32_t>(std::lround(a + (b - a) * t));
+}
 }  // namespace
 
 DefineShape MorphBlender::blend(const DefineMorphShape& m, uint16_t ratio) {
@@ -107,7 +109,8 @@ std::vector<ShapeRecord> MorphBlender::records(const DefineMorphShape& m, double
         by += e.controlDy + e.anchorDy;
         int64_t nx = mix(ax, bx, t), ny = mix(ay, by, t);
         if (straight) {
-            out.push_back(StraightEdge{static_cast<int32_t>(nx - ox), static_cast<int32_t>(ny - oy)});
+            out.push_back(
+                StraightEdge{static_cast<int32_t>(nx - ox), static_cast<int32_t>(ny - oy)});
         } else {
             out.push_back(CurvedEdge{static_cast<int32_t>(cx - ox), static_cast<int32_t>(cy - oy),
                                      static_cast<int32_t>(nx - cx), static_cast<int32_t>(ny - cy)});

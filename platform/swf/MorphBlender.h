@@ -7,11 +7,11 @@ namespace swf {
 // A morph shape at one ratio, as a plain shape: styles and edges are
 // interpolated between the start and end definitions.
 class MorphBlender {
-public:
+  public:
     // ratio: 0 gives the start shape, 65535 the end shape.
     static DefineShape blend(const DefineMorphShape& m, uint16_t ratio);
 
-private:
+  private:
     static std::vector<ShapeRecord> records(const DefineMorphShape& m, double t);
     static FillStyle fill(const MorphFillStyle& f, double t);
     static LineStyle line(const MorphLineStyle& l, double t);

@@ -19,7 +19,8 @@ std::shared_ptr<const Movie> Movie::fromParsed(ParsedMovie parsed) {
     Bytes jpegTables;
     for (const Tag& t : parsed.tags) {
         if (const auto* j = std::get_if<JpegTables>(&t.value)) jpegTables = j->data;
-        if (const auto* b = std::get_if<SetBackgroundColor>(&t.value)) movie->background_ = b->color;
+        if (const auto* b = std::get_if<SetBackgroundColor>(&t.value))
+            movie->background_ = b->color;
         movie->addDefinition(t.value, jpegTables);
     }
     movie->root_ = buildTimeline(parsed.tags);
@@ -36,12 +37,15 @@ double Movie::playRate() const {
 }
 
 // A later definition under a used id is ignored, as players do.
-void Movie::define(uint16_t id, Character c) { characters_.try_emplace(id, std::move(c)); }
+void Movie::define(uint16_t id, Character c) {
+    characters_.try_emplace(id, std::move(c));
+}
 
 void Movie::addDefinition(const TagValue& tag, const Bytes& jpegTables) {
     if (auto* s = std::get_if<DefineShape>(&tag)) return define(s->id, *s);
     if (auto* m = std::get_if<DefineMorphShape>(&tag)) return define(m->id, *m);
-    if (auto* s = std::get_if<DefineSprite>(&tag)) return define(s->id, SpriteDef{buildTimeline(s->tags)});
+    if (auto* s = std::get_if<DefineSprite>(&tag))
+        return define(s->id, SpriteDef{buildTimeline(s->tags)});
     if (auto* f = std::get_if<DefineFont>(&tag)) return define(f->id, *f);
     if (auto* t = std::get_if<DefineText>(&tag)) return define(t->id, *t);
     if (auto* e = std::get_if<DefineEditText>(&tag)) return define(e->id, *e);
@@ -62,7 +66,8 @@ TimelineDef Movie::buildTimeline(const std::vector<Tag>& tags) {
         if (auto* r = std::get_if<RemoveObject>(&v)) frame.emplace_back(*r);
         if (auto* a = std::get_if<DoAction>(&v)) frame.emplace_back(*a);
         if (auto* l = std::get_if<FrameLabel>(&v)) t.labels.try_emplace(l->name, t.frames.size());
-        if (std::holds_alternative<ShowFrame>(v)) t.frames.push_back(std::move(frame)), frame.clear();
+        if (std::holds_alternative<ShowFrame>(v))
+            t.frames.push_back(std::move(frame)), frame.clear();
     }
     // Tags after the last ShowFrame make a frame only when there is no other.
     if (t.frames.empty()) t.frames.push_back(std::move(frame));

@@ -27,7 +27,7 @@ using Character = std::variant<DefineShape, DefineMorphShape, SpriteDef, BitmapD
 // the header. Built once from the reader's records; shared read-only by the
 // players and renderers of that movie.
 class Movie {
-public:
+  public:
     static std::shared_ptr<const Movie> fromParsed(ParsedMovie parsed);
     // Throws SwfError when the file cannot be read at all.
     static std::shared_ptr<const Movie> load(const std::string& path);
@@ -41,7 +41,7 @@ public:
     // The frame rate to play at: the header's, clamped to sane bounds.
     double playRate() const;
 
-private:
+  private:
     void addDefinition(const TagValue& tag, const Bytes& jpegTables);
     void define(uint16_t id, Character c);
     static TimelineDef buildTimeline(const std::vector<Tag>& tags);

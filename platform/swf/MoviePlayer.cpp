@@ -47,8 +47,12 @@ void MoviePlayer::run(Timeline& t, const DoAction& d, int& budget) {
     for (const Action& a : d.actions) {
         if (--budget < 0) return;
         switch (static_cast<ActionCode>(a.code)) {
-            case ActionCode::Play: t.setPlaying(true); break;
-            case ActionCode::Stop: t.setPlaying(false); break;
+            case ActionCode::Play:
+                t.setPlaying(true);
+                break;
+            case ActionCode::Stop:
+                t.setPlaying(false);
+                break;
             case ActionCode::NextFrame:
                 t.gotoFrame(t.currentFrame() + 1, queue_);
                 t.setPlaying(false);
@@ -66,7 +70,8 @@ void MoviePlayer::run(Timeline& t, const DoAction& d, int& budget) {
                 t.setPlaying(false);
                 break;
             case ActionCode::Push:
-                for (const PushValue& v : a.values) stack.push_back({v.type == 0, v.text, v.number});
+                for (const PushValue& v : a.values)
+                    stack.push_back({v.type == 0, v.text, v.number});
                 break;
             case ActionCode::GotoFrame2: {
                 if (stack.empty()) break;
@@ -75,7 +80,8 @@ void MoviePlayer::run(Timeline& t, const DoAction& d, int& budget) {
                 int64_t frame = -1;
                 if (v.isText) {
                     frame = t.labelFrame(v.text);
-                    if (frame < 0 && !v.text.empty() && v.text.find_first_not_of("0123456789") == std::string::npos)
+                    if (frame < 0 && !v.text.empty() &&
+                        v.text.find_first_not_of("0123456789") == std::string::npos)
                         frame = std::stoll(v.text.substr(0, 9)) - 1;
                 } else if (std::isfinite(v.number) && v.number >= 1 && v.number < 1e9) {
                     frame = static_cast<int64_t>(v.number) - 1;
@@ -84,7 +90,8 @@ void MoviePlayer::run(Timeline& t, const DoAction& d, int& budget) {
                 t.setPlaying(a.play);
                 break;
             }
-            default: break;  // everything else is beyond a simple animation
+            default:
+                break;  // everything else is beyond a simple animation
         }
     }
 }

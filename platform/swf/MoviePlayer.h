@@ -13,7 +13,7 @@ namespace swf {
 // to a frame or a label, go to and play). Any other action is skipped.
 // Created on the first frame, its actions run: the movie plays on load.
 class MoviePlayer {
-public:
+  public:
     explicit MoviePlayer(std::shared_ptr<const Movie> movie);
 
     // One frame at the movie's rate.
@@ -34,7 +34,7 @@ public:
     const Timeline& root() const { return *root_; }
     const Movie& movie() const { return *movie_; }
 
-private:
+  private:
     void stoppedAt(uint32_t frame);
     void runQueue();
     void run(Timeline& target, const DoAction& actions, int& budget);

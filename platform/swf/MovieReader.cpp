@@ -48,8 +48,9 @@ Bytes MovieReader::body(const Bytes& file, MovieHeader& h, std::vector<std::stri
     if (file.size() < kFileHeader) throw SwfError("file too short for a movie header");
     std::string sig(file.begin(), file.begin() + 3);
     if (sig != "FWS" && sig != "CWS" && sig != "ZWS") throw SwfError("not a movie file");
-    h.compression = sig == "CWS" ? Compression::Zlib : sig == "ZWS" ? Compression::Lzma
-                                                                    : Compression::None;
+    h.compression = sig == "CWS"   ? Compression::Zlib
+                    : sig == "ZWS" ? Compression::Lzma
+                                   : Compression::None;
     ByteReader r(file);
     r.skip(4);
     h.version = file[3];
@@ -66,7 +67,7 @@ Bytes MovieReader::body(const Bytes& file, MovieHeader& h, std::vector<std::stri
     } else if (h.compression == Compression::Zlib) {
         out = Decompressor::zlib(file.data() + kFileHeader, r.remaining(), expected, problem);
     } else {
-        r.u32();  // compressed length: the slice's end is the file's end
+        r.u32();    // compressed length: the slice's end is the file's end
         r.skip(5);  // the properties, at offset 12
         out = Decompressor::lzma(file.data() + 12, file.data() + 17, r.remaining(), expected,
                                  problem);

@@ -20,12 +20,12 @@ struct ParsedMovie {
 
 // Reads FWS, CWS (zlib) and ZWS (LZMA) movies.
 class MovieReader {
-public:
+  public:
     // Throws SwfError when not even the header can be read.
     static ParsedMovie read(const Bytes& file);
     static ParsedMovie readFile(const std::string& path);
 
-private:
+  private:
     static Bytes body(const Bytes& file, MovieHeader& header, std::vector<std::string>& warnings);
     static void readFrameHeader(ByteReader& r, MovieHeader& header);
 };

@@ -33,7 +33,9 @@ void MovieRenderer::render(QPainter& p, const MoviePlayer& player, const QRectF&
     layers_.nextFrame();
 }
 
-bool MovieRenderer::spend() { return ++drawn_ <= Limits::kMaxDrawnObjects; }
+bool MovieRenderer::spend() {
+    return ++drawn_ <= Limits::kMaxDrawnObjects;
+}
 
 // Objects draw in depth order. A clip layer masks the depths above it up to
 // its clip depth; masks nest, each one narrowing the clip.
@@ -71,7 +73,8 @@ void MovieRenderer::drawObject(QPainter& p, const DisplayObject& o, const CxForm
 void MovieRenderer::drawCharacter(QPainter& p, const DisplayObject& o, const Character& c,
                                   const CxForm& cx) {
     if (auto* s = std::get_if<DefineShape>(&c)) return drawStillShape(p, cache_.shape(*s), cx);
-    if (auto* m = std::get_if<DefineMorphShape>(&c)) return drawShape(p, cache_.morph(*m, o.ratio), cx);
+    if (auto* m = std::get_if<DefineMorphShape>(&c))
+        return drawShape(p, cache_.morph(*m, o.ratio), cx);
     if (auto* t = std::get_if<DefineText>(&c)) return text_.drawText(p, *t, cx);
     if (auto* e = std::get_if<DefineEditText>(&c)) return text_.drawEditText(p, *e, cx);
     if (o.sprite) return drawList(p, o.sprite->displayList(), cx);
@@ -92,7 +95,8 @@ QRect MovieRenderer::deviceArea(const CompiledShape& s, const QTransform& t) {
     double half = 0;
     for (const ShapePart& part : s.parts) {
         if (!part.stroke) continue;
-        double reach = part.line.join == JoinStyle::Miter ? std::max(1.5, part.line.miterLimit) : 1.5;
+        double reach =
+            part.line.join == JoinStyle::Miter ? std::max(1.5, part.line.miterLimit) : 1.5;
         half = std::max(half, part.line.width / 2.0 * reach);
     }
     QRectF box = t.mapRect(s.bounds.adjusted(-half, -half, half, half));
@@ -108,7 +112,8 @@ void MovieRenderer::drawStillShape(QPainter& p, const CompiledShape& s, const Cx
     bool seenBefore = false;
     const QImage* picture = layers_.find(key, at, seenBefore);
     QRect area = deviceArea(s, t);
-    if (!picture && seenBefore && qint64(area.width()) * area.height() <= LayerCache::kMaxPixelsPerPicture &&
+    if (!picture && seenBefore &&
+        qint64(area.width()) * area.height() <= LayerCache::kMaxPixelsPerPicture &&
         !area.isEmpty()) {
         QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
@@ -117,7 +122,8 @@ void MovieRenderer::drawStillShape(QPainter& p, const CompiledShape& s, const Cx
         q.setTransform(t * QTransform::fromTranslate(-area.x(), -area.y()));
         drawShape(q, s, cx);
         q.end();
-        if (layers_.store(key, std::move(image), area.topLeft())) picture = layers_.find(key, at, seenBefore);
+        if (layers_.store(key, std::move(image), area.topLeft()))
+            picture = layers_.find(key, at, seenBefore);
     }
     if (!picture) {
         layers_.markSeen(key);
@@ -152,11 +158,13 @@ void MovieRenderer::drawBitmapFill(QPainter& p, const ShapePart& part, const CxF
     const QImage* image = bitmap(part.fill.bitmapId);
     if (!image) return;
     p.save();
-    p.setRenderHint(QPainter::SmoothPixmapTransform, high_ && PaintBuilder::isSmooth(part.fill.kind));
+    p.setRenderHint(QPainter::SmoothPixmapTransform,
+                    high_ && PaintBuilder::isSmooth(part.fill.kind));
     if (PaintBuilder::isClipped(part.fill.kind)) {
         p.setClipPath(part.path, Qt::IntersectClip);
         p.setTransform(ColorMath::toQt(part.fill.bitmapMatrix) * p.transform());
-        p.drawImage(QPointF(0, 0), ColorMath::isIdentity(cx) ? *image : PaintBuilder::transformed(*image, cx));
+        p.drawImage(QPointF(0, 0),
+                    ColorMath::isIdentity(cx) ? *image : PaintBuilder::transformed(*image, cx));
     } else {
         p.fillPath(part.path, PaintBuilder::bitmapBrush(*image, part.fill.bitmapMatrix, cx));
     }

@@ -16,7 +16,7 @@ namespace swf {
 // fills the whole target, letterbox included. One renderer serves one movie
 // and keeps its paths between frames.
 class MovieRenderer {
-public:
+  public:
     explicit MovieRenderer(std::shared_ptr<const Movie> movie);
 
     // High quality: anti-aliased edges and smoothed bitmaps.
@@ -25,7 +25,7 @@ public:
     // Stage twips to target pixels under "ShowAll".
     static QTransform showAll(const Rect& stage, const QRectF& target);
 
-private:
+  private:
     using List = std::map<uint16_t, DisplayObject>;
     void drawList(QPainter& p, const List& list, const CxForm& cx);
     void drawObject(QPainter& p, const DisplayObject& o, const CxForm& cx);

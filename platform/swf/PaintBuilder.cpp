@@ -9,8 +9,12 @@ namespace swf {
 namespace {
 constexpr double kGradientHalf = 16384;  // the gradient square spans -16384..16384 twips
 
-double toLinear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
-double toSrgb(double c) { return c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055; }
+double toLinear(double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double toSrgb(double c) {
+    return c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+}
 }  // namespace
 
 QBrush PaintBuilder::brush(const FillStyle& f, const CxForm& cx) {
@@ -21,8 +25,10 @@ QBrush PaintBuilder::brush(const FillStyle& f, const CxForm& cx) {
     if (f.kind == FillKind::LinearGradient) {
         q = std::make_unique<QLinearGradient>(-kGradientHalf, 0, kGradientHalf, 0);
     } else {
-        double focal = f.kind == FillKind::FocalGradient ? std::clamp(g.focalPoint, -0.98, 0.98) : 0;
-        q = std::make_unique<QRadialGradient>(QPointF(0, 0), kGradientHalf, QPointF(focal * kGradientHalf, 0));
+        double focal =
+            f.kind == FillKind::FocalGradient ? std::clamp(g.focalPoint, -0.98, 0.98) : 0;
+        q = std::make_unique<QRadialGradient>(QPointF(0, 0), kGradientHalf,
+                                              QPointF(focal * kGradientHalf, 0));
     }
     q->setSpread(g.spread == SpreadMode::Reflect  ? QGradient::ReflectSpread
                  : g.spread == SpreadMode::Repeat ? QGradient::RepeatSpread
@@ -61,10 +67,11 @@ void PaintBuilder::addLinearRgbStops(QGradientStops& out, QGradientStop a, QGrad
         auto channel = [&](double x, double y) {
             return toSrgb(toLinear(x) + (toLinear(y) - toLinear(x)) * t);
         };
-        QColor c = QColor::fromRgbF(channel(a.second.redF(), b.second.redF()),
-                                    channel(a.second.greenF(), b.second.greenF()),
-                                    channel(a.second.blueF(), b.second.blueF()),
-                                    a.second.alphaF() + (b.second.alphaF() - a.second.alphaF()) * t);
+        QColor c =
+            QColor::fromRgbF(channel(a.second.redF(), b.second.redF()),
+                             channel(a.second.greenF(), b.second.greenF()),
+                             channel(a.second.blueF(), b.second.blueF()),
+                             a.second.alphaF() + (b.second.alphaF() - a.second.alphaF()) * t);
         out.append({a.first + (b.first - a.first) * t, c});
     }
 }
@@ -80,8 +87,9 @@ QImage PaintBuilder::transformed(const QImage& image, const CxForm& cx) {
     for (int y = 0; y < out.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
-            QColor c = ColorMath::apply(cx, Rgba{uint8_t(qRed(line[x])), uint8_t(qGreen(line[x])),
-                                                 uint8_t(qBlue(line[x])), uint8_t(qAlpha(line[x]))});
+            QColor c =
+                ColorMath::apply(cx, Rgba{uint8_t(qRed(line[x])), uint8_t(qGreen(line[x])),
+                                          uint8_t(qBlue(line[x])), uint8_t(qAlpha(line[x]))});
             line[x] = c.rgba();
         }
     }
@@ -89,7 +97,9 @@ QImage PaintBuilder::transformed(const QImage& image, const CxForm& cx) {
 }
 
 QPen PaintBuilder::pen(const LineStyle& l, const CxForm& cx, double deviceScale) {
-    QPen p(l.fill && !isBitmap(l.fill->kind) ? brush(*l.fill, cx) : QBrush(ColorMath::apply(cx, l.color)), l.width);
+    QPen p(l.fill && !isBitmap(l.fill->kind) ? brush(*l.fill, cx)
+                                             : QBrush(ColorMath::apply(cx, l.color)),
+           l.width);
     // Lines never get thinner than a pixel; width 0 is a hairline.
     if (l.width * deviceScale < 1) {
         p.setCosmetic(true);

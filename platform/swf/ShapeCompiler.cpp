@@ -49,8 +49,8 @@ void ShapeCompiler::edge(Group& g, Pen& pen, const Segment& s) {
     if (pen.line) stroke(g, pen, s);
 }
 
-void ShapeCompiler::extend(Group& g, uint32_t fill, int& chain, const Point& from,
-                           const Segment& s, bool reverse) {
+void ShapeCompiler::extend(Group& g, uint32_t fill, int& chain, const Point& from, const Segment& s,
+                           bool reverse) {
     std::vector<Chain>& chains = g.fills[fill];
     if (chain < 0 || chains[chain].segments.back().to != from) {
         chains.push_back(Chain{from, {}, reverse});

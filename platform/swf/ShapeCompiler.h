@@ -11,10 +11,11 @@ namespace swf {
 // fill0 turned around, are joined end to start into closed contours and
 // filled with the non-zero rule. Lines are gathered per line style.
 class ShapeCompiler {
-public:
-    static CompiledShape compile(const ShapeStyles& styles, const std::vector<ShapeRecord>& records);
+  public:
+    static CompiledShape compile(const ShapeStyles& styles,
+                                 const std::vector<ShapeRecord>& records);
 
-private:
+  private:
     struct Point {
         int64_t x = 0;
         int64_t y = 0;

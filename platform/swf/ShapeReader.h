@@ -9,12 +9,12 @@ namespace swf {
 // Reads shapes, morph shapes and glyphs. Style indices are checked against
 // the styles in force, so whoever draws the records can trust them.
 class ShapeReader {
-public:
+  public:
     static DefineShape defineShape(ByteReader& r, int version, ReadBudget& budget);
     static DefineMorphShape defineMorphShape(ByteReader& r, int version, ReadBudget& budget);
     static std::vector<ShapeRecord> glyph(ByteReader& r, ReadBudget& budget);
 
-private:
+  private:
     struct State {
         int version = 1;
         size_t fills = 0;  // styles in force; SIZE_MAX skips the check

@@ -24,8 +24,14 @@ Rgba StyleReader::color(ByteReader& r, int shapeVersion) {
 
 FillKind StyleReader::kind(uint8_t code) {
     switch (code) {
-        case 0x00: case 0x10: case 0x12: case 0x13:
-        case 0x40: case 0x41: case 0x42: case 0x43:
+        case 0x00:
+        case 0x10:
+        case 0x12:
+        case 0x13:
+        case 0x40:
+        case 0x41:
+        case 0x42:
+        case 0x43:
             return static_cast<FillKind>(code);
     }
     throw SwfError("unknown fill style type " + std::to_string(code));

@@ -8,14 +8,14 @@ namespace swf {
 // Reads fill and line style arrays; shapeVersion as in StyleEncoder: RGB or
 // RGBA colours, extended counts, LINESTYLE2.
 class StyleReader {
-public:
+  public:
     static ShapeStyles styles(ByteReader& r, int shapeVersion);
     static FillStyle fillStyle(ByteReader& r, int shapeVersion);
     static LineStyle lineStyle(ByteReader& r, int shapeVersion);
     static std::vector<MorphFillStyle> morphFills(ByteReader& r);
     static std::vector<MorphLineStyle> morphLines(ByteReader& r, int version);
 
-private:
+  private:
     static size_t count(ByteReader& r, bool extended);
     static Rgba color(ByteReader& r, int shapeVersion);
     static void gradient(ByteReader& r, Gradient& g, int shapeVersion, bool focal);

@@ -6,7 +6,7 @@ namespace swf {
 
 // An error that already names its tag and offset; outer tags pass it on as it is.
 class TagError : public SwfError {
-public:
+  public:
     using SwfError::SwfError;
 };
 

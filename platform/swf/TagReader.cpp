@@ -68,46 +68,88 @@ TagValue TagReader::body(uint16_t code, ByteReader& r, size_t base, ReadBudget& 
     using CT = ControlTagReader;
     using TT = TextTagReader;
     switch (static_cast<TagCode>(code)) {
-        case C::End: return End{};
-        case C::ShowFrame: return ShowFrame{};
-        case C::SetBackgroundColor: return SetBackgroundColor{r.rgb()};
-        case C::DefineShape: return ShapeReader::defineShape(r, 1, budget);
-        case C::DefineShape2: return ShapeReader::defineShape(r, 2, budget);
-        case C::DefineShape3: return ShapeReader::defineShape(r, 3, budget);
-        case C::DefineShape4: return ShapeReader::defineShape(r, 4, budget);
-        case C::DefineMorphShape: return ShapeReader::defineMorphShape(r, 1, budget);
-        case C::DefineMorphShape2: return ShapeReader::defineMorphShape(r, 2, budget);
-        case C::PlaceObject: return CT::placeObject1(r);
-        case C::PlaceObject2: return CT::placeObject(r, 2);
-        case C::PlaceObject3: return CT::placeObject(r, 3);
-        case C::RemoveObject: return RemoveObject{1, r.u16(), r.u16()};
-        case C::RemoveObject2: return RemoveObject{2, 0, r.u16()};
-        case C::DefineSprite: return sprite(r, base, budget);
-        case C::FrameLabel: return CT::frameLabel(r);
-        case C::DoAction: return DoAction{CT::actions(r)};
-        case C::JpegTables: return JpegTables{r.rest()};
-        case C::DefineBits: return bitsJpeg(r, 1);
-        case C::DefineBitsJpeg2: return bitsJpeg(r, 2);
-        case C::DefineBitsJpeg3: return bitsJpeg(r, 3);
-        case C::DefineBitsJpeg4: return bitsJpeg(r, 4);
-        case C::DefineBitsLossless: return lossless(r, 1);
-        case C::DefineBitsLossless2: return lossless(r, 2);
-        case C::DefineFont: return TT::font1(r, budget);
-        case C::DefineFont2: return TT::font(r, 2, budget);
-        case C::DefineFont3: return TT::font(r, 3, budget);
-        case C::DefineFontInfo: return TT::fontInfo(r, 1);
-        case C::DefineFontInfo2: return TT::fontInfo(r, 2);
-        case C::DefineText: return TT::text(r, 1);
-        case C::DefineText2: return TT::text(r, 2);
-        case C::DefineEditText: return TT::editText(r);
-        case C::DefineButton: return TT::button(r, 1);
-        case C::DefineButton2: return TT::button(r, 2);
-        case C::ExportAssets: return CT::exportAssets(r);
-        case C::FileAttributes: return FileAttributes{r.remaining() >= 4 ? r.u32() : r.u8()};
-        case C::Metadata: return Metadata{r.fixedString(r.remaining())};
-        case C::DefineSceneAndFrameLabelData: return CT::sceneData(r);
-        case C::DefineSound: case C::StartSound: case C::DefineButtonSound:
-        case C::SoundStreamHead: case C::SoundStreamHead2: case C::SoundStreamBlock:
+        case C::End:
+            return End{};
+        case C::ShowFrame:
+            return ShowFrame{};
+        case C::SetBackgroundColor:
+            return SetBackgroundColor{r.rgb()};
+        case C::DefineShape:
+            return ShapeReader::defineShape(r, 1, budget);
+        case C::DefineShape2:
+            return ShapeReader::defineShape(r, 2, budget);
+        case C::DefineShape3:
+            return ShapeReader::defineShape(r, 3, budget);
+        case C::DefineShape4:
+            return ShapeReader::defineShape(r, 4, budget);
+        case C::DefineMorphShape:
+            return ShapeReader::defineMorphShape(r, 1, budget);
+        case C::DefineMorphShape2:
+            return ShapeReader::defineMorphShape(r, 2, budget);
+        case C::PlaceObject:
+            return CT::placeObject1(r);
+        case C::PlaceObject2:
+            return CT::placeObject(r, 2);
+        case C::PlaceObject3:
+            return CT::placeObject(r, 3);
+        case C::RemoveObject:
+            return RemoveObject{1, r.u16(), r.u16()};
+        case C::RemoveObject2:
+            return RemoveObject{2, 0, r.u16()};
+        case C::DefineSprite:
+            return sprite(r, base, budget);
+        case C::FrameLabel:
+            return CT::frameLabel(r);
+        case C::DoAction:
+            return DoAction{CT::actions(r)};
+        case C::JpegTables:
+            return JpegTables{r.rest()};
+        case C::DefineBits:
+            return bitsJpeg(r, 1);
+        case C::DefineBitsJpeg2:
+            return bitsJpeg(r, 2);
+        case C::DefineBitsJpeg3:
+            return bitsJpeg(r, 3);
+        case C::DefineBitsJpeg4:
+            return bitsJpeg(r, 4);
+        case C::DefineBitsLossless:
+            return lossless(r, 1);
+        case C::DefineBitsLossless2:
+            return lossless(r, 2);
+        case C::DefineFont:
+            return TT::font1(r, budget);
+        case C::DefineFont2:
+            return TT::font(r, 2, budget);
+        case C::DefineFont3:
+            return TT::font(r, 3, budget);
+        case C::DefineFontInfo:
+            return TT::fontInfo(r, 1);
+        case C::DefineFontInfo2:
+            return TT::fontInfo(r, 2);
+        case C::DefineText:
+            return TT::text(r, 1);
+        case C::DefineText2:
+            return TT::text(r, 2);
+        case C::DefineEditText:
+            return TT::editText(r);
+        case C::DefineButton:
+            return TT::button(r, 1);
+        case C::DefineButton2:
+            return TT::button(r, 2);
+        case C::ExportAssets:
+            return CT::exportAssets(r);
+        case C::FileAttributes:
+            return FileAttributes{r.remaining() >= 4 ? r.u32() : r.u8()};
+        case C::Metadata:
+            return Metadata{r.fixedString(r.remaining())};
+        case C::DefineSceneAndFrameLabelData:
+            return CT::sceneData(r);
+        case C::DefineSound:
+        case C::StartSound:
+        case C::DefineButtonSound:
+        case C::SoundStreamHead:
+        case C::SoundStreamHead2:
+        case C::SoundStreamBlock:
         case C::StartSound2:
             return SoundTag{code, r.rest()};
     }

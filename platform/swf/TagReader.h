@@ -11,13 +11,13 @@ namespace swf {
 
 // Reads a run of tags (the movie's, or a sprite's) into typed records.
 class TagReader {
-public:
+  public:
     // Reads until an End tag or the end of r. base is the file offset of r's
     // first byte, for messages. A bad tag throws SwfError whose text names the
     // tag and its offset; tags read before it are in `into`.
     static void readTags(ByteReader& r, size_t base, ReadBudget& budget, std::vector<Tag>& into);
 
-private:
+  private:
     static Tag readOne(ByteReader& r, size_t base, ReadBudget& budget, bool& end);
     static TagValue body(uint16_t code, ByteReader& r, size_t base, ReadBudget& budget);
     static DefineSprite sprite(ByteReader& r, size_t base, ReadBudget& budget);

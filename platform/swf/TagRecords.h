@@ -40,13 +40,13 @@ struct PlaceObject {
     std::optional<uint16_t> ratio;
     std::optional<std::string> name;
     std::optional<uint16_t> clipDepth;
-    std::optional<std::string> className;     // version 3
+    std::optional<std::string> className;        // version 3
     std::optional<std::vector<Filter>> filters;  // version 3
-    std::optional<uint8_t> blendMode;         // version 3
-    std::optional<uint8_t> cacheAsBitmap;     // version 3
-    std::optional<uint8_t> visible;           // version 3
-    std::optional<Rgba> backgroundColor;      // version 3
-    std::optional<Bytes> clipActions;         // kept raw: event handlers are not run
+    std::optional<uint8_t> blendMode;            // version 3
+    std::optional<uint8_t> cacheAsBitmap;        // version 3
+    std::optional<uint8_t> visible;              // version 3
+    std::optional<Rgba> backgroundColor;         // version 3
+    std::optional<Bytes> clipActions;            // kept raw: event handlers are not run
     bool operator==(const PlaceObject&) const = default;
 };
 
@@ -85,11 +85,11 @@ struct PushValue {
 
 struct Action {
     uint8_t code = 0;
-    uint16_t frame = 0;      // GotoFrame, 0-based; GotoFrame2 scene bias
-    std::string label;       // GotoLabel
-    bool play = false;       // GotoFrame2
+    uint16_t frame = 0;             // GotoFrame, 0-based; GotoFrame2 scene bias
+    std::string label;              // GotoLabel
+    bool play = false;              // GotoFrame2
     std::vector<PushValue> values;  // Push
-    Bytes data;              // payload of every other action with one
+    Bytes data;                     // payload of every other action with one
     bool operator==(const Action&) const = default;
 };
 
@@ -116,8 +116,8 @@ struct JpegTables {
 struct DefineBitsJpeg {
     uint8_t version = 2;
     uint16_t id = 0;
-    Bytes data;       // JPEG, PNG or GIF
-    Bytes alphaData;  // zlib, versions 3 and 4
+    Bytes data;               // JPEG, PNG or GIF
+    Bytes alphaData;          // zlib, versions 3 and 4
     uint16_t deblocking = 0;  // version 4
     bool operator==(const DefineBitsJpeg&) const = default;
 };

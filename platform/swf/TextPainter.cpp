@@ -9,9 +9,11 @@ namespace {
 constexpr double kGutter = 40;  // edit fields keep 2 px clear inside their bounds
 
 QString plainText(const DefineEditText& t) {
-    QString s = QString::fromUtf8(t.initialText->data(), static_cast<qsizetype>(t.initialText->size()));
+    QString s =
+        QString::fromUtf8(t.initialText->data(), static_cast<qsizetype>(t.initialText->size()));
     if (!(t.flags & DefineEditText::kHtml)) return s;
-    s.replace(QRegularExpression("<(br|/p)[^>]*>", QRegularExpression::CaseInsensitiveOption), "\n");
+    s.replace(QRegularExpression("<(br|/p)[^>]*>", QRegularExpression::CaseInsensitiveOption),
+              "\n");
     s.remove(QRegularExpression("<[^>]*>"));
     s.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'");
     s.replace("&nbsp;", " ").replace("&amp;", "&");
@@ -72,7 +74,8 @@ std::vector<TextPainter::Line> TextPainter::layOut(const DefineEditText& t, cons
         auto it = index.find(ch.unicode());
         if (it == index.end()) continue;
         double w = advance(f, it->second, scale);
-        if (wrap && !lines.back().glyphs.empty() && lines.back().width + w > room) lines.emplace_back();
+        if (wrap && !lines.back().glyphs.empty() && lines.back().width + w > room)
+            lines.emplace_back();
         lines.back().glyphs.push_back(it->second);
         lines.back().width += w;
     }
@@ -90,7 +93,9 @@ void TextPainter::drawEditText(QPainter& p, const DefineEditText& t, const CxFor
     double room = t.bounds.xMax - t.bounds.xMin - 2 * kGutter - t.leftMargin - t.rightMargin;
     double y = t.bounds.yMin + kGutter + ascent;
     for (const Line& line : layOut(t, *f, scale)) {
-        double x = left + (t.align == 1 ? room - line.width : t.align == 2 ? (room - line.width) / 2 : 0);
+        double x = left + (t.align == 1   ? room - line.width
+                           : t.align == 2 ? (room - line.width) / 2
+                                          : 0);
         for (uint32_t g : line.glyphs) {
             glyph(p, *f, g, x, y, scale, color);
             x += advance(*f, g, scale);

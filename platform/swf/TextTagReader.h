@@ -8,7 +8,7 @@ namespace swf {
 
 // Reads fonts, texts, edit texts and buttons.
 class TextTagReader {
-public:
+  public:
     static DefineFont font1(ByteReader& r, ReadBudget& budget);
     static DefineFont font(ByteReader& r, int version, ReadBudget& budget);
     static DefineFontInfo fontInfo(ByteReader& r, int version);
@@ -16,7 +16,7 @@ public:
     static DefineEditText editText(ByteReader& r);
     static DefineButton button(ByteReader& r, int version);
 
-private:
+  private:
     static std::vector<std::vector<ShapeRecord>> glyphs(ByteReader& table,
                                                         const std::vector<uint32_t>& offsets,
                                                         ReadBudget& budget);

@@ -4,8 +4,8 @@
 
 namespace swf {
 
-Timeline::Timeline(const Movie& movie, const TimelineDef& def, InstanceBudget& budget,
-                   int nesting, std::vector<PendingActions>& queue)
+Timeline::Timeline(const Movie& movie, const TimelineDef& def, InstanceBudget& budget, int nesting,
+                   std::vector<PendingActions>& queue)
     : movie_(movie), def_(def), budget_(budget), queue_(queue), nesting_(nesting) {
     ++budget_.alive;
     enter(0, queue, true);

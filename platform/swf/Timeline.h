@@ -26,7 +26,7 @@ struct InstanceBudget {
 // depth and its current frame. Entering a frame applies its place and remove
 // tags and queues its actions; the caller runs the queue.
 class Timeline {
-public:
+  public:
     Timeline(const Movie& movie, const TimelineDef& def, InstanceBudget& budget, int nesting,
              std::vector<PendingActions>& queue);
     ~Timeline();
@@ -48,13 +48,14 @@ public:
     // between and queueing the actions of the frame arrived at.
     void gotoFrame(uint32_t frame, std::vector<PendingActions>& queue);
 
-private:
+  private:
     void enter(uint32_t frame, std::vector<PendingActions>& queue, bool runActions);
     void rebuildTo(uint32_t frame, std::vector<PendingActions>& queue);
     void place(const PlaceObject& p, std::vector<PendingActions>& queue);
     void instantiate(DisplayObject& o, std::vector<PendingActions>& queue, int nesting);
     static void modify(DisplayObject& o, const PlaceObject& p);
-    void advanceChildren(std::map<uint16_t, DisplayObject>& list, std::vector<PendingActions>& queue);
+    void advanceChildren(std::map<uint16_t, DisplayObject>& list,
+                         std::vector<PendingActions>& queue);
 
     const Movie& movie_;
     const TimelineDef& def_;

@@ -19,8 +19,8 @@ std::function<void(unsigned)>& BeepHandler() {
 void Desktop::ShellOpen(const QString& target) {
     if (ShellHandler()) return ShellHandler()(target);
     const bool isAddress = target.contains(u"://");
-    QDesktopServices::openUrl(isAddress ? QUrl(target)
-                                        : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
+    QDesktopServices::openUrl(
+        isAddress ? QUrl(target) : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
 }
 
 void Desktop::MessageBeep(unsigned type) {
@@ -28,7 +28,9 @@ void Desktop::MessageBeep(unsigned type) {
     QApplication::beep();
 }
 
-void Desktop::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void Desktop::ProcessMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void Desktop::SetShellHandler(std::function<void(const QString&)> handler) {
     ShellHandler() = std::move(handler);

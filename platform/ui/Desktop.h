@@ -6,7 +6,7 @@
 // Services of the desktop the program hands work to: the shell's "open" and
 // the system beep. Tests replace the handlers to see what was asked.
 class Desktop {
-public:
+  public:
     // Opens a file or web address with the desktop's chosen program; the
     // result is not examined.
     static void ShellOpen(const QString& target);

@@ -5,7 +5,7 @@
 // The application's standard exception display: a stop box captioned with
 // the application title.
 class ExceptionDisplay {
-public:
+  public:
     // The message as shown: "." appended when its last character sorts after ".".
     static QString TextFor(const QString& message);
     // The application title: the program file's name without its extension.

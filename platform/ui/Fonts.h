@@ -4,6 +4,6 @@
 
 // The windows' GB2312 Song face "宋体", standing in with AR PL UMing.
 class Fonts {
-public:
+  public:
     static QFont Song(int pixelSize);
 };

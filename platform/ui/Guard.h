@@ -6,7 +6,7 @@
 // override): whatever the handler throws is shown by the standard exception
 // display and goes no further, so no exception ever crosses Qt's dispatch.
 class Guard {
-public:
+  public:
     // Runs the handler; returns false when it threw (already shown).
     static bool Run(const std::function<void()>& handler);
 };

@@ -13,9 +13,9 @@ MessageBoxes::Presenter& CurrentPresenter() {
 }
 
 void ShowDialog(const MessageBoxRequest& request) {
-    QMessageBox box(request.icon == MessageBoxRequest::Icon::Stop ? QMessageBox::Critical
-                                                                  : QMessageBox::NoIcon,
-                    request.caption, request.text, QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(
+        request.icon == MessageBoxRequest::Icon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon,
+        request.caption, request.text, QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
 
@@ -33,4 +33,6 @@ void MessageBoxes::Show(const MessageBoxRequest& request) {
     ShowDialog(request);
 }
 
-void MessageBoxes::SetPresenter(Presenter presenter) { CurrentPresenter() = std::move(presenter); }
+void MessageBoxes::SetPresenter(Presenter presenter) {
+    CurrentPresenter() = std::move(presenter);
+}

@@ -14,7 +14,7 @@ struct MessageBoxRequest {
 // The program's modal message boxes. Tests and benchmarks replace the
 // presenter to record the boxes instead of waiting for a click.
 class MessageBoxes {
-public:
+  public:
     using Presenter = std::function<void(const MessageBoxRequest&)>;
 
     // The platform's simple message box: the text and an OK button, captioned

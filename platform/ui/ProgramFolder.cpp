@@ -11,9 +11,11 @@ QString& Override() {
 
 QString ProgramFolder::Path() {
     // The program file's full path cut after its last separator.
-    const QString file =
-        Override().isEmpty() ? QCoreApplication::applicationFilePath() : Override() + QStringLiteral("/program");
+    const QString file = Override().isEmpty() ? QCoreApplication::applicationFilePath()
+                                              : Override() + QStringLiteral("/program");
     return file.left(file.lastIndexOf(u'/') + 1);
 }
 
-void ProgramFolder::OverrideForTests(const QString& folder) { Override() = folder; }
+void ProgramFolder::OverrideForTests(const QString& folder) {
+    Override() = folder;
+}

@@ -7,7 +7,7 @@
 // appending a text that itself starts with a separator, so they carry a
 // doubled separator, which the file system reads as one.
 class ProgramFolder {
-public:
+  public:
     static QString Path();
     // Tests point the lookup at their own folder; an empty text undoes it.
     static void OverrideForTests(const QString& folder);

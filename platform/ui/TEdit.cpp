@@ -18,10 +18,17 @@ QChar TEdit::TypedCharacter(const QKeyEvent& event) {
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
     int key = KeyCode(*event);
-    if (!Guard::Run([&] { if (OnKeyDown) OnKeyDown(key, event->modifiers()); }) || key == 0) return;
+    if (!Guard::Run([&] {
+            if (OnKeyDown) OnKeyDown(key, event->modifiers());
+        }) ||
+        key == 0)
+        return;
     QChar typed = TypedCharacter(*event);
     if (typed.isNull()) return QLineEdit::keyPressEvent(event);  // keys that type nothing
-    if (!Guard::Run([&] { if (OnKeyPress) OnKeyPress(typed); })) return;
+    if (!Guard::Run([&] {
+            if (OnKeyPress) OnKeyPress(typed);
+        }))
+        return;
     // A character the handler cleared never reaches the edit; Enter types nothing.
     if (typed.isNull() || typed == QChar(13)) return;
     if (typed == TypedCharacter(*event)) return QLineEdit::keyPressEvent(event);

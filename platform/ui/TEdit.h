@@ -8,16 +8,16 @@
 // character (by reference; a character set to 0 never reaches the edit).
 class TEdit : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     TEdit(const QString& text, QWidget* parent);
 
     std::function<void(int& key, Qt::KeyboardModifiers shift)> OnKeyDown;
     std::function<void(QChar& key)> OnKeyPress;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     static int KeyCode(const QKeyEvent& event);
     static QChar TypedCharacter(const QKeyEvent& event);
 };

@@ -25,7 +25,9 @@ TForm::~TForm() {
     if (loop_) loop_->quit();
 }
 
-TForm* TForm::MainForm() { return MainFormReference(); }
+TForm* TForm::MainForm() {
+    return MainFormReference();
+}
 
 int TForm::ShowModal() {
     DisableOtherWindows();
@@ -44,7 +46,9 @@ int TForm::ShowModal() {
     return modalResult_;
 }
 
-void TForm::Show() { Display(); }
+void TForm::Show() {
+    Display();
+}
 
 void TForm::Display() {
     RunShowHandler();
@@ -54,7 +58,8 @@ void TForm::Display() {
         setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
         showMaximized();
     } else {
-        if (centered_) move(QGuiApplication::primaryScreen()->geometry().center() - rect().center());
+        if (centered_)
+            move(QGuiApplication::primaryScreen()->geometry().center() - rect().center());
         show();
     }
     raise();
@@ -109,7 +114,8 @@ void TForm::SetActiveControl(QWidget* control) {
     }
     // Taking the focus back to the window itself makes the next assignment
     // a real focus change, even to the control that held it before.
-    if (QWidget* focused = focusWidget(); focused && focused != this) setFocus(Qt::OtherFocusReason);
+    if (QWidget* focused = focusWidget(); focused && focused != this)
+        setFocus(Qt::OtherFocusReason);
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

@@ -16,7 +16,7 @@ enum class TWindowState { wsNormal, wsMaximized };
 // created is the main window; closing it ends the program.
 class TForm : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TForm(QWidget* owner = nullptr);
     ~TForm() override;
 
@@ -48,11 +48,11 @@ public:
     std::function<void()> OnResize;
     std::function<void(TCloseAction&)> OnClose;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void RunShowHandler();
     void Display();
     bool RunCloseHandler();

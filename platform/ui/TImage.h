@@ -8,7 +8,7 @@
 // from the top-left corner (cut off where it is larger).
 class TImage : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TImage(QWidget* parent);
 
     void SetStretch(bool stretch);
@@ -20,11 +20,11 @@ public:
 
     std::function<void()> OnClick;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QImage picture_;
     // The stretched picture at the control's current size, made once per
     // size: repaints while a long handler runs must stay cheap.

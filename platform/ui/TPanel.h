@@ -7,7 +7,7 @@
 // (raised by default, one pixel wide).
 class TPanel : public QFrame {
     Q_OBJECT
-public:
+  public:
     enum class Bevel { None, Raised, Lowered };
 
     explicit TPanel(QWidget* parent);

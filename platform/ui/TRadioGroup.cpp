@@ -14,9 +14,8 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidg
         button->setAutoExclusive(false);
         buttons_->addButton(button, i);
     }
-    connect(buttons_, &QButtonGroup::idClicked, this, [this](int id) {
-        Guard::Run([this, id] { SetItemIndex(id); });
-    });
+    connect(buttons_, &QButtonGroup::idClicked, this,
+            [this](int id) { Guard::Run([this, id] { SetItemIndex(id); }); });
     LayOutItems();
 }
 
@@ -28,7 +27,9 @@ void TRadioGroup::SetItemIndex(int index) {
     if (index >= 0 && OnClick) OnClick();
 }
 
-QString TRadioGroup::SelectedCaption() const { return itemIndex_ < 0 ? QString() : items_[itemIndex_]; }
+QString TRadioGroup::SelectedCaption() const {
+    return itemIndex_ < 0 ? QString() : items_[itemIndex_];
+}
 
 QRadioButton* TRadioGroup::Button(int index) const {
     return static_cast<QRadioButton*>(buttons_->button(index));
@@ -45,5 +46,6 @@ void TRadioGroup::LayOutItems() {
     const int rows = std::max(1, static_cast<int>(items_.size()));
     const int rowHeight = area.height() / rows;
     for (int i = 0; i < items_.size(); ++i)
-        buttons_->button(i)->setGeometry(area.left(), area.top() + i * rowHeight, area.width(), rowHeight);
+        buttons_->button(i)->setGeometry(area.left(), area.top() + i * rowHeight, area.width(),
+                                         rowHeight);
 }

@@ -11,7 +11,7 @@ class QButtonGroup;
 // the selected one raises nothing.
 class TRadioGroup : public QGroupBox {
     Q_OBJECT
-public:
+  public:
     TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent);
 
     int ItemIndex() const { return itemIndex_; }
@@ -24,10 +24,10 @@ public:
 
     std::function<void()> OnClick;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void LayOutItems();
     QStringList items_;
     QButtonGroup* buttons_;

@@ -9,7 +9,7 @@
 // and an interval of 0 never fires. Each firing runs OnTimer in the guard.
 class TTimer : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit TTimer(QObject* owner = nullptr);
 
     bool Enabled() const { return enabled_; }
@@ -23,7 +23,7 @@ public:
 
     std::function<void()> OnTimer;
 
-private:
+  private:
     void Restart();
     QTimer timer_;
     bool enabled_ = true;

@@ -4,6 +4,6 @@
 
 // The user's temporary folder, ending in a separator ($TMPDIR, else /tmp).
 class TempFolder {
-public:
+  public:
     static QString Path();
 };

@@ -27,9 +27,10 @@ class DisplayModeGuardTest : public QObject {
                 folder->Setting("刷新频率").toUInt()};
     }
 
-private slots:
+  private slots:
     void init() {
-        folder = std::make_unique<ProgramFolderFixture>(ProgramFolderFixture::SampleCharacters(1), SettingsRow{});
+        folder = std::make_unique<ProgramFolderFixture>(ProgramFolderFixture::SampleCharacters(1),
+                                                        SettingsRow{});
         DataModule6 = new TDataModule6;
     }
     void cleanup() {
@@ -100,7 +101,7 @@ private slots:
         QCOMPARE(desktop.Boxes().size(), size_t(1));
         QVERIFY(desktop.Texts().front().contains("刷新频率"));
         QCOMPARE(int(MemoryDisplay::Changes().size()), changesBefore);  // not restored
-        QVERIFY(Form1->isVisible());  // the program stays open
+        QVERIFY(Form1->isVisible());                                    // the program stays open
         delete Form1;
         Form1 = nullptr;
     }

@@ -20,13 +20,14 @@ class StartScreenTest : public QObject {
     std::unique_ptr<DesktopRecorder> desktop;
 
     void ShowStartScreen(const SettingsRow& settings) {
-        folder = std::make_unique<ProgramFolderFixture>(ProgramFolderFixture::SampleCharacters(2), settings);
+        folder = std::make_unique<ProgramFolderFixture>(ProgramFolderFixture::SampleCharacters(2),
+                                                        settings);
         Form1 = new TForm1;
         DataModule6 = new TDataModule6;
         Form1->Show();
     }
 
-private slots:
+  private slots:
     void init() {
         ResetWorkingSettings();
         MemoryDisplay::Reset({1024, 768, 60});
@@ -78,9 +79,12 @@ private slots:
         QTest::addColumn<bool>("counted");
         QTest::addColumn<bool>("intro");
         QTest::addColumn<bool>("recorded");
-        QTest::newRow("data0 missing") << "no data0" << "data0" << false << false << false;
-        QTest::newRow("empty repeat count") << "empty field" << "复读次数" << false << false << false;
-        QTest::newRow("banner missing") << "no banner" << "guanggao.gif" << true << true << true;
+        QTest::newRow("data0 missing") << "no data0"
+                                       << "data0" << false << false << false;
+        QTest::newRow("empty repeat count") << "empty field"
+                                            << "复读次数" << false << false << false;
+        QTest::newRow("banner missing") << "no banner"
+                                        << "guanggao.gif" << true << true << true;
     }
     void aFailingStepStopsTheRest() {
         QFETCH(QString, fault);
@@ -89,7 +93,8 @@ private slots:
         QFETCH(bool, intro);
         QFETCH(bool, recorded);
         MemoryDisplay::Reset({800, 600, 85});
-        folder = std::make_unique<ProgramFolderFixture>(ProgramFolderFixture::SampleCharacters(1), SettingsRow{});
+        folder = std::make_unique<ProgramFolderFixture>(ProgramFolderFixture::SampleCharacters(1),
+                                                        SettingsRow{});
         const QString data0 = folder->DatabasePath();
         if (fault == "no data0") QFile::rename(data0, data0 + ".away");
         if (fault == "empty field") folder->Execute("UPDATE 表2 SET 复读次数 = NULL");
@@ -149,7 +154,8 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1->ShockwaveFlash1));
         Form1->BitBtn3->setFocus();
         QResizeEvent notification(Form1->size(), Form1->size());
-        QApplication::sendEvent(Form1, &notification);  // any size notification hands the focus back
+        QApplication::sendEvent(Form1,
+                                &notification);  // any size notification hands the focus back
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1->ShockwaveFlash1));
     }
 

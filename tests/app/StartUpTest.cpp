@@ -13,7 +13,7 @@
 
 class StartUpTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void theFiveObjectsAreCreatedInOrderAndOnlyTheStartScreenShows() {
         ProgramFolderFixture folder(ProgramFolderFixture::SampleCharacters(1), SettingsRow{});
         DesktopRecorder desktop;

@@ -12,12 +12,13 @@
 
 class DataModuleTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void connectionStringPutsItsPiecesInOrder() {
         ProgramFolder::OverrideForTests("/opt/shizi");
         QCOMPARE(RuntimeConnectionString(),
                  "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/opt/shizi//data0;Persist Security "
-                 "Info=False;Jet OLEDB:Database Password=" + installation::DatabasePassword());
+                 "Info=False;Jet OLEDB:Database Password=" +
+                     installation::DatabasePassword());
         ProgramFolder::OverrideForTests({});
     }
 
@@ -34,7 +35,8 @@ private slots:
         ProgramFolderFixture folder(ProgramFolderFixture::SampleCharacters(1), SettingsRow{});
         TDataModule6 module;
         DataModule6 = &module;
-        for (TADOQuery* set : {module.ADOQuery1, module.ADOQuery2, module.ADOQuery3}) QVERIFY(!set->Active());
+        for (TADOQuery* set : {module.ADOQuery1, module.ADOQuery2, module.ADOQuery3})
+            QVERIFY(!set->Active());
         QCOMPARE(module.ADOQuery1->CursorType(), ctStatic);
         QCOMPARE(module.ADOQuery2->CursorType(), ctKeyset);
         // The doubled separator in the data source reaches the same file.

@@ -11,7 +11,9 @@ namespace {
 const QPoint kStartButton(342 + 32 + 51, 350 + 27 + 15);
 const QPoint kExitButton(342 + 191 + 29, 350 + 27 + 15);
 // Buttons of the learning window's bar, which sits at 11, 659.
-QPoint BarButton(int left, int width) { return {11 + left + width / 2, 659 + 11 + 14}; }
+QPoint BarButton(int left, int width) {
+    return {11 + left + width / 2, 659 + 11 + 14};
+}
 
 QByteArray Read(const QString& path) {
     QFile file(path);
@@ -31,7 +33,7 @@ QByteArray PlayedMovie(const ProgramFolderFixture& folder) {
 
 class LearningEndToEndTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void stepsThroughAGradeAndReturnsToTheStartScreen() {
         XvfbServer x;
         if (!x.Started()) QSKIP(qPrintable(x.Error()));

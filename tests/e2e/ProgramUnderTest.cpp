@@ -60,7 +60,8 @@ bool ProgramUnderTest::WaitUntilGone(const QString& title, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs) {
-        if (Xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"}).isEmpty()) return true;
+        if (Xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"}).isEmpty())
+            return true;
         QThread::msleep(100);
     }
     return false;
@@ -69,7 +70,8 @@ bool ProgramUnderTest::WaitUntilGone(const QString& title, int timeoutMs) {
 QRect ProgramUnderTest::Geometry(const QString& window) {
     const QStringList lines = Xdotool({"getwindowgeometry", "--shell", window}).split('\n');
     QMap<QString, int> values;
-    for (const QString& line : lines) values[line.section('=', 0, 0)] = line.section('=', 1).toInt();
+    for (const QString& line : lines)
+        values[line.section('=', 0, 0)] = line.section('=', 1).toInt();
     return {values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]};
 }
 
@@ -114,6 +116,10 @@ QImage ProgramUnderTest::Screenshot() {
     return QImage(file);
 }
 
-bool ProgramUnderTest::WaitForExit(int timeoutMs) { return process_.waitForFinished(timeoutMs); }
+bool ProgramUnderTest::WaitForExit(int timeoutMs) {
+    return process_.waitForFinished(timeoutMs);
+}
 
-QString ProgramUnderTest::Output() { return QString::fromUtf8(process_.readAll()); }
+QString ProgramUnderTest::Output() {
+    return QString::fromUtf8(process_.readAll());
+}

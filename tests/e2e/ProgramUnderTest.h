@@ -1,15 +1,15 @@
 #pragma once
 
 #include <QImage>
-#include <QProcess>
 #include <QPoint>
+#include <QProcess>
 #include <QRect>
 #include <QString>
 
 // The real program, copied into a program folder and started on an X
 // display, driven by real clicks and keys through xdotool.
 class ProgramUnderTest {
-public:
+  public:
     ProgramUnderTest(const QString& programFolder, const QString& display, const QString& tmpDir);
     ~ProgramUnderTest();
 
@@ -28,7 +28,7 @@ public:
     int ExitCode() const { return process_.exitCode(); }
     QString Output();
 
-private:
+  private:
     QString Xdotool(const QStringList& arguments);
     void MoveTo(const QString& window, QPoint at);
     QString folder_;

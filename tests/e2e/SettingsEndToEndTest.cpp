@@ -16,9 +16,13 @@ namespace {
 
 const QPoint kStartButton(342 + 32 + 51, 350 + 27 + 15);
 const QPoint kStartExit(342 + 191 + 29, 350 + 27 + 15);
-QPoint BarButton(int left, int width) { return {11 + left + width / 2, 659 + 11 + 14}; }
+QPoint BarButton(int left, int width) {
+    return {11 + left + width / 2, 659 + 11 + 14};
+}
 
-QPoint Centre(QWidget* control, QWidget* window) { return control->mapTo(window, control->rect().center()); }
+QPoint Centre(QWidget* control, QWidget* window) {
+    return control->mapTo(window, control->rect().center());
+}
 
 // Where a radio item's mark sits in the settings window, read off a copy of
 // the window built here: the layout is the program's own.
@@ -49,7 +53,7 @@ QPoint FirstRowToAdd() {
 
 class SettingsEndToEndTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void aNewUserChoosesAGradeARepeatCountAndTwoCharacters() {
         XvfbServer x;
         if (!x.Started()) QSKIP(qPrintable(x.Error()));
@@ -57,7 +61,8 @@ private slots:
         const QPoint gradeThree = RadioItem(2), custom = RadioItem(6), firstRow = FirstRowToAdd();
         TForm4 layout;
         layout.show();
-        const QPoint repeatEdit = Centre(layout.Edit1, &layout), settingsExit = Centre(layout.BitBtn1, &layout);
+        const QPoint repeatEdit = Centre(layout.Edit1, &layout),
+                     settingsExit = Centre(layout.BitBtn1, &layout);
 
         ProgramUnderTest program(folder.Folder(), x.Display(), folder.TemporaryFolder());
         QVERIFY(program.Start());
@@ -78,7 +83,8 @@ private slots:
         program.Key("Return");
         QTRY_COMPARE(folder.Setting("复读次数").toInt(), 2);
 
-        program.Click(settings, custom);  // nothing selected yet: the selection window opens at once
+        program.Click(settings,
+                      custom);  // nothing selected yet: the selection window opens at once
         const QString selection = program.WaitForWindow("自定义要学习的汉字");
         QVERIFY(!selection.isEmpty());
         program.DoubleClick(selection, firstRow);

@@ -7,7 +7,7 @@
 // The real program on a real X server, driven by real clicks.
 class StartScreenEndToEndTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void startsOnTheStartScreenAndEndsByItsExitButton() {
         XvfbServer x;
         if (!x.Started()) QSKIP(qPrintable(x.Error()));

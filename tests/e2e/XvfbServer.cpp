@@ -14,7 +14,8 @@ XvfbServer::XvfbServer() {
         return;
     }
     QByteArray number;
-    while (!number.contains('\n') && server_.waitForReadyRead(10000)) number += server_.readAllStandardOutput();
+    while (!number.contains('\n') && server_.waitForReadyRead(10000))
+        number += server_.readAllStandardOutput();
     if (!number.contains('\n')) {
         error_ = "Xvfb gave no display number";
         return;

@@ -6,7 +6,7 @@
 // An Xvfb server of the test's own on a free display, 1024 × 768 so the
 // program finds the screen it wants and switches nothing.
 class XvfbServer {
-public:
+  public:
     XvfbServer();
     ~XvfbServer();
 
@@ -14,7 +14,7 @@ public:
     QString Display() const { return display_; }
     QString Error() const { return error_; }
 
-private:
+  private:
     QProcess server_;
     QString display_;
     QString error_;

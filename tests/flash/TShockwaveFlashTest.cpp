@@ -28,7 +28,7 @@ QAction* action(QMenu* menu, const QString& caption) {
 
 class TShockwaveFlashTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() {
         player = std::make_unique<TShockwaveFlash>();
         player->resize(400, 300);
@@ -44,8 +44,10 @@ private slots:
         QTest::newRow("NULL") << "NULL" << false << 0 << QColor(Qt::white);
         QTest::newRow("missing file") << "missing.swf" << false << 0 << QColor(Qt::white);
         QTest::newRow("a file that is no movie") << "junk.swf" << true << 0 << QColor(Qt::white);
-        QTest::newRow("a movie, first frame at once") << "stroke.swf" << true << 24 << QColor(Qt::white);
-        QTest::newRow("a movie scaled to the player") << "solid.swf" << true << 1 << QColor(0, 0, 255);
+        QTest::newRow("a movie, first frame at once")
+            << "stroke.swf" << true << 24 << QColor(Qt::white);
+        QTest::newRow("a movie scaled to the player")
+            << "solid.swf" << true << 1 << QColor(0, 0, 255);
     }
     void setMovie() {
         QFETCH(QString, file);
@@ -130,7 +132,7 @@ private slots:
         QVERIFY(!action(menu.get(), "Rewind")->isEnabled());
     }
 
-private:
+  private:
     std::unique_ptr<TShockwaveFlash> player;
 };
 

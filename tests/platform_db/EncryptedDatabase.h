@@ -13,7 +13,7 @@ struct sqlite3;
 // two tables, and a side connection of its own to set up rows and to check
 // what the record sets wrote, independently of the engine under test.
 class EncryptedDatabase {
-public:
+  public:
     static const QString kPassword;
 
     EncryptedDatabase();
@@ -26,7 +26,8 @@ public:
     QString ConnectionTextFor(const QString& path, const QString& password = kPassword) const;
 
     // A record set on this file, named `name`, opened on `text`.
-    std::unique_ptr<TADOQuery> OpenSet(const QString& text, const QString& name = QStringLiteral("ADOQuery1")) const;
+    std::unique_ptr<TADOQuery> OpenSet(const QString& text,
+                                       const QString& name = QStringLiteral("ADOQuery1")) const;
 
     void Execute(const QString& sql);
     // The first column of the first row, null when there is none.
@@ -37,7 +38,7 @@ public:
     // `count` plain characters, grades 1 to 6 in turn, for the benchmarks.
     void AddCharacters(int count);
 
-private:
+  private:
     QTemporaryDir dir_;
     struct Closer {
         void operator()(sqlite3* db) const;

@@ -7,8 +7,7 @@
 
 // The message of the EDatabaseError that `action` raises; "(no error)" when
 // it raises none, so a comparison with the expected text fails visibly.
-inline QString ErrorMessage(const std::function<void()>& action)
-{
+inline QString ErrorMessage(const std::function<void()>& action) {
     try {
         action();
     } catch (const EDatabaseError& error) {

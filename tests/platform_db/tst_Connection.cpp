@@ -12,7 +12,7 @@ class TestConnection : public QObject {
 
     enum Target { Good, WrongPassword, MissingFile, NotADatabase, EmptyFile, NoDataSource };
 
-private slots:
+  private slots:
     void init();
     void cleanup();
     void parse_data();
@@ -24,81 +24,91 @@ private slots:
     void differentTextWhileClosedSwitchesFile();
     void setRecoversAfterFailedOpen();
 
-private:
+  private:
     QString TargetPath(Target target) const;
     QString TargetConnectionText(Target target) const;
 
     std::unique_ptr<EncryptedDatabase> db_;
 };
 
-void TestConnection::init()
-{
+void TestConnection::init() {
     db_ = std::make_unique<EncryptedDatabase>();
     db_->AddSampleRows();
 }
 
-void TestConnection::cleanup()
-{
+void TestConnection::cleanup() {
     db_.reset();
 }
 
-void TestConnection::parse_data()
-{
+void TestConnection::parse_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("dataSource");
     QTest::addColumn<QString>("password");
-    QTest::newRow("run-time form") << "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/opt/app//data0;"
-                                      "Persist Security Info=False;Jet OLEDB:Database Password=abc123"
-                                   << "/opt/app//data0" << "abc123";
-    QTest::newRow("keys in any case, blanks around") << " data source = /a/data0 ; JET OLEDB:DATABASE PASSWORD = pw "
-                                                     << "/a/data0" << "pw";
-    QTest::newRow("provider ignored, order free") << "Jet OLEDB:Database Password=x;Provider=Other;Data Source=/b"
-                                                  << "/b" << "x";
-    QTest::newRow("quoted value keeps ';' and '='") << "Data Source='/c;d/data0';Jet OLEDB:Database Password=\"p;w=1\""
-                                                    << "/c;d/data0" << "p;w=1";
-    QTest::newRow("no password") << "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/data0" << "/d/data0" << "";
-    QTest::newRow("no data source") << "Provider=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=pw" << ""
-                                    << "pw";
-    QTest::newRow("empty text") << "" << "" << "";
+    QTest::newRow("run-time form")
+        << "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/opt/app//data0;"
+           "Persist Security Info=False;Jet OLEDB:Database Password=abc123"
+        << "/opt/app//data0"
+        << "abc123";
+    QTest::newRow("keys in any case, blanks around")
+        << " data source = /a/data0 ; JET OLEDB:DATABASE PASSWORD = pw "
+        << "/a/data0"
+        << "pw";
+    QTest::newRow("provider ignored, order free")
+        << "Jet OLEDB:Database Password=x;Provider=Other;Data Source=/b"
+        << "/b"
+        << "x";
+    QTest::newRow("quoted value keeps ';' and '='")
+        << "Data Source='/c;d/data0';Jet OLEDB:Database Password=\"p;w=1\""
+        << "/c;d/data0"
+        << "p;w=1";
+    QTest::newRow("no password") << "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/data0"
+                                 << "/d/data0"
+                                 << "";
+    QTest::newRow("no data source")
+        << "Provider=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=pw"
+        << ""
+        << "pw";
+    QTest::newRow("empty text") << ""
+                                << ""
+                                << "";
 }
 
-void TestConnection::parse()
-{
+void TestConnection::parse() {
     QFETCH(QString, text);
     const ConnectionString parsed = ConnectionString::Parse(text);
     QTEST(parsed.DataSource(), "dataSource");
     QTEST(parsed.Password(), "password");
 }
 
-QString TestConnection::TargetPath(Target target) const
-{
+QString TestConnection::TargetPath(Target target) const {
     switch (target) {
-    case MissingFile:
-        return db_->Folder() + QStringLiteral("//missing0");
-    case NotADatabase:
-    case EmptyFile:
-        return db_->Folder() + QStringLiteral("//other0");
-    default:
-        return db_->Folder() + QStringLiteral("//data0");
+        case MissingFile:
+            return db_->Folder() + QStringLiteral("//missing0");
+        case NotADatabase:
+        case EmptyFile:
+            return db_->Folder() + QStringLiteral("//other0");
+        default:
+            return db_->Folder() + QStringLiteral("//data0");
     }
 }
 
-QString TestConnection::TargetConnectionText(Target target) const
-{
+QString TestConnection::TargetConnectionText(Target target) const {
     if (target == NoDataSource)
-        return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=") + EncryptedDatabase::kPassword;
-    const QString password = target == WrongPassword ? QStringLiteral("wrongpassword000000") : EncryptedDatabase::kPassword;
+        return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=") +
+               EncryptedDatabase::kPassword;
+    const QString password = target == WrongPassword ? QStringLiteral("wrongpassword000000")
+                                                     : EncryptedDatabase::kPassword;
     return db_->ConnectionTextFor(TargetPath(target), password);
 }
 
-void TestConnection::openFailures_data()
-{
+void TestConnection::openFailures_data() {
     QTest::addColumn<int>("target");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("fieldNames");
     QTest::addColumn<QString>("expected");  // %1: the data source as written
     const QString settings = QStringLiteral("select * from 表2 ");
-    QTest::newRow("missing file") << int(MissingFile) << settings << QStringList() << "Could not find file '%1'.";
+    QTest::newRow("missing file") << int(MissingFile) << settings << QStringList()
+                                  << "Could not find file '%1'.";
     QTest::newRow("wrong password") << int(WrongPassword) << settings << QStringList()
                                     << "Not a valid password or not a database file: '%1'";
     QTest::newRow("not a database") << int(NotADatabase) << settings << QStringList()
@@ -107,28 +117,34 @@ void TestConnection::openFailures_data()
                                 << "Not a valid password or not a database file: '%1'";
     QTest::newRow("no data source") << int(NoDataSource) << settings << QStringList()
                                     << "ADOQuery1: The connection string names no data source";
-    QTest::newRow("missing table") << int(Good) << "select * from 表9" << QStringList() << "no such table: 表9";
-    QTest::newRow("syntax error") << int(Good) << "selec * from 表1" << QStringList() << "near \"selec\": syntax error";
-    QTest::newRow("fixed field missing from result") << int(Good) << "select 名称 from 表1"
-                                                     << QStringList{"名称", "编号"} << "ADOQuery1: Field '编号' not found";
-    QTest::newRow("fixed field missing from table") << int(Good) << "select * from 表1 " << QStringList{"编号", "年级档"}
-                                                    << "ADOQuery1: Field '年级档' not found";
+    QTest::newRow("missing table")
+        << int(Good) << "select * from 表9" << QStringList() << "no such table: 表9";
+    QTest::newRow("syntax error") << int(Good) << "selec * from 表1" << QStringList()
+                                  << "near \"selec\": syntax error";
+    QTest::newRow("fixed field missing from result")
+        << int(Good) << "select 名称 from 表1" << QStringList{"名称", "编号"}
+        << "ADOQuery1: Field '编号' not found";
+    QTest::newRow("fixed field missing from table")
+        << int(Good) << "select * from 表1 " << QStringList{"编号", "年级档"}
+        << "ADOQuery1: Field '年级档' not found";
     QTest::newRow("text returns no rows") << int(Good) << "update 表2 set 次数=0" << QStringList()
                                           << "ADOQuery1: CommandText does not return a result set";
-    QTest::newRow("second statement") << int(Good) << "select * from 表2; update 表2 set 次数=0" << QStringList()
-                                      << "Characters found after end of SQL statement";
-    QTest::newRow("parameter without value") << int(Good) << "select * from 表1 where 名称=:name" << QStringList()
-                                             << "ADOQuery1: No value given for parameter 1";
+    QTest::newRow("second statement")
+        << int(Good) << "select * from 表2; update 表2 set 次数=0" << QStringList()
+        << "Characters found after end of SQL statement";
+    QTest::newRow("parameter without value")
+        << int(Good) << "select * from 表1 where 名称=:name" << QStringList()
+        << "ADOQuery1: No value given for parameter 1";
 }
 
-void TestConnection::openFailures()
-{
+void TestConnection::openFailures() {
     QFETCH(int, target);
     QFETCH(QString, text);
     QFETCH(QStringList, fieldNames);
     QFETCH(QString, expected);
     const QString path = TargetPath(Target(target));
-    const QByteArray foreign = target == NotADatabase ? QByteArray("Standard Jet DB\0 not SQLite", 27) : QByteArray();
+    const QByteArray foreign =
+        target == NotADatabase ? QByteArray("Standard Jet DB\0 not SQLite", 27) : QByteArray();
     if (target == NotADatabase || target == EmptyFile) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -147,8 +163,7 @@ void TestConnection::openFailures()
     QVERIFY(!message.contains(QStringLiteral("wrongpassword")));
     QVERIFY(!message.contains(QStringLiteral("Password="), Qt::CaseInsensitive));
     QVERIFY(!message.contains(QStringLiteral("Provider="), Qt::CaseInsensitive));
-    if (target == MissingFile)
-        QVERIFY2(!QFile::exists(path), "opening must never create the file");
+    if (target == MissingFile) QVERIFY2(!QFile::exists(path), "opening must never create the file");
     if (target == NotADatabase || target == EmptyFile) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -157,8 +172,7 @@ void TestConnection::openFailures()
     QCOMPARE(db_->Scalar(QStringLiteral("select 次数 from 表2")), QVariant(5LL));
 }
 
-void TestConnection::sameTextWhileOpenChangesNothing()
-{
+void TestConnection::sameTextWhileOpenChangesNothing() {
     auto set = db_->OpenSet(QStringLiteral("select * from 表1  "));
     set->Next();
     set->SetConnectionString(db_->ConnectionText());
@@ -166,19 +180,18 @@ void TestConnection::sameTextWhileOpenChangesNothing()
     QCOMPARE(set->RecNo(), 1);
 }
 
-void TestConnection::differentTextWhileOpenIsRefused()
-{
+void TestConnection::differentTextWhileOpenIsRefused() {
     auto set = db_->OpenSet(QStringLiteral("select * from 表1  "));
     const QString other = db_->ConnectionText(QStringLiteral("another0password000"));
     const QString message = ErrorMessage([&] { set->SetConnectionString(other); });
-    QCOMPARE(message, QStringLiteral("ADOQuery1: Cannot perform this operation on an open dataset"));
+    QCOMPARE(message,
+             QStringLiteral("ADOQuery1: Cannot perform this operation on an open dataset"));
     QVERIFY(!message.contains(QStringLiteral("another0password000")));
     QCOMPARE(set->ConnectionString(), db_->ConnectionText());
     QVERIFY(set->Active());
 }
 
-void TestConnection::differentTextWhileClosedSwitchesFile()
-{
+void TestConnection::differentTextWhileClosedSwitchesFile() {
     EncryptedDatabase other;
     other.AddSampleRows();
     other.Execute(QStringLiteral("update 表2 set 次数=9"));
@@ -191,8 +204,7 @@ void TestConnection::differentTextWhileClosedSwitchesFile()
     QCOMPARE(set->FieldByName(QStringLiteral("次数"))->AsInteger(), 9);
 }
 
-void TestConnection::setRecoversAfterFailedOpen()
-{
+void TestConnection::setRecoversAfterFailedOpen() {
     TADOQuery set;
     set.SetConnectionString(db_->ConnectionText(QStringLiteral("wrongpassword000000")));
     set.SQL().Add(QStringLiteral("select * from 表9"));

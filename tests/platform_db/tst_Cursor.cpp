@@ -9,7 +9,7 @@
 class TestCursor : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void moves_data();
     void moves();
@@ -21,7 +21,7 @@ private slots:
     void textChangeCloses();
     void closeThenOpenRunsTextAgain();
 
-private:
+  private:
     std::unique_ptr<TADOQuery> SetOf(int count);
 
     EncryptedDatabase db_;
@@ -30,34 +30,41 @@ private:
 namespace {
 
 // "F" first, "L" last, "N" next, "P" prior, "M<i>" a grid click on record i.
-void Apply(TADOQuery& set, const QString& moves)
-{
+void Apply(TADOQuery& set, const QString& moves) {
     for (const QString& move : moves.split(u' ', Qt::SkipEmptyParts)) {
         switch (move.front().unicode()) {
-        case 'F': set.First(); break;
-        case 'L': set.Last(); break;
-        case 'N': set.Next(); break;
-        case 'P': set.Prior(); break;
-        case 'M': set.MoveTo(move.mid(1).toInt()); break;
-        default: QFAIL(qPrintable(QStringLiteral("unknown move ") + move));
+            case 'F':
+                set.First();
+                break;
+            case 'L':
+                set.Last();
+                break;
+            case 'N':
+                set.Next();
+                break;
+            case 'P':
+                set.Prior();
+                break;
+            case 'M':
+                set.MoveTo(move.mid(1).toInt());
+                break;
+            default:
+                QFAIL(qPrintable(QStringLiteral("unknown move ") + move));
         }
     }
 }
 
 }  // namespace
 
-void TestCursor::initTestCase()
-{
+void TestCursor::initTestCase() {
     db_.AddSampleRows();
 }
 
-std::unique_ptr<TADOQuery> TestCursor::SetOf(int count)
-{
+std::unique_ptr<TADOQuery> TestCursor::SetOf(int count) {
     return db_.OpenSet(QStringLiteral("select * from 表1 where 编号<=%1 order by 编号").arg(count));
 }
 
-void TestCursor::moves_data()
-{
+void TestCursor::moves_data() {
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("moves");
     QTest::addColumn<int>("recNo");
@@ -88,8 +95,7 @@ void TestCursor::moves_data()
     QTest::newRow("three: click after end flag") << 3 << "L M1" << 1 << false << false;
 }
 
-void TestCursor::moves()
-{
+void TestCursor::moves() {
     QFETCH(int, count);
     QFETCH(QString, moves);
     QFETCH(int, recNo);
@@ -103,28 +109,39 @@ void TestCursor::moves()
     QCOMPARE(set->FieldByName(QStringLiteral("编号"))->Value(), expected);
 }
 
-void TestCursor::wrapAround_data()
-{
+void TestCursor::wrapAround_data() {
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("moves");
-    QTest::addColumn<QString>("steps");  // 'n': next, then first on end; 'p': prior, then last on start
+    QTest::addColumn<QString>(
+        "steps");  // 'n': next, then first on end; 'p': prior, then last on start
     QTest::addColumn<int>("recNo");
-    QTest::newRow("next from the last wraps to the first") << 3 << "L" << "n" << 0;
-    QTest::newRow("and goes on from there") << 3 << "L" << "nn" << 1;
-    QTest::newRow("next from the middle") << 3 << "N" << "n" << 2;
-    QTest::newRow("next all the way round") << 3 << "" << "nnn" << 0;
-    QTest::newRow("prior right after opening wraps to the last") << 3 << "" << "p" << 2;
-    QTest::newRow("prior after a click on the first") << 3 << "M0" << "p" << 2;
-    QTest::newRow("prior from the middle") << 3 << "N N" << "p" << 1;
-    QTest::newRow("prior all the way round") << 3 << "" << "ppp" << 0;
-    QTest::newRow("one record: next stays") << 1 << "" << "nn" << 0;
-    QTest::newRow("one record: prior stays") << 1 << "" << "pp" << 0;
-    QTest::newRow("empty: next") << 0 << "" << "n" << -1;
-    QTest::newRow("empty: prior") << 0 << "" << "p" << -1;
+    QTest::newRow("next from the last wraps to the first") << 3 << "L"
+                                                           << "n" << 0;
+    QTest::newRow("and goes on from there") << 3 << "L"
+                                            << "nn" << 1;
+    QTest::newRow("next from the middle") << 3 << "N"
+                                          << "n" << 2;
+    QTest::newRow("next all the way round") << 3 << ""
+                                            << "nnn" << 0;
+    QTest::newRow("prior right after opening wraps to the last") << 3 << ""
+                                                                 << "p" << 2;
+    QTest::newRow("prior after a click on the first") << 3 << "M0"
+                                                      << "p" << 2;
+    QTest::newRow("prior from the middle") << 3 << "N N"
+                                           << "p" << 1;
+    QTest::newRow("prior all the way round") << 3 << ""
+                                             << "ppp" << 0;
+    QTest::newRow("one record: next stays") << 1 << ""
+                                            << "nn" << 0;
+    QTest::newRow("one record: prior stays") << 1 << ""
+                                             << "pp" << 0;
+    QTest::newRow("empty: next") << 0 << ""
+                                 << "n" << -1;
+    QTest::newRow("empty: prior") << 0 << ""
+                                  << "p" << -1;
 }
 
-void TestCursor::wrapAround()
-{
+void TestCursor::wrapAround() {
     QFETCH(int, count);
     QFETCH(QString, moves);
     QFETCH(QString, steps);
@@ -133,28 +150,25 @@ void TestCursor::wrapAround()
     for (const QChar step : steps) {
         if (step == u'n') {
             set->Next();
-            if (set->Eof())
-                set->First();
+            if (set->Eof()) set->First();
         } else {
             set->Prior();
-            if (set->Bof())
-                set->Last();
+            if (set->Bof()) set->Last();
         }
     }
     QTEST(set->RecNo(), "recNo");
 }
 
-void TestCursor::closedSetRefuses_data()
-{
+void TestCursor::closedSetRefuses_data() {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<bool>("everOpened");
-    for (const char* operation : {"First", "Last", "Next", "Prior", "MoveTo", "Edit", "Post", "FieldByName"})
+    for (const char* operation :
+         {"First", "Last", "Next", "Prior", "MoveTo", "Edit", "Post", "FieldByName"})
         QTest::newRow(operation) << QString::fromLatin1(operation) << true;
     QTest::newRow("Next, never opened") << "Next" << false;
 }
 
-void TestCursor::closedSetRefuses()
-{
+void TestCursor::closedSetRefuses() {
     QFETCH(QString, operation);
     QFETCH(bool, everOpened);
     auto set = SetOf(3);
@@ -164,24 +178,27 @@ void TestCursor::closedSetRefuses()
     }
     set->Close();
     const std::map<QString, std::function<void()>> operations{
-        {"First", [&] { set->First(); }},   {"Last", [&] { set->Last(); }},
-        {"Next", [&] { set->Next(); }},     {"Prior", [&] { set->Prior(); }},
-        {"MoveTo", [&] { set->MoveTo(0); }}, {"Edit", [&] { set->Edit(); }},
-        {"Post", [&] { set->Post(); }},     {"FieldByName", [&] { set->FieldByName(QStringLiteral("编号")); }},
+        {"First", [&] { set->First(); }},
+        {"Last", [&] { set->Last(); }},
+        {"Next", [&] { set->Next(); }},
+        {"Prior", [&] { set->Prior(); }},
+        {"MoveTo", [&] { set->MoveTo(0); }},
+        {"Edit", [&] { set->Edit(); }},
+        {"Post", [&] { set->Post(); }},
+        {"FieldByName", [&] { set->FieldByName(QStringLiteral("编号")); }},
     };
-    QCOMPARE(ErrorMessage(operations.at(operation)), QStringLiteral("ADOQuery1: Cannot perform this operation on a closed dataset"));
+    QCOMPARE(ErrorMessage(operations.at(operation)),
+             QStringLiteral("ADOQuery1: Cannot perform this operation on a closed dataset"));
     QCOMPARE(set->RecordCount(), 0);
 }
 
-void TestCursor::textChangeCloses_data()
-{
+void TestCursor::textChangeCloses_data() {
     QTest::addColumn<bool>("clear");
     QTest::newRow("clearing the lines") << true;
     QTest::newRow("adding a line") << false;
 }
 
-void TestCursor::textChangeCloses()
-{
+void TestCursor::textChangeCloses() {
     QFETCH(bool, clear);
     auto set = SetOf(3);
     TField* field = set->FieldByName(QStringLiteral("名称"));
@@ -199,8 +216,7 @@ void TestCursor::textChangeCloses()
     QVERIFY(field->Value().isNull());
 }
 
-void TestCursor::closeThenOpenRunsTextAgain()
-{
+void TestCursor::closeThenOpenRunsTextAgain() {
     auto set = db_.OpenSet(QStringLiteral("select * from 表1 where 选中=1 "));
     set->Next();
     QCOMPARE(set->RecordCount(), 2);

@@ -8,7 +8,7 @@
 class TestPosting : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init();
     void cleanup();
     void postWritesAtOnce();
@@ -26,36 +26,31 @@ private slots:
     void otherSetSeesPostAfterRefresh_data();
     void otherSetSeesPostAfterRefresh();
 
-private:
+  private:
     std::unique_ptr<TADOQuery> SettingsRow() const;
     QVariant Stored(const QString& column) const;
 
     std::unique_ptr<EncryptedDatabase> db_;
 };
 
-void TestPosting::init()
-{
+void TestPosting::init() {
     db_ = std::make_unique<EncryptedDatabase>();
     db_->AddSampleRows();
 }
 
-void TestPosting::cleanup()
-{
+void TestPosting::cleanup() {
     db_.reset();
 }
 
-std::unique_ptr<TADOQuery> TestPosting::SettingsRow() const
-{
+std::unique_ptr<TADOQuery> TestPosting::SettingsRow() const {
     return db_->OpenSet(QStringLiteral("select * from 表2 "), QStringLiteral("ADOQuery2"));
 }
 
-QVariant TestPosting::Stored(const QString& column) const
-{
+QVariant TestPosting::Stored(const QString& column) const {
     return db_->Scalar(QStringLiteral("select %1 from 表2").arg(column));
 }
 
-void TestPosting::postWritesAtOnce()
-{
+void TestPosting::postWritesAtOnce() {
     auto set = SettingsRow();
     QSignalSpy changed(set.get(), &TADOQuery::contentsChanged);
     set->Edit();
@@ -68,8 +63,7 @@ void TestPosting::postWritesAtOnce()
     QCOMPARE(changed.count(), 1);
 }
 
-void TestPosting::integerText_data()
-{
+void TestPosting::integerText_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QVariant>("stored");  // null: refused
     QTest::newRow("digits") << "7" << QVariant(7LL);
@@ -91,8 +85,7 @@ void TestPosting::integerText_data()
     QTest::newRow("below 32 bits") << "-2147483649" << QVariant();
 }
 
-void TestPosting::integerText()
-{
+void TestPosting::integerText() {
     QFETCH(QString, text);
     QFETCH(QVariant, stored);
     auto set = SettingsRow();
@@ -113,8 +106,7 @@ void TestPosting::integerText()
     QCOMPARE(field->Value(), stored);
 }
 
-void TestPosting::postWritesOnlyChangedFields()
-{
+void TestPosting::postWritesOnlyChangedFields() {
     auto set = SettingsRow();
     db_->Execute(QStringLiteral("update 表2 set 复读次数=8"));
     set->Edit();
@@ -124,10 +116,10 @@ void TestPosting::postWritesOnlyChangedFields()
     QCOMPARE(Stored(QStringLiteral("复读次数")), QVariant(8LL));
 }
 
-void TestPosting::failedPostLeavesFileUnchanged()
-{
-    db_->Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON 表2 WHEN NEW.次数 = 999 "
-                                "BEGIN SELECT RAISE(ABORT, 'refused by trigger'); END"));
+void TestPosting::failedPostLeavesFileUnchanged() {
+    db_->Execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON 表2 WHEN NEW.次数 = 999 "
+                       "BEGIN SELECT RAISE(ABORT, 'refused by trigger'); END"));
     auto set = SettingsRow();
     set->Edit();
     set->FieldByName(QStringLiteral("复读次数"))->SetAsInteger(9);
@@ -144,21 +136,20 @@ void TestPosting::failedPostLeavesFileUnchanged()
     QCOMPARE(Stored(QStringLiteral("次数")), QVariant(6LL));
 }
 
-void TestPosting::postOfVanishedRowFails()
-{
+void TestPosting::postOfVanishedRowFails() {
     auto set = SettingsRow();
     db_->Execute(QStringLiteral("delete from 表2"));
     set->Edit();
     set->FieldByName(QStringLiteral("次数"))->SetAsInteger(6);
     QCOMPARE(ErrorMessage([&] { set->Post(); }),
-             QStringLiteral("ADOQuery2: Row cannot be located for updating. Some values may have been changed since it "
+             QStringLiteral("ADOQuery2: Row cannot be located for updating. Some values may have "
+                            "been changed since it "
                             "was last read."));
     QVERIFY(set->Editing());
     QCOMPARE(db_->Scalar(QStringLiteral("select count(*) from 表2")), QVariant(0LL));
 }
 
-void TestPosting::changeWithoutEditRefused_data()
-{
+void TestPosting::changeWithoutEditRefused_data() {
     QTest::addColumn<int>("change");
     QTest::newRow("post") << 0;
     QTest::newRow("set as text") << 1;
@@ -166,8 +157,7 @@ void TestPosting::changeWithoutEditRefused_data()
     QTest::newRow("set after a post") << 3;
 }
 
-void TestPosting::changeWithoutEditRefused()
-{
+void TestPosting::changeWithoutEditRefused() {
     QFETCH(int, change);
     auto set = SettingsRow();
     TField* field = set->FieldByName(QStringLiteral("次数"));
@@ -181,21 +171,20 @@ void TestPosting::changeWithoutEditRefused()
             field->SetAsInteger(6);
         },
     };
-    QCOMPARE(ErrorMessage(changes[change]), QStringLiteral("ADOQuery2: Dataset not in edit or insert mode"));
+    QCOMPARE(ErrorMessage(changes[change]),
+             QStringLiteral("ADOQuery2: Dataset not in edit or insert mode"));
     QCOMPARE(field->AsInteger(), 5);
     QCOMPARE(Stored(QStringLiteral("次数")), QVariant(5LL));
 }
 
-void TestPosting::editOnEmptySetRefused()
-{
+void TestPosting::editOnEmptySetRefused() {
     auto set = db_->OpenSet(QStringLiteral("select * from 表1 where 年级=0 order by 编号"));
     QCOMPARE(ErrorMessage([&] { set->Edit(); }),
              QStringLiteral("ADOQuery1: Cannot perform this operation on an empty dataset"));
     QVERIFY(!set->Editing());
 }
 
-void TestPosting::postedRecordStaysInSet()
-{
+void TestPosting::postedRecordStaysInSet() {
     auto set = db_->OpenSet(QStringLiteral("select * from 表1 where 选中=1 "));
     QCOMPARE(set->RecordCount(), 2);
     set->Edit();
@@ -212,8 +201,7 @@ void TestPosting::postedRecordStaysInSet()
     QCOMPARE(set->FieldByName(QStringLiteral("名称"))->AsString(), QStringLiteral("三"));
 }
 
-void TestPosting::leavingEditedRecord_data()
-{
+void TestPosting::leavingEditedRecord_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<qlonglong>("stored");
     QTest::newRow("next posts it") << "next" << 1LL;
@@ -222,8 +210,7 @@ void TestPosting::leavingEditedRecord_data()
     QTest::newRow("cancel drops it") << "cancel" << 0LL;
 }
 
-void TestPosting::leavingEditedRecord()
-{
+void TestPosting::leavingEditedRecord() {
     QFETCH(QString, how);
     auto set = db_->OpenSet(QStringLiteral("select * from 表1 where 选中=0"));
     set->Edit();
@@ -240,8 +227,7 @@ void TestPosting::leavingEditedRecord()
     QTEST(db_->Scalar(QStringLiteral("select 选中 from 表1 where 编号=2")).toLongLong(), "stored");
 }
 
-void TestPosting::otherSetSeesPostAfterRefresh_data()
-{
+void TestPosting::otherSetSeesPostAfterRefresh_data() {
     QTest::addColumn<QString>("refresh");
     QTest::addColumn<int>("count");
     QTest::newRow("not refreshed: still the old rows") << "none" << 5;
@@ -249,8 +235,7 @@ void TestPosting::otherSetSeesPostAfterRefresh_data()
     QTest::newRow("closed and opened") << "reopen" << 4;
 }
 
-void TestPosting::otherSetSeesPostAfterRefresh()
-{
+void TestPosting::otherSetSeesPostAfterRefresh() {
     QFETCH(QString, refresh);
     auto all = db_->OpenSet(QStringLiteral("select * from 表1  "), QStringLiteral("ADOQuery3"));
     const QString unselectedText = QStringLiteral("select * from 表1 where 选中=0");

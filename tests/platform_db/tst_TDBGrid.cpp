@@ -12,7 +12,7 @@
 class TestDBGrid : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -27,7 +27,7 @@ private slots:
     void handlerErrorIsShown();
     void dataSetLinkedAfterGrid();
 
-private:
+  private:
     QPoint RowCentre(int row) const;
     int SelectedRow() const;
 
@@ -38,14 +38,12 @@ private:
     QStringList shown_;  // texts of the message boxes shown
 };
 
-void TestDBGrid::initTestCase()
-{
+void TestDBGrid::initTestCase() {
     db_.AddSampleRows();
     MessageBoxes::SetPresenter([this](const MessageBoxRequest& box) { shown_.append(box.text); });
 }
 
-void TestDBGrid::init()
-{
+void TestDBGrid::init() {
     set_ = db_.OpenSet(QStringLiteral("select * from 表1  order by 编号"));
     source_ = std::make_unique<TDataSource>();
     source_->SetDataSet(set_.get());
@@ -58,26 +56,22 @@ void TestDBGrid::init()
     shown_.clear();
 }
 
-void TestDBGrid::cleanup()
-{
+void TestDBGrid::cleanup() {
     grid_.reset();
     source_.reset();
     set_.reset();
 }
 
-QPoint TestDBGrid::RowCentre(int row) const
-{
+QPoint TestDBGrid::RowCentre(int row) const {
     return grid_->visualRect(grid_->model()->index(row, 1)).center();
 }
 
-int TestDBGrid::SelectedRow() const
-{
+int TestDBGrid::SelectedRow() const {
     const QModelIndexList rows = grid_->selectionModel()->selectedRows();
     return rows.size() == 1 ? rows.front().row() : -1;
 }
 
-void TestDBGrid::showsConfiguredColumns()
-{
+void TestDBGrid::showsConfiguredColumns() {
     const QAbstractItemModel* model = grid_->model();
     QCOMPARE(model->columnCount(), 3);
     QCOMPARE(model->rowCount(), 7);
@@ -89,8 +83,7 @@ void TestDBGrid::showsConfiguredColumns()
     QVERIFY(!(model->flags(model->index(0, 1)) & Qt::ItemIsEditable));
 }
 
-void TestDBGrid::followsRecordSet_data()
-{
+void TestDBGrid::followsRecordSet_data() {
     QTest::addColumn<QString>("change");
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("rows");
@@ -102,8 +95,7 @@ void TestDBGrid::followsRecordSet_data()
     QTest::newRow("closed") << "close" << -1 << 0;
 }
 
-void TestDBGrid::followsRecordSet()
-{
+void TestDBGrid::followsRecordSet() {
     QFETCH(QString, change);
     if (change == u"next") {
         set_->Next();
@@ -128,8 +120,7 @@ void TestDBGrid::followsRecordSet()
     QCOMPARE(set_->RecNo(), SelectedRow());
 }
 
-void TestDBGrid::clickMovesRecordSet()
-{
+void TestDBGrid::clickMovesRecordSet() {
     QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, RowCentre(3));
     QCOMPARE(set_->RecNo(), 3);
     QVERIFY(!set_->Bof());
@@ -138,8 +129,7 @@ void TestDBGrid::clickMovesRecordSet()
     QCOMPARE(SelectedRow(), 3);
 }
 
-void TestDBGrid::arrowKeysMoveRecordSet()
-{
+void TestDBGrid::arrowKeysMoveRecordSet() {
     QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, RowCentre(1));
     QTest::keyClick(grid_.get(), Qt::Key_Down);
     QTest::keyClick(grid_.get(), Qt::Key_Down);
@@ -149,8 +139,7 @@ void TestDBGrid::arrowKeysMoveRecordSet()
     QCOMPARE(SelectedRow(), 2);
 }
 
-void TestDBGrid::doubleClickRaisesHandler_data()
-{
+void TestDBGrid::doubleClickRaisesHandler_data() {
     QTest::addColumn<QString>("state");
     QTest::addColumn<int>("row");  // -1: below the rows
     QTest::addColumn<int>("recNo");
@@ -161,8 +150,7 @@ void TestDBGrid::doubleClickRaisesHandler_data()
     QTest::newRow("no data source") << "unlinked" << -1 << 0;
 }
 
-void TestDBGrid::doubleClickRaisesHandler()
-{
+void TestDBGrid::doubleClickRaisesHandler() {
     QFETCH(QString, state);
     QFETCH(int, row);
     if (state == u"empty") {
@@ -187,8 +175,7 @@ void TestDBGrid::doubleClickRaisesHandler()
     QVERIFY(shown_.isEmpty());
 }
 
-void TestDBGrid::handlerMayRequeryCloseOrDestroySet()
-{
+void TestDBGrid::handlerMayRequeryCloseOrDestroySet() {
     int step = 0;
     grid_->OnDblClick = [&] {
         if (step == 0) {
@@ -221,8 +208,7 @@ void TestDBGrid::handlerMayRequeryCloseOrDestroySet()
     QVERIFY(shown_.isEmpty());
 }
 
-void TestDBGrid::handlerErrorIsShown()
-{
+void TestDBGrid::handlerErrorIsShown() {
     grid_->OnDblClick = [&] { set_->FieldByName(QStringLiteral("年级档")); };
     QTest::mouseDClick(grid_->viewport(), Qt::LeftButton, {}, RowCentre(2));
     QCOMPARE(shown_, QStringList{QStringLiteral("ADOQuery1: Field '年级档' not found.")});
@@ -230,8 +216,7 @@ void TestDBGrid::handlerErrorIsShown()
     QCOMPARE(set_->RecNo(), 4);
 }
 
-void TestDBGrid::dataSetLinkedAfterGrid()
-{
+void TestDBGrid::dataSetLinkedAfterGrid() {
     TDataSource later;
     grid_->SetDataSource(&later);
     QCOMPARE(grid_->model()->rowCount(), 0);

@@ -11,7 +11,7 @@
 
 class ControlsTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void programFolderEndsInASeparator() {
         const QString folder = ProgramFolder::Path();
         QVERIFY(folder.endsWith(u'/'));
@@ -28,15 +28,18 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("named") << QByteArray("/var/tmp/kids") << "/var/tmp/kids/";
         QTest::newRow("already ending in a separator") << QByteArray("/var/tmp/") << "/var/tmp/";
-        QTest::newRow("missing folder kept as given") << QByteArray("/no/such/dir") << "/no/such/dir/";
+        QTest::newRow("missing folder kept as given")
+            << QByteArray("/no/such/dir") << "/no/such/dir/";
         QTest::newRow("none") << QByteArray() << "/tmp/";
     }
     void temporaryFolderKeepsTheEnvironmentsFolder() {
         QFETCH(QByteArray, tmpdir);
         QFETCH(QString, path);
         const QByteArray saved = qgetenv("TMPDIR");
-        if (tmpdir.isEmpty()) qunsetenv("TMPDIR");
-        else qputenv("TMPDIR", tmpdir);
+        if (tmpdir.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmpdir);
         QCOMPARE(TempFolder::Path(), path);
         qputenv("TMPDIR", saved);
     }
@@ -110,9 +113,12 @@ private slots:
     void pictureLoaderErrors_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << "none.gif" << "Cannot open file";
-        QTest::newRow("not a picture") << "text.gif" << "is not a valid GIF picture";
-        QTest::newRow("unknown extension") << "banner.xyz" << "Unknown picture file extension (.xyz)";
+        QTest::newRow("missing") << "none.gif"
+                                 << "Cannot open file";
+        QTest::newRow("not a picture") << "text.gif"
+                                       << "is not a valid GIF picture";
+        QTest::newRow("unknown extension") << "banner.xyz"
+                                           << "Unknown picture file extension (.xyz)";
     }
     void pictureLoaderErrors() {
         QFETCH(QString, file);

@@ -7,19 +7,26 @@
 
 class ExceptionDisplayTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void fullStopRule_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "File not found" << "File not found.";
-        QTest::newRow("digit") << "Error 7" << "Error 7.";
-        QTest::newRow("chinese") << "复读次数不能为0" << "复读次数不能为0.";
-        QTest::newRow("full stop already") << "Done." << "Done.";
+        QTest::newRow("letter") << "File not found"
+                                << "File not found.";
+        QTest::newRow("digit") << "Error 7"
+                               << "Error 7.";
+        QTest::newRow("chinese") << "复读次数不能为0"
+                                 << "复读次数不能为0.";
+        QTest::newRow("full stop already") << "Done."
+                                           << "Done.";
         QTest::newRow("closing quote") << "Invalid value for field '复读次数'"
                                        << "Invalid value for field '复读次数'";
-        QTest::newRow("exclamation") << "Stop!" << "Stop!";
-        QTest::newRow("bracket") << "(none)" << "(none)";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("exclamation") << "Stop!"
+                                     << "Stop!";
+        QTest::newRow("bracket") << "(none)"
+                                 << "(none)";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void fullStopRule() {
         QFETCH(QString, message);

@@ -12,8 +12,9 @@ namespace {
 // A window whose exit button makes a close request and then goes on, and
 // whose OnClose runs the same exit steps, as the program's windows do.
 class ExitingForm : public TForm {
-public:
-    explicit ExitingForm(QWidget* owner = nullptr) : TForm(owner), exit(new QPushButton("exit", this)) {
+  public:
+    explicit ExitingForm(QWidget* owner = nullptr)
+        : TForm(owner), exit(new QPushButton("exit", this)) {
         connect(exit, &QPushButton::clicked, this, Guarded([this] { ExitClick(); }));
         OnClose = [this](TCloseAction&) {
             events << "close";
@@ -47,14 +48,14 @@ void WhenModal(TForm* form, std::function<void()> action) {
 
 class ModalFormTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void closeRequestsPlayOutFromTheModalLoop_data() {
         QTest::addColumn<bool>("byButton");
         QTest::addColumn<QStringList>("events");
         // The exit button's steps all run, then OnClose runs them again.
-        QTest::newRow("exit button") << true
-                                     << QStringList{"exit", "after close request", "close", "exit",
-                                                    "after close request"};
+        QTest::newRow("exit button")
+            << true
+            << QStringList{"exit", "after close request", "close", "exit", "after close request"};
         // The close box runs only OnClose, once.
         QTest::newRow("close box") << false << QStringList{"close", "exit", "after close request"};
     }
@@ -63,8 +64,10 @@ private slots:
         QFETCH(QStringList, events);
         ExitingForm form;
         WhenModal(&form, [&] {
-            if (byButton) QTest::mouseClick(form.exit, Qt::LeftButton);
-            else form.close();
+            if (byButton)
+                QTest::mouseClick(form.exit, Qt::LeftButton);
+            else
+                form.close();
         });
         QCOMPARE(form.ShowModal(), int(mrCancel));
         QCOMPARE(form.events, events);

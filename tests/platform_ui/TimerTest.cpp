@@ -4,7 +4,7 @@
 
 class TimerTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void countdownRestartRules_data() {
         QTest::addColumn<bool>("enabledBefore");
         QTest::addColumn<int>("intervalBefore");
@@ -24,8 +24,10 @@ private slots:
         timer.SetInterval(intervalBefore);
         timer.SetEnabled(enabledBefore);
         const int before = timer.CountdownId();
-        if (newInterval >= 0) timer.SetInterval(newInterval);
-        else timer.SetEnabled(true);
+        if (newInterval >= 0)
+            timer.SetInterval(newInterval);
+        else
+            timer.SetEnabled(true);
         QVERIFY(timer.Counting());
         QCOMPARE(timer.CountdownId() != before, restarted);
     }

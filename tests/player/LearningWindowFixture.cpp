@@ -27,8 +27,8 @@ LearningWindowFixture::~LearningWindowFixture() {
 std::vector<CharacterRow> LearningWindowFixture::Characters(const QStringList& names, int seconds) {
     std::vector<CharacterRow> rows;
     for (int i = 0; i < names.size(); ++i)
-        rows.push_back({i + 1, i + 1, names[i], QStringLiteral("m%1").arg(i + 1), QStringLiteral("字"), 1,
-                        seconds, 0});
+        rows.push_back({i + 1, i + 1, names[i], QStringLiteral("m%1").arg(i + 1),
+                        QStringLiteral("字"), 1, seconds, 0});
     return rows;
 }
 
@@ -36,7 +36,8 @@ TFormerge& LearningWindowFixture::OpenWindow() {
     CloseWindow();
     Formerge = new TFormerge(Form1);
     Formerge->Show();
-    if (!QTest::qWaitForWindowActive(Formerge)) qWarning("the learning window did not become active");
+    if (!QTest::qWaitForWindowActive(Formerge))
+        qWarning("the learning window did not become active");
     return *Formerge;
 }
 
@@ -54,4 +55,6 @@ QString LearningWindowFixture::PlayerMovieName() {
     return movie == QLatin1String("NULL") ? movie : QFileInfo(movie).completeBaseName();
 }
 
-int LearningWindowFixture::PlayerLoads() { return Formerge->ShockwaveFlash1->LoadCount(); }
+int LearningWindowFixture::PlayerLoads() {
+    return Formerge->ShockwaveFlash1->LoadCount();
+}

@@ -14,7 +14,7 @@ class TFormerge;
 // the data module, a start screen in Form1, and a desktop that records message
 // boxes and beeps. Windows are opened the way the start button opens them.
 class LearningWindowFixture {
-public:
+  public:
     explicit LearningWindowFixture(const std::vector<CharacterRow>& characters,
                                    const SettingsRow& settings = {});
     ~LearningWindowFixture();
@@ -38,7 +38,7 @@ public:
     ProgramFolderFixture& Folder() { return folder_; }
     DesktopRecorder& Desktop() { return desktop_; }
 
-private:
+  private:
     ProgramFolderFixture folder_;
     DesktopRecorder desktop_;
 };

@@ -28,14 +28,14 @@ void Fire(TFormerge& window, int firings, QString& shown) {
 
 class AutoBrowseTest : public QObject {
     Q_OBJECT
-private:
+  private:
     std::unique_ptr<LearningWindowFixture> fixture_;
     TFormerge& Open(const std::vector<CharacterRow>& rows) {
         fixture_ = std::make_unique<LearningWindowFixture>(rows);
         return fixture_->OpenWindow();
     }
 
-private slots:
+  private slots:
     void init() {
         ResetWorkingSettings();
         RangeLevel = 1;
@@ -50,9 +50,11 @@ private slots:
         QTest::addColumn<int>("firstWindow");
         QTest::addColumn<int>("secondWindow");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("repeat 1: every firing moves on, wrapping") << 1 << 5 << 2 << "二三四一二|二三";
+        QTest::newRow("repeat 1: every firing moves on, wrapping")
+            << 1 << 5 << 2 << "二三四一二|二三";
         QTest::newRow("repeat 2: the first firing moves on") << 2 << 4 << 3 << "二二三三|二二三";
-        QTest::newRow("repeat 3: replay, move, then every third") << 3 << 5 << 3 << "一二二二三|一一二";
+        QTest::newRow("repeat 3: replay, move, then every third")
+            << 3 << 5 << 3 << "一二二二三|一一二";
         QTest::newRow("repeat 3, second window mid-count") << 3 << 3 << 4 << "一二二|一二二二";
     }
     void firingsFromProgramStart() {
@@ -91,7 +93,8 @@ private slots:
         RepeatCount = 1;
         TFormerge& window = Open(LearningWindowFixture::Characters({"一", "二"}, 1));
         QCOMPARE(window.Timer1->Interval(), 1000);
-        QTRY_COMPARE_WITH_TIMEOUT(LearningWindowFixture::CurrentName(), QStringLiteral("二"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(LearningWindowFixture::CurrentName(), QStringLiteral("二"),
+                                  10000);
         QCOMPARE(LearningWindowFixture::PlayerMovieName(), QStringLiteral("m2"));
     }
 

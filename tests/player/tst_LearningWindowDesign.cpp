@@ -16,17 +16,19 @@ namespace {
 
 QPushButton* Button(const QString& name) {
     const QMap<QString, QPushButton*> buttons = {
-        {"BitBtn1", Formerge->BitBtn1},   {"BitBtn2", Formerge->BitBtn2},   {"BitBtn4", Formerge->BitBtn4},
-        {"BitBtn5", Formerge->BitBtn5},   {"BitBtn6", Formerge->BitBtn6},   {"BitBtn7", Formerge->BitBtn7},
-        {"BitBtn8", Formerge->BitBtn8},   {"BitBtn9", Formerge->BitBtn9},   {"BitBtn10", Formerge->BitBtn10},
-        {"BitBtn11", Formerge->BitBtn11}, {"BitBtn13", Formerge->BitBtn13},
+        {"BitBtn1", Formerge->BitBtn1},   {"BitBtn2", Formerge->BitBtn2},
+        {"BitBtn4", Formerge->BitBtn4},   {"BitBtn5", Formerge->BitBtn5},
+        {"BitBtn6", Formerge->BitBtn6},   {"BitBtn7", Formerge->BitBtn7},
+        {"BitBtn8", Formerge->BitBtn8},   {"BitBtn9", Formerge->BitBtn9},
+        {"BitBtn10", Formerge->BitBtn10}, {"BitBtn11", Formerge->BitBtn11},
+        {"BitBtn13", Formerge->BitBtn13},
     };
     return buttons.value(name);
 }
 
 QString NameOf(const QWidget* widget) {
-    for (const char* name : {"BitBtn1", "BitBtn2", "BitBtn4", "BitBtn5", "BitBtn6", "BitBtn7", "BitBtn8",
-                             "BitBtn9", "BitBtn10", "BitBtn11", "BitBtn13"})
+    for (const char* name : {"BitBtn1", "BitBtn2", "BitBtn4", "BitBtn5", "BitBtn6", "BitBtn7",
+                             "BitBtn8", "BitBtn9", "BitBtn10", "BitBtn11", "BitBtn13"})
         if (Button(QLatin1String(name)) == widget) return QLatin1String(name);
     if (widget == Formerge->ShockwaveFlash1) return QStringLiteral("ShockwaveFlash1");
     if (widget == Formerge->BitBtn3) return QStringLiteral("BitBtn3");
@@ -38,10 +40,10 @@ QString NameOf(const QWidget* widget) {
 
 class LearningWindowDesignTest : public QObject {
     Q_OBJECT
-private:
+  private:
     std::unique_ptr<LearningWindowFixture> fixture_;
 
-private slots:
+  private slots:
     void init() {
         ResetWorkingSettings();
         RangeLevel = 1;
@@ -56,7 +58,8 @@ private slots:
         QVERIFY(!Formerge->Timer1->Enabled());
         QCOMPARE(Formerge->Timer1->Interval(), 35000);
         QVERIFY(!Formerge->BitBtn3->isHidden());
-        QCOMPARE(Formerge->BitBtn3->text(), QStringLiteral("单击屏幕空白处或者双击[名称列表]中的汉字开始学习"));
+        QCOMPARE(Formerge->BitBtn3->text(),
+                 QStringLiteral("单击屏幕空白处或者双击[名称列表]中的汉字开始学习"));
         QCOMPARE(Formerge->BitBtn3->geometry(), QRect(9, 10, 397, 37));
         QVERIFY(Formerge->DBGrid1->isHidden());
         QCOMPARE(Formerge->DBGrid1->geometry(), QRect(11, 219, 150, 425));
@@ -101,17 +104,28 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("seen");
-        QTest::newRow("BitBtn2") << "BitBtn2" << 726 << 75 << "停止1" << "BitBtn13";
-        QTest::newRow("BitBtn4") << "BitBtn4" << 24 << 105 << "显示名称列表" << "BitBtn4";
-        QTest::newRow("BitBtn1") << "BitBtn1" << 375 << 75 << "上一个1" << "BitBtn10";
-        QTest::newRow("BitBtn5") << "BitBtn5" << 550 << 75 << "下一个1" << "BitBtn9";
-        QTest::newRow("BitBtn6") << "BitBtn6" << 199 << 75 << "重复" << "BitBtn11";
-        QTest::newRow("BitBtn7") << "BitBtn7" << 902 << 75 << "退出" << "BitBtn7";
-        QTest::newRow("BitBtn8") << "BitBtn8" << 726 << 75 << "停止" << "BitBtn13";
-        QTest::newRow("BitBtn9") << "BitBtn9" << 550 << 75 << "下一个" << "BitBtn9";
-        QTest::newRow("BitBtn10") << "BitBtn10" << 375 << 77 << "上一个" << "BitBtn10";
-        QTest::newRow("BitBtn11") << "BitBtn11" << 197 << 77 << "高级设置" << "BitBtn11";
-        QTest::newRow("BitBtn13") << "BitBtn13" << 726 << 75 << "暂停自动" << "BitBtn13";
+        QTest::newRow("BitBtn2") << "BitBtn2" << 726 << 75 << "停止1"
+                                 << "BitBtn13";
+        QTest::newRow("BitBtn4") << "BitBtn4" << 24 << 105 << "显示名称列表"
+                                 << "BitBtn4";
+        QTest::newRow("BitBtn1") << "BitBtn1" << 375 << 75 << "上一个1"
+                                 << "BitBtn10";
+        QTest::newRow("BitBtn5") << "BitBtn5" << 550 << 75 << "下一个1"
+                                 << "BitBtn9";
+        QTest::newRow("BitBtn6") << "BitBtn6" << 199 << 75 << "重复"
+                                 << "BitBtn11";
+        QTest::newRow("BitBtn7") << "BitBtn7" << 902 << 75 << "退出"
+                                 << "BitBtn7";
+        QTest::newRow("BitBtn8") << "BitBtn8" << 726 << 75 << "停止"
+                                 << "BitBtn13";
+        QTest::newRow("BitBtn9") << "BitBtn9" << 550 << 75 << "下一个"
+                                 << "BitBtn9";
+        QTest::newRow("BitBtn10") << "BitBtn10" << 375 << 77 << "上一个"
+                                  << "BitBtn10";
+        QTest::newRow("BitBtn11") << "BitBtn11" << 197 << 77 << "高级设置"
+                                  << "BitBtn11";
+        QTest::newRow("BitBtn13") << "BitBtn13" << 726 << 75 << "暂停自动"
+                                  << "BitBtn13";
     }
     void buttonsSitAtTheirPlaces() {
         QFETCH(QString, name);
@@ -135,8 +149,9 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             order.append(NameOf(QApplication::focusWidget()));
         }
-        QCOMPARE(order, QStringList({"BitBtn2", "BitBtn4", "BitBtn1", "BitBtn5", "BitBtn6", "BitBtn7",
-                                     "BitBtn8", "BitBtn9", "BitBtn10", "BitBtn11", "BitBtn13"}));
+        QCOMPARE(order,
+                 QStringList({"BitBtn2", "BitBtn4", "BitBtn1", "BitBtn5", "BitBtn6", "BitBtn7",
+                              "BitBtn8", "BitBtn9", "BitBtn10", "BitBtn11", "BitBtn13"}));
     }
 
     // The covered buttons cannot be clicked, but the keyboard reaches them.
@@ -145,11 +160,17 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("movie");
-        QTest::newRow("BitBtn5 by space: next") << "BitBtn5" << int(Qt::Key_Space) << "二" << "m2";
-        QTest::newRow("BitBtn1 by enter: previous, wrapping") << "BitBtn1" << int(Qt::Key_Return) << "四" << "m4";
-        QTest::newRow("BitBtn8 by space: stop") << "BitBtn8" << int(Qt::Key_Space) << "一" << "NULL";
-        QTest::newRow("BitBtn2 by enter: stop") << "BitBtn2" << int(Qt::Key_Return) << "一" << "NULL";
-        QTest::newRow("BitBtn6 by space: nothing") << "BitBtn6" << int(Qt::Key_Space) << "一" << "m1";
+        QTest::newRow("BitBtn5 by space: next") << "BitBtn5" << int(Qt::Key_Space) << "二"
+                                                << "m2";
+        QTest::newRow("BitBtn1 by enter: previous, wrapping")
+            << "BitBtn1" << int(Qt::Key_Return) << "四"
+            << "m4";
+        QTest::newRow("BitBtn8 by space: stop") << "BitBtn8" << int(Qt::Key_Space) << "一"
+                                                << "NULL";
+        QTest::newRow("BitBtn2 by enter: stop") << "BitBtn2" << int(Qt::Key_Return) << "一"
+                                                << "NULL";
+        QTest::newRow("BitBtn6 by space: nothing") << "BitBtn6" << int(Qt::Key_Space) << "一"
+                                                   << "m1";
     }
     void hiddenButtonsActFromTheKeyboard() {
         QFETCH(QString, name);

@@ -17,11 +17,11 @@ namespace {
 
 // Counts how often the hint appears: each stop step shows it.
 class ShowCounter : public QObject {
-public:
+  public:
     explicit ShowCounter(QWidget* watched) { watched->installEventFilter(this); }
     int shows = 0;
 
-protected:
+  protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Show) ++shows;
         return false;
@@ -29,25 +29,31 @@ protected:
 };
 
 void Run(TFormerge& window, const QString& handler) {
-    if (handler == "BitBtn9 click") QTest::mouseClick(window.BitBtn9, Qt::LeftButton);
-    else if (handler == "BitBtn10 click") QTest::mouseClick(window.BitBtn10, Qt::LeftButton);
-    else if (handler == "BitBtn5Click") window.BitBtn5Click(window.BitBtn5);
-    else if (handler == "BitBtn1Click") window.BitBtn1Click(window.BitBtn1);
-    else QFAIL(qPrintable("unknown handler " + handler));
+    if (handler == "BitBtn9 click")
+        QTest::mouseClick(window.BitBtn9, Qt::LeftButton);
+    else if (handler == "BitBtn10 click")
+        QTest::mouseClick(window.BitBtn10, Qt::LeftButton);
+    else if (handler == "BitBtn5Click")
+        window.BitBtn5Click(window.BitBtn5);
+    else if (handler == "BitBtn1Click")
+        window.BitBtn1Click(window.BitBtn1);
+    else
+        QFAIL(qPrintable("unknown handler " + handler));
 }
 
 }  // namespace
 
 class NavigationTest : public QObject {
     Q_OBJECT
-private:
+  private:
     std::unique_ptr<LearningWindowFixture> fixture_;
     TFormerge& Open(const QStringList& names) {
-        fixture_ = std::make_unique<LearningWindowFixture>(LearningWindowFixture::Characters(names));
+        fixture_ =
+            std::make_unique<LearningWindowFixture>(LearningWindowFixture::Characters(names));
         return fixture_->OpenWindow();
     }
 
-private slots:
+  private slots:
     void init() {
         ResetWorkingSettings();
         RangeLevel = 1;
@@ -60,14 +66,22 @@ private slots:
         QTest::addColumn<QString>("handler");
         QTest::addColumn<QString>("expected");
         const QStringList three{"一", "二", "三"};
-        QTest::newRow("next in the middle") << three << 1 << "BitBtn9 click" << "三";
-        QTest::newRow("next on the last: first") << three << 2 << "BitBtn9 click" << "一";
-        QTest::newRow("previous in the middle") << three << 1 << "BitBtn10 click" << "一";
-        QTest::newRow("previous on the first: last") << three << 0 << "BitBtn10 click" << "三";
-        QTest::newRow("BitBtn5 on the last: first") << three << 2 << "BitBtn5Click" << "一";
-        QTest::newRow("BitBtn1 on the first: last") << three << 0 << "BitBtn1Click" << "三";
-        QTest::newRow("one record, next") << QStringList{"一"} << 0 << "BitBtn9 click" << "一";
-        QTest::newRow("one record, previous") << QStringList{"一"} << 0 << "BitBtn10 click" << "一";
+        QTest::newRow("next in the middle") << three << 1 << "BitBtn9 click"
+                                            << "三";
+        QTest::newRow("next on the last: first") << three << 2 << "BitBtn9 click"
+                                                 << "一";
+        QTest::newRow("previous in the middle") << three << 1 << "BitBtn10 click"
+                                                << "一";
+        QTest::newRow("previous on the first: last") << three << 0 << "BitBtn10 click"
+                                                     << "三";
+        QTest::newRow("BitBtn5 on the last: first") << three << 2 << "BitBtn5Click"
+                                                    << "一";
+        QTest::newRow("BitBtn1 on the first: last") << three << 0 << "BitBtn1Click"
+                                                    << "三";
+        QTest::newRow("one record, next") << QStringList{"一"} << 0 << "BitBtn9 click"
+                                          << "一";
+        QTest::newRow("one record, previous") << QStringList{"一"} << 0 << "BitBtn10 click"
+                                              << "一";
     }
     void stepsWithWrapAround() {
         QFETCH(QStringList, names);
@@ -79,7 +93,8 @@ private slots:
         const int loads = LearningWindowFixture::PlayerLoads();
         Run(window, handler);
         QCOMPARE(LearningWindowFixture::CurrentName(), expected);
-        QCOMPARE(LearningWindowFixture::PlayerMovieName(), QStringLiteral("m%1").arg(names.indexOf(expected) + 1));
+        QCOMPARE(LearningWindowFixture::PlayerMovieName(),
+                 QStringLiteral("m%1").arg(names.indexOf(expected) + 1));
         QCOMPARE(LearningWindowFixture::PlayerLoads(), loads + 1);
     }
 
@@ -141,7 +156,8 @@ private slots:
         TFormerge& window = Open({"一", "二"});
         bool sawSettings = false;
         QTimer::singleShot(0, [&] {
-            sawSettings = Form4 && Form4->isVisible() && window.DBGrid1->isVisible() && !window.isEnabled();
+            sawSettings =
+                Form4 && Form4->isVisible() && window.DBGrid1->isVisible() && !window.isEnabled();
             if (Form4) Form4->Close();
         });
         QTest::mouseClick(window.BitBtn11, Qt::LeftButton);
@@ -166,11 +182,14 @@ private slots:
     void exitRestartsTheIntroOnTheStartScreen() {
         QFETCH(bool, byButton);
         QFETCH(int, introLoads);
-        fixture_ = std::make_unique<LearningWindowFixture>(LearningWindowFixture::Characters({"一"}));
+        fixture_ =
+            std::make_unique<LearningWindowFixture>(LearningWindowFixture::Characters({"一"}));
         const int before = Form1->ShockwaveFlash1->LoadCount();
         QTimer::singleShot(0, [byButton] {
-            if (byButton) QTest::mouseClick(Formerge->BitBtn7, Qt::LeftButton);
-            else Formerge->close();
+            if (byButton)
+                QTest::mouseClick(Formerge->BitBtn7, Qt::LeftButton);
+            else
+                Formerge->close();
         });
         OpenModalWindow(Formerge, Form1);
         QCOMPARE(Formerge, nullptr);

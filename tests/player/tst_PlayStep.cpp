@@ -13,8 +13,8 @@
 #include "platform/flash/TShockwaveFlash.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/TTimer.h"
-#include "player/UnscrambleFile.h"
 #include "player/Uniterge.h"
+#include "player/UnscrambleFile.h"
 #include "tests/player/LearningWindowFixture.h"
 
 namespace {
@@ -47,16 +47,22 @@ QByteArray Read(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-int OpenDescriptors() { return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).count()); }
+int OpenDescriptors() {
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).count());
+}
 
 }  // namespace
 
 class PlayStepTest : public QObject {
     Q_OBJECT
-private:
+  private:
     std::unique_ptr<LearningWindowFixture> fixture_;
-    void Make(const std::vector<CharacterRow>& rows) { fixture_ = std::make_unique<LearningWindowFixture>(rows); }
-    QString TemporaryMovie() const { return fixture_->Folder().TemporaryFolder() + QStringLiteral("devuvav.dll"); }
+    void Make(const std::vector<CharacterRow>& rows) {
+        fixture_ = std::make_unique<LearningWindowFixture>(rows);
+    }
+    QString TemporaryMovie() const {
+        return fixture_->Folder().TemporaryFolder() + QStringLiteral("devuvav.dll");
+    }
     // The learning window as made, its show steps run as the show mechanism
     // runs them (failures shown) but without the plays a focus change adds.
     TFormerge& ShowStepsOnly() {
@@ -65,7 +71,7 @@ private:
         return *Formerge;
     }
 
-private slots:
+  private slots:
     void init() {
         ResetWorkingSettings();
         RangeLevel = 1;
@@ -79,14 +85,19 @@ private slots:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QString>("current");
         const QString before = query::kEveryCharacterByNumber;
-        QTest::newRow("grade 4, by 编号") << 4 << 0 << query::GradeInEffect(4) << QStringList{"丙", "丁"} << "丙";
-        QTest::newRow("grade 1, by 编号") << 1 << 2 << query::GradeInEffect(1) << QStringList{"甲", "乙"} << "甲";
+        QTest::newRow("grade 4, by 编号")
+            << 4 << 0 << query::GradeInEffect(4) << QStringList{"丙", "丁"} << "丙";
+        QTest::newRow("grade 1, by 编号")
+            << 1 << 2 << query::GradeInEffect(1) << QStringList{"甲", "乙"} << "甲";
         QTest::newRow("grade 0: empty") << 0 << 2 << query::GradeInEffect(0) << QStringList{} << "";
-        QTest::newRow("negative grade: empty") << -3 << 2 << query::GradeInEffect(-3) << QStringList{} << "";
-        QTest::newRow("custom selection") << 7 << 5 << query::kSelected << QStringList{"甲", "丙"} << "甲";
+        QTest::newRow("negative grade: empty")
+            << -3 << 2 << query::GradeInEffect(-3) << QStringList{} << "";
+        QTest::newRow("custom selection")
+            << 7 << 5 << query::kSelected << QStringList{"甲", "丙"} << "甲";
         QTest::newRow("custom, nothing selected: kept")
             << 7 << 0 << before << QStringList{"甲", "乙", "丙", "丁"} << "丙";
-        QTest::newRow("range 8: kept") << 8 << 2 << before << QStringList{"甲", "乙", "丙", "丁"} << "丙";
+        QTest::newRow("range 8: kept")
+            << 8 << 2 << before << QStringList{"甲", "乙", "丙", "丁"} << "丙";
     }
     void showingChoosesTheLearningSet() {
         QFETCH(int, rangeLevel);
@@ -105,7 +116,8 @@ private slots:
         fixture_->OpenWindow();
         QCOMPARE(learning.SQL().Text(), text);
         QCOMPARE(LearningSetNames().size(), names.size());
-        for (const QString& name : names) QVERIFY2(LearningSetNames().contains(name), qPrintable(name));
+        for (const QString& name : names)
+            QVERIFY2(LearningSetNames().contains(name), qPrintable(name));
         if (rangeLevel <= 6) QCOMPARE(LearningSetNames(), names);
         QCOMPARE(LearningWindowFixture::CurrentName(), current);
         QVERIFY(DataModule6->ADOQuery2->Active());
@@ -137,7 +149,8 @@ private slots:
         QCOMPARE(fixture_->Desktop().Events(), QStringList{kCannotOpenSource});
         QVERIFY(QFile::exists(TemporaryMovie()));
         QCOMPARE(Read(TemporaryMovie()), QByteArray());
-        QCOMPARE(window.ShockwaveFlash1->Movie(), ProgramFiles::CharacterMovie(QStringLiteral("m1")));
+        QCOMPARE(window.ShockwaveFlash1->Movie(),
+                 ProgramFiles::CharacterMovie(QStringLiteral("m1")));
         QVERIFY(!window.ShockwaveFlash1->HasMovie());
         QVERIFY(window.BitBtn3->isHidden());
     }
@@ -152,7 +165,8 @@ private slots:
         const int descriptors = OpenDescriptors();
         window.ShockwaveFlash1Enter(window.ShockwaveFlash1);
         QCOMPARE(OpenDescriptors(), descriptors);
-        QCOMPARE(window.ShockwaveFlash1->Movie(), ProgramFiles::CharacterMovie(QStringLiteral("m1")));
+        QCOMPARE(window.ShockwaveFlash1->Movie(),
+                 ProgramFiles::CharacterMovie(QStringLiteral("m1")));
         QVERIFY(window.ShockwaveFlash1->HasMovie());
     }
 
@@ -167,10 +181,12 @@ private slots:
         QTest::addColumn<bool>("exceptionShown");
         const QStringList failed{kCannotOpenSource, QStringLiteral("exception")};
         const QStringList taken{kCannotOpenSource, QStringLiteral("beep"), kRepeatCountMessage};
-        QTest::newRow("empty set, paused") << 5 << 0 << false << QStringList{kCannotOpenSource} << false;
+        QTest::newRow("empty set, paused")
+            << 5 << 0 << false << QStringList{kCannotOpenSource} << false;
         QTest::newRow("empty set, auto-browse") << 5 << 1 << false << failed << true;
         QTest::newRow("empty set, auto-browse step") << 5 << 1 << true << taken << false;
-        QTest::newRow("never opened, paused") << 8 << 0 << false << QStringList{kCannotOpenSource} << false;
+        QTest::newRow("never opened, paused")
+            << 8 << 0 << false << QStringList{kCannotOpenSource} << false;
         QTest::newRow("never opened, auto-browse") << 8 << 1 << false << failed << true;
         QTest::newRow("never opened, auto-browse step") << 8 << 1 << true << taken << false;
     }

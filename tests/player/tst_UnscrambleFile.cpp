@@ -38,13 +38,15 @@ int KeyPosition(int i) {
     return kCycle[i % 7];
 }
 
-int OpenDescriptors() { return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).count()); }
+int OpenDescriptors() {
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).count());
+}
 
 }  // namespace
 
 class UnscrambleFileTest : public QObject {
     Q_OBJECT
-private:
+  private:
     QTemporaryDir dir_;
     QString Path(const char* name) const { return dir_.filePath(QLatin1String(name)); }
     void Transform(const QString& source, const QByteArray& key, const QString& destination) {
@@ -52,7 +54,7 @@ private:
                        QFile::encodeName(destination).constData());
     }
 
-private slots:
+  private slots:
     void combinesEachByteWithTheKeyByteOfItsOffset_data() {
         QTest::addColumn<int>("length");
         QTest::addColumn<QByteArray>("key");
@@ -63,8 +65,7 @@ private slots:
             {"two cycles", 14},     {"multiple of 6", 12},  {"multiple of 7", 21},
             {"multiple of 42", 42}, {"a few KB", 4096 + 5}, {"past a stream buffer", 70001},
         };
-        for (const auto& [name, length] : lengths)
-            QTest::newRow(name) << length << movieKey;
+        for (const auto& [name, length] : lengths) QTest::newRow(name) << length << movieKey;
         QTest::newRow("high key bytes, 8") << 8 << kHighKey;
         QTest::newRow("high key bytes, 4 KB") << 4099 << kHighKey;
     }
@@ -78,7 +79,9 @@ private slots:
         QCOMPARE(output.size(), input.size());
         for (int i = 0; i < length; ++i)
             if (output[i] != static_cast<char>(input[i] ^ key[KeyPosition(i)]))
-                QFAIL(qPrintable(QStringLiteral("offset %1 is not combined with key byte %2").arg(i).arg(KeyPosition(i))));
+                QFAIL(qPrintable(QStringLiteral("offset %1 is not combined with key byte %2")
+                                     .arg(i)
+                                     .arg(KeyPosition(i))));
         Transform(Path("out.dll"), key, Path("back.swf"));
         QCOMPARE(Read(Path("back.swf")), input);
     }
@@ -98,7 +101,8 @@ private slots:
         QByteArray input;
         for (int i = 0; i < 28; ++i) input.append(special[i % 4]);
         QByteArray producingSpecial(input.size(), '\0');
-        for (int i = 0; i < input.size(); ++i) producingSpecial[i] = static_cast<char>(input[i] ^ key[KeyPosition(i)]);
+        for (int i = 0; i < input.size(); ++i)
+            producingSpecial[i] = static_cast<char>(input[i] ^ key[KeyPosition(i)]);
         Write(Path("in"), input);
         Write(Path("in2"), producingSpecial);
         Transform(Path("in"), key, Path("out"));
@@ -120,9 +124,10 @@ private slots:
         QTest::addColumn<bool>("destinationWritable");
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("missing source") << false << true << QStringList{kCannotOpenSource};
-        QTest::newRow("unwritable destination") << true << false << QStringList{kCannotOpenDestination};
-        QTest::newRow("both, in order") << false << false
-                                        << QStringList{kCannotOpenSource, kCannotOpenDestination};
+        QTest::newRow("unwritable destination")
+            << true << false << QStringList{kCannotOpenDestination};
+        QTest::newRow("both, in order")
+            << false << false << QStringList{kCannotOpenSource, kCannotOpenDestination};
     }
     void reportsFilesItCannotOpen() {
         QFETCH(bool, sourceExists);
@@ -131,7 +136,8 @@ private slots:
         DesktopRecorder desktop;
         const QString source = sourceExists ? Path("present") : Path("absent");
         if (sourceExists) Write(source, Pattern(100));
-        const QString destination = destinationWritable ? Path("dest") : Path("no-such-folder/dest");
+        const QString destination =
+            destinationWritable ? Path("dest") : Path("no-such-folder/dest");
         QFile::remove(destination);
         const int descriptors = OpenDescriptors();
         Transform(source, installation::MovieKey, destination);

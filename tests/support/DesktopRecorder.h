@@ -9,7 +9,7 @@
 // Records, instead of showing, every message box, beep and shell request
 // while it lives, in the order they happened.
 class DesktopRecorder {
-public:
+  public:
     DesktopRecorder();
     ~DesktopRecorder();
 
@@ -21,7 +21,7 @@ public:
     const QStringList& Events() const { return events_; }
     void Clear();
 
-private:
+  private:
     std::vector<MessageBoxRequest> boxes_;
     QStringList opened_;
     QStringList events_;

@@ -17,10 +17,12 @@ void GifWriter::Write(const QString& path, const QImage& picture) {
     GifFileType* gif = EGifOpenFileName(path.toLocal8Bit().constData(), false, &error);
     if (!gif) throw std::runtime_error("cannot create GIF file");
     ColorMapObject* map = GifMakeMapObject(256, colours.data());
-    bool ok = EGifPutScreenDesc(gif, indexed.width(), indexed.height(), 8, 0, map) == GIF_OK &&
-              EGifPutImageDesc(gif, 0, 0, indexed.width(), indexed.height(), false, nullptr) == GIF_OK;
+    bool ok =
+        EGifPutScreenDesc(gif, indexed.width(), indexed.height(), 8, 0, map) == GIF_OK &&
+        EGifPutImageDesc(gif, 0, 0, indexed.width(), indexed.height(), false, nullptr) == GIF_OK;
     for (int y = 0; ok && y < indexed.height(); ++y)
-        ok = EGifPutLine(gif, const_cast<GifPixelType*>(indexed.constScanLine(y)), indexed.width()) == GIF_OK;
+        ok = EGifPutLine(gif, const_cast<GifPixelType*>(indexed.constScanLine(y)),
+                         indexed.width()) == GIF_OK;
     GifFreeMapObject(map);
     EGifCloseFile(gif, &error);
     if (!ok) throw std::runtime_error("cannot write GIF file");

@@ -5,6 +5,6 @@
 
 // Writes a picture as a GIF file through giflib (Qt reads GIF, never writes it).
 class GifWriter {
-public:
+  public:
     static void Write(const QString& path, const QImage& picture);
 };

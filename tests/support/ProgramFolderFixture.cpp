@@ -34,22 +34,32 @@ ProgramFolderFixture::~ProgramFolderFixture() {
 }
 
 std::vector<CharacterRow> ProgramFolderFixture::SampleCharacters(int perGrade) {
-    static const QString kNames = QStringLiteral("一二三上下人口大小山日月水火木土天地中手目耳田禾");
+    static const QString kNames =
+        QStringLiteral("一二三上下人口大小山日月水火木土天地中手目耳田禾");
     std::vector<CharacterRow> rows;
     for (int grade = 1; grade <= 6; ++grade)
         for (int i = 0; i < perGrade; ++i) {
             const int number = static_cast<int>(rows.size()) + 1;
             const QString name = kNames.mid((number - 1) % kNames.size(), 1);
-            rows.push_back({number, number, name, QStringLiteral("c%1").arg(number, 4, 10, QChar(u'0')),
+            rows.push_back({number, number, name,
+                            QStringLiteral("c%1").arg(number, 4, 10, QChar(u'0')),
                             QStringLiteral("字"), grade, 5, 0});
         }
     return rows;
 }
 
-QString ProgramFolderFixture::Folder() const { return dir_.path() + u'/'; }
-QString ProgramFolderFixture::DatabasePath() const { return Folder() + QStringLiteral("data0"); }
-QString ProgramFolderFixture::TemporaryFolder() const { return Folder() + QStringLiteral("tmp/"); }
-QString ProgramFolderFixture::Password() const { return installation::DatabasePassword(); }
+QString ProgramFolderFixture::Folder() const {
+    return dir_.path() + u'/';
+}
+QString ProgramFolderFixture::DatabasePath() const {
+    return Folder() + QStringLiteral("data0");
+}
+QString ProgramFolderFixture::TemporaryFolder() const {
+    return Folder() + QStringLiteral("tmp/");
+}
+QString ProgramFolderFixture::Password() const {
+    return installation::DatabasePassword();
+}
 
 QVariant ProgramFolderFixture::Setting(const QString& column) const {
     return Query(QStringLiteral("SELECT \"%1\" FROM 表2 LIMIT 1").arg(column)).at(0).at(0);
@@ -57,7 +67,8 @@ QVariant ProgramFolderFixture::Setting(const QString& column) const {
 
 QStringList ProgramFolderFixture::Selected() const {
     QStringList names;
-    for (const QVariantList& row : Query(QStringLiteral("SELECT 名称 FROM 表1 WHERE 选中=1 ORDER BY 编号")))
+    for (const QVariantList& row :
+         Query(QStringLiteral("SELECT 名称 FROM 表1 WHERE 选中=1 ORDER BY 编号")))
         names.append(row.at(0).toString());
     return names;
 }

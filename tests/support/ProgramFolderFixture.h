@@ -11,16 +11,16 @@
 // and a temporary folder of its own. The program-folder lookup points at it
 // while the fixture lives.
 class ProgramFolderFixture {
-public:
+  public:
     ProgramFolderFixture(const std::vector<CharacterRow>& characters, const SettingsRow& settings);
     ~ProgramFolderFixture();
 
     // A few characters in every grade, 编号 from 1 in grade order.
     static std::vector<CharacterRow> SampleCharacters(int perGrade = 4);
 
-    QString Folder() const;          // ends in "/"
-    QString DatabasePath() const;    // the data0 file
-    QString TemporaryFolder() const; // ends in "/"
+    QString Folder() const;           // ends in "/"
+    QString DatabasePath() const;     // the data0 file
+    QString TemporaryFolder() const;  // ends in "/"
     QString Password() const;
 
     // Settings-row column as the file holds it now (null when empty).
@@ -31,7 +31,7 @@ public:
     std::vector<QVariantList> Query(const QString& sql, const QVariantList& arguments = {}) const;
     void Execute(const QString& sql, const QVariantList& arguments = {}) const;
 
-private:
+  private:
     void WriteFiles(const std::vector<CharacterRow>& characters) const;
     QTemporaryDir dir_;
     QByteArray previousTmpDir_;

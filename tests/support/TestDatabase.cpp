@@ -35,18 +35,24 @@ Database Open(const QString& path, const QString& password, int flags) {
 }
 
 void Bind(sqlite3_stmt* statement, int index, const QVariant& value) {
-    if (value.isNull()) sqlite3_bind_null(statement, index);
+    if (value.isNull())
+        sqlite3_bind_null(statement, index);
     else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
         sqlite3_bind_int64(statement, index, value.toLongLong());
-    else sqlite3_bind_text(statement, index, value.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    else
+        sqlite3_bind_text(statement, index, value.toString().toUtf8().constData(), -1,
+                          SQLITE_TRANSIENT);
 }
 
 QVariant Column(sqlite3_stmt* statement, int column) {
     switch (sqlite3_column_type(statement, column)) {
-        case SQLITE_NULL: return {};
-        case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(statement, column)));
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+            return QVariant(static_cast<qlonglong>(sqlite3_column_int64(statement, column)));
         default:
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+            return QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
     }
 }
 
@@ -69,15 +75,20 @@ std::vector<QVariantList> Run(sqlite3* db, const QString& sql, const QVariantLis
 }  // namespace
 
 void TestDatabase::Create(const QString& path, const QString& password,
-                          const std::vector<CharacterRow>& characters, const SettingsRow& settings) {
+                          const std::vector<CharacterRow>& characters,
+                          const SettingsRow& settings) {
     Database db = Open(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    Check(sqlite3_exec(db.get(), schema::kCreateCharacterTable, nullptr, nullptr, nullptr), db.get(), "create");
-    Check(sqlite3_exec(db.get(), schema::kCreateCharacterIndexes, nullptr, nullptr, nullptr), db.get(), "index");
-    Check(sqlite3_exec(db.get(), schema::kCreateSettingsTable, nullptr, nullptr, nullptr), db.get(), "create");
+    Check(sqlite3_exec(db.get(), schema::kCreateCharacterTable, nullptr, nullptr, nullptr),
+          db.get(), "create");
+    Check(sqlite3_exec(db.get(), schema::kCreateCharacterIndexes, nullptr, nullptr, nullptr),
+          db.get(), "index");
+    Check(sqlite3_exec(db.get(), schema::kCreateSettingsTable, nullptr, nullptr, nullptr), db.get(),
+          "create");
     Run(db.get(), QStringLiteral("BEGIN"), {});
     for (const CharacterRow& c : characters)
         Run(db.get(), QStringLiteral("INSERT INTO 表1 VALUES (?,?,?,?,?,?,?,?)"),
-            {c.number, c.runningNumber, c.name, c.fileName, c.category, c.grade, c.seconds, c.selected});
+            {c.number, c.runningNumber, c.name, c.fileName, c.category, c.grade, c.seconds,
+             c.selected});
     Run(db.get(), QStringLiteral("INSERT INTO 表2 VALUES (?,?,?,?,?,?,?,?)"),
         {settings.rangeLevel, settings.runs, settings.selectedCount, settings.repeatCount,
          settings.attention, settings.width, settings.height, settings.rate});

@@ -10,7 +10,7 @@
 // Direct access to an encrypted data0, past the record-set engine, so tests
 // can lay down a file and check what the program wrote into it.
 class TestDatabase {
-public:
+  public:
     // Creates the file with both tables, the rows given and one settings row.
     static void Create(const QString& path, const QString& password,
                        const std::vector<CharacterRow>& characters, const SettingsRow& settings);

@@ -35,7 +35,8 @@ inline LineStyle line(uint16_t width, Rgba c) {
     return l;
 }
 
-inline DefineShape shape(uint16_t id, const PathBuilder& p, ShapeStyles styles, uint8_t version = 3) {
+inline DefineShape shape(uint16_t id, const PathBuilder& p, ShapeStyles styles,
+                         uint8_t version = 3) {
     DefineShape s;
     s.version = version;
     s.id = id;
@@ -76,7 +77,9 @@ inline PlaceObject moveTo(uint16_t depth, Matrix m) {
     return p;
 }
 
-inline DoAction actionsOf(std::vector<Action> list) { return DoAction{std::move(list)}; }
+inline DoAction actionsOf(std::vector<Action> list) {
+    return DoAction{std::move(list)};
+}
 
 inline Action act(ActionCode c, uint16_t frame = 0, std::string label = {}) {
     Action a;

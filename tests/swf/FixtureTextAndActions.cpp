@@ -19,8 +19,13 @@ DefineFont blockFont() {
     PathBuilder bar, box;
     bar.fill1(1).rect(0, -12000, 20000, 4000);  // 一
     box.fill1(1).rect(2000, -16000, 16000, 16000);
-    box.fill0(1).fill1(0).moveTo(6000, -12000).lineTo(14000, -12000).lineTo(14000, -4000)
-        .lineTo(6000, -4000).lineTo(6000, -12000);  // 口
+    box.fill0(1)
+        .fill1(0)
+        .moveTo(6000, -12000)
+        .lineTo(14000, -12000)
+        .lineTo(14000, -4000)
+        .lineTo(6000, -4000)
+        .lineTo(6000, -12000);  // 口
     f.glyphs = {bar.records(), box.records()};
     f.codes = {0x4E00, 0x53E3};
     FontLayout l;
@@ -105,7 +110,8 @@ Bytes button() {
 Bytes actions() {
     SwfWriter w(header(200, 100));
     w.add(SetBackgroundColor{{255, 255, 255, 255}});
-    for (int i = 0; i < 4; ++i) w.add(rect(static_cast<uint16_t>(i + 1), i * 50, 0, 50, 100, {uint8_t(60 * i), 0, 0, 255}));
+    for (int i = 0; i < 4; ++i)
+        w.add(rect(static_cast<uint16_t>(i + 1), i * 50, 0, 50, 100, {uint8_t(60 * i), 0, 0, 255}));
     w.add(place(1, 1));
     w.add(ShowFrame{});
     w.add(place(2, 2));

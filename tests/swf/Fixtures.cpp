@@ -61,12 +61,14 @@ Bytes busy(Compression c) {
     w.add(SetBackgroundColor{{20, 30, 60, 255}});
     std::vector<uint32_t> pixels(64 * 64);
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) pixels[y * 64 + x] = ((x / 8 + y / 8) % 2) ? 0xFFFFCC00 : 0xFF3366FF;
+        for (int x = 0; x < 64; ++x)
+            pixels[y * 64 + x] = ((x / 8 + y / 8) % 2) ? 0xFFFFCC00 : 0xFF3366FF;
     w.add(BitmapEncoder::lossless2(1, 64, 64, pixels));
     FillStyle linear, radial, focal, tiles;
     linear.kind = FillKind::LinearGradient;
     linear.gradient.matrix = at(40, 40, 0.02, 0.02);  // 16 px from centre to end
-    linear.gradient.stops = {{0, {255, 0, 0, 255}}, {128, {0, 255, 0, 255}}, {255, {0, 0, 255, 255}}};
+    linear.gradient.stops = {
+        {0, {255, 0, 0, 255}}, {128, {0, 255, 0, 255}}, {255, {0, 0, 255, 255}}};
     radial = linear;
     radial.kind = FillKind::RadialGradient;
     radial.gradient.spread = SpreadMode::Reflect;
@@ -81,8 +83,10 @@ Bytes busy(Compression c) {
         PathBuilder p;
         p.fill1(1).line(1);
         wavyRing(p, 40, 40, 35, 6, 50);
-        w.add(shape(static_cast<uint16_t>(10 + i), p, {{fills[i % 4]}, {line(20, {255, 255, 255, 200})}}));
-        w.add(place(static_cast<uint16_t>(1 + i), static_cast<uint16_t>(10 + i), at((i % 10) * 100, (i / 10) * 105)));
+        w.add(shape(static_cast<uint16_t>(10 + i), p,
+                    {{fills[i % 4]}, {line(20, {255, 255, 255, 200})}}));
+        w.add(place(static_cast<uint16_t>(1 + i), static_cast<uint16_t>(10 + i),
+                    at((i % 10) * 100, (i / 10) * 105)));
     }
     w.add(ShowFrame{});
     return w.finish();
@@ -95,14 +99,29 @@ Bytes solidShapes() {
     // A square with a square hole, its edges shared between two fills.
     PathBuilder p;
     p.fill1(1).rect(110 * px, 10 * px, 80 * px, 80 * px);
-    p.fill1(0).fill0(1).moveTo(130 * px, 30 * px).lineTo(170 * px, 30 * px).lineTo(170 * px, 70 * px)
-        .lineTo(130 * px, 70 * px).lineTo(130 * px, 30 * px);
+    p.fill1(0)
+        .fill0(1)
+        .moveTo(130 * px, 30 * px)
+        .lineTo(170 * px, 30 * px)
+        .lineTo(170 * px, 70 * px)
+        .lineTo(130 * px, 70 * px)
+        .lineTo(130 * px, 30 * px);
     w.add(shape(2, p, {{solid({0, 0, 255, 255})}, {}}));
     // Two fills meeting along one edge, drawn as a single path.
     PathBuilder q;
-    q.fill1(1).moveTo(10 * px, 100 * px).lineTo(60 * px, 100 * px).fill0(2)
-        .lineTo(60 * px, 140 * px).fill0(0).fill1(1).lineTo(10 * px, 140 * px).lineTo(10 * px, 100 * px);
-    q.fill1(2).moveTo(60 * px, 100 * px).lineTo(100 * px, 100 * px).lineTo(100 * px, 140 * px)
+    q.fill1(1)
+        .moveTo(10 * px, 100 * px)
+        .lineTo(60 * px, 100 * px)
+        .fill0(2)
+        .lineTo(60 * px, 140 * px)
+        .fill0(0)
+        .fill1(1)
+        .lineTo(10 * px, 140 * px)
+        .lineTo(10 * px, 100 * px);
+    q.fill1(2)
+        .moveTo(60 * px, 100 * px)
+        .lineTo(100 * px, 100 * px)
+        .lineTo(100 * px, 140 * px)
         .lineTo(60 * px, 140 * px);
     w.add(shape(3, q, {{solid({0, 160, 0, 255}), solid({255, 200, 0, 128})}, {}}));
     w.add(place(1, 1));
@@ -115,7 +134,8 @@ Bytes solidShapes() {
 Bytes lines() {
     SwfWriter w(header(200, 150));
     w.add(SetBackgroundColor{{255, 255, 255, 255}});
-    LineStyle wide = line(200, {0, 0, 0, 255}), square = wide, bevel = wide, hair = line(0, {255, 0, 0, 255});
+    LineStyle wide = line(200, {0, 0, 0, 255}), square = wide, bevel = wide,
+              hair = line(0, {255, 0, 0, 255});
     square.startCap = square.endCap = CapStyle::Square;
     square.join = JoinStyle::Miter;
     square.miterLimit = 3;
@@ -135,7 +155,8 @@ Bytes lines() {
 Bytes gradients() {
     SwfWriter w(header(300, 100));
     w.add(SetBackgroundColor{{255, 255, 255, 255}});
-    const FillKind kinds[] = {FillKind::LinearGradient, FillKind::RadialGradient, FillKind::FocalGradient};
+    const FillKind kinds[] = {FillKind::LinearGradient, FillKind::RadialGradient,
+                              FillKind::FocalGradient};
     for (int i = 0; i < 3; ++i) {
         FillStyle g;
         g.kind = kinds[i];
@@ -241,8 +262,11 @@ Bytes morph() {
     m.fills = {{solid({255, 0, 0, 255}), solid({0, 0, 255, 255})}};
     PathBuilder s, e;
     s.fill1(1).rect(10 * px, 10 * px, 40 * px, 40 * px);
-    e.moveTo(60 * px, 60 * px).curveTo(200 * px, 60 * px, 190 * px, 60 * px).lineTo(190 * px, 190 * px)
-        .lineTo(60 * px, 190 * px).lineTo(60 * px, 60 * px);
+    e.moveTo(60 * px, 60 * px)
+        .curveTo(200 * px, 60 * px, 190 * px, 60 * px)
+        .lineTo(190 * px, 190 * px)
+        .lineTo(60 * px, 190 * px)
+        .lineTo(60 * px, 60 * px);
     m.startRecords = s.records();
     m.endRecords = e.records();
     w.add(m);
@@ -264,8 +288,8 @@ Bytes sprites() {
     DefineSprite s;
     s.id = 2;
     s.frameCount = 3;
-    s.tags = {{place(1, 1, at(0, 0))}, {ShowFrame{}}, {moveTo(1, at(30, 0))}, {ShowFrame{}},
-              {moveTo(1, at(60, 0))}, {ShowFrame{}}};
+    s.tags = {{place(1, 1, at(0, 0))}, {ShowFrame{}},          {moveTo(1, at(30, 0))},
+              {ShowFrame{}},           {moveTo(1, at(60, 0))}, {ShowFrame{}}};
     w.add(s);
     w.add(place(1, 2, at(10, 10)));
     w.add(place(2, 2, at(10, 60, 0.5, 0.5)));
@@ -289,8 +313,8 @@ Bytes clipLayers() {
     PlaceObject mask = place(1, 1);
     mask.clipDepth = 2;
     w.add(mask);
-    w.add(place(2, 2));   // clipped to the circle
-    w.add(place(3, 3));   // above the clip: whole
+    w.add(place(2, 2));  // clipped to the circle
+    w.add(place(3, 3));  // above the clip: whole
     w.add(ShowFrame{});
     return w.finish();
 }
@@ -325,14 +349,21 @@ Bytes colorTransforms() {
 
 const std::vector<Fixture>& all() {
     static const std::vector<Fixture> list = {
-        {"stroke-order", strokeOrder(), 24}, {"busy", busy(), 1},
-        {"solid-shapes", solidShapes(), 1},  {"lines", lines(), 1},
-        {"gradients", gradients(), 1},       {"bitmaps", bitmaps(), 1},
+        {"stroke-order", strokeOrder(), 24},
+        {"busy", busy(), 1},
+        {"solid-shapes", solidShapes(), 1},
+        {"lines", lines(), 1},
+        {"gradients", gradients(), 1},
+        {"bitmaps", bitmaps(), 1},
         {"jpegs", jpegs(), 1},
-        {"morph", morph(), 5},               {"sprites", sprites(), 4},
-        {"clip-layers", clipLayers(), 1},    {"color-transforms", colorTransforms(), 1},
-        {"text", text(), 1},                 {"edit-text", editText(), 1},
-        {"button", button(), 1},             {"actions", actions(), 4},
+        {"morph", morph(), 5},
+        {"sprites", sprites(), 4},
+        {"clip-layers", clipLayers(), 1},
+        {"color-transforms", colorTransforms(), 1},
+        {"text", text(), 1},
+        {"edit-text", editText(), 1},
+        {"button", button(), 1},
+        {"actions", actions(), 4},
     };
     return list;
 }

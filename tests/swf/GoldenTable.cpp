@@ -82,7 +82,8 @@ DefineShape gradientShape() {
     bitmap.bitmapMatrix.d = 20;
     s.styles.fills = {g, bitmap};
     s.styles.lines.clear();
-    s.records = {move(0, 0, 2), StraightEdge{0, 200}, StraightEdge{200, 0}, StraightEdge{-200, -200}};
+    s.records = {move(0, 0, 2), StraightEdge{0, 200}, StraightEdge{200, 0},
+                 StraightEdge{-200, -200}};
     return s;
 }
 
@@ -204,8 +205,8 @@ DefineSprite sprite() {
 
 DoAction gotoAndPlay() {
     DoAction d;
-    d.actions = {gotoFrame(4), act(ActionCode::Play), gotoLabel("x"), act(ActionCode::Stop),
-                 act(ActionCode::NextFrame), act(ActionCode::PreviousFrame)};
+    d.actions = {gotoFrame(4),          act(ActionCode::Play),      gotoLabel("x"),
+                 act(ActionCode::Stop), act(ActionCode::NextFrame), act(ActionCode::PreviousFrame)};
     Action g2 = act(ActionCode::GotoFrame2);
     g2.play = true;
     Action push = act(ActionCode::Push);
@@ -301,8 +302,8 @@ DefineEditText editText() {
     t.id = 8;
     t.bounds = {0, 2000, 0, 400};
     t.flags = DefineEditText::kHasText | DefineEditText::kHasFont | DefineEditText::kHasColor |
-              DefineEditText::kReadOnly | DefineEditText::kUseOutlines | DefineEditText::kHasLayout |
-              DefineEditText::kHasMaxLength;
+              DefineEditText::kReadOnly | DefineEditText::kUseOutlines |
+              DefineEditText::kHasLayout | DefineEditText::kHasMaxLength;
     t.fontId = 2;
     t.height = 400;
     t.color = Rgba{0, 0, 0, 255};
@@ -377,46 +378,91 @@ std::vector<GoldenRow> build() {
         {"End", End{}, "00 00"},
         {"ShowFrame", ShowFrame{}, "40 00"},
         {"SetBackgroundColor", SetBackgroundColor{{0x11, 0x22, 0x33, 255}}, "43 02 11 22 33"},
-        {"DefineShape", triangle(1), "a1 00 01 00 48 01 90 00 64 00 01 00 ff 00 00 01 14 00 00 00 ff 11 34 1e e3 23 7e 71 91 36 74 e6 74 e0 00"},
-        {"DefineShape2", triangle(2), "a1 05 01 00 48 01 90 00 64 00 01 00 ff 00 00 01 14 00 00 00 ff 11 34 1e e3 23 7e 71 91 36 74 e6 74 e0 00"},
-        {"DefineShape3 with alpha", triangle(3), "23 08 01 00 48 01 90 00 64 00 01 00 ff 00 00 80 01 14 00 00 00 ff ff 11 34 1e e3 23 7e 71 91 36 74 e6 74 e0 00"},
-        {"DefineShape3 focal gradient and bitmap", gradientShape(), "33 08 01 00 48 01 90 00 64 00 02 13 c5 00 00 80 00 00 52 00 ff 00 00 ff ff 00 00 ff 80 80 ff 41 07 00 d9 40 00 05 00 00 00 00 20 14 16 eb 23 71 91 be 71 38 00"},
-        {"DefineShape4 line styles and new styles", shape4(), "fa 14 01 00 48 01 90 00 64 00 48 29 7c 0a 5f 00 04 01 00 ff 00 00 80 02 28 00 a0 05 80 02 01 02 03 04 3c 00 08 00 00 09 08 07 06 12 34 1b 71 90 94 01 00 00 ff 00 ff 00 12 dd 64 00"},
-        {"DefineMorphShape", morph(1), "be 0b 03 00 40 03 20 03 20 48 01 90 00 64 00 22 00 00 00 01 00 ff 00 00 ff 00 00 ff 80 01 14 00 28 00 00 00 00 ff ff ff ff ff 11 34 1e c3 24 c0 06 53 86 40 00 00 04 1b 8c 89 c0 06 49 c1 90 00"},
-        {"DefineMorphShape2 gradient and filled line", morphGradient(), "3f 15 5e 00 00 00 03 00 40 03 20 03 20 48 01 90 00 64 00 40 03 20 03 20 48 01 90 00 64 00 01 36 00 00 00 01 10 00 10 c8 c8 02 00 ff 00 00 ff 40 00 00 ff ff ff 00 ff 00 ff c0 ff ff 00 ff 01 14 00 28 00 18 00 00 01 01 01 ff 02 02 02 ff 11 34 1e c3 24 c0 06 53 86 40 00 00 04 1b 8c 89 c0 06 49 c1 90 00"},
+        {"DefineShape", triangle(1),
+         "a1 00 01 00 48 01 90 00 64 00 01 00 ff 00 00 01 14 00 00 00 ff 11 34 1e e3 23 7e 71 91 "
+         "36 74 e6 74 e0 00"},
+        {"DefineShape2", triangle(2),
+         "a1 05 01 00 48 01 90 00 64 00 01 00 ff 00 00 01 14 00 00 00 ff 11 34 1e e3 23 7e 71 91 "
+         "36 74 e6 74 e0 00"},
+        {"DefineShape3 with alpha", triangle(3),
+         "23 08 01 00 48 01 90 00 64 00 01 00 ff 00 00 80 01 14 00 00 00 ff ff 11 34 1e e3 23 7e "
+         "71 91 36 74 e6 74 e0 00"},
+        {"DefineShape3 focal gradient and bitmap", gradientShape(),
+         "33 08 01 00 48 01 90 00 64 00 02 13 c5 00 00 80 00 00 52 00 ff 00 00 ff ff 00 00 ff 80 "
+         "80 ff 41 07 00 d9 40 00 05 00 00 00 00 20 14 16 eb 23 71 91 be 71 38 00"},
+        {"DefineShape4 line styles and new styles", shape4(),
+         "fa 14 01 00 48 01 90 00 64 00 48 29 7c 0a 5f 00 04 01 00 ff 00 00 80 02 28 00 a0 05 80 "
+         "02 01 02 03 04 3c 00 08 00 00 09 08 07 06 12 34 1b 71 90 94 01 00 00 ff 00 ff 00 12 dd "
+         "64 00"},
+        {"DefineMorphShape", morph(1),
+         "be 0b 03 00 40 03 20 03 20 48 01 90 00 64 00 22 00 00 00 01 00 ff 00 00 ff 00 00 ff 80 "
+         "01 14 00 28 00 00 00 00 ff ff ff ff ff 11 34 1e c3 24 c0 06 53 86 40 00 00 04 1b 8c 89 "
+         "c0 06 49 c1 90 00"},
+        {"DefineMorphShape2 gradient and filled line", morphGradient(),
+         "3f 15 5e 00 00 00 03 00 40 03 20 03 20 48 01 90 00 64 00 40 03 20 03 20 48 01 90 00 64 "
+         "00 01 36 00 00 00 01 10 00 10 c8 c8 02 00 ff 00 00 ff 40 00 00 ff ff ff 00 ff 00 ff c0 "
+         "ff ff 00 ff 01 14 00 28 00 18 00 00 01 01 01 ff 02 02 02 ff 11 34 1e c3 24 c0 06 53 86 "
+         "40 00 00 04 1b 8c 89 c0 06 49 c1 90 00"},
         {"PlaceObject", place1(), "0a 01 01 00 01 00 0e 51 40 95 56 00"},
         {"PlaceObject2 place", place2(), "88 06 06 01 00 01 00 0e 51 40"},
-        {"PlaceObject2 every field", place2Full(), "a7 06 7f 01 00 01 00 c9 80 00 80 00 30 40 00 c0 00 57 38 96 00 e8 80 40 10 01 00 00 c0 40 00 00 00 80 68 61 6e 64 00 09 00"},
-        {"PlaceObject3 every field", place3(), "a0 11 06 6f 01 00 53 74 61 72 00 01 00 0e 51 40 01 01 00 00 04 00 00 00 04 00 21 02 01 00 01 02 03 04"},
+        {"PlaceObject2 every field", place2Full(),
+         "a7 06 7f 01 00 01 00 c9 80 00 80 00 30 40 00 c0 00 57 38 96 00 e8 80 40 10 01 00 00 c0 "
+         "40 00 00 00 80 68 61 6e 64 00 09 00"},
+        {"PlaceObject3 every field", place3(),
+         "a0 11 06 6f 01 00 53 74 61 72 00 01 00 0e 51 40 01 01 00 00 04 00 00 00 04 00 21 02 01 "
+         "00 01 02 03 04"},
         {"RemoveObject", RemoveObject{1, 3, 5}, "44 01 03 00 05 00"},
         {"RemoveObject2", RemoveObject{2, 0, 5}, "02 07 05 00"},
-        {"DefineSprite", sprite(), "d8 09 05 00 02 00 88 06 06 01 00 01 00 0e 51 40 40 00 02 07 01 00 40 00 00 00"},
+        {"DefineSprite", sprite(),
+         "d8 09 05 00 02 00 88 06 06 01 00 01 00 0e 51 40 40 00 02 07 01 00 40 00 00 00"},
         {"FrameLabel", FrameLabel{"a", false}, "c2 0a 61 00"},
         {"FrameLabel anchor", FrameLabel{"a", true}, "c3 0a 61 00 01"},
         {"DoAction stop", DoAction{{act(ActionCode::Stop)}}, "02 03 07 00"},
-        {"DoAction frame actions", gotoAndPlay(), "30 03 81 02 00 04 00 06 8c 02 00 78 00 07 04 05 96 13 00 00 65 6e 64 00 06 00 00 04 40 00 00 00 00 07 fd ff ff ff 9f 01 00 01 83 04 00 61 00 62 00 00"},
+        {"DoAction frame actions", gotoAndPlay(),
+         "30 03 81 02 00 04 00 06 8c 02 00 78 00 07 04 05 96 13 00 00 65 6e 64 00 06 00 00 04 40 "
+         "00 00 00 00 07 fd ff ff ff 9f 01 00 01 83 04 00 61 00 62 00 00"},
         {"JPEGTables", JpegTables{{0xFF, 0xD8, 0xFF, 0xD9}}, "04 02 ff d8 ff d9"},
         {"DefineBits", jpeg(1), "86 01 0a 00 ff d8 ff d9"},
         {"DefineBitsJPEG2", jpeg(2), "46 05 0a 00 ff d8 ff d9"},
         {"DefineBitsJPEG3", jpeg(3), "ce 08 0a 00 04 00 00 00 ff d8 ff d9 78 9c 03 00"},
         {"DefineBitsJPEG4", jpeg(4), "90 16 0a 00 04 00 00 00 00 01 ff d8 ff d9 78 9c 03 00"},
-        {"DefineBitsLossless colour-mapped", lossless(1, LosslessFormat::ColorMapped8), "11 05 0b 00 03 02 00 01 00 01 78 9c 63 00 00 00 01 00 01"},
-        {"DefineBitsLossless 15-bit", lossless(1, LosslessFormat::Rgb15), "10 05 0b 00 04 02 00 01 00 78 9c 63 00 00 00 01 00 01"},
-        {"DefineBitsLossless2", lossless(2, LosslessFormat::Rgb32), "10 09 0b 00 05 02 00 01 00 78 9c 63 00 00 00 01 00 01"},
-        {"DefineFont", font1(), "a0 02 04 00 04 00 11 00 10 14 1e 84 00 e5 80 1c 90 03 a5 00 00 10 14 1e 84 00 e5 80 1c 90 03 a5 00 00"},
-        {"DefineFont2", font2(), "21 0c 02 00 02 00 03 4b 61 69 02 00 06 00 13 00 15 00 10 14 1e 84 00 e5 80 1c 90 03 a5 00 00 10 00 41 20"},
-        {"DefineFont3 with layout", font3(), "fd 12 02 00 85 00 03 4b 61 69 02 00 06 00 13 00 15 00 10 14 1e 84 00 e5 80 1c 90 03 a5 00 00 10 00 00 4e 20 00 20 03 c8 00 fb ff 00 04 00 02 60 00 20 06 00 00 00 00 01 00 00 4e 20 00 e2 ff"},
+        {"DefineBitsLossless colour-mapped", lossless(1, LosslessFormat::ColorMapped8),
+         "11 05 0b 00 03 02 00 01 00 01 78 9c 63 00 00 00 01 00 01"},
+        {"DefineBitsLossless 15-bit", lossless(1, LosslessFormat::Rgb15),
+         "10 05 0b 00 04 02 00 01 00 78 9c 63 00 00 00 01 00 01"},
+        {"DefineBitsLossless2", lossless(2, LosslessFormat::Rgb32),
+         "10 09 0b 00 05 02 00 01 00 78 9c 63 00 00 00 01 00 01"},
+        {"DefineFont", font1(),
+         "a0 02 04 00 04 00 11 00 10 14 1e 84 00 e5 80 1c 90 03 a5 00 00 10 14 1e 84 00 e5 80 1c "
+         "90 03 a5 00 00"},
+        {"DefineFont2", font2(),
+         "21 0c 02 00 02 00 03 4b 61 69 02 00 06 00 13 00 15 00 10 14 1e 84 00 e5 80 1c 90 03 a5 "
+         "00 00 10 00 41 20"},
+        {"DefineFont3 with layout", font3(),
+         "fd 12 02 00 85 00 03 4b 61 69 02 00 06 00 13 00 15 00 10 14 1e 84 00 e5 80 1c 90 03 a5 "
+         "00 00 10 00 00 4e 20 00 20 03 c8 00 fb ff 00 04 00 02 60 00 20 06 00 00 00 00 01 00 00 "
+         "4e 20 00 e2 ff"},
         {"DefineFontInfo", fontInfo(1), "4c 03 04 00 04 53 6f 6e 67 01 00 4e 8c 4e"},
         {"DefineFontInfo2", fontInfo(2), "8d 0f 04 00 04 53 6f 6e 67 01 01 00 4e 8c 4e"},
-        {"DefineText", text(1), "e3 02 06 00 60 00 3e 87 38 03 20 00 01 0a 8f 02 00 0a 14 1e 14 00 90 01 e0 01 02 3c 13 c0 81 ec ff 01 ff a0 00"},
-        {"DefineText2", text(2), "64 08 06 00 60 00 3e 87 38 03 20 00 01 0a 8f 02 00 0a 14 1e 28 14 00 90 01 e0 01 02 3c 13 c0 81 ec ff 01 ff a0 00"},
-        {"DefineEditText", editText(), "64 09 08 00 60 00 3e 80 00 0c 80 8f 21 02 00 90 01 00 00 00 ff 14 00 02 28 00 00 00 00 00 14 00 76 00 e4 b8 80 00"},
-        {"DefineButton", button(1), "d5 01 09 00 09 01 00 01 00 0e a0 00 02 01 00 02 00 0e a0 00 00 07 00"},
-        {"DefineButton2", button(2), "a4 08 09 00 00 1b 00 09 01 00 01 00 0e a0 00 00 22 01 00 02 00 0e a0 00 69 00 40 10 02 00 03 00 00 00 08 00 06 00"},
+        {"DefineText", text(1),
+         "e3 02 06 00 60 00 3e 87 38 03 20 00 01 0a 8f 02 00 0a 14 1e 14 00 90 01 e0 01 02 3c 13 "
+         "c0 81 ec ff 01 ff a0 00"},
+        {"DefineText2", text(2),
+         "64 08 06 00 60 00 3e 87 38 03 20 00 01 0a 8f 02 00 0a 14 1e 28 14 00 90 01 e0 01 02 3c "
+         "13 c0 81 ec ff 01 ff a0 00"},
+        {"DefineEditText", editText(),
+         "64 09 08 00 60 00 3e 80 00 0c 80 8f 21 02 00 90 01 00 00 00 ff 14 00 02 28 00 00 00 00 "
+         "00 14 00 76 00 e4 b8 80 00"},
+        {"DefineButton", button(1),
+         "d5 01 09 00 09 01 00 01 00 0e a0 00 02 01 00 02 00 0e a0 00 00 07 00"},
+        {"DefineButton2", button(2),
+         "a4 08 09 00 00 1b 00 09 01 00 01 00 0e a0 00 00 22 01 00 02 00 0e a0 00 69 00 40 10 02 "
+         "00 03 00 00 00 08 00 06 00"},
         {"ExportAssets", exports(), "0e 0e 02 00 05 00 53 74 61 72 00 09 00 47 6f 00"},
         {"FileAttributes", FileAttributes{0x08}, "44 11 08 00 00 00"},
         {"Metadata", Metadata{"<rdf/>"}, "47 13 3c 72 64 66 2f 3e 00"},
-        {"DefineSceneAndFrameLabelData", scenes(), "98 15 01 00 53 63 65 6e 65 20 31 00 02 00 73 74 61 72 74 00 c8 01 65 6e 64 00"},
+        {"DefineSceneAndFrameLabelData", scenes(),
+         "98 15 01 00 53 63 65 6e 65 20 31 00 02 00 73 74 61 72 74 00 c8 01 65 6e 64 00"},
         {"DefineSound kept", SoundTag{14, {1, 0, 0x3E, 0, 0, 0, 0}}, "87 03 01 00 3e 00 00 00 00"},
         {"unknown tag kept", UnknownTag{255, {1, 2, 3}}, "c3 3f 01 02 03"},
     };

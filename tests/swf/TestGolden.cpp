@@ -12,7 +12,7 @@ using namespace swf;
 // the table's bytes and the reader must give back the table's record.
 class TestGolden : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void writerProducesBytes_data() { rows(); }
     void writerProducesBytes() {
         QFETCH(int, row);
@@ -39,7 +39,7 @@ private slots:
         QVERIFY2(budget.warnings.empty(), "bytes left unread");
     }
 
-private:
+  private:
     void rows() {
         QTest::addColumn<int>("row");
         for (size_t i = 0; i < goldenRows().size(); ++i)

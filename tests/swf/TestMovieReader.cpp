@@ -73,23 +73,28 @@ Bytes corrupt(Bytes b, size_t from) {
 
 class TestMovieReader : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // Files whose header cannot be read are refused whole.
     void refused_data() {
         QTest::addColumn<Bytes>("file");
         QTest::addColumn<QString>("message");
         Bytes good = movie({ShowFrame{}});
         QTest::newRow("empty file") << Bytes{} << "file too short for a movie header";
-        QTest::newRow("not a movie") << Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0} << "not a movie file";
-        QTest::newRow("declared length over the limit") << withLength(good, 0xFFFFFFFF) << "declared length over the limit";
-        QTest::newRow("declared length below the header") << withLength(good, 4) << "declared length shorter than the header";
+        QTest::newRow("not a movie")
+            << Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0} << "not a movie file";
+        QTest::newRow("declared length over the limit")
+            << withLength(good, 0xFFFFFFFF) << "declared length over the limit";
+        QTest::newRow("declared length below the header")
+            << withLength(good, 4) << "declared length shorter than the header";
         MovieHeader empty = smallHeader();
         empty.stage = {0, 0, 0, 3000};
         QTest::newRow("empty stage") << movie({ShowFrame{}}, empty) << "movie header: empty stage";
         MovieHeader huge = smallHeader();
         huge.stage = {0, 20 * 100000, 0, 3000};
-        QTest::newRow("huge stage") << movie({ShowFrame{}}, huge) << "movie header: stage larger than the limit";
-        QTest::newRow("header cut in the stage") << cut(good, 10) << "movie header: needs 1 bytes, 0 left";
+        QTest::newRow("huge stage")
+            << movie({ShowFrame{}}, huge) << "movie header: stage larger than the limit";
+        QTest::newRow("header cut in the stage")
+            << cut(good, 10) << "movie header: needs 1 bytes, 0 left";
     }
     void refused() {
         QFETCH(Bytes, file);
@@ -109,15 +114,16 @@ private slots:
         QTest::addColumn<int>("tagsKept");
         QTest::addColumn<QString>("error");
         QTest::newRow("fill style index out of range")
-            << movie({SetBackgroundColor{}, UnknownTag{32, shapeWithBadFillIndex()}, ShowFrame{}}) << 1
-            << "DefineShape3 (32) at 0x19: fill style index 7 out of range";
+            << movie({SetBackgroundColor{}, UnknownTag{32, shapeWithBadFillIndex()}, ShowFrame{}})
+            << 1 << "DefineShape3 (32) at 0x19: fill style index 7 out of range";
         QTest::newRow("tag length runs past the end")
             << cut(movie({ShowFrame{}, UnknownTag{200, Bytes(100, 0)}}), 0x14 + 2 + 6 + 50) << 1
             << "Tag 200 (200) at 0x16: length 100 runs past the end (50 bytes left)";
         QTest::newRow("file cut inside a tag header")
             << cut(movie({ShowFrame{}, ShowFrame{}}), 0x14 + 3) << 1
             << "tag header at 0x16: needs 2 bytes, 1 left";
-        QTest::newRow("sprites nested deeper than the limit") << nestedSprites(12) << 0
+        QTest::newRow("sprites nested deeper than the limit")
+            << nestedSprites(12) << 0
             << "DefineSprite (39) at 0x5C: sprites nested deeper than the limit";
         QTest::newRow("unknown filter in a placement")
             << movie({UnknownTag{70, {0x00, 0x01, 1, 0, 1, 99}}, ShowFrame{}}) << 0
@@ -144,12 +150,18 @@ private slots:
         QTest::addColumn<bool>("allTags");
         Bytes cws = fixtures::strokeOrder(Compression::Zlib);
         Bytes zws = fixtures::strokeOrder(Compression::Lzma);
-        QTest::newRow("zlib shorter than declared") << withLength(cws, 10'000'000) << "zlib data ends or breaks after" << true;
-        QTest::newRow("zlib cut") << cut(cws, cws.size() / 2) << "zlib data ends or breaks after" << false;
-        QTest::newRow("zlib damaged") << corrupt(cws, cws.size() / 2) << "zlib data ends or breaks after" << false;
-        QTest::newRow("LZMA shorter than declared") << withLength(zws, 10'000'000) << "LZMA data ends or breaks after" << true;
-        QTest::newRow("LZMA cut") << cut(zws, zws.size() / 2) << "LZMA data ends or breaks after" << false;
-        QTest::newRow("LZMA damaged") << corrupt(zws, zws.size() / 2) << "LZMA data ends or breaks after" << false;
+        QTest::newRow("zlib shorter than declared")
+            << withLength(cws, 10'000'000) << "zlib data ends or breaks after" << true;
+        QTest::newRow("zlib cut") << cut(cws, cws.size() / 2) << "zlib data ends or breaks after"
+                                  << false;
+        QTest::newRow("zlib damaged")
+            << corrupt(cws, cws.size() / 2) << "zlib data ends or breaks after" << false;
+        QTest::newRow("LZMA shorter than declared")
+            << withLength(zws, 10'000'000) << "LZMA data ends or breaks after" << true;
+        QTest::newRow("LZMA cut") << cut(zws, zws.size() / 2) << "LZMA data ends or breaks after"
+                                  << false;
+        QTest::newRow("LZMA damaged")
+            << corrupt(zws, zws.size() / 2) << "LZMA data ends or breaks after" << false;
     }
     void lyingCompressedData() {
         QFETCH(Bytes, file);
@@ -158,7 +170,8 @@ private slots:
         ParsedMovie m = MovieReader::read(file);
         ParsedMovie whole = MovieReader::read(fixtures::strokeOrder(Compression::None));
         QVERIFY(!m.warnings.empty());
-        QVERIFY2(QString::fromStdString(m.warnings.front()).startsWith(warning), m.warnings.front().c_str());
+        QVERIFY2(QString::fromStdString(m.warnings.front()).startsWith(warning),
+                 m.warnings.front().c_str());
         if (allTags) {
             QCOMPARE(m.tags, whole.tags);
         } else {
@@ -191,7 +204,8 @@ private slots:
         ParsedMovie m = MovieReader::read(movie({UnknownTag{9, {1, 2, 3, 4, 5}}, ShowFrame{}}));
         QVERIFY(!m.error);
         QCOMPARE(m.tags.size(), size_t(2));
-        QCOMPARE(m.warnings, std::vector<std::string>{"SetBackgroundColor (9) at 0x14: 2 bytes left unread"});
+        QCOMPARE(m.warnings,
+                 std::vector<std::string>{"SetBackgroundColor (9) at 0x14: 2 bytes left unread"});
     }
 };
 

@@ -95,7 +95,9 @@ double agreement(const QImage& a, const QImage& b) {
     return double(agree) / (qint64(a.width()) * a.height());
 }
 
-QString referenceDir() { return QStringLiteral(SHIZI_REFERENCE_DIR); }
+QString referenceDir() {
+    return QStringLiteral(SHIZI_REFERENCE_DIR);
+}
 
 int freePort() {
     QTcpServer probe;
@@ -107,7 +109,7 @@ int freePort() {
 
 class TestReference : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() {
         if (!QFile::exists(referenceDir() + "/node_modules/@ruffle-rs/ruffle/ruffle.js"))
             QSKIP("Ruffle is not installed: run npm install in tests/swf/reference");
@@ -116,7 +118,8 @@ private slots:
         QVERIFY(QFile::link(referenceDir() + "/node_modules", dir.filePath("node_modules")));
         port = freePort();
         server.setWorkingDirectory(dir.path());
-        server.start("python3", {"-m", "http.server", QString::number(port), "--bind", "127.0.0.1"});
+        server.start("python3",
+                     {"-m", "http.server", QString::number(port), "--bind", "127.0.0.1"});
         QVERIFY(server.waitForStarted());
         QTest::qWait(500);
         screenshots();
@@ -148,15 +151,18 @@ private slots:
         QVERIFY2(share >= minimum, qPrintable(QString::number(share)));
     }
 
-private:
+  private:
     static const std::vector<Case>& cases() {
         static const std::vector<Case> list = [] {
             std::vector<Case> out;
             const std::vector<std::pair<QString, int>> frames = {
-                {"stroke-order", 1}, {"stroke-order", 12}, {"stroke-order", 24}, {"busy", 1},
-                {"solid-shapes", 1}, {"lines", 1}, {"gradients", 1}, {"bitmaps", 1}, {"jpegs", 1},
-                {"morph", 1}, {"morph", 3}, {"morph", 5}, {"sprites", 1}, {"clip-layers", 1},
-                {"color-transforms", 1}, {"text", 1}, {"edit-text", 1}, {"button", 1}, {"actions", 3}};
+                {"stroke-order", 1}, {"stroke-order", 12}, {"stroke-order", 24},
+                {"busy", 1},         {"solid-shapes", 1},  {"lines", 1},
+                {"gradients", 1},    {"bitmaps", 1},       {"jpegs", 1},
+                {"morph", 1},        {"morph", 3},         {"morph", 5},
+                {"sprites", 1},      {"clip-layers", 1},   {"color-transforms", 1},
+                {"text", 1},         {"edit-text", 1},     {"button", 1},
+                {"actions", 3}};
             for (const auto& [name, frame] : frames) {
                 for (const auto& f : fixtures::all()) {
                     if (QString::fromStdString(f.name) != name) continue;
@@ -166,7 +172,8 @@ private:
                     Rect st = MovieReader::read(movie).header.stage;
                     QSize size((st.xMax - st.xMin) / 20, (st.yMax - st.yMin) / 20);
                     if (size.width() > 600) size /= 2;
-                    out.push_back({QString("%1 frame %2").arg(name).arg(frame), movie, flatten ? 1 : frame, size});
+                    out.push_back({QString("%1 frame %2").arg(name).arg(frame), movie,
+                                   flatten ? 1 : frame, size});
                 }
             }
             return out;
@@ -179,15 +186,18 @@ private:
         const auto& all = cases();
         for (size_t first = 0; first < all.size(); first += kPerPage) {
             size_t last = std::min(all.size(), first + kPerPage);
-            QString html = "<!doctype html><html><head><meta charset='utf-8'><style>html,body{margin:0;"
-                           "overflow:hidden;background:#f0f}ruffle-player{position:absolute;display:block}"
-                           "</style><script>window.RufflePlayer={config:{autoplay:'on',unmuteOverlay:'hidden',"
-                           "splashScreen:false,contextMenu:'off',letterbox:'on',quality:'high',preloader:false,"
-                           "warnOnUnsupportedContent:false,logLevel:'error'}};</script>"
-                           "<script src='node_modules/@ruffle-rs/ruffle/ruffle.js'></script></head><body><script>"
-                           "const ruffle=window.RufflePlayer.newest();function add(u,x,y,w,h){const p=ruffle."
-                           "createPlayer();p.style.left=x+'px';p.style.top=y+'px';p.style.width=w+'px';"
-                           "p.style.height=h+'px';document.body.appendChild(p);p.load({url:u});}";
+            QString html =
+                "<!doctype html><html><head><meta charset='utf-8'><style>html,body{margin:0;"
+                "overflow:hidden;background:#f0f}ruffle-player{position:absolute;display:block}"
+                "</style><script>window.RufflePlayer={config:{autoplay:'on',unmuteOverlay:'hidden',"
+                "splashScreen:false,contextMenu:'off',letterbox:'on',quality:'high',preloader:"
+                "false,"
+                "warnOnUnsupportedContent:false,logLevel:'error'}};</script>"
+                "<script "
+                "src='node_modules/@ruffle-rs/ruffle/ruffle.js'></script></head><body><script>"
+                "const ruffle=window.RufflePlayer.newest();function add(u,x,y,w,h){const p=ruffle."
+                "createPlayer();p.style.left=x+'px';p.style.top=y+'px';p.style.width=w+'px';"
+                "p.style.height=h+'px';document.body.appendChild(p);p.load({url:u});}";
             int y = 0, width = 0;
             for (size_t i = first; i < last; ++i) {
                 const Case& c = all[i];
@@ -195,7 +205,11 @@ private:
                 QFile out(dir.filePath(file));
                 QVERIFY(out.open(QIODevice::WriteOnly));
                 out.write(reinterpret_cast<const char*>(c.movie.data()), qint64(c.movie.size()));
-                html += QString("add('%1',0,%2,%3,%4);").arg(file).arg(y).arg(c.size.width()).arg(c.size.height());
+                html += QString("add('%1',0,%2,%3,%4);")
+                            .arg(file)
+                            .arg(y)
+                            .arg(c.size.width())
+                            .arg(c.size.height());
                 places[i] = QRect(QPoint(0, y), c.size);
                 y += c.size.height();
                 width = std::max(width, c.size.width());
@@ -208,7 +222,8 @@ private:
             pageFile.close();
             QImage shot = screenshot(page, QSize(width, y));
             QVERIFY2(!shot.isNull(), "Chromium made no screenshot");
-            for (size_t i = first; i < last; ++i) tiles[int(i)] = shot.copy(places[i]).convertToFormat(QImage::Format_RGB32);
+            for (size_t i = first; i < last; ++i)
+                tiles[int(i)] = shot.copy(places[i]).convertToFormat(QImage::Format_RGB32);
         }
     }
 
@@ -218,8 +233,9 @@ private:
         QProcess chromium;
         chromium.start("/usr/bin/chromium",
                        {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-                        "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                        "--user-data-dir=" + profile.path(), "--force-device-scale-factor=1", "--hide-scrollbars",
+                        "--disable-background-networking", "--disable-component-update",
+                        "--disable-sync", "--user-data-dir=" + profile.path(),
+                        "--force-device-scale-factor=1", "--hide-scrollbars",
                         QString("--window-size=%1,%2").arg(size.width()).arg(size.height()),
                         "--virtual-time-budget=20000", "--screenshot=" + png,
                         QString("http://127.0.0.1:%1/%2").arg(port).arg(page)});

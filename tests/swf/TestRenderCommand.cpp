@@ -20,7 +20,7 @@ QString write(const QTemporaryDir& dir, const QString& name, const Bytes& bytes)
 
 class TestRenderCommand : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() {
         QVERIFY(dir.isValid());
         write(dir, "stroke.swf", fixtures::strokeOrder());
@@ -36,13 +36,20 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no arguments") << QStringList{} << "swfrender: usage:";
         QTest::newRow("no output") << QStringList{"stroke.swf"} << "swfrender: usage:";
-        QTest::newRow("missing file") << QStringList{"none.swf", "-o", "x.png"} << "none.swf: cannot open the file";
-        QTest::newRow("not a movie") << QStringList{"junk.swf", "-o", "x.png"} << "junk.swf: movie header: needs 1 bytes, 0 left";
-        QTest::newRow("header cut short") << QStringList{"cut.swf", "-o", "x.png"} << "cut.swf: movie header: needs";
-        QTest::newRow("info on a missing file") << QStringList{"--info", "none.swf"} << "none.swf: cannot open the file";
-        QTest::newRow("frame zero") << QStringList{"stroke.swf", "--frame", "0", "-o", "x.png"} << "swfrender: --frame";
-        QTest::newRow("absurd size") << QStringList{"stroke.swf", "--size", "99999x2", "-o", "x.png"} << "swfrender: --size";
-        QTest::newRow("unwritable output") << QStringList{"stroke.swf", "-o", "/nonexistent/x.png"} << "stroke.swf: cannot write";
+        QTest::newRow("missing file")
+            << QStringList{"none.swf", "-o", "x.png"} << "none.swf: cannot open the file";
+        QTest::newRow("not a movie") << QStringList{"junk.swf", "-o", "x.png"}
+                                     << "junk.swf: movie header: needs 1 bytes, 0 left";
+        QTest::newRow("header cut short")
+            << QStringList{"cut.swf", "-o", "x.png"} << "cut.swf: movie header: needs";
+        QTest::newRow("info on a missing file")
+            << QStringList{"--info", "none.swf"} << "none.swf: cannot open the file";
+        QTest::newRow("frame zero")
+            << QStringList{"stroke.swf", "--frame", "0", "-o", "x.png"} << "swfrender: --frame";
+        QTest::newRow("absurd size")
+            << QStringList{"stroke.swf", "--size", "99999x2", "-o", "x.png"} << "swfrender: --size";
+        QTest::newRow("unwritable output")
+            << QStringList{"stroke.swf", "-o", "/nonexistent/x.png"} << "stroke.swf: cannot write";
     }
     void refuses() {
         QFETCH(QStringList, args);
@@ -60,7 +67,8 @@ private slots:
         QCOMPARE(RenderCommand().run(absolute(args), out, err), 0);
         QImage image(dir.filePath("frame.png"));
         QCOMPARE(image.size(), QSize(503, 327));
-        QCOMPARE(image.pixelColor(300, 163), QColor(220, 30, 30));  // the stroke, revealed by frame 24
+        QCOMPARE(image.pixelColor(300, 163),
+                 QColor(220, 30, 30));  // the stroke, revealed by frame 24
     }
 
     void infoPrintsHeaderAndTagCounts() {
@@ -73,10 +81,11 @@ private slots:
             QVERIFY2(text.contains(line), line);
     }
 
-private:
+  private:
     QStringList absolute(QStringList args) const {
         for (QString& a : args)
-            if (a.endsWith(".swf") || a.endsWith(".png")) a = a.startsWith('/') ? a : dir.filePath(a);
+            if (a.endsWith(".swf") || a.endsWith(".png"))
+                a = a.startsWith('/') ? a : dir.filePath(a);
         return args;
     }
 

@@ -23,7 +23,8 @@ QImage renderFrame(const Bytes& file, int frame, QSize size) {
 }
 
 bool near(QColor a, QColor b, int tolerance) {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
@@ -45,7 +46,7 @@ int largestDifference(const QImage& a, const QImage& b) {
 // anti-aliased edges.
 class TestRenderer : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void pixels_data() {
         QTest::addColumn<Bytes>("file");
         QTest::addColumn<int>("frame");
@@ -55,49 +56,89 @@ private slots:
         using namespace fixtures;
         const QColor white(255, 255, 255);
         QSize s200x150(200, 150), s200x100(200, 100), s200x200(200, 200);
-        QTest::newRow("solid fill") << solidShapes() << 1 << s200x150 << QPoint(50, 40) << QColor(255, 0, 0);
-        QTest::newRow("fill around a hole") << solidShapes() << 1 << s200x150 << QPoint(120, 20) << QColor(0, 0, 255);
-        QTest::newRow("the hole itself") << solidShapes() << 1 << s200x150 << QPoint(150, 50) << white;
-        QTest::newRow("fill left of a shared edge") << solidShapes() << 1 << s200x150 << QPoint(35, 120) << QColor(0, 160, 0);
-        QTest::newRow("translucent fill right of it") << solidShapes() << 1 << s200x150 << QPoint(80, 120) << QColor(255, 227, 127);
-        QTest::newRow("ShowAll letterbox shows background") << solidShapes() << 1 << QSize(400, 150) << QPoint(20, 40) << white;
-        QTest::newRow("ShowAll centres the stage") << solidShapes() << 1 << QSize(400, 150) << QPoint(150, 40) << QColor(255, 0, 0);
-        QTest::newRow("ShowAll scales the stage") << solidShapes() << 1 << QSize(400, 300) << QPoint(100, 80) << QColor(255, 0, 0);
+        QTest::newRow("solid fill")
+            << solidShapes() << 1 << s200x150 << QPoint(50, 40) << QColor(255, 0, 0);
+        QTest::newRow("fill around a hole")
+            << solidShapes() << 1 << s200x150 << QPoint(120, 20) << QColor(0, 0, 255);
+        QTest::newRow("the hole itself")
+            << solidShapes() << 1 << s200x150 << QPoint(150, 50) << white;
+        QTest::newRow("fill left of a shared edge")
+            << solidShapes() << 1 << s200x150 << QPoint(35, 120) << QColor(0, 160, 0);
+        QTest::newRow("translucent fill right of it")
+            << solidShapes() << 1 << s200x150 << QPoint(80, 120) << QColor(255, 227, 127);
+        QTest::newRow("ShowAll letterbox shows background")
+            << solidShapes() << 1 << QSize(400, 150) << QPoint(20, 40) << white;
+        QTest::newRow("ShowAll centres the stage")
+            << solidShapes() << 1 << QSize(400, 150) << QPoint(150, 40) << QColor(255, 0, 0);
+        QTest::newRow("ShowAll scales the stage")
+            << solidShapes() << 1 << QSize(400, 300) << QPoint(100, 80) << QColor(255, 0, 0);
         QTest::newRow("wide line") << lines() << 1 << s200x150 << QPoint(50, 20) << QColor(0, 0, 0);
-        QTest::newRow("square cap reaches past the end") << lines() << 1 << QSize(200, 150) << QPoint(115, 20) << QColor(0, 0, 0);
-        QTest::newRow("flat cap stops at the end") << lines() << 1 << QSize(200, 150) << QPoint(16, 90) << white;
-        QTest::newRow("linear gradient start") << gradients() << 1 << QSize(300, 100) << QPoint(8, 50) << QColor(246, 0, 9);
-        QTest::newRow("linear gradient end") << gradients() << 1 << QSize(300, 100) << QPoint(92, 50) << QColor(9, 0, 246);
-        QTest::newRow("radial gradient centre") << gradients() << 1 << QSize(300, 100) << QPoint(150, 50) << QColor(255, 0, 0);
-        QTest::newRow("clipped bitmap, translucent pixel") << bitmaps() << 1 << s200x100 << QPoint(12, 12) << QColor(255, 127, 127);
-        QTest::newRow("clipped bitmap, opaque pixel") << bitmaps() << 1 << s200x100 << QPoint(17, 12) << QColor(0, 0, 0);
-        QTest::newRow("clipped bitmap, outside the shape") << bitmaps() << 1 << s200x100 << QPoint(60, 60) << white;
-        QTest::newRow("colour-mapped bitmap") << bitmaps() << 1 << s200x100 << QPoint(115, 15) << QColor(0, 255, 0);
-        QTest::newRow("colour-mapped bitmap, next pixel") << bitmaps() << 1 << s200x100 << QPoint(125, 15) << QColor(0, 0, 255);
-        QTest::newRow("repeating bitmap tiles") << bitmaps() << 1 << s200x100 << QPoint(155, 55) << QColor(0, 255, 0);
-        QTest::newRow("DefineBits with JPEGTables") << jpegs() << 1 << s200x100 << QPoint(35, 45) << QColor(0, 128, 255);
-        QTest::newRow("DefineBitsJPEG2") << jpegs() << 1 << s200x100 << QPoint(100, 45) << QColor(0, 128, 255);
-        QTest::newRow("DefineBitsJPEG3 at half alpha") << jpegs() << 1 << s200x100 << QPoint(165, 45) << QColor(127, 191, 255);
-        QTest::newRow("morph at its start") << morph() << 1 << s200x200 << QPoint(30, 30) << QColor(255, 0, 0);
-        QTest::newRow("morph at its end") << morph() << 5 << s200x200 << QPoint(120, 120) << QColor(0, 0, 255);
-        QTest::newRow("morph leaves its start area") << morph() << 5 << s200x200 << QPoint(30, 30) << white;
-        QTest::newRow("sprite, its frame 1") << sprites() << 1 << s200x100 << QPoint(20, 20) << QColor(0, 128, 0);
-        QTest::newRow("sprite, its frame 2") << sprites() << 2 << s200x100 << QPoint(50, 20) << QColor(0, 128, 0);
+        QTest::newRow("square cap reaches past the end")
+            << lines() << 1 << QSize(200, 150) << QPoint(115, 20) << QColor(0, 0, 0);
+        QTest::newRow("flat cap stops at the end")
+            << lines() << 1 << QSize(200, 150) << QPoint(16, 90) << white;
+        QTest::newRow("linear gradient start")
+            << gradients() << 1 << QSize(300, 100) << QPoint(8, 50) << QColor(246, 0, 9);
+        QTest::newRow("linear gradient end")
+            << gradients() << 1 << QSize(300, 100) << QPoint(92, 50) << QColor(9, 0, 246);
+        QTest::newRow("radial gradient centre")
+            << gradients() << 1 << QSize(300, 100) << QPoint(150, 50) << QColor(255, 0, 0);
+        QTest::newRow("clipped bitmap, translucent pixel")
+            << bitmaps() << 1 << s200x100 << QPoint(12, 12) << QColor(255, 127, 127);
+        QTest::newRow("clipped bitmap, opaque pixel")
+            << bitmaps() << 1 << s200x100 << QPoint(17, 12) << QColor(0, 0, 0);
+        QTest::newRow("clipped bitmap, outside the shape")
+            << bitmaps() << 1 << s200x100 << QPoint(60, 60) << white;
+        QTest::newRow("colour-mapped bitmap")
+            << bitmaps() << 1 << s200x100 << QPoint(115, 15) << QColor(0, 255, 0);
+        QTest::newRow("colour-mapped bitmap, next pixel")
+            << bitmaps() << 1 << s200x100 << QPoint(125, 15) << QColor(0, 0, 255);
+        QTest::newRow("repeating bitmap tiles")
+            << bitmaps() << 1 << s200x100 << QPoint(155, 55) << QColor(0, 255, 0);
+        QTest::newRow("DefineBits with JPEGTables")
+            << jpegs() << 1 << s200x100 << QPoint(35, 45) << QColor(0, 128, 255);
+        QTest::newRow("DefineBitsJPEG2")
+            << jpegs() << 1 << s200x100 << QPoint(100, 45) << QColor(0, 128, 255);
+        QTest::newRow("DefineBitsJPEG3 at half alpha")
+            << jpegs() << 1 << s200x100 << QPoint(165, 45) << QColor(127, 191, 255);
+        QTest::newRow("morph at its start")
+            << morph() << 1 << s200x200 << QPoint(30, 30) << QColor(255, 0, 0);
+        QTest::newRow("morph at its end")
+            << morph() << 5 << s200x200 << QPoint(120, 120) << QColor(0, 0, 255);
+        QTest::newRow("morph leaves its start area")
+            << morph() << 5 << s200x200 << QPoint(30, 30) << white;
+        QTest::newRow("sprite, its frame 1")
+            << sprites() << 1 << s200x100 << QPoint(20, 20) << QColor(0, 128, 0);
+        QTest::newRow("sprite, its frame 2")
+            << sprites() << 2 << s200x100 << QPoint(50, 20) << QColor(0, 128, 0);
         QTest::newRow("sprite moved on") << sprites() << 2 << s200x100 << QPoint(20, 20) << white;
-        QTest::newRow("clip layer lets through") << clipLayers() << 1 << s200x100 << QPoint(60, 50) << QColor(255, 0, 0);
-        QTest::newRow("clip layer hides") << clipLayers() << 1 << s200x100 << QPoint(10, 95) << white;
-        QTest::newRow("above the clip layer") << clipLayers() << 1 << s200x100 << QPoint(150, 25) << QColor(0, 0, 255);
-        QTest::newRow("colour transform inverts") << colorTransforms() << 1 << s200x100 << QPoint(30, 30) << QColor(55, 155, 205);
-        QTest::newRow("colour transforms compose") << colorTransforms() << 1 << s200x100 << QPoint(130, 30) << QColor(227, 177, 252);
-        QTest::newRow("text glyph") << text() << 1 << s200x100 << QPoint(30, 40) << QColor(0, 0, 128);
-        QTest::newRow("text glyph outline") << text() << 1 << s200x100 << QPoint(80, 30) << QColor(0, 0, 128);
+        QTest::newRow("clip layer lets through")
+            << clipLayers() << 1 << s200x100 << QPoint(60, 50) << QColor(255, 0, 0);
+        QTest::newRow("clip layer hides")
+            << clipLayers() << 1 << s200x100 << QPoint(10, 95) << white;
+        QTest::newRow("above the clip layer")
+            << clipLayers() << 1 << s200x100 << QPoint(150, 25) << QColor(0, 0, 255);
+        QTest::newRow("colour transform inverts")
+            << colorTransforms() << 1 << s200x100 << QPoint(30, 30) << QColor(55, 155, 205);
+        QTest::newRow("colour transforms compose")
+            << colorTransforms() << 1 << s200x100 << QPoint(130, 30) << QColor(227, 177, 252);
+        QTest::newRow("text glyph")
+            << text() << 1 << s200x100 << QPoint(30, 40) << QColor(0, 0, 128);
+        QTest::newRow("text glyph outline")
+            << text() << 1 << s200x100 << QPoint(80, 30) << QColor(0, 0, 128);
         QTest::newRow("text glyph counter") << text() << 1 << s200x100 << QPoint(100, 45) << white;
-        QTest::newRow("button up state") << button() << 1 << s200x100 << QPoint(100, 50) << QColor(0, 150, 0);
-        QTest::newRow("goto label, then stop") << actions() << 3 << s200x100 << QPoint(125, 50) << QColor(120, 0, 0);
-        QTest::newRow("stopped before the last frame") << actions() << 4 << s200x100 << QPoint(175, 50) << white;
-        QTest::newRow("stroke hidden by the clip at first") << strokeOrder() << 1 << QSize(1006, 654) << QPoint(600, 327) << white;
-        QTest::newRow("stroke revealed at the end") << strokeOrder() << 24 << QSize(1006, 654) << QPoint(600, 327) << QColor(220, 30, 30);
-        QTest::newRow("character outline") << strokeOrder() << 1 << QSize(1006, 654) << QPoint(503, 100) << QColor(200, 200, 200);
+        QTest::newRow("button up state")
+            << button() << 1 << s200x100 << QPoint(100, 50) << QColor(0, 150, 0);
+        QTest::newRow("goto label, then stop")
+            << actions() << 3 << s200x100 << QPoint(125, 50) << QColor(120, 0, 0);
+        QTest::newRow("stopped before the last frame")
+            << actions() << 4 << s200x100 << QPoint(175, 50) << white;
+        QTest::newRow("stroke hidden by the clip at first")
+            << strokeOrder() << 1 << QSize(1006, 654) << QPoint(600, 327) << white;
+        QTest::newRow("stroke revealed at the end")
+            << strokeOrder() << 24 << QSize(1006, 654) << QPoint(600, 327) << QColor(220, 30, 30);
+        QTest::newRow("character outline")
+            << strokeOrder() << 1 << QSize(1006, 654) << QPoint(503, 100) << QColor(200, 200, 200);
     }
     void pixels() {
         QFETCH(Bytes, file);
@@ -142,7 +183,8 @@ private slots:
         QImage image = renderFrame(fixtures::editText(), 1, QSize(200, 100));
         int dark = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) dark += near(image.pixelColor(x, y), QColor(128, 0, 0), 4);
+            for (int x = 0; x < image.width(); ++x)
+                dark += near(image.pixelColor(x, y), QColor(128, 0, 0), 4);
         // Two 40 px glyphs, centred: a bar and a hollow box.
         QVERIFY2(dark > 400, qPrintable(QString::number(dark)));
         QVERIFY(near(image.pixelColor(5, 50), Qt::white, 0));

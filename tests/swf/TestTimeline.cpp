@@ -10,7 +10,9 @@ using namespace swf;
 
 namespace {
 
-std::shared_ptr<const Movie> load(const Bytes& file) { return Movie::fromParsed(MovieReader::read(file)); }
+std::shared_ptr<const Movie> load(const Bytes& file) {
+    return Movie::fromParsed(MovieReader::read(file));
+}
 
 Action act(ActionCode c, uint16_t frame = 0, std::string label = {}) {
     Action a;
@@ -64,7 +66,7 @@ size_t countObjects(const std::map<uint16_t, DisplayObject>& list) {
 
 class TestTimeline : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // The root frame (1-based) shown after each of five ticks, and whether it
     // is still playing at the end.
     void frameActions_data() {
@@ -72,20 +74,30 @@ private slots:
         QTest::addColumn<QString>("frames");
         QTest::addColumn<bool>("playing");
         using C = ActionCode;
-        QTest::newRow("no actions: plays and loops") << framesWithActions({{}, {}, {}, {}}) << "2 3 4 1 2" << true;
-        QTest::newRow("stop") << framesWithActions({{}, {act(C::Stop)}, {}, {}}) << "2 2 2 2 2" << false;
-        QTest::newRow("stop on load") << framesWithActions({{act(C::Stop)}, {}, {}, {}}) << "1 1 1 1 1" << false;
-        QTest::newRow("go to frame stops there") << framesWithActions({{}, {act(C::GotoFrame, 3)}, {}, {}}) << "4 4 4 4 4" << false;
+        QTest::newRow("no actions: plays and loops")
+            << framesWithActions({{}, {}, {}, {}}) << "2 3 4 1 2" << true;
+        QTest::newRow("stop") << framesWithActions({{}, {act(C::Stop)}, {}, {}}) << "2 2 2 2 2"
+                              << false;
+        QTest::newRow("stop on load")
+            << framesWithActions({{act(C::Stop)}, {}, {}, {}}) << "1 1 1 1 1" << false;
+        QTest::newRow("go to frame stops there")
+            << framesWithActions({{}, {act(C::GotoFrame, 3)}, {}, {}}) << "4 4 4 4 4" << false;
         QTest::newRow("go to and play")
-            << framesWithActions({{}, {act(C::GotoFrame, 0), act(C::Play)}, {}, {}}) << "1 1 1 1 1" << true;
-        QTest::newRow("go to label") << framesWithActions({{act(C::GotoLabel, 0, "three")}, {}, {}, {}})
-                                     << "3 3 3 3 3" << false;
+            << framesWithActions({{}, {act(C::GotoFrame, 0), act(C::Play)}, {}, {}}) << "1 1 1 1 1"
+            << true;
+        QTest::newRow("go to label")
+            << framesWithActions({{act(C::GotoLabel, 0, "three")}, {}, {}, {}}) << "3 3 3 3 3"
+            << false;
         QTest::newRow("missing label stops where it is")
-            << framesWithActions({{}, {act(C::GotoLabel, 0, "nowhere")}, {}, {}}) << "2 2 2 2 2" << false;
+            << framesWithActions({{}, {act(C::GotoLabel, 0, "nowhere")}, {}, {}}) << "2 2 2 2 2"
+            << false;
         QTest::newRow("missing frame goes to the last")
-            << framesWithActions({{}, {act(C::GotoFrame, 500), act(C::Play)}, {}, {}}) << "4 1 4 1 4" << true;
-        QTest::newRow("next frame") << framesWithActions({{act(C::NextFrame)}, {}, {}, {}}) << "2 2 2 2 2" << false;
-        QTest::newRow("previous frame") << framesWithActions({{}, {}, {act(C::PreviousFrame)}, {}}) << "2 2 2 2 2" << false;
+            << framesWithActions({{}, {act(C::GotoFrame, 500), act(C::Play)}, {}, {}})
+            << "4 1 4 1 4" << true;
+        QTest::newRow("next frame")
+            << framesWithActions({{act(C::NextFrame)}, {}, {}, {}}) << "2 2 2 2 2" << false;
+        QTest::newRow("previous frame")
+            << framesWithActions({{}, {}, {act(C::PreviousFrame)}, {}}) << "2 2 2 2 2" << false;
         QTest::newRow("previous frame on the first")
             << framesWithActions({{act(C::PreviousFrame)}, {}, {}, {}}) << "1 1 1 1 1" << false;
         Action push = act(C::Push);
@@ -95,13 +107,13 @@ private slots:
         push.values = {three};
         Action gotoAndPlay2 = act(C::GotoFrame2);
         gotoAndPlay2.play = true;
-        QTest::newRow("pushed frame, go to and play") << framesWithActions({{push, gotoAndPlay2}, {}, {}, {}})
-                                                      << "4 3 4 3 4" << true;
+        QTest::newRow("pushed frame, go to and play")
+            << framesWithActions({{push, gotoAndPlay2}, {}, {}, {}}) << "4 3 4 3 4" << true;
         Action other;
         other.code = 0x83;  // GetURL: skipped
         other.data = {'x', 0, 0};
-        QTest::newRow("other actions skipped") << framesWithActions({{other, other2()}, {}, {}, {}})
-                                               << "2 3 4 1 2" << true;
+        QTest::newRow("other actions skipped")
+            << framesWithActions({{other, other2()}, {}, {}, {}}) << "2 3 4 1 2" << true;
     }
     void frameActions() {
         QFETCH(Bytes, file);
@@ -119,7 +131,8 @@ private slots:
 
     void jumpsBetweenTwoFramesEndWithinATick() {
         using C = ActionCode;
-        auto file = framesWithActions({{act(C::GotoFrame, 1), act(C::Play)}, {act(C::GotoFrame, 0), act(C::Play)}});
+        auto file = framesWithActions(
+            {{act(C::GotoFrame, 1), act(C::Play)}, {act(C::GotoFrame, 0), act(C::Play)}});
         MoviePlayer player(load(file));  // returns: the action budget ends the ping-pong
         player.tick();
         QVERIFY(player.currentFrame() < 2);
@@ -153,7 +166,9 @@ private slots:
     // root's first frame restores what that frame placed.
     void spritesAdvanceAndRootLoops() {
         MoviePlayer player(load(fixtures::sprites()));
-        auto spriteFrame = [&](uint16_t depth) { return player.root().displayList().at(depth).sprite->currentFrame(); };
+        auto spriteFrame = [&](uint16_t depth) {
+            return player.root().displayList().at(depth).sprite->currentFrame();
+        };
         QCOMPARE(spriteFrame(1), 0u);
         player.tick();
         QCOMPARE(spriteFrame(1), 1u);

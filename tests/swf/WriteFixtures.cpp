@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
     }
     for (const auto& f : fixtures::all()) {
         std::ofstream out(std::string(argv[1]) + "/" + f.name + ".swf", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(f.bytes.data()), static_cast<std::streamsize>(f.bytes.size()));
+        out.write(reinterpret_cast<const char*>(f.bytes.data()),
+                  static_cast<std::streamsize>(f.bytes.size()));
         if (!out) return 1;
         std::printf("%s %d\n", f.name.c_str(), f.frames);
     }

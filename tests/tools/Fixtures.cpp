@@ -37,7 +37,8 @@ QString Text(sqlite3_stmt* statement, int column) {
 
 void Fixtures::WriteUnihan(const QString& folder, const QStringList& dictionaryLines,
                            const QStringList& readingLines, const QStringList& variantLines) {
-    WriteFile(folder + QStringLiteral("/Unihan_DictionaryLikeData.txt"), UnihanText(dictionaryLines));
+    WriteFile(folder + QStringLiteral("/Unihan_DictionaryLikeData.txt"),
+              UnihanText(dictionaryLines));
     WriteFile(folder + QStringLiteral("/Unihan_Readings.txt"), UnihanText(readingLines));
     WriteFile(folder + QStringLiteral("/Unihan_Variants.txt"), UnihanText(variantLines));
 }
@@ -49,7 +50,8 @@ void Fixtures::CopyStrokeRecords(const QString& folder, const QString& character
         const QString name = QString::fromUcs4(&c, 1) + QStringLiteral(".json");
         WriteFile(folder + QLatin1Char('/') + name, ReadFile(source + QLatin1Char('/') + name));
     }
-    WriteFile(folder + QStringLiteral("/ARPHICPL.TXT"), ReadFile(source + QStringLiteral("/ARPHICPL.TXT")));
+    WriteFile(folder + QStringLiteral("/ARPHICPL.TXT"),
+              ReadFile(source + QStringLiteral("/ARPHICPL.TXT")));
 }
 
 void Fixtures::WriteFile(const QString& path, const QByteArray& bytes) {
@@ -60,7 +62,8 @@ void Fixtures::WriteFile(const QString& path, const QByteArray& bytes) {
 
 QByteArray Fixtures::ReadFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(qPrintable(path + QStringLiteral(": cannot read")));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(qPrintable(path + QStringLiteral(": cannot read")));
     return file.readAll();
 }
 
@@ -69,9 +72,9 @@ std::vector<CharacterRow> Fixtures::ReadCharacters(const QString& data0, const Q
     Query(data0, password,
           "SELECT 编号, 序号, 名称, 文件名, 类别, 年级, 秒数, 选中 FROM 表1 ORDER BY 编号",
           [&rows](sqlite3_stmt* s) {
-              rows.push_back({sqlite3_column_int(s, 0), sqlite3_column_int(s, 1), Text(s, 2), Text(s, 3),
-                              Text(s, 4), sqlite3_column_int(s, 5), sqlite3_column_int(s, 6),
-                              sqlite3_column_int(s, 7)});
+              rows.push_back({sqlite3_column_int(s, 0), sqlite3_column_int(s, 1), Text(s, 2),
+                              Text(s, 3), Text(s, 4), sqlite3_column_int(s, 5),
+                              sqlite3_column_int(s, 6), sqlite3_column_int(s, 7)});
           });
     return rows;
 }

@@ -9,7 +9,7 @@
 
 // Small input folders and readers of the builder's output, for the tests.
 class Fixtures {
-public:
+  public:
     // Writes the three Unihan files into `folder`, each with the given lines
     // after a comment header.
     static void WriteUnihan(const QString& folder, const QStringList& dictionaryLines,

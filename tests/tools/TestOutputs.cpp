@@ -1,6 +1,5 @@
-#include <QtTest>
-
 #include <QThread>
+#include <QtTest>
 
 #include "tests/tools/Fixtures.h"
 #include "tools/programfolder/BannerPicture.h"
@@ -16,16 +15,19 @@ namespace {
 const QString kPassword = QStringLiteral("abcdefghij0123456789");
 
 std::vector<CharacterRow> TwoRows() {
-    return {{1, 1, QStringLiteral("一"), QStringLiteral("yi1_4e00"), QStringLiteral("1画"), 1, 7, 0},
-            {2, 1, QStringLiteral("山"), QStringLiteral("shan1_5c71"), QStringLiteral("3画"), 2, 9, 0}};
+    return {
+        {1, 1, QStringLiteral("一"), QStringLiteral("yi1_4e00"), QStringLiteral("1画"), 1, 7, 0},
+        {2, 1, QStringLiteral("山"), QStringLiteral("shan1_5c71"), QStringLiteral("3画"), 2, 9, 0}};
 }
 
 bool SameRows(const std::vector<CharacterRow>& a, const std::vector<CharacterRow>& b) {
     auto key = [](const CharacterRow& r) {
-        return std::tuple(r.number, r.sequence, r.name, r.fileName, r.category, r.grade, r.seconds, r.selected);
+        return std::tuple(r.number, r.sequence, r.name, r.fileName, r.category, r.grade, r.seconds,
+                          r.selected);
     };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [&](const CharacterRow& x, const CharacterRow& y) { return key(x) == key(y); });
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [&](const CharacterRow& x, const CharacterRow& y) { return key(x) == key(y); });
 }
 
 }  // namespace
@@ -33,14 +35,16 @@ bool SameRows(const std::vector<CharacterRow>& a, const std::vector<CharacterRow
 // The files the builder writes besides the movies.
 class TestOutputs : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void data0HoldsTheRowsAndOpensOnlyWithItsPassword() {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("data0"));
         Data0Writer::Write(path, TwoRows(), SettingsRow{}, kPassword);
         QVERIFY(SameRows(Fixtures::ReadCharacters(path, kPassword), TwoRows()));
-        QCOMPARE(Fixtures::ReadSettings(path, kPassword), (std::vector<int>{1, 0, 0, 2, 0, 0, 0, 0}));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, Fixtures::ReadCharacters(path, QStringLiteral("wrong")));
+        QCOMPARE(Fixtures::ReadSettings(path, kPassword),
+                 (std::vector<int>{1, 0, 0, 2, 0, 0, 0, 0}));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 Fixtures::ReadCharacters(path, QStringLiteral("wrong")));
         QVERIFY(Data0Writer::OpensWith(path, kPassword));
         QVERIFY(!Data0Writer::OpensWith(path, QStringLiteral("wrong")));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("data0")});
@@ -50,7 +54,8 @@ private slots:
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("data0"));
         QVERIFY(QDir().mkdir(path));  // the rename at the end must fail
-        QVERIFY_THROWS_EXCEPTION(DatabaseWriteError, Data0Writer::Write(path, TwoRows(), SettingsRow{}, kPassword));
+        QVERIFY_THROWS_EXCEPTION(DatabaseWriteError,
+                                 Data0Writer::Write(path, TwoRows(), SettingsRow{}, kPassword));
         QVERIFY(QFileInfo(path).isDir());
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{});
     }
@@ -65,14 +70,16 @@ private slots:
     void bannerSurvivesTheGifRoundTrip() {
         const GlyphOutliner font(QStringLiteral("/usr/share/fonts/truetype/arphic/uming.ttc"));
         const QImage drawn = BannerPicture(font).Draw();
-        const QImage read = QImage::fromData(BannerPicture::EncodeGif(drawn), "GIF").convertToFormat(QImage::Format_RGB32);
+        const QImage read = QImage::fromData(BannerPicture::EncodeGif(drawn), "GIF")
+                                .convertToFormat(QImage::Format_RGB32);
         QCOMPARE(read.size(), QSize(448, 25));
         qint64 difference = 0;
         int lettering = 0;
         for (int y = 0; y < 25; ++y)
             for (int x = 0; x < 448; ++x) {
                 const QRgb a = drawn.pixel(x, y), b = read.pixel(x, y);
-                difference += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
+                difference += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) +
+                              qAbs(qBlue(a) - qBlue(b));
                 lettering += qRed(b) < 170 && qGreen(b) < 90;
             }
         QVERIFY2(difference / (448.0 * 25 * 3) < 8, "palette or pixel rows wrong");
@@ -85,7 +92,8 @@ private slots:
         QThread::msleep(1100);  // chmcmd stamps whole seconds
         const QByteArray second = HelpCompiler::Compile();
         QVERIFY(first.startsWith("ITSF"));
-        for (const char* page : {"/index.html", "/learning.html", "/settings.html", "/selection.html", "/start.html"})
+        for (const char* page :
+             {"/index.html", "/learning.html", "/settings.html", "/selection.html", "/start.html"})
             QVERIFY2(first.contains(page), page);
         QVERIFY(first == second);
     }
@@ -93,7 +101,8 @@ private slots:
     void foreignFilesAreRefusedAsHelp_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("not a help file") << QByteArray("GIF89a and more bytes than a header needs to hold");
+        QTest::newRow("not a help file")
+            << QByteArray("GIF89a and more bytes than a header needs to hold");
         QTest::newRow("header only") << QByteArray("ITSF\x03\0\0\0", 8) + QByteArray(0x58, '\xff');
     }
     void foreignFilesAreRefusedAsHelp() {
@@ -108,7 +117,8 @@ private slots:
         QVERIFY(!OutputFile::Write(path, "first"));
         QVERIFY(OutputFile::Write(path, "second"));
         QCOMPARE(Fixtures::ReadFile(path), QByteArray("second"));
-        QCOMPARE(QDir(folder.filePath(QStringLiteral("data"))).entryList(QDir::Files), QStringList{"movie.swf"});
+        QCOMPARE(QDir(folder.filePath(QStringLiteral("data"))).entryList(QDir::Files),
+                 QStringList{"movie.swf"});
     }
 };
 

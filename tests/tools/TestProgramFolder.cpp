@@ -1,6 +1,5 @@
-#include <QtTest>
-
 #include <QProcess>
+#include <QtTest>
 
 #include "database/ConnectionString.h"
 #include "database/InstallationSettings.h"
@@ -56,7 +55,7 @@ class TestProgramFolder : public QObject {
         return ProgramFolderBuilder(options, used).Build();
     }
 
-private slots:
+  private slots:
     void initTestCase() {
         unihan_ = root_.filePath(QStringLiteral("unihan"));
         strokes_ = root_.filePath(QStringLiteral("strokes"));
@@ -72,7 +71,8 @@ private slots:
              "U+4E59\tkMandarin\tyǐ", "U+5DDD\tkMandarin\tchuān"},
             {"U+5B78\tkSimplifiedVariant\tU+5B66", "U+70BA\tkSimplifiedVariant\tU+4E3A"});
         Fixtures::CopyStrokeRecords(strokes_, QStringLiteral("一我学山水为"));
-        Fixtures::WriteFile(strokes_ + QStringLiteral("/乙.json"), R"({"strokes": ["M 1 1 L 5 5 Z"]})");
+        Fixtures::WriteFile(strokes_ + QStringLiteral("/乙.json"),
+                            R"({"strokes": ["M 1 1 L 5 5 Z"]})");
     }
 
     void buildCountsWhatItMadeAndWhatItSkipped() {
@@ -88,13 +88,21 @@ private slots:
         QCOMPARE(diagnostics.Count(Problem::NoStrokeData), 1);
         QCOMPARE(diagnostics.Count(Problem::MalformedStrokeData), 1);
         const QString report = diagnostics.Lines().join(QLatin1Char('\n'));
-        QVERIFY2(report.contains(unihan_ + QStringLiteral("/Unihan_DictionaryLikeData.txt:7: expected")), qPrintable(report));
-        QVERIFY2(report.contains(QStringLiteral("Unihan_DictionaryLikeData.txt:12: grade \"three\"")), qPrintable(report));
+        QVERIFY2(
+            report.contains(unihan_ + QStringLiteral("/Unihan_DictionaryLikeData.txt:7: expected")),
+            qPrintable(report));
+        QVERIFY2(
+            report.contains(QStringLiteral("Unihan_DictionaryLikeData.txt:12: grade \"three\"")),
+            qPrintable(report));
         QVERIFY2(report.contains(QStringLiteral("U+5DDD 川")), qPrintable(report));
-        QVERIFY2(report.contains(QStringLiteral("U+4E59 乙")) && report.contains(QStringLiteral("0 medians")), qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("U+4E59 乙")) &&
+                     report.contains(QStringLiteral("0 medians")),
+                 qPrintable(report));
         const QString text = summary.Text(diagnostics);
-        QVERIFY2(text.contains(QStringLiteral("rows in 表1: 6 (grade 1: 3, grade 2: 3)")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("characters without stroke data: 1")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("rows in 表1: 6 (grade 1: 3, grade 2: 3)")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("characters without stroke data: 1")),
+                 qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("malformed Unihan lines: 2")), qPrintable(text));
     }
 
@@ -105,12 +113,24 @@ private slots:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("category");
         QTest::addColumn<int>("grade");
-        QTest::newRow("一") << 1 << 1 << "一" << "yi1_4e00" << "1画" << 1;
-        QTest::newRow("我") << 2 << 2 << "我" << "wo3_6211" << "7画" << 1;
-        QTest::newRow("学 from 學") << 3 << 3 << "学" << "xue2_5b66" << "8画" << 1;
-        QTest::newRow("山") << 4 << 1 << "山" << "shan1_5c71" << "3画" << 2;
-        QTest::newRow("为 from 為, before 水 by code point") << 5 << 2 << "为" << "wei4_4e3a" << "4画" << 2;
-        QTest::newRow("水") << 6 << 3 << "水" << "shui3_6c34" << "4画" << 2;
+        QTest::newRow("一") << 1 << 1 << "一"
+                            << "yi1_4e00"
+                            << "1画" << 1;
+        QTest::newRow("我") << 2 << 2 << "我"
+                            << "wo3_6211"
+                            << "7画" << 1;
+        QTest::newRow("学 from 學") << 3 << 3 << "学"
+                                    << "xue2_5b66"
+                                    << "8画" << 1;
+        QTest::newRow("山") << 4 << 1 << "山"
+                            << "shan1_5c71"
+                            << "3画" << 2;
+        QTest::newRow("为 from 為, before 水 by code point") << 5 << 2 << "为"
+                                                             << "wei4_4e3a"
+                                                             << "4画" << 2;
+        QTest::newRow("水") << 6 << 3 << "水"
+                            << "shui3_6c34"
+                            << "4画" << 2;
     }
     void rowsOfData0() {
         QFETCH(int, number);
@@ -119,7 +139,8 @@ private slots:
         QFETCH(QString, fileName);
         QFETCH(QString, category);
         QFETCH(int, grade);
-        const auto rows = Fixtures::ReadCharacters(root_.filePath(QStringLiteral("first/data0")), kPassword);
+        const auto rows =
+            Fixtures::ReadCharacters(root_.filePath(QStringLiteral("first/data0")), kPassword);
         QCOMPARE(rows.size(), size_t(6));
         const CharacterRow& row = rows[number - 1];
         QCOMPARE(row.number, number);
@@ -139,11 +160,14 @@ private slots:
 
     void everyFileIsInPlaceAndPlays() {
         const QString folder = root_.filePath(QStringLiteral("first"));
-        for (const CharacterRow& row : Fixtures::ReadCharacters(folder + QStringLiteral("/data0"), kPassword))
-            QVERIFY2(MovieFrames::FrameCount(folder + QStringLiteral("/data/") + row.fileName + QStringLiteral(".swf")) > 30,
+        for (const CharacterRow& row :
+             Fixtures::ReadCharacters(folder + QStringLiteral("/data0"), kPassword))
+            QVERIFY2(MovieFrames::FrameCount(folder + QStringLiteral("/data/") + row.fileName +
+                                             QStringLiteral(".swf")) > 30,
                      qPrintable(row.fileName));
         QCOMPARE(MovieFrames::FrameCount(folder + QStringLiteral("/data/bjflash.swf")), 72);
-        const QImage title = MovieFrames::Render(folder + QStringLiteral("/data/bjflash.swf"), 72, QSize(448, 336));
+        const QImage title =
+            MovieFrames::Render(folder + QStringLiteral("/data/bjflash.swf"), 72, QSize(448, 336));
         QVERIFY(title.pixelColor(224, 40) != title.pixelColor(5, 5));  // the card on the sky
         QCOMPARE(QImage(folder + QStringLiteral("/data/guanggao.gif")).size(), QSize(448, 25));
         QVERIFY(Fixtures::ReadFile(folder + QStringLiteral("/help.chm")).startsWith("ITSF"));
@@ -152,7 +176,8 @@ private slots:
 
     void rebuildLeavesUnchangedFilesAlone() {
         const QString folder = root_.filePath(QStringLiteral("first"));
-        const QDateTime before = QFileInfo(folder + QStringLiteral("/data/wo3_6211.swf")).lastModified();
+        const QDateTime before =
+            QFileInfo(folder + QStringLiteral("/data/wo3_6211.swf")).lastModified();
         const QByteArray data0 = Fixtures::ReadFile(folder + QStringLiteral("/data0"));
         const BuildSummary summary = Build(Options(QStringLiteral("first")));
         QCOMPARE(summary.moviesWritten, 0);
@@ -164,18 +189,22 @@ private slots:
 
     void anotherFolderGetsTheSameBytes() {
         Build(Options(QStringLiteral("second")));
-        const QString first = root_.filePath(QStringLiteral("first")), second = root_.filePath(QStringLiteral("second"));
+        const QString first = root_.filePath(QStringLiteral("first")),
+                      second = root_.filePath(QStringLiteral("second"));
         QCOMPARE(FilesUnder(second), FilesUnder(first));
         for (const QString& file : FilesUnder(first)) {
             if (file == QStringLiteral("data0")) continue;  // salted by the encryption
-            QVERIFY2(Fixtures::ReadFile(first + QLatin1Char('/') + file) == Fixtures::ReadFile(second + QLatin1Char('/') + file),
+            QVERIFY2(Fixtures::ReadFile(first + QLatin1Char('/') + file) ==
+                         Fixtures::ReadFile(second + QLatin1Char('/') + file),
                      qPrintable(file));
         }
-        QVERIFY(Fixtures::ReadFile(first + QStringLiteral("/data0")) != Fixtures::ReadFile(second + QStringLiteral("/data0")));
+        QVERIFY(Fixtures::ReadFile(first + QStringLiteral("/data0")) !=
+                Fixtures::ReadFile(second + QStringLiteral("/data0")));
         const auto a = Fixtures::ReadCharacters(first + QStringLiteral("/data0"), kPassword);
         const auto b = Fixtures::ReadCharacters(second + QStringLiteral("/data0"), kPassword);
         QCOMPARE(a.size(), b.size());
-        for (size_t i = 0; i < a.size(); ++i) QCOMPARE(a[i].fileName + a[i].name, b[i].fileName + b[i].name);
+        for (size_t i = 0; i < a.size(); ++i)
+            QCOMPARE(a[i].fileName + a[i].name, b[i].fileName + b[i].name);
     }
 
     void changedStrokeRecordRemakesOnlyItsMovie() {
@@ -196,7 +225,8 @@ private slots:
         QCOMPARE(summary.considered, 2);
         QCOMPARE(summary.rows, 2);
         QCOMPARE(summary.staleMoviesRemoved, 4);
-        const QStringList movies = QDir(root_.filePath(QStringLiteral("limited/data"))).entryList({"*.swf"});
+        const QStringList movies =
+            QDir(root_.filePath(QStringLiteral("limited/data"))).entryList({"*.swf"});
         QCOMPARE(movies, (QStringList{"bjflash.swf", "xue2_5b66.swf", "yi1_4e00.swf"}));
     }
 
@@ -213,7 +243,8 @@ private slots:
         learning.Open();
         QCOMPARE(learning.RecordCount(), 3);
         QCOMPARE(learning.FieldByName(QStringLiteral("名称"))->AsString(), QStringLiteral("山"));
-        QCOMPARE(learning.FieldByName(QStringLiteral("文件名"))->AsString(), QStringLiteral("shan1_5c71"));
+        QCOMPARE(learning.FieldByName(QStringLiteral("文件名"))->AsString(),
+                 QStringLiteral("shan1_5c71"));
         TADOQuery settings;
         settings.SetConnectionString(RuntimeConnectionString());
         settings.SQL().Add(query::kSettingsRow);
@@ -223,21 +254,25 @@ private slots:
         settings.FieldByName(QStringLiteral("次数"))->SetAsInteger(1);
         settings.Post();
         ProgramFolder::OverrideForTests(QString());
-        QCOMPARE(Fixtures::ReadSettings(options.outputFolder + QStringLiteral("/data0"), options.password)[1], 1);
+        QCOMPARE(Fixtures::ReadSettings(options.outputFolder + QStringLiteral("/data0"),
+                                        options.password)[1],
+                 1);
     }
 
     void commandLineTakesItsInputsAndFailsLoudly() {
         QProcess builder;
         const QString output = root_.filePath(QStringLiteral("tool"));
-        builder.start(QStringLiteral(BUILDER_EXECUTABLE),
-                      {"--output", output, "--unihan", unihan_, "--strokes", strokes_, "--limit", "1"});
+        builder.start(QStringLiteral(BUILDER_EXECUTABLE), {"--output", output, "--unihan", unihan_,
+                                                           "--strokes", strokes_, "--limit", "1"});
         QVERIFY(builder.waitForFinished(120000));
         QCOMPARE(builder.exitCode(), 0);
         QVERIFY(builder.readAllStandardOutput().contains("rows in 表1: 1 (grade 1: 1)"));
-        const auto rows = Fixtures::ReadCharacters(output + QStringLiteral("/data0"), installation::DatabasePassword());
+        const auto rows = Fixtures::ReadCharacters(output + QStringLiteral("/data0"),
+                                                   installation::DatabasePassword());
         QCOMPARE(rows.size(), size_t(1));
         builder.start(QStringLiteral(BUILDER_EXECUTABLE),
-                      {"--output", output, "--unihan", root_.filePath(QStringLiteral("nowhere")), "--strokes", strokes_});
+                      {"--output", output, "--unihan", root_.filePath(QStringLiteral("nowhere")),
+                       "--strokes", strokes_});
         QVERIFY(builder.waitForFinished(120000));
         QCOMPARE(builder.exitCode(), 1);
         QVERIFY(builder.readAllStandardError().contains("no Unihan_DictionaryLikeData.txt"));

@@ -1,6 +1,5 @@
-#include <QtTest>
-
 #include <QPainter>
+#include <QtTest>
 
 #include "tests/tools/Fixtures.h"
 #include "tests/tools/MovieFrames.h"
@@ -16,12 +15,19 @@ namespace {
 
 const QSize kStage(StrokeOrderPlanner::kStageWidth, StrokeOrderPlanner::kStageHeight);
 
-bool IsDark(QRgb p) { return qMax(qRed(p), qMax(qGreen(p), qBlue(p))) < 110; }
-bool IsPen(QRgb p) { return qRed(p) > 150 && qGreen(p) < 130 && qBlue(p) < 110; }
-bool IsFaint(QRgb p) {
-    return qRed(p) >= 200 && qRed(p) <= 235 && qAbs(qRed(p) - qGreen(p)) < 8 && qAbs(qGreen(p) - qBlue(p)) < 8;
+bool IsDark(QRgb p) {
+    return qMax(qRed(p), qMax(qGreen(p), qBlue(p))) < 110;
 }
-bool IsPinyin(QRgb p) { return qBlue(p) > 120 && qRed(p) < 110 && qBlue(p) - qRed(p) > 60; }
+bool IsPen(QRgb p) {
+    return qRed(p) > 150 && qGreen(p) < 130 && qBlue(p) < 110;
+}
+bool IsFaint(QRgb p) {
+    return qRed(p) >= 200 && qRed(p) <= 235 && qAbs(qRed(p) - qGreen(p)) < 8 &&
+           qAbs(qGreen(p) - qBlue(p)) < 8;
+}
+bool IsPinyin(QRgb p) {
+    return qBlue(p) > 120 && qRed(p) < 110 && qBlue(p) - qRed(p) > 60;
+}
 
 // Where the given strokes lie on the stage, drawn straight from their outlines.
 QImage Area(const CharacterStrokes& strokes, size_t first, size_t last, double grow = 0) {
@@ -38,8 +44,8 @@ QImage Area(const CharacterStrokes& strokes, size_t first, size_t last, double g
 }
 
 struct Overlap {
-    int found = 0;      // pixels of the kind in the frame
-    int expected = 0;   // pixels of the reference area
+    int found = 0;     // pixels of the kind in the frame
+    int expected = 0;  // pixels of the reference area
     int both = 0;
     double Iou() const { return double(both) / (found + expected - both); }
     double Inside() const { return found ? double(both) / found : 1; }
@@ -70,7 +76,7 @@ class TestStrokeMovie : public QObject {
     CharacterStrokes strokes_;
     StrokeMovie plan_;
 
-private slots:
+  private slots:
     void initTestCase() {
         Fixtures::CopyStrokeRecords(folder_.path(), QStringLiteral("我"));
         Diagnostics diagnostics;
@@ -83,14 +89,16 @@ private slots:
 
     void lengthIsKnownWithoutPlanning() {
         QCOMPARE(MovieFrames::FrameCount(movie_), static_cast<int>(plan_.plan.frames.size()));
-        QCOMPARE(StrokeOrderPlanner::FrameCount(strokes_), static_cast<int>(plan_.plan.frames.size()));
+        QCOMPARE(StrokeOrderPlanner::FrameCount(strokes_),
+                 static_cast<int>(plan_.plan.frames.size()));
         QCOMPARE(plan_.strokeDoneFrames.size(), strokes_.outlines.size());
     }
 
     void firstFrameShowsTheWholeCharacterFaint() {
         const QImage frame = MovieFrames::Render(movie_, 1, kStage);
         const QImage all = Area(strokes_, 0, strokes_.outlines.size() - 1);
-        QVERIFY2(Compare(frame, all, IsFaint).Iou() > 0.9, "faint character differs from its outlines");
+        QVERIFY2(Compare(frame, all, IsFaint).Iou() > 0.9,
+                 "faint character differs from its outlines");
         QCOMPARE(Compare(frame, all, IsDark).found, 0);
         QCOMPARE(Compare(frame, all, IsPen).found, 0);
     }
@@ -111,18 +119,23 @@ private slots:
     void penGrowsAlongTheStroke() {
         QFETCH(int, stroke);
         const int done = plan_.strokeDoneFrames[stroke];
-        const int steps = StrokeOrderPlanner::FramesForStroke(MedianMask(strokes_.medians[stroke]).Length());
+        const int steps =
+            StrokeOrderPlanner::FramesForStroke(MedianMask(strokes_.medians[stroke]).Length());
         const QImage outline = Area(strokes_, stroke, stroke, 3);
         int previous = 0;
         for (int frame = done - steps + 1; frame < done; ++frame) {
             const Overlap pen = Compare(MovieFrames::Render(movie_, frame, kStage), outline, IsPen);
             const QString where = QStringLiteral("frame %1: ").arg(frame);
-            QVERIFY2(pen.Inside() > 0.98, qPrintable(where + QStringLiteral("pen outside the stroke")));
-            QVERIFY2(pen.found > previous, qPrintable(where + QStringLiteral("pen did not advance")));
-            QVERIFY2(pen.found < pen.expected, qPrintable(where + QStringLiteral("stroke whole too early")));
+            QVERIFY2(pen.Inside() > 0.98,
+                     qPrintable(where + QStringLiteral("pen outside the stroke")));
+            QVERIFY2(pen.found > previous,
+                     qPrintable(where + QStringLiteral("pen did not advance")));
+            QVERIFY2(pen.found < pen.expected,
+                     qPrintable(where + QStringLiteral("stroke whole too early")));
             previous = pen.found;
         }
-        const Overlap before = Compare(MovieFrames::Render(movie_, done - steps, kStage), outline, IsPen);
+        const Overlap before =
+            Compare(MovieFrames::Render(movie_, done - steps, kStage), outline, IsPen);
         QCOMPARE(before.found, 0);
     }
 
@@ -139,7 +152,8 @@ private slots:
 
     void loopsBackToTheFirstFrame() {
         const int count = MovieFrames::FrameCount(movie_);
-        QCOMPARE(MovieFrames::Render(movie_, count + 1, kStage), MovieFrames::Render(movie_, 1, kStage));
+        QCOMPARE(MovieFrames::Render(movie_, count + 1, kStage),
+                 MovieFrames::Render(movie_, 1, kStage));
         QCOMPARE(MovieFrames::Render(movie_, count + plan_.strokeDoneFrames[2], kStage),
                  MovieFrames::Render(movie_, plan_.strokeDoneFrames[2], kStage));
     }

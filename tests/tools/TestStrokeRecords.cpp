@@ -14,14 +14,22 @@ QString Describe(const Outline& outline) {
     auto point = [](QPointF p) { return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()); };
     for (const PathSegment& s : outline) {
         switch (s.kind) {
-            case PathSegment::Kind::Move: parts << QLatin1Char('M') + point(s.to); break;
-            case PathSegment::Kind::Line: parts << QLatin1Char('L') + point(s.to); break;
-            case PathSegment::Kind::Quad: parts << QLatin1Char('Q') + point(s.control1) + QLatin1Char(' ') + point(s.to); break;
-            case PathSegment::Kind::Cubic:
-                parts << QLatin1Char('C') + point(s.control1) + QLatin1Char(' ') + point(s.control2) +
-                             QLatin1Char(' ') + point(s.to);
+            case PathSegment::Kind::Move:
+                parts << QLatin1Char('M') + point(s.to);
                 break;
-            case PathSegment::Kind::Close: parts << QStringLiteral("Z"); break;
+            case PathSegment::Kind::Line:
+                parts << QLatin1Char('L') + point(s.to);
+                break;
+            case PathSegment::Kind::Quad:
+                parts << QLatin1Char('Q') + point(s.control1) + QLatin1Char(' ') + point(s.to);
+                break;
+            case PathSegment::Kind::Cubic:
+                parts << QLatin1Char('C') + point(s.control1) + QLatin1Char(' ') +
+                             point(s.control2) + QLatin1Char(' ') + point(s.to);
+                break;
+            case PathSegment::Kind::Close:
+                parts << QStringLiteral("Z");
+                break;
         }
     }
     return parts.join(QLatin1Char(' '));
@@ -34,18 +42,24 @@ const QByteArray kGoodStroke = R"("M 10 10 L 90 10 L 90 20 Z")";
 // The stroke data's path texts and per-character records, good and bad.
 class TestStrokeRecords : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void pathParses_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("parsed");
         QTest::newRow("the data's own style") << "M 518 382 Q 572 385 623 389 L 350 571 Z"
                                               << "M518,382 Q572,385 623,389 L350,571 Z";
-        QTest::newRow("cubic") << "M 0 0 C 1 2 3 4 5 6 Z" << "M0,0 C1,2 3,4 5,6 Z";
-        QTest::newRow("no blanks, commas") << "M1,2Q3,4,5,6Z" << "M1,2 Q3,4 5,6 Z";
-        QTest::newRow("repeated line coordinates") << "M 0 0 L 1 1 2 2" << "M0,0 L1,1 L2,2";
-        QTest::newRow("coordinates after M draw lines") << "M 0 0 5 5" << "M0,0 L5,5";
-        QTest::newRow("negative and fractional") << "M -1.5 -119 L 1e1 .5" << "M-1.5,-119 L10,0.5";
-        QTest::newRow("two contours") << "M 0 0 L 1 0 Z M 5 5 L 6 5 Z" << "M0,0 L1,0 Z M5,5 L6,5 Z";
+        QTest::newRow("cubic") << "M 0 0 C 1 2 3 4 5 6 Z"
+                               << "M0,0 C1,2 3,4 5,6 Z";
+        QTest::newRow("no blanks, commas") << "M1,2Q3,4,5,6Z"
+                                           << "M1,2 Q3,4 5,6 Z";
+        QTest::newRow("repeated line coordinates") << "M 0 0 L 1 1 2 2"
+                                                   << "M0,0 L1,1 L2,2";
+        QTest::newRow("coordinates after M draw lines") << "M 0 0 5 5"
+                                                        << "M0,0 L5,5";
+        QTest::newRow("negative and fractional") << "M -1.5 -119 L 1e1 .5"
+                                                 << "M-1.5,-119 L10,0.5";
+        QTest::newRow("two contours") << "M 0 0 L 1 0 Z M 5 5 L 6 5 Z"
+                                      << "M0,0 L1,0 Z M5,5 L6,5 Z";
     }
     void pathParses() {
         QFETCH(QString, text);
@@ -56,14 +70,22 @@ private slots:
     void pathRefused_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("elliptic arc") << "M 1 2 A 3 4 0 0 1 5 6" << "unknown path command 'A' at offset 6";
-        QTest::newRow("relative line") << "M 1 2 l 3 4" << "unknown path command 'l' at offset 6";
-        QTest::newRow("horizontal line") << "M 1 2 H 3" << "unknown path command 'H'";
-        QTest::newRow("no move first") << "L 1 2" << "path must start with M";
-        QTest::newRow("missing coordinate") << "M 1" << "number expected";
-        QTest::newRow("curve without end point") << "M 1 2 Q 3 4" << "number expected";
-        QTest::newRow("not a number") << "M 1 2 L x 4" << "number expected";
-        QTest::newRow("infinite") << "M 1 2 L inf 4" << "number expected";
+        QTest::newRow("elliptic arc") << "M 1 2 A 3 4 0 0 1 5 6"
+                                      << "unknown path command 'A' at offset 6";
+        QTest::newRow("relative line") << "M 1 2 l 3 4"
+                                       << "unknown path command 'l' at offset 6";
+        QTest::newRow("horizontal line") << "M 1 2 H 3"
+                                         << "unknown path command 'H'";
+        QTest::newRow("no move first") << "L 1 2"
+                                       << "path must start with M";
+        QTest::newRow("missing coordinate") << "M 1"
+                                            << "number expected";
+        QTest::newRow("curve without end point") << "M 1 2 Q 3 4"
+                                                 << "number expected";
+        QTest::newRow("not a number") << "M 1 2 L x 4"
+                                      << "number expected";
+        QTest::newRow("infinite") << "M 1 2 L inf 4"
+                                  << "number expected";
     }
     void pathRefused() {
         QFETCH(QString, text);
@@ -81,22 +103,26 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("not JSON") << QByteArray("{\"strokes\": [") << "not a JSON object";
         QTest::newRow("an array") << QByteArray("[]") << "not a JSON object";
-        QTest::newRow("no strokes") << QByteArray(R"({"strokes": [], "medians": []})") << "no strokes";
-        QTest::newRow("no medians at all") << QByteArray(R"({"strokes": [)" + kGoodStroke + "]}")
-                                           << "1 strokes but 0 medians";
-        QTest::newRow("empty median") << QByteArray(R"({"strokes": [)" + kGoodStroke + "," + kGoodStroke +
-                                                    R"(], "medians": [[[1, 2], [3, 4]], []]})")
-                                      << "stroke 2: no median";
-        QTest::newRow("median point not a pair") << QByteArray(R"({"strokes": [)" + kGoodStroke +
-                                                               R"(], "medians": [[[1]]]})")
-                                                 << "stroke 1: median point is not a pair";
-        QTest::newRow("median point with text") << QByteArray(R"({"strokes": [)" + kGoodStroke +
-                                                              R"(], "medians": [[["1", 2]]]})")
-                                                << "stroke 1: median point is not a pair";
-        QTest::newRow("unknown path command") << QByteArray(R"({"strokes": ["M 1 2 A 3 4"], "medians": [[[1, 2]]]})")
-                                              << "stroke 1: unknown path command 'A'";
-        QTest::newRow("outline not a text") << QByteArray(R"({"strokes": [7], "medians": [[[1, 2]]]})")
-                                            << "stroke 1: outline is not a text";
+        QTest::newRow("no strokes")
+            << QByteArray(R"({"strokes": [], "medians": []})") << "no strokes";
+        QTest::newRow("no medians at all")
+            << QByteArray(R"({"strokes": [)" + kGoodStroke + "]}") << "1 strokes but 0 medians";
+        QTest::newRow("empty median")
+            << QByteArray(R"({"strokes": [)" + kGoodStroke + "," + kGoodStroke +
+                          R"(], "medians": [[[1, 2], [3, 4]], []]})")
+            << "stroke 2: no median";
+        QTest::newRow("median point not a pair")
+            << QByteArray(R"({"strokes": [)" + kGoodStroke + R"(], "medians": [[[1]]]})")
+            << "stroke 1: median point is not a pair";
+        QTest::newRow("median point with text")
+            << QByteArray(R"({"strokes": [)" + kGoodStroke + R"(], "medians": [[["1", 2]]]})")
+            << "stroke 1: median point is not a pair";
+        QTest::newRow("unknown path command")
+            << QByteArray(R"({"strokes": ["M 1 2 A 3 4"], "medians": [[[1, 2]]]})")
+            << "stroke 1: unknown path command 'A'";
+        QTest::newRow("outline not a text")
+            << QByteArray(R"({"strokes": [7], "medians": [[[1, 2]]]})")
+            << "stroke 1: outline is not a text";
     }
     void recordRefused() {
         QFETCH(QByteArray, json);
@@ -122,7 +148,8 @@ private slots:
 
     void missingAndBadRecordsAreReportedAndCounted() {
         QTemporaryDir folder;
-        Fixtures::WriteFile(folder.filePath(QStringLiteral("乙.json")), R"({"strokes": ["M 1 2 Z"], "medians": [[]]})");
+        Fixtures::WriteFile(folder.filePath(QStringLiteral("乙.json")),
+                            R"({"strokes": ["M 1 2 Z"], "medians": [[]]})");
         const StrokeLibrary library(folder.path());
         Diagnostics diagnostics;
         diagnostics.SetEcho(false);
@@ -131,7 +158,8 @@ private slots:
         QCOMPARE(diagnostics.Count(Problem::MalformedStrokeData), 1);
         QCOMPARE(diagnostics.Count(Problem::NoStrokeData), 1);
         const QStringList lines = diagnostics.Lines();
-        QVERIFY2(lines[0].startsWith(QStringLiteral("U+4E59 乙 (")) && lines[0].contains(QStringLiteral("乙.json")) &&
+        QVERIFY2(lines[0].startsWith(QStringLiteral("U+4E59 乙 (")) &&
+                     lines[0].contains(QStringLiteral("乙.json")) &&
                      lines[0].endsWith(QStringLiteral("stroke 1: no median")),
                  qPrintable(lines[0]));
         QVERIFY2(lines[1].startsWith(QStringLiteral("U+4E00 一")), qPrintable(lines[1]));

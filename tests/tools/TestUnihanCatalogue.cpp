@@ -28,11 +28,13 @@ class TestUnihanCatalogue : public QObject {
     UnihanDatabase real_;
     Diagnostics realDiagnostics_;
 
-private slots:
+  private slots:
     void initTestCase() {
         realDiagnostics_.SetEcho(false);
-        for (const char* name : {"Unihan_DictionaryLikeData.txt", "Unihan_Readings.txt", "Unihan_Variants.txt"}) {
-            const QString path = InputFile::Locate(QStringLiteral(SHIZI_UNIHAN_DATA "/") + QLatin1String(name));
+        for (const char* name :
+             {"Unihan_DictionaryLikeData.txt", "Unihan_Readings.txt", "Unihan_Variants.txt"}) {
+            const QString path =
+                InputFile::Locate(QStringLiteral(SHIZI_UNIHAN_DATA "/") + QLatin1String(name));
             QVERIFY2(!path.isEmpty(), name);
             real_.Read(path, realDiagnostics_);
         }
@@ -41,22 +43,34 @@ private slots:
     void malformedLineIsReportedWithFileAndLine_data() {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("message");
-        QTest::newRow("spaces instead of tabs") << "U+6C34 kGradeLevel 1" << "separated by tabs";
-        QTest::newRow("one tab only") << "U+6C34\tkGradeLevel" << "separated by tabs";
-        QTest::newRow("code point without U+") << "6C34\tkGradeLevel\t1" << "bad code point";
-        QTest::newRow("code point beyond Unicode") << "U+110000\tkMandarin\tshuǐ" << "bad code point";
-        QTest::newRow("code point not hex") << "U+6G34\tkMandarin\tshuǐ" << "bad code point";
-        QTest::newRow("field without k") << "U+6C34\tGradeLevel\t1" << "bad field name";
-        QTest::newRow("empty value") << "U+6C34\tkMandarin\t " << "empty value";
-        QTest::newRow("grade seven") << "U+6C34\tkGradeLevel\t7" << "not 1 to 6";
-        QTest::newRow("grade in words") << "U+6C34\tkGradeLevel\tone" << "not 1 to 6";
-        QTest::newRow("variant not a code point") << "U+6C34\tkSimplifiedVariant\t6C34" << "bad variant";
-        QTest::newRow("reading with tone digit") << "U+6C34\tkMandarin\tshui3" << "bad reading";
+        QTest::newRow("spaces instead of tabs") << "U+6C34 kGradeLevel 1"
+                                                << "separated by tabs";
+        QTest::newRow("one tab only") << "U+6C34\tkGradeLevel"
+                                      << "separated by tabs";
+        QTest::newRow("code point without U+") << "6C34\tkGradeLevel\t1"
+                                               << "bad code point";
+        QTest::newRow("code point beyond Unicode") << "U+110000\tkMandarin\tshuǐ"
+                                                   << "bad code point";
+        QTest::newRow("code point not hex") << "U+6G34\tkMandarin\tshuǐ"
+                                            << "bad code point";
+        QTest::newRow("field without k") << "U+6C34\tGradeLevel\t1"
+                                         << "bad field name";
+        QTest::newRow("empty value") << "U+6C34\tkMandarin\t "
+                                     << "empty value";
+        QTest::newRow("grade seven") << "U+6C34\tkGradeLevel\t7"
+                                     << "not 1 to 6";
+        QTest::newRow("grade in words") << "U+6C34\tkGradeLevel\tone"
+                                        << "not 1 to 6";
+        QTest::newRow("variant not a code point") << "U+6C34\tkSimplifiedVariant\t6C34"
+                                                  << "bad variant";
+        QTest::newRow("reading with tone digit") << "U+6C34\tkMandarin\tshui3"
+                                                 << "bad reading";
     }
     void malformedLineIsReportedWithFileAndLine() {
         QFETCH(QString, line);
         QFETCH(QString, message);
-        const QByteArray text = "# comment\nU+6211\tkGradeLevel\t1\n" + line.toUtf8() + "\nU+6211\tkMandarin\twǒ\n";
+        const QByteArray text =
+            "# comment\nU+6211\tkGradeLevel\t1\n" + line.toUtf8() + "\nU+6211\tkMandarin\twǒ\n";
         UnihanDatabase unihan;
         Diagnostics diagnostics;
         diagnostics.SetEcho(false);
@@ -73,7 +87,8 @@ private slots:
     void wellFormedLinesRaiseNothing() {
         const QByteArray text =
             "#\tkMandarin\n\nU+6C34\tkMandarin\tshuǐ\r\nU+4E48\tkSimplifiedVariant\tU+4E48 U+9EBD\n"
-            "U+4E48\tkSemanticVariant\tU+5E7A<kMatthews\nU+4E48\tkSomeFutureField\tanything at all\n"
+            "U+4E48\tkSemanticVariant\tU+5E7A<kMatthews\nU+4E48\tkSomeFutureField\tanything at "
+            "all\n"
             "U+5171\tkMandarin\tgòng gōng";
         UnihanDatabase unihan;
         Diagnostics diagnostics;
@@ -90,11 +105,17 @@ private slots:
         QTest::addColumn<int>("grade");
         QTest::addColumn<QString>("reading");
         QTest::addColumn<QString>("source");
-        QTest::newRow("traditional 學 becomes 学, graded lower than 学 itself") << "学" << 2 << "xué" << "學";
-        QTest::newRow("simplified 体 graded lower than its traditional 體") << "体" << 1 << "tǐ" << "体";
-        QTest::newRow("first of several variants") << "干" << 5 << "gān" << "乾";
-        QTest::newRow("no variant: stays as it is") << "我" << 1 << "wǒ" << "我";
-        QTest::newRow("reading of the source when the target has none") << "为" << 2 << "wèi" << "為";
+        QTest::newRow("traditional 學 becomes 学, graded lower than 学 itself")
+            << "学" << 2 << "xué"
+            << "學";
+        QTest::newRow("simplified 体 graded lower than its traditional 體") << "体" << 1 << "tǐ"
+                                                                            << "体";
+        QTest::newRow("first of several variants") << "干" << 5 << "gān"
+                                                   << "乾";
+        QTest::newRow("no variant: stays as it is") << "我" << 1 << "wǒ"
+                                                    << "我";
+        QTest::newRow("reading of the source when the target has none") << "为" << 2 << "wèi"
+                                                                        << "為";
     }
     void simplifiedFormsAndLowestGrades() {
         QFETCH(QString, character);
@@ -103,7 +124,8 @@ private slots:
         QFETCH(QString, source);
         Diagnostics diagnostics;
         diagnostics.SetEcho(false);
-        const std::vector<CatalogueEntry> entries = CharacterCatalogue::Build(Fixture(diagnostics), diagnostics);
+        const std::vector<CatalogueEntry> entries =
+            CharacterCatalogue::Build(Fixture(diagnostics), diagnostics);
         const CatalogueEntry* entry = Find(entries, First(character));
         QVERIFY(entry);
         QCOMPARE(entry->grade, grade);
@@ -114,9 +136,11 @@ private slots:
     void catalogueListsEachCharacterOnceInGradeOrder() {
         Diagnostics diagnostics;
         diagnostics.SetEcho(false);
-        const std::vector<CatalogueEntry> entries = CharacterCatalogue::Build(Fixture(diagnostics), diagnostics);
+        const std::vector<CatalogueEntry> entries =
+            CharacterCatalogue::Build(Fixture(diagnostics), diagnostics);
         QStringList listed;
-        for (const CatalogueEntry& entry : entries) listed << entry.Text() + QString::number(entry.grade);
+        for (const CatalogueEntry& entry : entries)
+            listed << entry.Text() + QString::number(entry.grade);
         // 學 and 学, 體 and 体 each give one row; 一 has no grade; 麽 has no reading.
         QCOMPARE(listed, (QStringList{"体1", "我1", "为2", "学2", "干5"}));
         QCOMPARE(diagnostics.Count(Problem::NoReading), 1);
@@ -128,14 +152,22 @@ private slots:
         QTest::addColumn<int>("grade");
         QTest::addColumn<QString>("reading");
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("一") << "一" << 1 << "yī" << "yi1_4e00";
-        QTest::newRow("我") << "我" << 1 << "wǒ" << "wo3_6211";
-        QTest::newRow("学 from 學") << "学" << 1 << "xué" << "xue2_5b66";
-        QTest::newRow("体 from 體") << "体" << 1 << "tǐ" << "ti3_4f53";
-        QTest::newRow("们 from 們, neutral tone") << "们" << 1 << "men" << "men5_4eec";
-        QTest::newRow("为 from 為") << "为" << 2 << "wèi" << "wei4_4e3a";
-        QTest::newRow("女, ü") << "女" << 1 << "nǚ" << "nv3_5973";
-        QTest::newRow("绿 from 綠, ü") << "绿" << 1 << "lǜ" << "lv4_7eff";
+        QTest::newRow("一") << "一" << 1 << "yī"
+                            << "yi1_4e00";
+        QTest::newRow("我") << "我" << 1 << "wǒ"
+                            << "wo3_6211";
+        QTest::newRow("学 from 學") << "学" << 1 << "xué"
+                                    << "xue2_5b66";
+        QTest::newRow("体 from 體") << "体" << 1 << "tǐ"
+                                    << "ti3_4f53";
+        QTest::newRow("们 from 們, neutral tone") << "们" << 1 << "men"
+                                                  << "men5_4eec";
+        QTest::newRow("为 from 為") << "为" << 2 << "wèi"
+                                    << "wei4_4e3a";
+        QTest::newRow("女, ü") << "女" << 1 << "nǚ"
+                               << "nv3_5973";
+        QTest::newRow("绿 from 綠, ü") << "绿" << 1 << "lǜ"
+                                       << "lv4_7eff";
     }
     void knownCharactersFromTheInstalledTables() {
         QFETCH(QString, character);
@@ -166,15 +198,24 @@ private slots:
     void numberedPinyin_data() {
         QTest::addColumn<QString>("marked");
         QTest::addColumn<QString>("numbered");
-        QTest::newRow("first tone") << "yī" << "yi1";
-        QTest::newRow("second tone") << "xué" << "xue2";
-        QTest::newRow("third tone") << "wǒ" << "wo3";
-        QTest::newRow("fourth tone") << "wèi" << "wei4";
-        QTest::newRow("neutral tone") << "de" << "de5";
-        QTest::newRow("ü with tone") << "lǜ" << "lv4";
-        QTest::newRow("ü without tone") << "lü" << "lv5";
-        QTest::newRow("capital letter") << "Shuǐ" << "shui3";
-        QTest::newRow("syllabic n") << "ǹg" << "ng4";
+        QTest::newRow("first tone") << "yī"
+                                    << "yi1";
+        QTest::newRow("second tone") << "xué"
+                                     << "xue2";
+        QTest::newRow("third tone") << "wǒ"
+                                    << "wo3";
+        QTest::newRow("fourth tone") << "wèi"
+                                     << "wei4";
+        QTest::newRow("neutral tone") << "de"
+                                      << "de5";
+        QTest::newRow("ü with tone") << "lǜ"
+                                     << "lv4";
+        QTest::newRow("ü without tone") << "lü"
+                                        << "lv5";
+        QTest::newRow("capital letter") << "Shuǐ"
+                                        << "shui3";
+        QTest::newRow("syllabic n") << "ǹg"
+                                    << "ng4";
     }
     void numberedPinyin() {
         QFETCH(QString, marked);
@@ -182,7 +223,7 @@ private slots:
         QCOMPARE(Pinyin::Numbered(marked), numbered);
     }
 
-private:
+  private:
     static UnihanDatabase Fixture(Diagnostics& diagnostics) {
         UnihanDatabase unihan;
         unihan.ReadText(
@@ -192,7 +233,8 @@ private:
             "U+5B78\tkSimplifiedVariant\tU+5B66\nU+9AD4\tkSimplifiedVariant\tU+4F53\n"
             "U+4E7E\tkSimplifiedVariant\tU+5E72 U+4E7E\nU+70BA\tkSimplifiedVariant\tU+4E3A\n"
             "U+5B66\tkMandarin\txué\nU+5B78\tkMandarin\txiáo\nU+4F53\tkMandarin\ttǐ\n"
-            "U+5E72\tkMandarin\tgān\nU+6211\tkMandarin\twǒ\nU+70BA\tkMandarin\twèi\nU+4E00\tkMandarin\tyī\n",
+            "U+5E72\tkMandarin\tgān\nU+6211\tkMandarin\twǒ\nU+70BA\tkMandarin\twèi\nU+"
+            "4E00\tkMandarin\tyī\n",
             QStringLiteral("fixture.txt"), diagnostics);
         return unihan;
     }

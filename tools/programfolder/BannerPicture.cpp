@@ -5,8 +5,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <memory>
-#include <vector>
 #include <stdexcept>
+#include <vector>
 
 namespace programfolder {
 
@@ -56,8 +56,8 @@ QByteArray BannerPicture::EncodeGif(const QImage& image) {
     }
     int colours = 256;
     GifColorType palette[256] = {};
-    Check(GifQuantizeBuffer(rgb.width(), rgb.height(), &colours, red.data(), green.data(), blue.data(),
-                            pixels.data(), palette),
+    Check(GifQuantizeBuffer(rgb.width(), rgb.height(), &colours, red.data(), green.data(),
+                            blue.data(), pixels.data(), palette),
           "palette");
     return Encode(rgb.size(), pixels, palette);
 }
@@ -69,11 +69,12 @@ QByteArray BannerPicture::Encode(QSize size, const std::vector<GifByteType>& pix
     std::unique_ptr<GifFileType, GifCloser> gif(EGifOpen(&out, AppendBytes, &error));
     if (!gif) throw std::runtime_error("GIF encoder: cannot start");
     std::unique_ptr<ColorMapObject, decltype(&GifFreeMapObject)> map(GifMakeMapObject(256, palette),
-                                                                    &GifFreeMapObject);
+                                                                     &GifFreeMapObject);
     Check(EGifPutScreenDesc(gif.get(), size.width(), size.height(), 8, 0, map.get()), "screen");
     Check(EGifPutImageDesc(gif.get(), 0, 0, size.width(), size.height(), false, nullptr), "image");
     for (int y = 0; y < size.height(); ++y)
-        Check(EGifPutLine(gif.get(), const_cast<GifByteType*>(&pixels[y * size.width()]), size.width()),
+        Check(EGifPutLine(gif.get(), const_cast<GifByteType*>(&pixels[y * size.width()]),
+                          size.width()),
               "pixels");
     gif.reset();  // writes the trailer
     return out;

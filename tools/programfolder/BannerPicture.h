@@ -14,7 +14,7 @@ namespace programfolder {
 // a click, drawn from the Chinese font's glyph outlines so it looks the same
 // on every machine, and stored as a GIF.
 class BannerPicture {
-public:
+  public:
     static constexpr int kWidth = 448;
     static constexpr int kHeight = 25;
 
@@ -24,7 +24,7 @@ public:
     // if giflib refuses.
     static QByteArray EncodeGif(const QImage& image);
 
-private:
+  private:
     static QByteArray Encode(QSize size, const std::vector<GifByteType>& pixels,
                              const GifColorType* palette);
 

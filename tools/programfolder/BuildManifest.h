@@ -10,7 +10,7 @@ namespace programfolder {
 // a small text file beside the program folder's contents, so a rebuild
 // remakes only the files whose inputs changed.
 class BuildManifest {
-public:
+  public:
     explicit BuildManifest(QString path);
 
     bool IsCurrent(const QString& file, const QByteArray& inputHash) const;
@@ -19,7 +19,7 @@ public:
     QStringList Files() const { return entries_.keys(); }
     void Save() const;
 
-private:
+  private:
     QString path_;
     QMap<QString, QByteArray> entries_;
 };

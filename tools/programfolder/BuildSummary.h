@@ -9,9 +9,9 @@ namespace programfolder {
 
 // The figures a build ends with.
 struct BuildSummary {
-    int gradedCodePoints = 0;   // code points Unihan gives a grade
-    int catalogued = 0;         // characters after simplification and de-duplication
-    int considered = 0;         // after the character limit
+    int gradedCodePoints = 0;  // code points Unihan gives a grade
+    int catalogued = 0;        // characters after simplification and de-duplication
+    int considered = 0;        // after the character limit
     std::map<int, int> rowsPerGrade;
     int rows = 0;
     int moviesWritten = 0;

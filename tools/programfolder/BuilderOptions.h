@@ -12,9 +12,9 @@ struct BuilderOptions {
     QString pinyinFont = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     QString chineseFont = QStringLiteral("/usr/share/fonts/truetype/arphic/uming.ttc");
     QString docFolder = QStringLiteral("/usr/share/doc");  // licences of the Debian packages
-    QString password;  // data0's; the installation's when empty
-    int limit = 0;     // at most this many characters, 0 for all
-    int jobs = 0;      // worker threads, 0 for one per core
+    QString password;                                      // data0's; the installation's when empty
+    int limit = 0;  // at most this many characters, 0 for all
+    int jobs = 0;   // worker threads, 0 for one per core
 };
 
 }  // namespace programfolder

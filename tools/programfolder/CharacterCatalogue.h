@@ -23,12 +23,12 @@ struct CatalogueEntry {
 // Every character Unihan gives a primary-school grade, turned into its
 // simplified form; a character reached twice keeps its lowest grade.
 class CharacterCatalogue {
-public:
+  public:
     // Sorted by grade, then code point.
     static std::vector<CatalogueEntry> Build(const UnihanDatabase& unihan,
                                              Diagnostics& diagnostics);
 
-private:
+  private:
     static QString ReadingOf(const UnihanDatabase& unihan, char32_t target,
                              const UnihanRecord& source);
 };

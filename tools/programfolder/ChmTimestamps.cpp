@@ -18,7 +18,8 @@ struct Cursor {
     qint64 position;
 
     void Need(qint64 count) const {
-        if (position < 0 || position + count > bytes.size()) throw ChmLayoutError("help file: truncated");
+        if (position < 0 || position + count > bytes.size())
+            throw ChmLayoutError("help file: truncated");
     }
     quint32 U32At(qint64 at) const {
         Cursor(bytes, at).Need(4);
@@ -71,8 +72,8 @@ ChmTimestamps::Place ChmTimestamps::SystemFile(const QByteArray& chm) {
 }
 
 // Where the named file lies in the content section; offset -1 if not here.
-ChmTimestamps::Place ChmTimestamps::FindInChunk(const QByteArray& chm, qint64 chunk, qint64 chunkSize,
-                                  QByteArrayView name) {
+ChmTimestamps::Place ChmTimestamps::FindInChunk(const QByteArray& chm, qint64 chunk,
+                                                qint64 chunkSize, QByteArrayView name) {
     if (chm.mid(chunk, 4) != "PMGL") return {};
     Cursor cursor{chm, chunk + 0x14};
     const qint64 end = chunk + chunkSize - cursor.U32At(chunk + 4);

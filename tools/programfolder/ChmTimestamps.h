@@ -6,7 +6,7 @@
 namespace programfolder {
 
 class ChmLayoutError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -14,11 +14,11 @@ public:
 // and in the #SYSTEM record with code 10. Zeroing both makes the file depend
 // on its pages alone; no reader checks either value.
 class ChmTimestamps {
-public:
+  public:
     // Throws ChmLayoutError when the file is not laid out as chmcmd writes it.
     static void Clear(QByteArray& chm);
 
-private:
+  private:
     struct Place {
         qint64 offset = -1;
         qint64 length = 0;

@@ -30,8 +30,8 @@ void BindCharacter(SqliteStatement& insert, const CharacterRow& row) {
 }
 
 std::vector<int> SettingsValues(const SettingsRow& s) {
-    return {s.rangeLevel, s.runCount,   s.selectedCount, s.repeatCount,
-            s.notice,     s.screenWidth, s.screenHeight, s.refreshRate};
+    return {s.rangeLevel, s.runCount,    s.selectedCount, s.repeatCount,
+            s.notice,     s.screenWidth, s.screenHeight,  s.refreshRate};
 }
 
 }  // namespace
@@ -48,9 +48,11 @@ void Data0Writer::Write(const QString& path, const std::vector<CharacterRow>& ch
         throw;
     }
     // rename() replaces the old file in one step; QFile::rename would refuse.
-    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0) {
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) !=
+        0) {
         QFile::remove(partial);
-        throw DatabaseWriteError(qPrintable(path + QStringLiteral(": cannot put the new file in place")));
+        throw DatabaseWriteError(
+            qPrintable(path + QStringLiteral(": cannot put the new file in place")));
     }
 }
 
@@ -70,7 +72,8 @@ void Data0Writer::Fill(const QString& path, const std::vector<CharacterRow>& cha
     }
     SqliteStatement insertSettings = db.Prepare(kInsertSettings);
     const std::vector<int> values = SettingsValues(settings);
-    for (size_t i = 0; i < values.size(); ++i) insertSettings.Bind(static_cast<int>(i) + 1, values[i]);
+    for (size_t i = 0; i < values.size(); ++i)
+        insertSettings.Bind(static_cast<int>(i) + 1, values[i]);
     insertSettings.Execute();
     db.Execute("COMMIT");
 }
@@ -91,9 +94,14 @@ QByteArray Data0Writer::ContentHash(const std::vector<CharacterRow>& characters,
                                     const SettingsRow& settings) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (const CharacterRow& r : characters) {
-        const QStringList fields{QString::number(r.number), QString::number(r.sequence), r.name,
-                                 r.fileName, r.category, QString::number(r.grade),
-                                 QString::number(r.seconds), QString::number(r.selected)};
+        const QStringList fields{QString::number(r.number),
+                                 QString::number(r.sequence),
+                                 r.name,
+                                 r.fileName,
+                                 r.category,
+                                 QString::number(r.grade),
+                                 QString::number(r.seconds),
+                                 QString::number(r.selected)};
         hash.addData((fields.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8());
     }
     for (int value : SettingsValues(settings)) hash.addData(QByteArray::number(value) + '\t');

@@ -21,18 +21,18 @@ struct CharacterRow {
 
 // The one row of 表2, with the values a first run starts from.
 struct SettingsRow {
-    int rangeLevel = 1;      // 年级档
-    int runCount = 0;        // 次数
-    int selectedCount = 0;   // 选定错
-    int repeatCount = 2;     // 复读次数
-    int notice = 0;          // 注意
-    int screenWidth = 0;     // 水平分辨率
-    int screenHeight = 0;    // 垂直分辨率
-    int refreshRate = 0;     // 刷新频率
+    int rangeLevel = 1;     // 年级档
+    int runCount = 0;       // 次数
+    int selectedCount = 0;  // 选定错
+    int repeatCount = 2;    // 复读次数
+    int notice = 0;         // 注意
+    int screenWidth = 0;    // 水平分辨率
+    int screenHeight = 0;   // 垂直分辨率
+    int refreshRate = 0;    // 刷新频率
 };
 
 class DatabaseWriteError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -40,7 +40,7 @@ public:
 // so two files never match byte for byte; their content does, which is what
 // ContentHash identifies.
 class Data0Writer {
-public:
+  public:
     // Made beside `path` under another name and renamed over it when
     // complete: a failure never leaves a half-made data0.
     static void Write(const QString& path, const std::vector<CharacterRow>& characters,
@@ -50,7 +50,7 @@ public:
     static QByteArray ContentHash(const std::vector<CharacterRow>& characters,
                                   const SettingsRow& settings);
 
-private:
+  private:
     static void Fill(const QString& path, const std::vector<CharacterRow>& characters,
                      const SettingsRow& settings, const QString& password);
 };

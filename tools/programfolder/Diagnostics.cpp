@@ -31,17 +31,24 @@ QStringList Diagnostics::Lines() const {
 
 QString Diagnostics::Name(Problem problem) {
     switch (problem) {
-        case Problem::MalformedUnihanLine: return QStringLiteral("malformed Unihan lines");
-        case Problem::NoReading: return QStringLiteral("characters without a reading");
-        case Problem::NoStrokeData: return QStringLiteral("characters without stroke data");
-        case Problem::MalformedStrokeData: return QStringLiteral("malformed stroke records");
-        case Problem::MissingFile: return QStringLiteral("missing input files");
+        case Problem::MalformedUnihanLine:
+            return QStringLiteral("malformed Unihan lines");
+        case Problem::NoReading:
+            return QStringLiteral("characters without a reading");
+        case Problem::NoStrokeData:
+            return QStringLiteral("characters without stroke data");
+        case Problem::MalformedStrokeData:
+            return QStringLiteral("malformed stroke records");
+        case Problem::MissingFile:
+            return QStringLiteral("missing input files");
     }
     return {};
 }
 
 QString Diagnostics::CharacterPlace(char32_t character) {
-    return QStringLiteral("U+%1 ").arg(static_cast<uint>(character), 4, 16, QLatin1Char('0')).toUpper() +
+    return QStringLiteral("U+%1 ")
+               .arg(static_cast<uint>(character), 4, 16, QLatin1Char('0'))
+               .toUpper() +
            QString::fromUcs4(&character, 1);
 }
 

@@ -21,7 +21,7 @@ enum class Problem {
 // file and line, or a character) and is printed at once; the counts go into
 // the summary. Safe to use from the movie workers.
 class Diagnostics {
-public:
+  public:
     // Set before the first report; tests collect the lines instead.
     void SetEcho(bool echo) { echo_ = echo; }
     void Report(Problem problem, const QString& where, const QString& what);
@@ -32,7 +32,7 @@ public:
     // How a report names a character: "U+6211 我".
     static QString CharacterPlace(char32_t character);
 
-private:
+  private:
     mutable std::mutex mutex_;
     QMap<Problem, int> counts_;
     QStringList lines_;

@@ -24,7 +24,9 @@ struct Collector {
     }
 };
 
-Collector& Of(void* user) { return *static_cast<Collector*>(user); }
+Collector& Of(void* user) {
+    return *static_cast<Collector*>(user);
+}
 
 int MoveTo(const FT_Vector* to, void* user) {
     Of(user).Add(Kind::Move, Of(user).Map(to));

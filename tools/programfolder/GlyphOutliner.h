@@ -14,7 +14,7 @@ namespace programfolder {
 // Glyph outlines of a font file, read through FreeType, for text that a movie
 // or picture draws as shapes of its own. Safe to share between threads.
 class GlyphOutliner {
-public:
+  public:
     // Throws InputError when the font cannot be opened.
     explicit GlyphOutliner(const QString& fontPath, int faceIndex = 0);
     ~GlyphOutliner();
@@ -27,7 +27,7 @@ public:
     Outline Line(const QString& text, double size, double* width = nullptr) const;
     const QString& FontPath() const { return fontPath_; }
 
-private:
+  private:
     struct Glyph {
         Outline outline;  // em = 1
         double advance = 0;

@@ -17,7 +17,8 @@ QByteArray HelpCompiler::Compile() {
     ExtractPages(folder.path());
     RunCompiler(folder.path());
     QFile compiled(folder.filePath(QStringLiteral("help.chm")));
-    if (!compiled.open(QIODevice::ReadOnly)) throw HelpCompileError("help: chmcmd wrote no help.chm");
+    if (!compiled.open(QIODevice::ReadOnly))
+        throw HelpCompileError("help: chmcmd wrote no help.chm");
     QByteArray chm = compiled.readAll();
     try {
         ChmTimestamps::Clear(chm);
@@ -42,7 +43,8 @@ void HelpCompiler::ExtractPages(const QString& folder) {
 
 void HelpCompiler::RunCompiler(const QString& folder) {
     const QString chmcmd = CompilerPath();
-    if (chmcmd.isEmpty()) throw HelpCompileError("help: chmcmd not found (Debian package fp-utils)");
+    if (chmcmd.isEmpty())
+        throw HelpCompileError("help: chmcmd not found (Debian package fp-utils)");
     QProcess process;
     process.setWorkingDirectory(folder);
     process.setProcessChannelMode(QProcess::MergedChannels);

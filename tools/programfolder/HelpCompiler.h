@@ -7,7 +7,7 @@
 namespace programfolder {
 
 class HelpCompileError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -15,12 +15,12 @@ public:
 // file with Debian's chmcmd, the compile time taken out so the same pages
 // always give the same bytes.
 class HelpCompiler {
-public:
+  public:
     // Throws HelpCompileError when chmcmd is missing or fails.
     static QByteArray Compile();
     static QString CompilerPath();
 
-private:
+  private:
     static void ExtractPages(const QString& folder);
     static void RunCompiler(const QString& folder);
 };

@@ -16,8 +16,10 @@ const QString kSubtitle = QStringLiteral("小学生认字练习");
 
 Outline Rectangle(const QRectF& r) {
     using S = PathSegment::Kind;
-    return {{S::Move, r.topLeft(), {}, {}},     {S::Line, r.topRight(), {}, {}},
-            {S::Line, r.bottomRight(), {}, {}}, {S::Line, r.bottomLeft(), {}, {}},
+    return {{S::Move, r.topLeft(), {}, {}},
+            {S::Line, r.topRight(), {}, {}},
+            {S::Line, r.bottomRight(), {}, {}},
+            {S::Line, r.bottomLeft(), {}, {}},
             {S::Close, {}, {}, {}}};
 }
 
@@ -37,7 +39,8 @@ MoviePlan IntroPlanner::Plan() const {
     PlannedShape card{Rectangle(QRectF(34, 30, 380, 276)), kCard, 3, kCardBorder};
     plan.frames[0].changes.push_back({Kind::Place, 1, plan.AddShape(card), 0, {}, {}});
     for (int i = 0; i < 2; ++i) {
-        const int shape = plan.AddShape({CentredText(kTitle.mid(i, 1), 120), kTitleColours[i], 0, {}});
+        const int shape =
+            plan.AddShape({CentredText(kTitle.mid(i, 1), 120), kTitleColours[i], 0, {}});
         Animate(plan, 2 + i, shape, QPointF(154 + 140 * i, 150), 1 + 10 * i, 12, 0.3);
     }
     const int subtitle = plan.AddShape({CentredText(kSubtitle, 30), kSubtitleColour, 0, {}});

@@ -9,7 +9,7 @@ namespace programfolder {
 // character on a light card, the subtitle follows, and the whole is held
 // before it starts again.
 class IntroPlanner {
-public:
+  public:
     static constexpr int kStageWidth = 448;  // the start screen's movie panel
     static constexpr int kStageHeight = 336;
     static constexpr int kFrames = 72;
@@ -17,7 +17,7 @@ public:
     explicit IntroPlanner(const GlyphOutliner& font) : font_(font) {}
     MoviePlan Plan() const;
 
-private:
+  private:
     // A text outline moved so that its centre lies on the origin.
     Outline CentredText(const QString& text, double size) const;
     static void Animate(MoviePlan& plan, int depth, int shape, QPointF centre, int firstFrame,

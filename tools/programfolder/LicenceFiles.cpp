@@ -8,10 +8,14 @@ namespace programfolder {
 
 LicenceFiles::LicenceFiles(QString strokeFolder, QString docFolder) {
     sources_ = {
-        {QStringLiteral("hanzi-writer-data-ARPHICPL.txt"), strokeFolder + QStringLiteral("/ARPHICPL.TXT")},
-        {QStringLiteral("Unihan-terms-of-use.txt"), docFolder + QStringLiteral("/unicode-data/copyright")},
-        {QStringLiteral("DejaVu-fonts.txt"), docFolder + QStringLiteral("/fonts-dejavu-core/copyright")},
-        {QStringLiteral("AR-PL-UMing.txt"), docFolder + QStringLiteral("/fonts-arphic-uming/copyright")},
+        {QStringLiteral("hanzi-writer-data-ARPHICPL.txt"),
+         strokeFolder + QStringLiteral("/ARPHICPL.TXT")},
+        {QStringLiteral("Unihan-terms-of-use.txt"),
+         docFolder + QStringLiteral("/unicode-data/copyright")},
+        {QStringLiteral("DejaVu-fonts.txt"),
+         docFolder + QStringLiteral("/fonts-dejavu-core/copyright")},
+        {QStringLiteral("AR-PL-UMing.txt"),
+         docFolder + QStringLiteral("/fonts-arphic-uming/copyright")},
     };
 }
 
@@ -20,7 +24,8 @@ void LicenceFiles::Write(const QString& programFolder, Diagnostics& diagnostics)
     for (const Source& source : sources_) {
         QFile file(source.path);
         if (!file.open(QIODevice::ReadOnly)) {
-            diagnostics.Report(Problem::MissingFile, source.path, QStringLiteral("licence text not found"));
+            diagnostics.Report(Problem::MissingFile, source.path,
+                               QStringLiteral("licence text not found"));
             continue;
         }
         OutputFile::Write(folder + source.target, file.readAll());

@@ -10,7 +10,7 @@ namespace programfolder {
 // The licences of the data inside the generated files, copied next to them
 // into data/LICENSES with a note saying which covers what.
 class LicenceFiles {
-public:
+  public:
     struct Source {
         QString target;  // file name under data/LICENSES
         QString path;    // where the licence text is installed
@@ -21,7 +21,7 @@ public:
     void Write(const QString& programFolder, Diagnostics& diagnostics) const;
     const std::vector<Source>& Sources() const { return sources_; }
 
-private:
+  private:
     static QByteArray Note();
 
     std::vector<Source> sources_;

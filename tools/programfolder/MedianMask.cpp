@@ -31,7 +31,8 @@ Outline ToOutline(const QPainterPath& path) {
 }  // namespace
 
 MedianMask::MedianMask(std::vector<QPointF> median) : median_(std::move(median)) {
-    for (size_t i = 1; i < median_.size(); ++i) length_ += QLineF(median_[i - 1], median_[i]).length();
+    for (size_t i = 1; i < median_.size(); ++i)
+        length_ += QLineF(median_[i - 1], median_[i]).length();
 }
 
 std::vector<QPointF> MedianMask::Prefix(double distance) const {

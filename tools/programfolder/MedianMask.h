@@ -10,7 +10,7 @@ namespace programfolder {
 // The area a pen has covered moving along a stroke's median: the stroke drawn
 // so far is the stroke's outline seen through this area.
 class MedianMask {
-public:
+  public:
     explicit MedianMask(std::vector<QPointF> median);
 
     double Length() const { return length_; }
@@ -19,7 +19,7 @@ public:
     // outline without overlaps, so every fill rule draws it the same.
     Outline Covering(double distance, double radius) const;
 
-private:
+  private:
     std::vector<QPointF> Prefix(double distance) const;
 
     std::vector<QPointF> median_;

@@ -46,7 +46,8 @@ MovieOutcome MovieBatch::Make(const CatalogueEntry& entry) const {
     const std::optional<CharacterStrokes> strokes = library_.Load(entry.character, diagnostics_);
     if (!strokes) return outcome;
     outcome.strokes = static_cast<int>(strokes->outlines.size());
-    outcome.seconds = StrokeOrderPlanner::SecondsPerShowing(StrokeOrderPlanner::FrameCount(*strokes));
+    outcome.seconds =
+        StrokeOrderPlanner::SecondsPerShowing(StrokeOrderPlanner::FrameCount(*strokes));
     outcome.file = MovieFile(entry);
     outcome.inputHash = InputHash(*strokes, entry.reading);
     try {
@@ -69,7 +70,8 @@ QString MovieBatch::MovieFile(const CatalogueEntry& entry) {
 
 QByteArray MovieBatch::InputHash(const CharacterStrokes& strokes, const QString& reading) const {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QByteArray& part : {QByteArray(kMovieRevision), strokes.record, reading.toUtf8(), fontHash_}) {
+    for (const QByteArray& part :
+         {QByteArray(kMovieRevision), strokes.record, reading.toUtf8(), fontHash_}) {
         hash.addData(part);
         hash.addData(QByteArrayView("\0", 1));
     }

@@ -28,7 +28,7 @@ struct MovieOutcome {
 // Makes the stroke-order movies of many characters on all cores, skipping
 // those whose inputs are unchanged since the file was made.
 class MovieBatch {
-public:
+  public:
     MovieBatch(const StrokeLibrary& library, const StrokeOrderPlanner& planner,
                const BuildManifest& manifest, QString programFolder, QByteArray fontHash,
                Diagnostics& diagnostics);
@@ -40,7 +40,7 @@ public:
 
     static QString MovieFile(const CatalogueEntry& entry);
 
-private:
+  private:
     QByteArray InputHash(const CharacterStrokes& strokes, const QString& reading) const;
 
     const StrokeLibrary& library_;

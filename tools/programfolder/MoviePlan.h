@@ -14,7 +14,7 @@ namespace programfolder {
 // (y down) and, per frame, the changes to the display list.
 struct PlannedShape {
     Outline outline;
-    QColor fill;         // invalid: not filled
+    QColor fill;           // invalid: not filled
     double lineWidth = 0;  // pixels; 0: no line
     QColor lineColour;
 };

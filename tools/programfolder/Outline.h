@@ -36,13 +36,21 @@ inline QPainterPath ToPainterPath(const Outline& outline) {
     QPainterPath path;
     for (const PathSegment& segment : outline) {
         switch (segment.kind) {
-            case PathSegment::Kind::Move: path.moveTo(segment.to); break;
-            case PathSegment::Kind::Line: path.lineTo(segment.to); break;
-            case PathSegment::Kind::Quad: path.quadTo(segment.control1, segment.to); break;
+            case PathSegment::Kind::Move:
+                path.moveTo(segment.to);
+                break;
+            case PathSegment::Kind::Line:
+                path.lineTo(segment.to);
+                break;
+            case PathSegment::Kind::Quad:
+                path.quadTo(segment.control1, segment.to);
+                break;
             case PathSegment::Kind::Cubic:
                 path.cubicTo(segment.control1, segment.control2, segment.to);
                 break;
-            case PathSegment::Kind::Close: path.closeSubpath(); break;
+            case PathSegment::Kind::Close:
+                path.closeSubpath();
+                break;
         }
     }
     return path;

@@ -7,7 +7,7 @@
 namespace programfolder {
 
 class OutputError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -15,7 +15,7 @@ public:
 // when complete, so a reader never sees half a file. A file that already
 // holds exactly these bytes is left alone, keeping its time stamp.
 class OutputFile {
-public:
+  public:
     // True when the file was (re)written.
     static bool Write(const QString& path, const QByteArray& bytes);
 };

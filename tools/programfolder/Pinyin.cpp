@@ -6,11 +6,16 @@ namespace {
 
 int ToneOfMark(char16_t mark) {
     switch (mark) {
-        case 0x0304: return 1;  // macron
-        case 0x0301: return 2;  // acute
-        case 0x030C: return 3;  // caron
-        case 0x0300: return 4;  // grave
-        default: return 0;
+        case 0x0304:
+            return 1;  // macron
+        case 0x0301:
+            return 2;  // acute
+        case 0x030C:
+            return 3;  // caron
+        case 0x0300:
+            return 4;  // grave
+        default:
+            return 0;
     }
 }
 

@@ -62,12 +62,15 @@ BuildSummary ProgramFolderBuilder::Build() {
 std::vector<CatalogueEntry> ProgramFolderBuilder::ReadCatalogue() {
     UnihanDatabase unihan;
     for (const char* name : kUnihanFiles) {
-        const QString path = InputFile::Locate(options_.unihanFolder + QLatin1Char('/') + QLatin1String(name));
+        const QString path =
+            InputFile::Locate(options_.unihanFolder + QLatin1Char('/') + QLatin1String(name));
         if (path.isEmpty())
-            throw InputError(qPrintable(options_.unihanFolder + QStringLiteral(": no ") + QLatin1String(name)));
+            throw InputError(
+                qPrintable(options_.unihanFolder + QStringLiteral(": no ") + QLatin1String(name)));
         unihan.Read(path, diagnostics_);
     }
-    for (const auto& [codePoint, record] : unihan.Records()) summary_.gradedCodePoints += record.grade > 0;
+    for (const auto& [codePoint, record] : unihan.Records())
+        summary_.gradedCodePoints += record.grade > 0;
     std::vector<CatalogueEntry> entries = CharacterCatalogue::Build(unihan, diagnostics_);
     summary_.catalogued = static_cast<int>(entries.size());
     if (options_.limit > 0 && entries.size() > static_cast<size_t>(options_.limit))
@@ -76,7 +79,8 @@ std::vector<CatalogueEntry> ProgramFolderBuilder::ReadCatalogue() {
     return entries;
 }
 
-std::vector<MovieOutcome> ProgramFolderBuilder::MakeMovies(const std::vector<CatalogueEntry>& entries) {
+std::vector<MovieOutcome> ProgramFolderBuilder::MakeMovies(
+    const std::vector<CatalogueEntry>& entries) {
     QElapsedTimer clock;
     clock.start();
     const StrokeLibrary library(options_.strokeFolder);
@@ -119,7 +123,8 @@ void ProgramFolderBuilder::WriteDatabase(const std::vector<CharacterRow>& rows) 
     const SettingsRow settings;
     const QString path = OutputPath(QStringLiteral("data0"));
     const QByteArray hash = Data0Writer::ContentHash(rows, settings);
-    if (manifest_.IsCurrent(QStringLiteral("data0"), hash) && Data0Writer::OpensWith(path, options_.password))
+    if (manifest_.IsCurrent(QStringLiteral("data0"), hash) &&
+        Data0Writer::OpensWith(path, options_.password))
         return;
     Data0Writer::Write(path, rows, settings, options_.password);
     manifest_.Record(QStringLiteral("data0"), hash);
@@ -132,7 +137,8 @@ void ProgramFolderBuilder::WriteExtras() {
     OutputFile::Write(OutputPath(QStringLiteral("data/guanggao.gif")),
                       BannerPicture::EncodeGif(BannerPicture(*chineseFont_).Draw()));
     OutputFile::Write(OutputPath(QStringLiteral("help.chm")), HelpCompiler::Compile());
-    LicenceFiles(options_.strokeFolder, options_.docFolder).Write(options_.outputFolder, diagnostics_);
+    LicenceFiles(options_.strokeFolder, options_.docFolder)
+        .Write(options_.outputFolder, diagnostics_);
 }
 
 // A movie made by an earlier build for a character no longer listed.

@@ -19,7 +19,7 @@ namespace programfolder {
 // the licences. Bad input is reported and skipped; a failure to write ends
 // the build with an exception and leaves no half-made file.
 class ProgramFolderBuilder {
-public:
+  public:
     ProgramFolderBuilder(BuilderOptions options, Diagnostics& diagnostics);
     ~ProgramFolderBuilder();
     BuildSummary Build();
@@ -29,7 +29,7 @@ public:
     // the grade.
     static std::vector<CharacterRow> MakeRows(const std::vector<MovieOutcome>& movies);
 
-private:
+  private:
     std::vector<CatalogueEntry> ReadCatalogue();
     std::vector<MovieOutcome> MakeMovies(const std::vector<CatalogueEntry>& entries);
     void WriteDatabase(const std::vector<CharacterRow>& rows);

@@ -10,13 +10,13 @@ namespace programfolder {
 // "movies 1200/2612 (45%)" on one line that updates in place on a terminal,
 // or a line every tenth of the way when the output goes to a log.
 class ProgressDisplay {
-public:
+  public:
     ProgressDisplay(QString label, int total, std::FILE* out = stdout);
     // Counts one item done; callable from any thread.
     void Advance();
     void Finish();
 
-private:
+  private:
     void Print(int done, bool last);
 
     QString label_;

@@ -19,8 +19,8 @@ void SqliteStatement::Bind(int index, int value) {
 
 void SqliteStatement::Bind(int index, const QString& value) {
     const QByteArray text = value.toUtf8();
-    Check(sqlite3_bind_text(statement_.get(), index, text.constData(), static_cast<int>(text.size()),
-                            SQLITE_TRANSIENT),
+    Check(sqlite3_bind_text(statement_.get(), index, text.constData(),
+                            static_cast<int>(text.size()), SQLITE_TRANSIENT),
           "bind");
 }
 

@@ -10,14 +10,14 @@ namespace programfolder {
 
 // A prepared statement whose parameters are bound by position.
 class SqliteStatement {
-public:
+  public:
     SqliteStatement(sqlite3* db, const char* sql);
     void Bind(int index, int value);
     void Bind(int index, const QString& value);
     // Runs the statement to completion and makes it ready for new values.
     void Execute();
 
-private:
+  private:
     void Check(int rc, const char* what) const;
 
     sqlite3* db_;
@@ -27,7 +27,7 @@ private:
 // An open SQLCipher database file, closed when this goes away. Every failing
 // call throws DatabaseWriteError with SQLite's own message.
 class SqliteDatabase {
-public:
+  public:
     explicit SqliteDatabase(const QString& path);
     // Never show the password in an error: only the engine's message.
     void Key(const QString& password);
@@ -36,7 +36,7 @@ public:
 
     static void Check(sqlite3* db, int rc, const char* what);
 
-private:
+  private:
     std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db_;
 };
 

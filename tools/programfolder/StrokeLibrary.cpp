@@ -46,8 +46,8 @@ std::vector<QPointF> ParseMedian(const QJsonValue& value, qsizetype index) {
 std::optional<CharacterStrokes> StrokeLibrary::Load(char32_t character,
                                                     Diagnostics& diagnostics) const {
     const QString path = RecordPath(character);
-    const QString place = Diagnostics::CharacterPlace(character) + QStringLiteral(" (") + path +
-                          QLatin1Char(')');
+    const QString place =
+        Diagnostics::CharacterPlace(character) + QStringLiteral(" (") + path + QLatin1Char(')');
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         diagnostics.Report(Problem::NoStrokeData, place, QStringLiteral("no stroke record"));
@@ -62,8 +62,7 @@ std::optional<CharacterStrokes> StrokeLibrary::Load(char32_t character,
 }
 
 QString StrokeLibrary::RecordPath(char32_t character) const {
-    return folder_ + QLatin1Char('/') + QString::fromUcs4(&character, 1) +
-           QStringLiteral(".json");
+    return folder_ + QLatin1Char('/') + QString::fromUcs4(&character, 1) + QStringLiteral(".json");
 }
 
 CharacterStrokes StrokeLibrary::ParseRecord(const QByteArray& json) {

@@ -14,7 +14,7 @@ namespace programfolder {
 
 // A stroke record is unusable; the message says which stroke and why.
 class StrokeDataError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -28,7 +28,7 @@ struct CharacterStrokes {
 
 // The per-character JSON records of the hanzi-writer-data package.
 class StrokeLibrary {
-public:
+  public:
     explicit StrokeLibrary(QString folder) : folder_(std::move(folder)) {}
 
     // Nothing when the character has no record or an unusable one; either
@@ -39,7 +39,7 @@ public:
 
     static CharacterStrokes ParseRecord(const QByteArray& json);
 
-private:
+  private:
     QString folder_;
 };
 

@@ -99,9 +99,16 @@ void StrokeOrderPlanner::AddStill(MoviePlan& plan, const CharacterStrokes& strok
     }
     PlannedFrame& first = plan.NewFrame();
     first.changes.push_back({Kind::Place, 1, plan.AddShape(Grid()), 0, {}, {}});
-    const QTransform centred = QTransform::fromTranslate(kStageWidth / 2.0 - width / 2, kPinyinBaseline);
-    first.changes.push_back({Kind::Place, 2, plan.AddShape(Filled(Transformed(pinyin, centred), kPinyinColour)), 0, {}, {}});
-    first.changes.push_back({Kind::Place, 3, plan.AddShape(Filled(faint, kFaintColour)), 0, {}, {}});
+    const QTransform centred =
+        QTransform::fromTranslate(kStageWidth / 2.0 - width / 2, kPinyinBaseline);
+    first.changes.push_back({Kind::Place,
+                             2,
+                             plan.AddShape(Filled(Transformed(pinyin, centred), kPinyinColour)),
+                             0,
+                             {},
+                             {}});
+    first.changes.push_back(
+        {Kind::Place, 3, plan.AddShape(Filled(faint, kFaintColour)), 0, {}, {}});
     for (const Outline& stroke : strokes.outlines) {
         plan.AddShape(Filled(Transformed(stroke, toStage), kDoneColour));
         plan.AddShape(Filled(Transformed(stroke, toStage), kPenColour));

@@ -21,7 +21,7 @@ struct StrokeMovie {
 // written in order (red while the pen moves, dark once done), the finished
 // character held, and round again.
 class StrokeOrderPlanner {
-public:
+  public:
     static constexpr int kStageWidth = 800;  // the learning stage's aspect
     static constexpr int kStageHeight = 520;
     static constexpr double kFrameRate = 12;
@@ -38,7 +38,7 @@ public:
     // Seconds auto-browse waits per showing: the movie's length plus a pause.
     static int SecondsPerShowing(int frames);
 
-private:
+  private:
     void AddStill(MoviePlan& plan, const CharacterStrokes& strokes, const QString& reading) const;
     int AddStroke(MoviePlan& plan, const CharacterStrokes& strokes, size_t index) const;
     static PlannedShape Grid();

@@ -31,8 +31,13 @@ void SvgPathParser::ParseCommand(char command, Outline& outline) {
     }
     do {
         switch (command) {
-            case 'M': outline.push_back({Kind::Move, Point(), {}, {}}); command = 'L'; break;
-            case 'L': outline.push_back({Kind::Line, Point(), {}, {}}); break;
+            case 'M':
+                outline.push_back({Kind::Move, Point(), {}, {}});
+                command = 'L';
+                break;
+            case 'L':
+                outline.push_back({Kind::Line, Point(), {}, {}});
+                break;
             case 'Q': {
                 const QPointF control = Point();
                 outline.push_back({Kind::Quad, Point(), control, {}});
@@ -79,7 +84,8 @@ bool SvgPathParser::AtNumber() {
 }
 
 void SvgPathParser::Fail(const QString& what) const {
-    throw PathSyntaxError(qPrintable(what + QStringLiteral(" at offset ") + QString::number(position_)));
+    throw PathSyntaxError(
+        qPrintable(what + QStringLiteral(" at offset ") + QString::number(position_)));
 }
 
 }  // namespace programfolder

@@ -10,7 +10,7 @@ namespace programfolder {
 
 // The path text does not parse; the message names the offending place.
 class PathSyntaxError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -18,10 +18,10 @@ public:
 // Z, with implicit repetition of a command's coordinates. Anything else is an
 // error: a relative or elliptic command would need a meaning we never tested.
 class SvgPathParser {
-public:
+  public:
     static Outline Parse(QByteArrayView text);
 
-private:
+  private:
     explicit SvgPathParser(QByteArrayView text) : text_(text) {}
     Outline ParseAll();
     void ParseCommand(char command, Outline& outline);

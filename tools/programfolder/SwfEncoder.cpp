@@ -51,22 +51,32 @@ double LargestContourArea(const Outline& outline) {
 }
 
 class ShapeDrawer {
-public:
+  public:
     explicit ShapeDrawer(swf::PathBuilder& path) : path_(path) {}
 
     void Draw(const Outline& outline) {
         for (const PathSegment& s : outline) {
             switch (s.kind) {
-                case Kind::Move: MoveTo(s.to); break;
-                case Kind::Line: LineTo(s.to); break;
-                case Kind::Quad: QuadTo(s.control1, s.to); break;
-                case Kind::Cubic: CubicTo(s.control1, s.control2, s.to); break;
-                case Kind::Close: LineTo(start_); break;
+                case Kind::Move:
+                    MoveTo(s.to);
+                    break;
+                case Kind::Line:
+                    LineTo(s.to);
+                    break;
+                case Kind::Quad:
+                    QuadTo(s.control1, s.to);
+                    break;
+                case Kind::Cubic:
+                    CubicTo(s.control1, s.control2, s.to);
+                    break;
+                case Kind::Close:
+                    LineTo(start_);
+                    break;
             }
         }
     }
 
-private:
+  private:
     void MoveTo(QPointF p) {
         start_ = current_ = p;
         path_.moveTo(Twips(p.x()), Twips(p.y()));
@@ -111,7 +121,8 @@ QByteArray SwfEncoder::Encode(const MoviePlan& plan) {
         writer.add(swf::ShowFrame{});
     }
     const swf::Bytes bytes = writer.finish();
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
 }
 
 swf::DefineShape SwfEncoder::Shape(const PlannedShape& planned, uint16_t id) {
@@ -144,7 +155,8 @@ swf::TagValue SwfEncoder::Change(const DisplayChange& change) {
     swf::PlaceObject place;
     place.depth = static_cast<uint16_t>(change.depth);
     place.move = change.kind != DisplayChange::Kind::Place;
-    if (change.kind != DisplayChange::Kind::Move) place.characterId = static_cast<uint16_t>(change.shape);
+    if (change.kind != DisplayChange::Kind::Move)
+        place.characterId = static_cast<uint16_t>(change.shape);
     if (change.kind == DisplayChange::Kind::Place && !change.matrix) place.matrix = swf::Matrix{};
     if (change.matrix) place.matrix = Matrix(*change.matrix);
     if (change.tint) place.colorTransform = ColourTransform(*change.tint);
@@ -156,14 +168,16 @@ swf::Matrix SwfEncoder::Matrix(const QTransform& t) {
     // The file keeps 16.16 fixed factors: rounding here keeps a plan's bytes
     // independent of how the writer rounds.
     auto fixed = [](double v) { return std::round(v * 65536) / 65536; };
-    return {fixed(t.m11()), fixed(t.m12()), fixed(t.m21()), fixed(t.m22()), Twips(t.dx()), Twips(t.dy())};
+    return {fixed(t.m11()), fixed(t.m12()), fixed(t.m21()),
+            fixed(t.m22()), Twips(t.dx()),  Twips(t.dy())};
 }
 
 swf::ColorTransform SwfEncoder::ColourTransform(const Tint& tint) {
     auto mul = [](double v) { return static_cast<int16_t>(std::lround(v * 256)); };
     auto add = [](int v) { return static_cast<int16_t>(v); };
-    return {mul(tint.multiply[0]), mul(tint.multiply[1]), mul(tint.multiply[2]), mul(tint.multiply[3]),
-            add(tint.add[0]),      add(tint.add[1]),      add(tint.add[2]),      add(tint.add[3])};
+    return {mul(tint.multiply[0]), mul(tint.multiply[1]), mul(tint.multiply[2]),
+            mul(tint.multiply[3]), add(tint.add[0]),      add(tint.add[1]),
+            add(tint.add[2]),      add(tint.add[3])};
 }
 
 }  // namespace programfolder

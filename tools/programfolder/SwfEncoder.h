@@ -9,7 +9,7 @@ namespace programfolder {
 
 // Turns a movie plan into a compressed SWF file through our SWF writer.
 class SwfEncoder {
-public:
+  public:
     static QByteArray Encode(const MoviePlan& plan);
 
     // One shape as DefineShape3: one solid fill and/or one line style, every

@@ -53,7 +53,8 @@ void UnihanDatabase::ReadText(const QByteArray& text, const QString& source,
 QString UnihanDatabase::ParseLine(QByteArrayView line) {
     const qsizetype firstTab = line.indexOf('\t');
     const qsizetype secondTab = firstTab < 0 ? -1 : line.indexOf('\t', firstTab + 1);
-    if (secondTab < 0) return QStringLiteral("expected code point, field and value separated by tabs");
+    if (secondTab < 0)
+        return QStringLiteral("expected code point, field and value separated by tabs");
     const auto codePoint = ParseCodePoint(line.first(firstTab));
     if (!codePoint || line.first(firstTab).contains('<'))
         return QStringLiteral("bad code point \"%1\"").arg(QString::fromUtf8(line.first(firstTab)));
@@ -65,8 +66,7 @@ QString UnihanDatabase::ParseLine(QByteArrayView line) {
     return StoreField(*codePoint, field, value);
 }
 
-QString UnihanDatabase::StoreField(char32_t codePoint, QByteArrayView field,
-                                   QByteArrayView value) {
+QString UnihanDatabase::StoreField(char32_t codePoint, QByteArrayView field, QByteArrayView value) {
     if (field == "kGradeLevel") {
         if (value.size() != 1 || value[0] < '1' || value[0] > '6')
             return QStringLiteral("grade \"%1\" is not 1 to 6").arg(QString::fromUtf8(value));

@@ -12,16 +12,16 @@ namespace programfolder {
 
 // What the catalogue needs to know of one code point.
 struct UnihanRecord {
-    int grade = 0;                       // kGradeLevel, 0 when absent
-    std::vector<char32_t> simplified;    // kSimplifiedVariant, in the table's order
-    QStringList readings;                // kMandarin, the mainland reading first
+    int grade = 0;                     // kGradeLevel, 0 when absent
+    std::vector<char32_t> simplified;  // kSimplifiedVariant, in the table's order
+    QStringList readings;              // kMandarin, the mainland reading first
 };
 
 // The three Unihan fields the sample data is made from, read from the
 // tab-separated Unihan text files. Lines that do not parse are reported with
 // their file and line and skipped.
 class UnihanDatabase {
-public:
+  public:
     void Read(const QString& path, Diagnostics& diagnostics);
     void ReadText(const QByteArray& text, const QString& source, Diagnostics& diagnostics);
     const UnihanRecord* Find(char32_t codePoint) const;
@@ -30,7 +30,7 @@ public:
     // "U+4E00" (optionally followed by "<source"), or nothing.
     static std::optional<char32_t> ParseCodePoint(QByteArrayView text);
 
-private:
+  private:
     // An empty result means the line was taken; otherwise it says what is wrong.
     QString ParseLine(QByteArrayView line);
     QString StoreField(char32_t codePoint, QByteArrayView field, QByteArrayView value);

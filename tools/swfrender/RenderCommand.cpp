@@ -36,18 +36,21 @@ RenderCommand::Options RenderCommand::parse(const QStringList& args) {
         } else if (a == "--size" && hasValue) {
             QStringList wh = args[++i].split('x');
             int w = wh.value(0).toInt(), h = wh.size() == 2 ? wh[1].toInt() : 0;
-            if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) throw SwfError("--size wants WxH, each 1 to 8192");
+            if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide)
+                throw SwfError("--size wants WxH, each 1 to 8192");
             o.size = QSize(w, h);
         } else if (a == "-o" && hasValue) {
             o.output = args[++i];
         } else if (a.startsWith('-') || !o.input.isEmpty()) {
-            throw SwfError("usage: swfrender FILE.swf [--frame N] [--size WxH] -o OUT.png | --info FILE.swf");
+            throw SwfError(
+                "usage: swfrender FILE.swf [--frame N] [--size WxH] -o OUT.png | --info FILE.swf");
         } else {
             o.input = a;
         }
     }
     if (o.input.isEmpty() || (!o.info && o.output.isEmpty()))
-        throw SwfError("usage: swfrender FILE.swf [--frame N] [--size WxH] -o OUT.png | --info FILE.swf");
+        throw SwfError(
+            "usage: swfrender FILE.swf [--frame N] [--size WxH] -o OUT.png | --info FILE.swf");
     return o;
 }
 
@@ -97,9 +100,10 @@ void RenderCommand::printInfo(const QString& path, std::ostream& out) {
     const char* kind = h.compression == Compression::Zlib   ? "CWS (zlib)"
                        : h.compression == Compression::Lzma ? "ZWS (LZMA)"
                                                             : "FWS";
-    out << "signature: " << kind << "\nversion: " << int(h.version) << "\nfile length: " << h.fileLength
-        << "\nstage: " << (h.stage.xMax - h.stage.xMin) / 20.0 << " x " << (h.stage.yMax - h.stage.yMin) / 20.0
-        << " px\nframe rate: " << h.frameRate << "\nframe count: " << h.frameCount << "\ntags:\n";
+    out << "signature: " << kind << "\nversion: " << int(h.version)
+        << "\nfile length: " << h.fileLength << "\nstage: " << (h.stage.xMax - h.stage.xMin) / 20.0
+        << " x " << (h.stage.yMax - h.stage.yMin) / 20.0 << " px\nframe rate: " << h.frameRate
+        << "\nframe count: " << h.frameCount << "\ntags:\n";
     std::map<std::string, int> counts;
     countTags(m.tags, counts);
     for (const auto& [name, n] : counts) out << "  " << name << ": " << n << "\n";

@@ -15,7 +15,7 @@ namespace swf {
 // actions; the size defaults to the stage's. Anything unreadable gives one
 // line on stderr and status 1.
 class RenderCommand {
-public:
+  public:
     int run(const QStringList& args, std::ostream& out, std::ostream& err);
 
     // Frame `frame` (from 1) of the movie in `path`, drawn at `size` as the
@@ -23,7 +23,7 @@ public:
     static QImage renderFrame(const QString& path, int frame, QSize size);
     static void printInfo(const QString& path, std::ostream& out);
 
-private:
+  private:
     struct Options {
         bool info = false;
         QString input;

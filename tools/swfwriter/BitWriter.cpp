@@ -61,8 +61,8 @@ void BitWriter::align() {
 }
 
 void BitWriter::rect(const Rect& r) {
-    int bits = std::max({signedBits(r.xMin), signedBits(r.xMax), signedBits(r.yMin),
-                         signedBits(r.yMax)});
+    int bits =
+        std::max({signedBits(r.xMin), signedBits(r.xMax), signedBits(r.yMin), signedBits(r.yMax)});
     ub(bits, 5);
     sb(r.xMin, bits);
     sb(r.xMax, bits);
@@ -149,8 +149,12 @@ int BitWriter::unsignedBits(uint64_t v) {
     return bits;
 }
 
-int32_t BitWriter::toFixed16(double v) { return static_cast<int32_t>(std::lround(v * 65536.0)); }
+int32_t BitWriter::toFixed16(double v) {
+    return static_cast<int32_t>(std::lround(v * 65536.0));
+}
 
-int32_t BitWriter::toFixed8(double v) { return static_cast<int32_t>(std::lround(v * 256.0)); }
+int32_t BitWriter::toFixed8(double v) {
+    return static_cast<int32_t>(std::lround(v * 256.0));
+}
 
 }  // namespace swf

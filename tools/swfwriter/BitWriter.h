@@ -11,7 +11,7 @@ namespace swf {
 // bit fields from the most significant bit. A byte write first flushes any
 // partly filled byte, as the format aligns every byte field.
 class BitWriter {
-public:
+  public:
     void u8(uint32_t v);
     void u16(uint32_t v);
     void s16(int32_t v) { u16(static_cast<uint16_t>(v)); }
@@ -40,7 +40,7 @@ public:
     static int32_t toFixed16(double v);
     static int32_t toFixed8(double v);
 
-private:
+  private:
     Bytes out_;
     uint32_t pending_ = 0;
     int pendingBits_ = 0;

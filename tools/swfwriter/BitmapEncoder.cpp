@@ -11,7 +11,8 @@ namespace {
 void putPremultiplied(Bytes& out, uint32_t argb) {
     uint32_t a = argb >> 24;
     out.push_back(static_cast<uint8_t>(a));
-    for (int shift : {16, 8, 0}) out.push_back(static_cast<uint8_t>(((argb >> shift) & 0xFF) * a / 255));
+    for (int shift : {16, 8, 0})
+        out.push_back(static_cast<uint8_t>(((argb >> shift) & 0xFF) * a / 255));
 }
 }  // namespace
 
@@ -41,8 +42,13 @@ DefineBitsLossless BitmapEncoder::colorMapped2(uint16_t id, uint16_t width, uint
         raw.insert(raw.end(), pixels.begin() + y * width, pixels.begin() + (y + 1) * width);
         raw.insert(raw.end(), stride - width, 0);
     }
-    return {2, id, LosslessFormat::ColorMapped8, width, height,
-            static_cast<uint16_t>(palette.size()), SwfWriter::zlibCompress(raw)};
+    return {2,
+            id,
+            LosslessFormat::ColorMapped8,
+            width,
+            height,
+            static_cast<uint16_t>(palette.size()),
+            SwfWriter::zlibCompress(raw)};
 }
 
 }  // namespace swf

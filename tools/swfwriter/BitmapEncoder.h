@@ -9,7 +9,7 @@ namespace swf {
 
 // Makes lossless bitmap records from plain pixels.
 class BitmapEncoder {
-public:
+  public:
     // pixels: width*height values 0xAARRGGBB, not premultiplied, row by row.
     static DefineBitsLossless lossless2(uint16_t id, uint16_t width, uint16_t height,
                                         const std::vector<uint32_t>& pixels);

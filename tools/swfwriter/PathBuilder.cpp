@@ -58,8 +58,8 @@ PathBuilder& PathBuilder::moveTo(int32_t x, int32_t y) {
 PathBuilder& PathBuilder::lineTo(int32_t x, int32_t y) {
     flush();
     int64_t dx = int64_t(x) - x_, dy = int64_t(y) - y_;
-    int64_t parts = std::max<int64_t>(1, (std::max(std::llabs(dx), std::llabs(dy)) + kMaxDelta - 1) /
-                                             kMaxDelta);
+    int64_t parts = std::max<int64_t>(
+        1, (std::max(std::llabs(dx), std::llabs(dy)) + kMaxDelta - 1) / kMaxDelta);
     int32_t sx = x_, sy = y_;
     for (int64_t i = 1; i <= parts; ++i) {
         int32_t nx = static_cast<int32_t>(sx + dx * i / parts);

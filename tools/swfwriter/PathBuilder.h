@@ -13,7 +13,7 @@ namespace swf {
 //   p.fill1(1).moveTo(0, 0).lineTo(200, 0).curveTo(300, 100, 200, 200).lineTo(0, 0);
 //   shape.records = p.records(); shape.bounds = p.bounds();
 class PathBuilder {
-public:
+  public:
     PathBuilder& fill0(uint32_t index);
     PathBuilder& fill1(uint32_t index);
     PathBuilder& line(uint32_t index);
@@ -30,7 +30,7 @@ public:
     // each side (half the widest line, say).
     Rect bounds(int32_t margin = 0) const;
 
-private:
+  private:
     StyleChange& pending();
     void flush();
     void include(int32_t x, int32_t y);

@@ -7,13 +7,13 @@ namespace swf {
 
 // Writes shape records and the shape-bearing tag bodies.
 class ShapeEncoder {
-public:
+  public:
     static void defineShape(BitWriter& w, const DefineShape& s);
     static void defineMorphShape(BitWriter& w, const DefineMorphShape& s);
     // A glyph: one fill style bit, no line bits, then the records.
     static void glyph(BitWriter& w, const std::vector<ShapeRecord>& records);
 
-private:
+  private:
     struct Bits {
         int fill = 0;
         int line = 0;

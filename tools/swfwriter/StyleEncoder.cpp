@@ -9,7 +9,9 @@ bool isGradient(FillKind k) {
     return k == FillKind::LinearGradient || k == FillKind::RadialGradient ||
            k == FillKind::FocalGradient;
 }
-bool isBitmap(FillKind k) { return static_cast<uint8_t>(k) >= 0x40; }
+bool isBitmap(FillKind k) {
+    return static_cast<uint8_t>(k) >= 0x40;
+}
 }  // namespace
 
 void StyleEncoder::styles(BitWriter& w, const ShapeStyles& s, int shapeVersion) {
@@ -85,8 +87,7 @@ void StyleEncoder::morphFills(BitWriter& w, const std::vector<MorphFillStyle>& f
     for (const auto& f : fills) morphFill(w, f);
 }
 
-void StyleEncoder::morphLines(BitWriter& w, const std::vector<MorphLineStyle>& lines,
-                              int version) {
+void StyleEncoder::morphLines(BitWriter& w, const std::vector<MorphLineStyle>& lines, int version) {
     count(w, lines.size(), true);
     for (const auto& l : lines) morphLine(w, l, version);
 }

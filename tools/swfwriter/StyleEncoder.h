@@ -8,14 +8,14 @@ namespace swf {
 // Writes fill and line style arrays. shapeVersion picks RGB (1, 2) or RGBA
 // (3, 4) colours, the extended count (2 and up) and LINESTYLE2 (4).
 class StyleEncoder {
-public:
+  public:
     static void styles(BitWriter& w, const ShapeStyles& s, int shapeVersion);
     static void fillStyle(BitWriter& w, const FillStyle& f, int shapeVersion);
     static void lineStyle(BitWriter& w, const LineStyle& l, int shapeVersion);
     static void morphFills(BitWriter& w, const std::vector<MorphFillStyle>& fills);
     static void morphLines(BitWriter& w, const std::vector<MorphLineStyle>& lines, int version);
 
-private:
+  private:
     static void count(BitWriter& w, size_t n, bool extended);
     static void color(BitWriter& w, const Rgba& c, int shapeVersion);
     static void gradient(BitWriter& w, const Gradient& g, int shapeVersion, bool focal);

@@ -14,7 +14,7 @@ namespace swf {
 //   w.add(DefineShape{...}); w.add(PlaceObject{...}); w.add(ShowFrame{});
 //   Bytes file = w.finish();
 class SwfWriter {
-public:
+  public:
     explicit SwfWriter(MovieHeader header) : header_(header) {}
 
     SwfWriter& add(TagValue tag);
@@ -29,7 +29,7 @@ public:
     // Raw LZMA1 as the ZWS header wants it: 5 property bytes, then the stream.
     static Bytes lzmaCompress(const Bytes& data);
 
-private:
+  private:
     MovieHeader header_;
     std::vector<TagValue> tags_;
 };

@@ -32,8 +32,8 @@ uint16_t TagEncoder::codeOf(const TagValue& value) {
             [&](const ShowFrame&) { return c(C::ShowFrame); },
             [&](const SetBackgroundColor&) { return c(C::SetBackgroundColor); },
             [&](const DefineShape& s) {
-                return versioned(s.version, {C::DefineShape, C::DefineShape2, C::DefineShape3,
-                                             C::DefineShape4});
+                return versioned(
+                    s.version, {C::DefineShape, C::DefineShape2, C::DefineShape3, C::DefineShape4});
             },
             [&](const DefineMorphShape& s) {
                 return versioned(s.version, {C::DefineMorphShape, C::DefineMorphShape2});
@@ -49,8 +49,8 @@ uint16_t TagEncoder::codeOf(const TagValue& value) {
             [&](const DoAction&) { return c(C::DoAction); },
             [&](const JpegTables&) { return c(C::JpegTables); },
             [&](const DefineBitsJpeg& j) {
-                return versioned(j.version, {C::DefineBits, C::DefineBitsJpeg2,
-                                             C::DefineBitsJpeg3, C::DefineBitsJpeg4});
+                return versioned(j.version, {C::DefineBits, C::DefineBitsJpeg2, C::DefineBitsJpeg3,
+                                             C::DefineBitsJpeg4});
             },
             [&](const DefineBitsLossless& b) {
                 return versioned(b.version, {C::DefineBitsLossless, C::DefineBitsLossless2});
@@ -95,46 +95,45 @@ Bytes TagEncoder::encode(const TagValue& value) {
 }
 
 void TagEncoder::body(BitWriter& w, const TagValue& value) {
-    std::visit(
-        Overloaded{
-            [&](const End&) {},
-            [&](const ShowFrame&) {},
-            [&](const SetBackgroundColor& t) { w.rgb(t.color); },
-            [&](const DefineShape& s) { ShapeEncoder::defineShape(w, s); },
-            [&](const DefineMorphShape& s) { ShapeEncoder::defineMorphShape(w, s); },
-            [&](const PlaceObject& p) { placeObject(w, p); },
-            [&](const RemoveObject& r) {
-                if (r.version == 1) w.u16(r.characterId);
-                w.u16(r.depth);
-            },
-            [&](const DefineSprite& s) { sprite(w, s); },
-            [&](const FrameLabel& l) {
-                w.string(l.name);
-                if (l.anchor) w.u8(1);
-            },
-            [&](const DoAction& a) { actions(w, a.actions); },
-            [&](const JpegTables& j) { w.bytes(j.data); },
-            [&](const DefineBitsJpeg& j) { bitsJpeg(w, j); },
-            [&](const DefineBitsLossless& b) { lossless(w, b); },
-            [&](const DefineFont& f) { TextEncoder::font(w, f); },
-            [&](const DefineFontInfo& f) { TextEncoder::fontInfo(w, f); },
-            [&](const DefineText& t) { TextEncoder::text(w, t); },
-            [&](const DefineEditText& t) { TextEncoder::editText(w, t); },
-            [&](const DefineButton& b) { TextEncoder::button(w, b); },
-            [&](const ExportAssets& e) {
-                w.u16(static_cast<uint32_t>(e.assets.size()));
-                for (const auto& [id, name] : e.assets) {
-                    w.u16(id);
-                    w.string(name);
-                }
-            },
-            [&](const FileAttributes& f) { w.u32(f.flags); },
-            [&](const Metadata& m) { w.string(m.xml); },
-            [&](const SceneAndFrameLabelData& d) { sceneData(w, d); },
-            [&](const SoundTag& s) { w.bytes(s.data); },
-            [&](const UnknownTag& u) { w.bytes(u.data); },
-        },
-        value);
+    std::visit(Overloaded{
+                   [&](const End&) {},
+                   [&](const ShowFrame&) {},
+                   [&](const SetBackgroundColor& t) { w.rgb(t.color); },
+                   [&](const DefineShape& s) { ShapeEncoder::defineShape(w, s); },
+                   [&](const DefineMorphShape& s) { ShapeEncoder::defineMorphShape(w, s); },
+                   [&](const PlaceObject& p) { placeObject(w, p); },
+                   [&](const RemoveObject& r) {
+                       if (r.version == 1) w.u16(r.characterId);
+                       w.u16(r.depth);
+                   },
+                   [&](const DefineSprite& s) { sprite(w, s); },
+                   [&](const FrameLabel& l) {
+                       w.string(l.name);
+                       if (l.anchor) w.u8(1);
+                   },
+                   [&](const DoAction& a) { actions(w, a.actions); },
+                   [&](const JpegTables& j) { w.bytes(j.data); },
+                   [&](const DefineBitsJpeg& j) { bitsJpeg(w, j); },
+                   [&](const DefineBitsLossless& b) { lossless(w, b); },
+                   [&](const DefineFont& f) { TextEncoder::font(w, f); },
+                   [&](const DefineFontInfo& f) { TextEncoder::fontInfo(w, f); },
+                   [&](const DefineText& t) { TextEncoder::text(w, t); },
+                   [&](const DefineEditText& t) { TextEncoder::editText(w, t); },
+                   [&](const DefineButton& b) { TextEncoder::button(w, b); },
+                   [&](const ExportAssets& e) {
+                       w.u16(static_cast<uint32_t>(e.assets.size()));
+                       for (const auto& [id, name] : e.assets) {
+                           w.u16(id);
+                           w.string(name);
+                       }
+                   },
+                   [&](const FileAttributes& f) { w.u32(f.flags); },
+                   [&](const Metadata& m) { w.string(m.xml); },
+                   [&](const SceneAndFrameLabelData& d) { sceneData(w, d); },
+                   [&](const SoundTag& s) { w.bytes(s.data); },
+                   [&](const UnknownTag& u) { w.bytes(u.data); },
+               },
+               value);
 }
 
 void TagEncoder::placeObject(BitWriter& w, const PlaceObject& p) {
@@ -143,9 +142,8 @@ void TagEncoder::placeObject(BitWriter& w, const PlaceObject& p) {
          (p.ratio ? 0x10 : 0) | (p.colorTransform ? 0x08 : 0) | (p.matrix ? 0x04 : 0) |
          (p.characterId ? 0x02 : 0) | (p.move ? 0x01 : 0));
     if (p.version >= 3) {
-        w.u8((p.backgroundColor ? 0x40 : 0) | (p.visible ? 0x20 : 0) |
-             (p.className ? 0x08 : 0) | (p.cacheAsBitmap ? 0x04 : 0) |
-             (p.blendMode ? 0x02 : 0) | (p.filters ? 0x01 : 0));
+        w.u8((p.backgroundColor ? 0x40 : 0) | (p.visible ? 0x20 : 0) | (p.className ? 0x08 : 0) |
+             (p.cacheAsBitmap ? 0x04 : 0) | (p.blendMode ? 0x02 : 0) | (p.filters ? 0x01 : 0));
     }
     w.u16(p.depth);
     if (p.version >= 3 && p.className) w.string(*p.className);
@@ -204,8 +202,12 @@ void TagEncoder::action(BitWriter& w, const Action& a) {
     if (a.code < 0x80) return;
     BitWriter p;
     switch (static_cast<ActionCode>(a.code)) {
-        case ActionCode::GotoFrame: p.u16(a.frame); break;
-        case ActionCode::GotoLabel: p.string(a.label); break;
+        case ActionCode::GotoFrame:
+            p.u16(a.frame);
+            break;
+        case ActionCode::GotoLabel:
+            p.string(a.label);
+            break;
         case ActionCode::GotoFrame2:
             p.u8((a.frame ? 0x02 : 0) | (a.play ? 0x01 : 0));
             if (a.frame) p.u16(a.frame);
@@ -213,7 +215,8 @@ void TagEncoder::action(BitWriter& w, const Action& a) {
         case ActionCode::Push:
             for (const auto& v : a.values) pushValue(p, v);
             break;
-        default: p.bytes(a.data);
+        default:
+            p.bytes(a.data);
     }
     w.u16(static_cast<uint32_t>(p.size()));
     w.bytes(p.data());

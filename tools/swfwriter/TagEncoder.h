@@ -9,7 +9,7 @@ namespace swf {
 // Turns typed tag records into their bytes: the tag header (short form below
 // 63 bytes of body) followed by the body.
 class TagEncoder {
-public:
+  public:
     static Bytes encode(const Tag& tag) { return encode(tag.value); }
     static Bytes encode(const TagValue& value);
     // The code a record is written under, from its kind and version.
@@ -17,7 +17,7 @@ public:
     static void actions(BitWriter& w, const std::vector<Action>& actions);
     static void filters(BitWriter& w, const std::vector<Filter>& filters);
 
-private:
+  private:
     static void body(BitWriter& w, const TagValue& value);
     static void placeObject(BitWriter& w, const PlaceObject& p);
     static void placeObject1(BitWriter& w, const PlaceObject& p);

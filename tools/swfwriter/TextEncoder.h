@@ -7,14 +7,14 @@ namespace swf {
 
 // Writes the bodies of fonts, texts and buttons.
 class TextEncoder {
-public:
+  public:
     static void font(BitWriter& w, const DefineFont& f);
     static void fontInfo(BitWriter& w, const DefineFontInfo& f);
     static void text(BitWriter& w, const DefineText& t);
     static void editText(BitWriter& w, const DefineEditText& t);
     static void button(BitWriter& w, const DefineButton& b);
 
-private:
+  private:
     static void font1(BitWriter& w, const DefineFont& f);
     static void layout(BitWriter& w, const FontLayout& l, bool wideCodes);
     static void textRecord(BitWriter& w, const TextRecord& r, int version, int glyphBits,

@@ -18,14 +18,19 @@ BuilderOptions ParseOptions(const QCoreApplication& app) {
     parser.addHelpOption();
     BuilderOptions options;
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("Program folder to fill."), QStringLiteral("dir"));
-    const QCommandLineOption unihan(QStringLiteral("unihan"), QStringLiteral("Folder of the Unihan text files."),
+                                    QStringLiteral("Program folder to fill."),
+                                    QStringLiteral("dir"));
+    const QCommandLineOption unihan(QStringLiteral("unihan"),
+                                    QStringLiteral("Folder of the Unihan text files."),
                                     QStringLiteral("dir"), options.unihanFolder);
     const QCommandLineOption strokes(QStringLiteral("strokes"),
-                                     QStringLiteral("Folder of the hanzi-writer-data package."), QStringLiteral("dir"));
-    const QCommandLineOption limit(QStringLiteral("limit"), QStringLiteral("At most this many characters."),
+                                     QStringLiteral("Folder of the hanzi-writer-data package."),
+                                     QStringLiteral("dir"));
+    const QCommandLineOption limit(QStringLiteral("limit"),
+                                   QStringLiteral("At most this many characters."),
                                    QStringLiteral("n"), QStringLiteral("0"));
-    const QCommandLineOption jobs(QStringLiteral("jobs"), QStringLiteral("Worker threads (0: one per core)."),
+    const QCommandLineOption jobs(QStringLiteral("jobs"),
+                                  QStringLiteral("Worker threads (0: one per core)."),
                                   QStringLiteral("n"), QStringLiteral("0"));
     parser.addOptions({output, unihan, strokes, limit, jobs});
     parser.process(app);
