@@ -5,7 +5,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 
 debian_packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git ccache clang-format-14
   qt6-base-dev qt6-base-dev-tools
   libsqlcipher-dev
   libx11-dev libxrandr-dev

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: once in the normal build, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then a short fuzzing pass.
+# Sets up, checks the formatting, builds and runs every test: once in the
+# normal build, once under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then a short fuzzing pass.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
+"$here/scripts/check-format.sh"
 
 "$here/scripts/build.sh" "$here/build"
 ctest --test-dir "$here/build" --output-on-failure -j 2

@@ -3,16 +3,16 @@
 // in a row as the custom selection window's clearing pass makes them.
 #include <benchmark/benchmark.h>
 
-#include "EncryptedDatabase.h"
 #include "platform/db/TADOQuery.h"
+#include "tests/support/TestDatabase.h"
 
 namespace {
 
 constexpr int kCharacters = 3500;
 
-EncryptedDatabase& Data() {
-    static EncryptedDatabase* db = [] {
-        auto* created = new EncryptedDatabase();
+TestDatabase& Data() {
+    static TestDatabase* db = [] {
+        auto* created = new TestDatabase();
         created->AddCharacters(kCharacters);
         created->Execute(QStringLiteral("INSERT INTO 表2 VALUES (1, 5, 2, 3, 0, 1024, 768, 60)"));
         return created;
@@ -89,7 +89,7 @@ BENCHMARK(BM_200Posts)->Unit(benchmark::kMillisecond);
 // settings: the engine's WAL + NORMAL against SQLite's default rollback
 // journal with FULL syncing.
 void Commits(benchmark::State& state, const QString& journal, const QString& synchronous) {
-    EncryptedDatabase db;
+    TestDatabase db;
     db.AddCharacters(200);
     db.Execute(QStringLiteral("PRAGMA journal_mode=") + journal);
     db.Execute(QStringLiteral("PRAGMA synchronous=") + synchronous);

@@ -4,31 +4,41 @@
 #include <sqlite3.h>
 
 #include "platform/db/EDatabaseError.h"
+#include "platform/db/SqliteConnection.h"
 
 namespace {
 
-bool OnlyBlanks(const char* tail) {
-    for (; tail && *tail; ++tail) {
-        if (*tail != ';' && !QChar::isSpace(static_cast<unsigned char>(*tail))) return false;
+bool OnlyBlanks(const QString& tail) {
+    for (const QChar c : tail) {
+        if (c != u';' && !c.isSpace()) return false;
     }
     return true;
 }
 
 }  // namespace
 
-void SqliteStatement::Finalizer::operator()(sqlite3_stmt* statement) const {
+void SqliteStatement::Finalizer::operator()(sqlite3_stmt* statement) const noexcept {
+    // Gives back the code of the last step, which Step has already checked.
     sqlite3_finalize(statement);
 }
 
-SqliteStatement::SqliteStatement(sqlite3* db, const QString& text) : db_(db) {
+SqliteStatement::SqliteStatement(const SqliteConnection& connection, const QString& text,
+                                 QString context, QString* rest)
+    : connection_(&connection), context_(std::move(context)) {
     const QByteArray utf8 = text.toUtf8();
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
-    Check(sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &statement,
-                             &tail));
+    Check(sqlite3_prepare_v2(connection.Handle(), utf8.constData(), static_cast<int>(utf8.size()),
+                             &statement, &tail));
     statement_.reset(statement);
-    if (!statement_) throw EDatabaseError("No SQL statement was given");
-    if (!OnlyBlanks(tail)) throw EDatabaseError("Characters found after end of SQL statement");
+    const QString after =
+        tail ? QString::fromUtf8(tail, utf8.constData() + utf8.size() - tail) : QString();
+    if (rest) {
+        *rest = after.trimmed();
+        return;
+    }
+    if (!statement_) Fail(QStringLiteral("No SQL statement was given"));
+    if (!OnlyBlanks(after)) Fail(QStringLiteral("Characters found after end of SQL statement"));
 }
 
 int SqliteStatement::ParameterCount() const {
@@ -67,10 +77,16 @@ void SqliteStatement::Bind(int index, const QVariant& value) {
 }
 
 bool SqliteStatement::Step() {
+    // A text of only blanks or comments prepares to no statement at all.
+    if (!statement_) return false;
     const int rc = sqlite3_step(statement_.get());
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) Check(rc);
-    return false;
+    Check(rc);
+    return rc == SQLITE_ROW;
+}
+
+void SqliteStatement::Reset() {
+    Check(sqlite3_reset(statement_.get()));
+    Check(sqlite3_clear_bindings(statement_.get()));
 }
 
 int SqliteStatement::ColumnCount() const {
@@ -108,5 +124,9 @@ QVariant SqliteStatement::Value(int column) const {
 }
 
 void SqliteStatement::Check(int rc) const {
-    if (rc != SQLITE_OK) throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db_)));
+    connection_->Check(rc, context_);
+}
+
+void SqliteStatement::Fail(const QString& text) const {
+    throw EDatabaseError(context_ + QStringLiteral(": ") + text);
 }

@@ -4,17 +4,14 @@
 #include <QVariant>
 #include <memory>
 
-struct sqlite3;
+class SqliteConnection;
 struct sqlite3_stmt;
 
-// One prepared SQLCipher statement, finalized when it goes out of scope.
-// Every failure throws EDatabaseError carrying SQLite's own message.
+// One prepared SQLCipher statement of a SqliteConnection, finalized when it
+// goes out of scope. Every failure throws EDatabaseError naming the step
+// it was prepared for, SQLite's result code and SQLite's own text.
 class SqliteStatement {
   public:
-    // Prepares the single statement in `text`; anything but blanks or ';'
-    // after it is refused rather than silently dropped.
-    SqliteStatement(sqlite3* db, const QString& text);
-
     int ParameterCount() const;
     // The parameter's name without its ':', '@' or '$'; empty for '?'.
     QString ParameterName(int index) const;
@@ -23,6 +20,8 @@ class SqliteStatement {
 
     // Runs to the next row; false when the statement is done.
     bool Step();
+    // Makes a finished statement ready to run again, its parameters unbound.
+    void Reset();
 
     int ColumnCount() const;
     QString ColumnName(int column) const;
@@ -32,11 +31,19 @@ class SqliteStatement {
     QVariant Value(int column) const;
 
   private:
+    friend class SqliteConnection;
+    // Prepares the first statement of `text`. With `rest`, the text after
+    // it is put there; without, anything but blanks or ';' after it is
+    // refused rather than silently dropped.
+    SqliteStatement(const SqliteConnection& connection, const QString& text, QString context,
+                    QString* rest = nullptr);
     void Check(int rc) const;
+    [[noreturn]] void Fail(const QString& text) const;
 
     struct Finalizer {
-        void operator()(sqlite3_stmt* statement) const;
+        void operator()(sqlite3_stmt* statement) const noexcept;
     };
-    sqlite3* db_;
+    const SqliteConnection* connection_;
+    QString context_;
     std::unique_ptr<sqlite3_stmt, Finalizer> statement_;
 };

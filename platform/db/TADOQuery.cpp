@@ -51,10 +51,12 @@ void TADOQuery::SetParamValue(const QString& name, const QVariant& value) {
 
 void TADOQuery::SetActive(bool active) {
     if (active == active_) return;
-    if (active)
+    if (!active) return CloseResult();
+    try {
         OpenResult();
-    else
-        CloseResult();
+    } catch (const EDatabaseError& error) {
+        RethrowWithoutPassword(error);
+    }
 }
 
 void TADOQuery::OpenResult() {
@@ -78,16 +80,17 @@ void TADOQuery::OpenResult() {
 
 SqliteStatement TADOQuery::PrepareResult(const QString& text, QString& table) {
     SqliteConnection& connection = Connection();
+    const QString context = Context(QStringLiteral("open \"%1\"").arg(text));
     // A text that cannot take the rowid (a join, a union) still opens, read-only.
     if (const std::optional<KeyedSelect> keyed = KeyedSelect::Parse(text)) {
         try {
-            SqliteStatement statement = connection.Prepare(keyed->Text());
+            SqliteStatement statement = connection.Prepare(keyed->Text(), context);
             table = keyed->Table();
             return statement;
         } catch (const EDatabaseError&) {
         }
     }
-    SqliteStatement statement = connection.Prepare(text);
+    SqliteStatement statement = connection.Prepare(text, context);
     if (statement.ColumnCount() == 0)
         Fail(QStringLiteral("CommandText does not return a result set"));
     return statement;
@@ -205,7 +208,13 @@ void TADOQuery::Edit() {
 void TADOQuery::Post() {
     CheckActive();
     if (!editing_) Fail(QStringLiteral("Dataset not in edit or insert mode"));
-    if (!d_->pending.empty()) WritePending();
+    if (!d_->pending.empty()) {
+        try {
+            WritePending();
+        } catch (const EDatabaseError& error) {
+            RethrowWithoutPassword(error);
+        }
+    }
     for (const auto& [column, value] : d_->pending) d_->rows.SetCell(d_->current, column, value);
     d_->pending.clear();
     editing_ = false;
@@ -227,7 +236,8 @@ void TADOQuery::WritePending() {
                            QStringLiteral("\"=?"));
     }
     SqliteStatement update = Connection().Prepare(
-        QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(d_->table, assignments.join(u", ")));
+        QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(d_->table, assignments.join(u", ")),
+        Context(QStringLiteral("post to %1").arg(d_->table)));
     int index = 1;
     for (const auto& [column, value] : d_->pending) update.Bind(index++, value);
     update.Bind(index, d_->rows.Key(d_->current));
@@ -289,8 +299,10 @@ SqliteConnection& TADOQuery::Connection() {
         const ::ConnectionString settings = ::ConnectionString::Parse(d_->connectionText);
         if (settings.DataSource().isEmpty())
             Fail(QStringLiteral("The connection string names no data source"));
-        d_->connection =
+        auto connection =
             std::make_unique<SqliteConnection>(settings.DataSource(), settings.Password());
+        connection->PreferWriteAheadLog();
+        d_->connection = std::move(connection);
     }
     return *d_->connection;
 }
@@ -299,7 +311,19 @@ void TADOQuery::CheckActive() const {
     if (!active_) Fail(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
+QString TADOQuery::Context(const QString& step) const {
+    return objectName().isEmpty() ? step : objectName() + QStringLiteral(": ") + step;
+}
+
 void TADOQuery::Fail(const QString& text) const {
-    throw EDatabaseError(objectName().isEmpty() ? text
-                                                : objectName() + QStringLiteral(": ") + text);
+    throw EDatabaseError(Context(text));
+}
+
+// Every message is built without the password, but a path taken from a
+// connection text its writer did not quote could still hold the rest of it.
+void TADOQuery::RethrowWithoutPassword(const EDatabaseError& error) const {
+    const QString password = ::ConnectionString::Parse(d_->connectionText).Password();
+    if (password.isEmpty() || !error.Message().contains(password)) throw error;
+    QString message = error.Message();
+    throw EDatabaseError(message.replace(password, QStringLiteral("***")));
 }

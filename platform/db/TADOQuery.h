@@ -10,6 +10,7 @@
 #include "platform/db/TField.h"
 #include "platform/db/TStrings.h"
 
+class EDatabaseError;
 class ResultRows;
 class SqliteConnection;
 class SqliteStatement;
@@ -85,7 +86,9 @@ class TADOQuery : public QObject {
 
   private:
     friend class TField;
+    QString Context(const QString& step) const;
     [[noreturn]] void Fail(const QString& text) const;
+    [[noreturn]] void RethrowWithoutPassword(const EDatabaseError& error) const;
     void CheckActive() const;
     void CheckBrowseMode();
     void SetCursor(int index, bool bof, bool eof);

@@ -1,9 +1,9 @@
 #include <QFile>
 #include <QtTest>
 
-#include "EncryptedDatabase.h"
-#include "ErrorMessage.h"
 #include "platform/db/ConnectionString.h"
+#include "tests/support/ErrorMessage.h"
+#include "tests/support/TestDatabase.h"
 
 // Opening a record set on a file named by a connection text: the parsing,
 // every way the opening can fail, and when a new text is taken.
@@ -17,22 +17,26 @@ class TestConnection : public QObject {
     void cleanup();
     void parse_data();
     void parse();
+    void quotedValuesComeBackExactly_data();
+    void quotedValuesComeBackExactly();
+    void unclosedQuoteIsRefusedWithoutRepeatingTheText();
     void openFailures_data();
     void openFailures();
     void sameTextWhileOpenChangesNothing();
     void differentTextWhileOpenIsRefused();
     void differentTextWhileClosedSwitchesFile();
     void setRecoversAfterFailedOpen();
+    void passwordInAPathIsMasked();
 
   private:
     QString TargetPath(Target target) const;
     QString TargetConnectionText(Target target) const;
 
-    std::unique_ptr<EncryptedDatabase> db_;
+    std::unique_ptr<TestDatabase> db_;
 };
 
 void TestConnection::init() {
-    db_ = std::make_unique<EncryptedDatabase>();
+    db_ = std::make_unique<TestDatabase>();
     db_->AddSampleRows();
 }
 
@@ -61,6 +65,18 @@ void TestConnection::parse_data() {
         << "Data Source='/c;d/data0';Jet OLEDB:Database Password=\"p;w=1\""
         << "/c;d/data0"
         << "p;w=1";
+    QTest::newRow("quotes inside a bare value are kept")
+        << "Data Source=/bob's \"files\"//data0;Jet OLEDB:Database Password=pw"
+        << "/bob's \"files\"//data0"
+        << "pw";
+    QTest::newRow("doubled enclosing quote, blanks around quotes")
+        << "Data Source = 'it''s;\"here\"' ; Jet OLEDB:Database Password=\"a\"\"b\""
+        << "it's;\"here\""
+        << "a\"b";
+    QTest::newRow("setting without '=' is skipped")
+        << "Persist;Data Source=/e/data0;;Jet OLEDB:Database Password=pw"
+        << "/e/data0"
+        << "pw";
     QTest::newRow("no password") << "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/data0"
                                  << "/d/data0"
                                  << "";
@@ -80,6 +96,57 @@ void TestConnection::parse() {
     QTEST(parsed.Password(), "password");
 }
 
+// The writing rule is pinned row by row, and every value must survive the
+// round trip between two other settings whatever it holds.
+void TestConnection::quotedValuesComeBackExactly_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("plain path") << "/opt/app//data0"
+                                << "/opt/app//data0";
+    QTest::newRow("equals sign") << "/a=b//data0"
+                                 << "/a=b//data0";
+    QTest::newRow("blanks inside") << "/my files//data0"
+                                   << "/my files//data0";
+    QTest::newRow("CJK") << "/home/识字//data0"
+                         << "/home/识字//data0";
+    QTest::newRow("semicolon") << "/a;b//data0"
+                               << "\"/a;b//data0\"";
+    QTest::newRow("single quote") << "/it's 识字//data0"
+                                  << "\"/it's 识字//data0\"";
+    QTest::newRow("double quote") << "/say \"hi\"//data0"
+                                  << "'/say \"hi\"//data0'";
+    QTest::newRow("both quotes and ;") << "/it's \"a\";b//data0"
+                                       << "'/it''s \"a\";b//data0'";
+    QTest::newRow("trailing blank") << "/dir/data0 "
+                                    << "\"/dir/data0 \"";
+    QTest::newRow("leading blank") << " /dir/data0"
+                                   << "\" /dir/data0\"";
+    QTest::newRow("only quotes") << "'\"'"
+                                 << "'''\"'''";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestConnection::quotedValuesComeBackExactly() {
+    QFETCH(QString, value);
+    QTEST(ConnectionString::Quote(value), "written");
+    const ConnectionString parsed = ConnectionString::Parse(
+        QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
+        ConnectionString::Quote(value) + QStringLiteral(";Jet OLEDB:Database Password=") +
+        ConnectionString::Quote(value + QStringLiteral("pw")));
+    QCOMPARE(parsed.DataSource(), value);
+    QCOMPARE(parsed.Password(), value + QStringLiteral("pw"));
+}
+
+void TestConnection::unclosedQuoteIsRefusedWithoutRepeatingTheText() {
+    const QString message = ErrorMessage([] {
+        ConnectionString::Parse(
+            QStringLiteral("Data Source='/it/data0;Jet OLEDB:Database Password=secret12"));
+    });
+    QCOMPARE(message, QStringLiteral(
+                          "Format of the initialization string does not conform to specification"));
+}
+
 QString TestConnection::TargetPath(Target target) const {
     switch (target) {
         case MissingFile:
@@ -95,9 +162,9 @@ QString TestConnection::TargetPath(Target target) const {
 QString TestConnection::TargetConnectionText(Target target) const {
     if (target == NoDataSource)
         return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=") +
-               EncryptedDatabase::kPassword;
-    const QString password = target == WrongPassword ? QStringLiteral("wrongpassword000000")
-                                                     : EncryptedDatabase::kPassword;
+               TestDatabase::kPassword;
+    const QString password =
+        target == WrongPassword ? QStringLiteral("wrongpassword000000") : TestDatabase::kPassword;
     return db_->ConnectionTextFor(TargetPath(target), password);
 }
 
@@ -118,9 +185,11 @@ void TestConnection::openFailures_data() {
     QTest::newRow("no data source") << int(NoDataSource) << settings << QStringList()
                                     << "ADOQuery1: The connection string names no data source";
     QTest::newRow("missing table")
-        << int(Good) << "select * from 表9" << QStringList() << "no such table: 表9";
-    QTest::newRow("syntax error") << int(Good) << "selec * from 表1" << QStringList()
-                                  << "near \"selec\": syntax error";
+        << int(Good) << "select * from 表9" << QStringList()
+        << "ADOQuery1: open \"select * from 表9\" (SQLITE_ERROR): no such table: 表9";
+    QTest::newRow("syntax error")
+        << int(Good) << "selec * from 表1" << QStringList()
+        << "ADOQuery1: open \"selec * from 表1\" (SQLITE_ERROR): near \"selec\": syntax error";
     QTest::newRow("fixed field missing from result")
         << int(Good) << "select 名称 from 表1" << QStringList{"名称", "编号"}
         << "ADOQuery1: Field '编号' not found";
@@ -131,7 +200,8 @@ void TestConnection::openFailures_data() {
                                           << "ADOQuery1: CommandText does not return a result set";
     QTest::newRow("second statement")
         << int(Good) << "select * from 表2; update 表2 set 次数=0" << QStringList()
-        << "Characters found after end of SQL statement";
+        << "ADOQuery1: open \"select * from 表2; update 表2 set 次数=0\": Characters found after "
+           "end of SQL statement";
     QTest::newRow("parameter without value")
         << int(Good) << "select * from 表1 where 名称=:name" << QStringList()
         << "ADOQuery1: No value given for parameter 1";
@@ -159,7 +229,7 @@ void TestConnection::openFailures() {
     const QString message = ErrorMessage([&] { set.Open(); });
     QCOMPARE(message, expected.contains(u"%1") ? expected.arg(path) : expected);
     QVERIFY(!set.Active());
-    QVERIFY(!message.contains(EncryptedDatabase::kPassword));
+    QVERIFY(!message.contains(TestDatabase::kPassword));
     QVERIFY(!message.contains(QStringLiteral("wrongpassword")));
     QVERIFY(!message.contains(QStringLiteral("Password="), Qt::CaseInsensitive));
     QVERIFY(!message.contains(QStringLiteral("Provider="), Qt::CaseInsensitive));
@@ -192,7 +262,7 @@ void TestConnection::differentTextWhileOpenIsRefused() {
 }
 
 void TestConnection::differentTextWhileClosedSwitchesFile() {
-    EncryptedDatabase other;
+    TestDatabase other;
     other.AddSampleRows();
     other.Execute(QStringLiteral("update 表2 set 次数=9"));
     auto set = db_->OpenSet(QStringLiteral("select * from 表2 "));
@@ -211,13 +281,25 @@ void TestConnection::setRecoversAfterFailedOpen() {
     QVERIFY(ErrorMessage([&] { set.Open(); }).startsWith(QStringLiteral("Not a valid password")));
 
     set.SetConnectionString(db_->ConnectionText());
-    QCOMPARE(ErrorMessage([&] { set.Open(); }), QStringLiteral("no such table: 表9"));
+    QCOMPARE(ErrorMessage([&] { set.Open(); }),
+             QStringLiteral("open \"select * from 表9\" (SQLITE_ERROR): no such table: 表9"));
 
     set.SQL().Clear();
     set.SQL().Add(QStringLiteral("select * from 表2 "));
     set.Open();
     QVERIFY(set.Active());
     QCOMPARE(set.FieldByName(QStringLiteral("复读次数"))->AsInteger(), 3);
+}
+
+// A text whose writer put the password into the data source itself.
+void TestConnection::passwordInAPathIsMasked() {
+    const QString password = QStringLiteral("k3y9secret000000000");
+    TADOQuery set;
+    set.SetConnectionString(TestDatabase::ConnectionTextFor(
+        db_->Folder() + QStringLiteral("/") + password + QStringLiteral("/data0"), password));
+    set.SQL().Add(QStringLiteral("select * from 表2 "));
+    QCOMPARE(ErrorMessage([&] { set.Open(); }),
+             QStringLiteral("Could not find file '%1/***/data0'.").arg(db_->Folder()));
 }
 
 QTEST_MAIN(TestConnection)

@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "EncryptedDatabase.h"
-#include "ErrorMessage.h"
+#include "tests/support/ErrorMessage.h"
+#include "tests/support/TestDatabase.h"
 
 // The cursor of an open record set: where each move leaves it and its start
 // and end flags, the callers' wrap-around built on those flags, and what
@@ -24,7 +24,7 @@ class TestCursor : public QObject {
   private:
     std::unique_ptr<TADOQuery> SetOf(int count);
 
-    EncryptedDatabase db_;
+    TestDatabase db_;
 };
 
 namespace {

@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "EncryptedDatabase.h"
-#include "ErrorMessage.h"
+#include "tests/support/ErrorMessage.h"
+#include "tests/support/TestDatabase.h"
 
 // Editing and posting: what reaches the file and when, conversions into
 // integer columns, failed posts, and what other record sets see.
@@ -30,11 +30,11 @@ class TestPosting : public QObject {
     std::unique_ptr<TADOQuery> SettingsRow() const;
     QVariant Stored(const QString& column) const;
 
-    std::unique_ptr<EncryptedDatabase> db_;
+    std::unique_ptr<TestDatabase> db_;
 };
 
 void TestPosting::init() {
-    db_ = std::make_unique<EncryptedDatabase>();
+    db_ = std::make_unique<TestDatabase>();
     db_->AddSampleRows();
 }
 
@@ -124,7 +124,8 @@ void TestPosting::failedPostLeavesFileUnchanged() {
     set->Edit();
     set->FieldByName(QStringLiteral("复读次数"))->SetAsInteger(9);
     set->FieldByName(QStringLiteral("次数"))->SetAsInteger(999);
-    QCOMPARE(ErrorMessage([&] { set->Post(); }), QStringLiteral("refused by trigger"));
+    QCOMPARE(ErrorMessage([&] { set->Post(); }),
+             QStringLiteral("ADOQuery2: post to 表2 (SQLITE_CONSTRAINT): refused by trigger"));
     QCOMPARE(Stored(QStringLiteral("复读次数")), QVariant(3LL));
     QCOMPARE(Stored(QStringLiteral("次数")), QVariant(5LL));
     QVERIFY(set->Editing());

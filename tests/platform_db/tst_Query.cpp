@@ -1,8 +1,8 @@
 #include <QtTest>
 
-#include "EncryptedDatabase.h"
-#include "ErrorMessage.h"
 #include "platform/db/KeyedSelect.h"
+#include "tests/support/ErrorMessage.h"
+#include "tests/support/TestDatabase.h"
 
 // What an opened record set holds: which texts can be written back, how
 // parameters reach the statement, the fields and how their values read.
@@ -25,11 +25,11 @@ class TestQuery : public QObject {
     void readsWithoutCurrentRecord();
 
   private:
-    std::unique_ptr<EncryptedDatabase> db_;
+    std::unique_ptr<TestDatabase> db_;
 };
 
 void TestQuery::init() {
-    db_ = std::make_unique<EncryptedDatabase>();
+    db_ = std::make_unique<TestDatabase>();
     db_->AddSampleRows();
 }
 

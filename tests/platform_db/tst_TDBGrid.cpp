@@ -1,10 +1,10 @@
 #include <QHeaderView>
 #include <QtTest>
 
-#include "EncryptedDatabase.h"
 #include "platform/db/TDBGrid.h"
 #include "platform/db/TDataSource.h"
 #include "platform/ui/MessageBoxes.h"
+#include "tests/support/TestDatabase.h"
 
 // The data grid driven by real clicks and keys: it shows its record set,
 // follows its cursor, moves it, and raises its double-click handler, also
@@ -31,7 +31,7 @@ class TestDBGrid : public QObject {
     QPoint RowCentre(int row) const;
     int SelectedRow() const;
 
-    EncryptedDatabase db_;
+    TestDatabase db_;
     std::unique_ptr<TADOQuery> set_;
     std::unique_ptr<TDataSource> source_;
     std::unique_ptr<TDBGrid> grid_;

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <stdexcept>
 
-#include "tools/programfolder/SqliteDatabase.h"
+#include "platform/db/SqliteConnection.h"
 
 using namespace programfolder;
 
@@ -16,21 +16,10 @@ QByteArray UnihanText(const QStringList& lines) {
 
 // Runs a query and hands each row to `take`.
 template <typename Take>
-void Query(const QString& data0, const QString& password, const char* sql, Take take) {
-    sqlite3* handle = nullptr;
-    sqlite3_open_v2(QFile::encodeName(data0).constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
-    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> owned(handle, &sqlite3_close);
-    const QByteArray key = password.toUtf8();
-    sqlite3_key(handle, key.constData(), static_cast<int>(key.size()));
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(handle));
-    while (sqlite3_step(statement) == SQLITE_ROW) take(statement);
-    sqlite3_finalize(statement);
-}
-
-QString Text(sqlite3_stmt* statement, int column) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+void Query(const QString& data0, const QString& password, const QString& sql, Take take) {
+    SqliteConnection db(data0, password);
+    SqliteStatement statement = db.Prepare(sql);
+    while (statement.Step()) take(statement);
 }
 
 }  // namespace
@@ -70,11 +59,12 @@ QByteArray Fixtures::ReadFile(const QString& path) {
 std::vector<CharacterRow> Fixtures::ReadCharacters(const QString& data0, const QString& password) {
     std::vector<CharacterRow> rows;
     Query(data0, password,
-          "SELECT 编号, 序号, 名称, 文件名, 类别, 年级, 秒数, 选中 FROM 表1 ORDER BY 编号",
-          [&rows](sqlite3_stmt* s) {
-              rows.push_back({sqlite3_column_int(s, 0), sqlite3_column_int(s, 1), Text(s, 2),
-                              Text(s, 3), Text(s, 4), sqlite3_column_int(s, 5),
-                              sqlite3_column_int(s, 6), sqlite3_column_int(s, 7)});
+          QStringLiteral(
+              "SELECT 编号, 序号, 名称, 文件名, 类别, 年级, 秒数, 选中 FROM 表1 ORDER BY 编号"),
+          [&rows](const SqliteStatement& s) {
+              rows.push_back({s.Value(0).toInt(), s.Value(1).toInt(), s.Value(2).toString(),
+                              s.Value(3).toString(), s.Value(4).toString(), s.Value(5).toInt(),
+                              s.Value(6).toInt(), s.Value(7).toInt()});
           });
     return rows;
 }
@@ -82,9 +72,10 @@ std::vector<CharacterRow> Fixtures::ReadCharacters(const QString& data0, const Q
 std::vector<int> Fixtures::ReadSettings(const QString& data0, const QString& password) {
     std::vector<int> values;
     Query(data0, password,
-          "SELECT 年级档, 次数, 选定错, 复读次数, 注意, 水平分辨率, 垂直分辨率, 刷新频率 FROM 表2",
-          [&values](sqlite3_stmt* s) {
-              for (int i = 0; i < 8; ++i) values.push_back(sqlite3_column_int(s, i));
+          QStringLiteral("SELECT 年级档, 次数, 选定错, 复读次数, 注意, 水平分辨率, 垂直分辨率, "
+                         "刷新频率 FROM 表2"),
+          [&values](const SqliteStatement& s) {
+              for (int i = 0; i < 8; ++i) values.push_back(s.Value(i).toInt());
           });
     return values;
 }

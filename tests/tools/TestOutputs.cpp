@@ -1,6 +1,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include "platform/db/EDatabaseError.h"
 #include "tests/tools/Fixtures.h"
 #include "tools/programfolder/BannerPicture.h"
 #include "tools/programfolder/ChmTimestamps.h"
@@ -43,7 +44,7 @@ class TestOutputs : public QObject {
         QVERIFY(SameRows(Fixtures::ReadCharacters(path, kPassword), TwoRows()));
         QCOMPARE(Fixtures::ReadSettings(path, kPassword),
                  (std::vector<int>{1, 0, 0, 2, 0, 0, 0, 0}));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError,
                                  Fixtures::ReadCharacters(path, QStringLiteral("wrong")));
         QVERIFY(Data0Writer::OpensWith(path, kPassword));
         QVERIFY(!Data0Writer::OpensWith(path, QStringLiteral("wrong")));

@@ -5,28 +5,31 @@
 #include <cstdio>
 
 #include "database/Schema.h"
-#include "tools/programfolder/SqliteDatabase.h"
+#include "platform/db/EDatabaseError.h"
+#include "platform/db/SqliteConnection.h"
+#include "platform/db/SqliteTransaction.h"
 
 namespace programfolder {
 
 namespace {
 
-constexpr const char* kInsertCharacter =
+const QString kInsertCharacter = QStringLiteral(
     "INSERT INTO 表1 (编号, 序号, 名称, 文件名, 类别, 年级, 秒数, 选中) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
-constexpr const char* kInsertSettings =
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+const QString kInsertSettings = QStringLiteral(
     "INSERT INTO 表2 (年级档, 次数, 选定错, 复读次数, 注意, 水平分辨率, 垂直分辨率, 刷新频率) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
 
-void BindCharacter(SqliteStatement& insert, const CharacterRow& row) {
-    insert.Bind(1, row.number);
-    insert.Bind(2, row.sequence);
-    insert.Bind(3, row.name);
-    insert.Bind(4, row.fileName);
-    insert.Bind(5, row.category);
-    insert.Bind(6, row.grade);
-    insert.Bind(7, row.seconds);
-    insert.Bind(8, row.selected);
+// Binds the values in order and runs the statement once.
+void Insert(SqliteStatement& insert, const QVariantList& values) {
+    for (int i = 0; i < values.size(); ++i) insert.Bind(i + 1, values[i]);
+    insert.Step();
+    insert.Reset();
+}
+
+QVariantList CharacterValues(const CharacterRow& row) {
+    return {row.number,   row.sequence, row.name,    row.fileName,
+            row.category, row.grade,    row.seconds, row.selected};
 }
 
 std::vector<int> SettingsValues(const SettingsRow& s) {
@@ -58,34 +61,29 @@ void Data0Writer::Write(const QString& path, const std::vector<CharacterRow>& ch
 
 void Data0Writer::Fill(const QString& path, const std::vector<CharacterRow>& characters,
                        const SettingsRow& settings, const QString& password) {
-    SqliteDatabase db(path);
-    db.Key(password);
-    db.Execute("PRAGMA journal_mode=DELETE");
-    db.Execute(schema::kCreateCharacterTable);
-    db.Execute(schema::kCreateCharacterIndexes);
-    db.Execute(schema::kCreateSettingsTable);
-    db.Execute("BEGIN");
+    SqliteConnection db(path, password, SqliteConnection::OpenMode::CreateIfMissing);
+    // A single file: the program chooses its own journal mode when it opens it.
+    db.Execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    db.Execute(QString::fromUtf8(schema::kCreateCharacterTable));
+    db.Execute(QString::fromUtf8(schema::kCreateCharacterIndexes));
+    db.Execute(QString::fromUtf8(schema::kCreateSettingsTable));
+    SqliteTransaction transaction(db);
     SqliteStatement insert = db.Prepare(kInsertCharacter);
-    for (const CharacterRow& row : characters) {
-        BindCharacter(insert, row);
-        insert.Execute();
-    }
+    for (const CharacterRow& row : characters) Insert(insert, CharacterValues(row));
     SqliteStatement insertSettings = db.Prepare(kInsertSettings);
-    const std::vector<int> values = SettingsValues(settings);
-    for (size_t i = 0; i < values.size(); ++i)
-        insertSettings.Bind(static_cast<int>(i) + 1, values[i]);
-    insertSettings.Execute();
-    db.Execute("COMMIT");
+    QVariantList values;
+    for (int value : SettingsValues(settings)) values.append(value);
+    Insert(insertSettings, values);
+    transaction.Commit();
 }
 
 bool Data0Writer::OpensWith(const QString& path, const QString& password) {
     if (!QFile::exists(path)) return false;
     try {
-        SqliteDatabase db(path);
-        db.Key(password);
-        db.Execute("SELECT count(*) FROM sqlite_master");
+        // Opening proves the key by reading the schema.
+        SqliteConnection db(path, password);
         return true;
-    } catch (const DatabaseWriteError&) {
+    } catch (const EDatabaseError&) {
         return false;
     }
 }
