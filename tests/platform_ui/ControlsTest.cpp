@@ -7,7 +7,7 @@
 #include "platform/ui/TImage.h"
 #include "platform/ui/TRadioGroup.h"
 #include "platform/ui/TempFolder.h"
-#include "tests/support/GifWriter.h"
+#include "tools/gifwriter/GifWriter.h"
 
 class ControlsTest : public QObject {
     Q_OBJECT
