@@ -22,5 +22,7 @@ QString ProgramFiles::CharacterMovie(const QString& fileName) {
 }
 
 QString ProgramFiles::TemporaryMovie() {
-    return TempFolder::Path() + QStringLiteral("/devuvav.dll");
+    // No folder of the user's own: an empty path, which nothing can open.
+    const QString folder = TempFolder::Path();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/devuvav.dll");
 }

@@ -10,5 +10,6 @@ class ProgramFiles {
     static QString Banner();      // folder without its separator + "/data/guanggao.gif"
     static QString HelpFile();    // folder + "/help.chm"
     static QString CharacterMovie(const QString& fileName);  // folder + "/data/" + name + ".swf"
-    static QString TemporaryMovie();                         // temporary folder + "/devuvav.dll"
+    // temporary folder + "/devuvav.dll"; empty when there is no such folder
+    static QString TemporaryMovie();
 };

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "app/ProgramFiles.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/TImage.h"
 #include "platform/ui/TPanel.h"
 #include "platform/ui/TTimer.h"
+#include "player/MovieName.h"
 #include "player/UnscrambleFile.h"
 #include "settings/Unitshezhi.h"
 
@@ -54,6 +57,14 @@ QPushButton* MakeButton(QWidget* bar, const QString& caption, int left, int widt
 int32_t Remainder(int32_t dividend, int32_t divisor) {
     if (divisor == 0) throw std::domain_error("Division by zero");
     return divisor == -1 ? 0 : dividend % divisor;
+}
+
+// The countdown for a character's 秒数. An absurd 秒数 is held at the
+// longest countdown the timer has instead of wrapping round to a short one;
+// a negative one stays negative, which the timer never fires.
+int IntervalOf(int32_t seconds) {
+    return static_cast<int>(std::clamp<int64_t>(
+        int64_t{seconds} * 1000, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -180,7 +191,7 @@ void TFormerge::ChooseLearningSet() {
 
 void TFormerge::ShockwaveFlash1Enter(QObject*) {
     const QString temporaryMovie = ProgramFiles::TemporaryMovie();
-    const QString movie = ProgramFiles::CharacterMovie(CurrentFileName());
+    const QString movie = CurrentMovie();
     UnscrambleFile(QFile::encodeName(movie).constData(), installation::MovieKey,
                    QFile::encodeName(temporaryMovie).constData());
     ShockwaveFlash1->SetMovie(movie);
@@ -189,6 +200,14 @@ void TFormerge::ShockwaveFlash1Enter(QObject*) {
     BitBtn2->setEnabled(true);
     BitBtn4->setEnabled(true);
     if (AutoBrowse == 1) StartAutoBrowseCountdown();
+}
+
+QString TFormerge::CurrentMovie() const {
+    // A name that could lead out of the data folder stands for no file at
+    // all: the transform reports it as it reports a missing movie, and the
+    // player is given nothing to load.
+    const QString name = CurrentFileName();
+    return IsPlainMovieName(name) ? ProgramFiles::CharacterMovie(name) : QString();
 }
 
 QString TFormerge::CurrentFileName() const {
@@ -202,9 +221,7 @@ QString TFormerge::CurrentFileName() const {
 
 void TFormerge::StartAutoBrowseCountdown() {
     SecondsPerCharacter = DataModule6->ADOQuery1->FieldByName(QStringLiteral("秒数"))->AsInteger();
-    // The toolkit's interval is an unsigned 32-bit count: an absurd 秒数 wraps
-    // around (C++20 conversions are modular) rather than being refused.
-    Timer1->SetInterval(static_cast<int32_t>(static_cast<int64_t>(SecondsPerCharacter) * 1000));
+    Timer1->SetInterval(IntervalOf(SecondsPerCharacter));
     Timer1->SetEnabled(true);
 }
 

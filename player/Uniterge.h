@@ -61,6 +61,7 @@ class TFormerge : public TForm {
     void ConnectHandlers();
     void ConnectButton(QPushButton* button, void (TFormerge::*handler)(QObject*));
     void ChooseLearningSet();
+    QString CurrentMovie() const;
     QString CurrentFileName() const;
     void StartAutoBrowseCountdown();
     void AutoBrowseStep();

@@ -1,5 +1,6 @@
 #include "player/UnscrambleFile.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,19 +30,30 @@ void Transform(FILE* in, FILE* out, const char* key) {
     }
 }
 
+// The file is always made anew, for the user alone. The old one goes
+// first: ext4 flushes a file that was emptied and written again as soon as
+// it is closed, which costs milliseconds at every character played; a fresh
+// file is written back at leisure. Removing the name also removes a
+// symbolic link planted there, never its target, and creating with O_EXCL
+// fails rather than follow one planted in between. A folder in the way is
+// left alone, and opening then fails.
+FILE* CreateFresh(const char* path) {
+    unlink(path);
+    const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return nullptr;
+    FILE* file = fdopen(fd, "wb");
+    if (!file) close(fd);
+    return file;
+}
+
 }  // namespace
 
 void UnscrambleFile(const char* source, const char* key, const char* destination) {
     FILE* in = std::fopen(source, "rb");
     if (!in) MessageBoxes::ShowMessage(QStringLiteral("不能打开当前的这个文件"));
     // The destination is opened even when the source failed, so a missing
-    // movie still leaves an empty temporary file behind. The old file goes
-    // first: ext4 flushes a file that was emptied and written again as soon
-    // as it is closed, which costs milliseconds at every character played;
-    // a fresh file is written back at leisure. unlink() leaves a folder in
-    // the way alone, and opening then fails as it would have.
-    unlink(destination);
-    FILE* out = std::fopen(destination, "wb");
+    // movie still leaves an empty temporary file behind.
+    FILE* out = CreateFresh(destination);
     if (!out) MessageBoxes::ShowMessage(QStringLiteral("不能打开或建立输出文件"));
     if (in && out) {
         // Larger stream buffers than the default page mean fewer system

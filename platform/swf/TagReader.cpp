@@ -152,6 +152,8 @@ TagValue TagReader::body(uint16_t code, ByteReader& r, size_t base, ReadBudget& 
         case C::SoundStreamBlock:
         case C::StartSound2:
             return SoundTag{code, r.rest()};
+        default:
+            break;
     }
     return UnknownTag{code, r.rest()};
 }

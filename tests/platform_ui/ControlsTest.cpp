@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QRadioButton>
 #include <QtTest>
 
@@ -7,7 +10,37 @@
 #include "platform/ui/TImage.h"
 #include "platform/ui/TRadioGroup.h"
 #include "platform/ui/TempFolder.h"
-#include "tests/support/GifWriter.h"
+#include "tools/gifwriter/GifWriter.h"
+
+namespace {
+
+const QByteArray kUnset("<unset>");
+
+// Sets an environment variable (or unsets it, for kUnset) while it lives,
+// and puts back what was there even when a check fails.
+class EnvironmentSetting {
+  public:
+    EnvironmentSetting(const char* name, const QByteArray& value)
+        : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), previous_(qgetenv(name)) {
+        if (value == kUnset)
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~EnvironmentSetting() {
+        if (wasSet_)
+            qputenv(name_, previous_);
+        else
+            qunsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    bool wasSet_;
+    QByteArray previous_;
+};
+
+}  // namespace
 
 class ControlsTest : public QObject {
     Q_OBJECT
@@ -23,25 +56,80 @@ class ControlsTest : public QObject {
         ProgramFolder::OverrideForTests({});
     }
 
-    void temporaryFolderKeepsTheEnvironmentsFolder_data() {
+    // Unset and empty are told apart: an empty variable names no folder.
+    void temporaryFolderComesFromTheEnvironment_data() {
         QTest::addColumn<QByteArray>("tmpdir");
+        QTest::addColumn<QByteArray>("runtime");
         QTest::addColumn<QString>("path");
-        QTest::newRow("named") << QByteArray("/var/tmp/kids") << "/var/tmp/kids/";
-        QTest::newRow("already ending in a separator") << QByteArray("/var/tmp/") << "/var/tmp/";
-        QTest::newRow("missing folder kept as given")
-            << QByteArray("/no/such/dir") << "/no/such/dir/";
-        QTest::newRow("none") << QByteArray() << "/tmp/";
+        const QString own = QStringLiteral("/tmp/shizi-%1/").arg(getuid());
+        QTest::newRow("TMPDIR") << QByteArray("/var/tmp/kids") << kUnset << "/var/tmp/kids/";
+        QTest::newRow("TMPDIR ending in a separator")
+            << QByteArray("/var/tmp/") << QByteArray("/run/user/7") << "/var/tmp/";
+        QTest::newRow("TMPDIR missing, kept as given")
+            << QByteArray("/no/such/dir") << kUnset << "/no/such/dir/";
+        QTest::newRow("TMPDIR before the runtime folder")
+            << QByteArray("/var/tmp/kids") << QByteArray("/run/user/7") << "/var/tmp/kids/";
+        QTest::newRow("runtime folder") << kUnset << QByteArray("/run/user/7") << "/run/user/7/";
+        QTest::newRow("TMPDIR empty: runtime folder")
+            << QByteArray("") << QByteArray("/run/user/7") << "/run/user/7/";
+        QTest::newRow("neither: the user's own") << kUnset << kUnset << own;
+        QTest::newRow("both empty: the user's own") << QByteArray("") << QByteArray("") << own;
     }
-    void temporaryFolderKeepsTheEnvironmentsFolder() {
+    void temporaryFolderComesFromTheEnvironment() {
         QFETCH(QByteArray, tmpdir);
+        QFETCH(QByteArray, runtime);
         QFETCH(QString, path);
-        const QByteArray saved = qgetenv("TMPDIR");
-        if (tmpdir.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", tmpdir);
+        const EnvironmentSetting tmpdirSetting("TMPDIR", tmpdir);
+        const EnvironmentSetting runtimeSetting("XDG_RUNTIME_DIR", runtime);
         QCOMPARE(TempFolder::Path(), path);
-        qputenv("TMPDIR", saved);
+    }
+
+    void theUsersOwnFolderIsPrivate_data() {
+        QTest::addColumn<QString>("found");  // what lies at the folder's name beforehand
+        QTest::addColumn<int>("ownerOffset");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<int>("mode");  // of what lies there afterwards
+        QTest::newRow("missing: made") << "nothing" << 0 << true << 0700;
+        QTest::newRow("own and private") << "folder 0700" << 0 << true << 0700;
+        QTest::newRow("own, readable by all: closed") << "folder 0755" << 0 << true << 0700;
+        QTest::newRow("own, writable by all: closed") << "folder 0777" << 0 << true << 0700;
+        QTest::newRow("own, unwritable: opened") << "folder 0500" << 0 << true << 0700;
+        QTest::newRow("someone else's: refused, left alone") << "folder 0777" << 1 << false << 0777;
+        QTest::newRow("symbolic link: refused") << "link" << 0 << false << 0755;
+        QTest::newRow("a file: refused") << "file" << 0 << false << 0644;
+    }
+    void theUsersOwnFolderIsPrivate() {
+        QFETCH(QString, found);
+        QFETCH(int, ownerOffset);
+        QFETCH(bool, taken);
+        QFETCH(int, mode);
+        QTemporaryDir base;
+        const uid_t owner = getuid() + ownerOffset;
+        const QString folder = base.filePath(QStringLiteral("shizi-%1").arg(owner));
+        const QString elsewhere = base.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkdir(elsewhere));
+        QVERIFY(chmod(QFile::encodeName(elsewhere), 0755) == 0);
+        if (found.startsWith(QStringLiteral("folder"))) {
+            QVERIFY(QDir().mkdir(folder));
+            QVERIFY(chmod(QFile::encodeName(folder), found.right(4).toInt(nullptr, 8)) == 0);
+        } else if (found == QStringLiteral("link")) {
+            QVERIFY(QFile::link(elsewhere, folder));
+        } else if (found == QStringLiteral("file")) {
+            QFile file(folder);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(chmod(QFile::encodeName(folder), 0644) == 0);
+        }
+        QCOMPARE(TempFolder::PrivateFolder(base.path(), owner), taken ? folder + u'/' : QString());
+        struct stat info {};
+        QVERIFY(lstat(QFile::encodeName(folder), &info) == 0);
+        const struct stat* seen = &info;
+        struct stat target {};
+        if (S_ISLNK(info.st_mode)) {
+            QVERIFY(stat(QFile::encodeName(elsewhere), &target) == 0);
+            seen = &target;  // the link's target keeps its mode
+        }
+        QCOMPARE(static_cast<int>(seen->st_mode & 07777), mode);
+        if (taken) QCOMPARE(info.st_uid, getuid());
     }
 
     void enterIsSeenByKeyDownAndNeverTyped() {

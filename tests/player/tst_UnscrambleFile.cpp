@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -147,6 +149,43 @@ class UnscrambleFileTest : public QObject {
         QCOMPARE(QFile::exists(destination), destinationWritable);
         if (destinationWritable) QCOMPARE(Read(destination), QByteArray());
         if (sourceExists) QCOMPARE(Read(source), Pattern(100));
+    }
+
+    // Whatever lies at the destination's name beforehand, the result is a
+    // new file that only its owner can read; a symbolic link there is
+    // replaced, and the file it points to is neither written nor emptied.
+    void destinationIsMadeAnewForTheUserAlone_data() {
+        QTest::addColumn<QString>("found");
+        QTest::newRow("nothing") << "nothing";
+        QTest::newRow("an old copy open to all") << "file 0666";
+        QTest::newRow("link to another file") << "link";
+        QTest::newRow("link to a file not there yet") << "dangling link";
+    }
+    void destinationIsMadeAnewForTheUserAlone() {
+        QFETCH(QString, found);
+        DesktopRecorder desktop;
+        const QString destination = Path("devuvav.dll");
+        const QString victim = Path("victim");
+        QFile::remove(destination);
+        QFile::remove(victim);
+        if (found == QStringLiteral("file 0666")) {
+            Write(destination, Pattern(300));
+            QVERIFY(chmod(QFile::encodeName(destination), 0666) == 0);
+        } else if (found.endsWith(QStringLiteral("link"))) {
+            if (found == QStringLiteral("link")) Write(victim, QByteArray("must stay as it is"));
+            QVERIFY(QFile::link(victim, destination));
+        }
+        Write(Path("movie.swf"), Pattern(50));
+        Transform(Path("movie.swf"), installation::MovieKey, destination);
+        QVERIFY(desktop.Texts().isEmpty());
+        struct stat info {};
+        QVERIFY(lstat(QFile::encodeName(destination), &info) == 0);
+        QVERIFY(S_ISREG(info.st_mode));
+        QCOMPARE(info.st_mode & 0077, 0u);
+        QCOMPARE(Read(destination).size(), 50);
+        if (found == QStringLiteral("link"))
+            QCOMPARE(Read(victim), QByteArray("must stay as it is"));
+        if (found == QStringLiteral("dangling link")) QVERIFY(!QFile::exists(victim));
     }
 };
 

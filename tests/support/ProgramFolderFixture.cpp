@@ -6,8 +6,8 @@
 
 #include "database/InstallationSettings.h"
 #include "platform/ui/ProgramFolder.h"
-#include "tests/support/GifWriter.h"
 #include "tests/support/TestDatabase.h"
+#include "tools/gifwriter/GifWriter.h"
 
 namespace {
 void WriteBytes(const QString& path, const QByteArray& bytes) {

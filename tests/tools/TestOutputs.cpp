@@ -3,6 +3,7 @@
 
 #include "platform/db/EDatabaseError.h"
 #include "tests/tools/Fixtures.h"
+#include "tools/gifwriter/GifWriter.h"
 #include "tools/programfolder/BannerPicture.h"
 #include "tools/programfolder/ChmTimestamps.h"
 #include "tools/programfolder/Data0Writer.h"
@@ -71,8 +72,8 @@ class TestOutputs : public QObject {
     void bannerSurvivesTheGifRoundTrip() {
         const GlyphOutliner font(QStringLiteral("/usr/share/fonts/truetype/arphic/uming.ttc"));
         const QImage drawn = BannerPicture(font).Draw();
-        const QImage read = QImage::fromData(BannerPicture::EncodeGif(drawn), "GIF")
-                                .convertToFormat(QImage::Format_RGB32);
+        const QImage read =
+            QImage::fromData(GifWriter::Encode(drawn), "GIF").convertToFormat(QImage::Format_RGB32);
         QCOMPARE(read.size(), QSize(448, 25));
         qint64 difference = 0;
         int lettering = 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "database/InstallationSettings.h"
+#include "tools/gifwriter/GifWriter.h"
 #include "tools/programfolder/BannerPicture.h"
 #include "tools/programfolder/HelpCompiler.h"
 #include "tools/programfolder/InputFile.h"
@@ -135,7 +136,7 @@ void ProgramFolderBuilder::WriteExtras() {
     OutputFile::Write(OutputPath(QStringLiteral("data/bjflash.swf")),
                       SwfEncoder::Encode(IntroPlanner(*chineseFont_).Plan()));
     OutputFile::Write(OutputPath(QStringLiteral("data/guanggao.gif")),
-                      BannerPicture::EncodeGif(BannerPicture(*chineseFont_).Draw()));
+                      GifWriter::Encode(BannerPicture(*chineseFont_).Draw()));
     OutputFile::Write(OutputPath(QStringLiteral("help.chm")), HelpCompiler::Compile());
     LicenceFiles(options_.strokeFolder, options_.docFolder)
         .Write(options_.outputFolder, diagnostics_);
