@@ -135,7 +135,10 @@ class DisplayModeEndToEndTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(ScreenIs(1920, 1080), kRestoreDeadlineMs);
         // Waiting above may already have seen the program go.
         if (program.Running()) QVERIFY(program.WaitForExit());
-        if (ending != Ending::Kill) QCOMPARE(program.ExitCode(), 0);
+        if (ending == Ending::Kill) return;
+        // The program put the mode back itself and ended as it should.
+        QCOMPARE(program.ExitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.ExitCode(), 0);
     }
 
     // Neither the program nor its keeper lived to put the mode back: the
