@@ -18,11 +18,12 @@ bool IsPrivateFolder(const std::string& path) {
            (info.st_mode & 077) == 0;
 }
 
-// /tmp is shared by every user: the folder must be a real one of ours that
-// nobody else can enter, or no marker is kept at all.
+// The folder must be a real one of ours that nobody else can enter, as the
+// runtime folder is meant to be; /tmp, shared by every user, gets one of
+// ours when there is no such runtime folder, or no marker is kept at all.
 std::optional<std::string> RuntimeFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/') return std::string(runtime);
+    if (runtime && runtime[0] == '/' && IsPrivateFolder(runtime)) return std::string(runtime);
     const std::string own = "/tmp/shizi-runtime-" + std::to_string(geteuid());
     mkdir(own.c_str(), 0700);
     if (!IsPrivateFolder(own)) return std::nullopt;

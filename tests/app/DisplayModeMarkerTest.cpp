@@ -113,10 +113,22 @@ class DisplayModeMarkerTest : public QObject {
         QCOMPARE(marker.Read()->from.width, 800u);
     }
 
-    // Without a runtime folder the marker goes to a folder of the user's own
-    // under /tmp, which nobody else may enter.
+    // Without a private runtime folder the marker goes to a folder of the
+    // user's own under /tmp, which nobody else may enter.
+    void withoutARuntimeFolderAPrivateOne_data() {
+        QTest::addColumn<bool>("runtimeFolderSet");
+        QTest::newRow("no runtime folder") << false;
+        QTest::newRow("a runtime folder others may enter") << true;
+    }
     void withoutARuntimeFolderAPrivateOne() {
-        qunsetenv("XDG_RUNTIME_DIR");
+        QFETCH(bool, runtimeFolderSet);
+        QTemporaryDir open;
+        QFile::setPermissions(open.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                               QFile::ReadOther | QFile::ExeOther);
+        if (runtimeFolderSet)
+            qputenv("XDG_RUNTIME_DIR", open.path().toUtf8());
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
         const auto marker = DisplayModeMarker::ForDisplay(":5");
         QVERIFY(marker);
         const QFileInfo folder(QFileInfo(QString::fromStdString(marker->Path())).path());

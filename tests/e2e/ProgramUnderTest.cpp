@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,8 +33,12 @@ bool ProgramUnderTest::StartWith(const QStringList& arguments, const QMap<QStrin
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DISPLAY", display_);
     environment.insert("TMPDIR", tmpDir_);
-    // Per-user files of a run stay in the test's own folder.
-    environment.insert("XDG_RUNTIME_DIR", tmpDir_);
+    // Per-user files of a run stay in the test's own folder, private as a
+    // runtime folder must be.
+    const QString runtime = tmpDir_ + "runtime";
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment.insert("XDG_RUNTIME_DIR", runtime);
     environment.insert("QT_QPA_PLATFORM", "xcb");
     for (const QString& name : unset) environment.remove(name);
     for (auto it = set.begin(); it != set.end(); ++it) environment.insert(it.key(), it.value());
