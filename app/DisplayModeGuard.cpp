@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "app/PendingRestore.h"
+#include "app/ScreenChangeWait.h"
 #include "database/QueryTexts.h"
 #include "database/RecordSetSteps.h"
 #include "database/Unit3.h"
@@ -36,14 +38,23 @@ void RequestMode(DWORD width, DWORD height, DWORD rate) {
     ChangeDisplaySettingsA(&mode, CDS_UPDATEREGISTRY);
 }
 
-void RecordMode(int width, int height, DWORD rate) {
+void RecordMode(const DisplayMode& mode) {
     TADOQuery& row = *DataModule6->ADOQuery2;
     row.First();
     row.Edit();
-    row.FieldByName(QStringLiteral("水平分辨率"))->SetAsInteger(width);
-    row.FieldByName(QStringLiteral("垂直分辨率"))->SetAsInteger(height);
-    row.FieldByName(QStringLiteral("刷新频率"))->SetAsInteger(static_cast<int32_t>(rate));
+    row.FieldByName(QStringLiteral("水平分辨率"))->SetAsInteger(static_cast<int32_t>(mode.width));
+    row.FieldByName(QStringLiteral("垂直分辨率"))->SetAsInteger(static_cast<int32_t>(mode.height));
+    row.FieldByName(QStringLiteral("刷新频率"))->SetAsInteger(static_cast<int32_t>(mode.frequency));
     row.Post();
+}
+
+// The switch is owed before it is asked for, so that no way out between the
+// two leaves it unrecorded; the start screen is placed only once the toolkit
+// knows the new screen size.
+void SwitchTo1024x768(const DisplayMode& users, DWORD rate) {
+    PendingRestore::Begin({users, {kTargetWidth, kTargetHeight, rate}});
+    RequestMode(kTargetWidth, kTargetHeight, rate);
+    ScreenChangeWait::ForSize(QSize(kTargetWidth, kTargetHeight));
 }
 
 void ArrangeDesktopIcons() {
@@ -60,10 +71,13 @@ void SwitchDisplayMode() {
     DEVMODEA current = ClearedMode();
     EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &current);
     const DWORD rate = current.dmDisplayFrequency;
-    RecordMode(width, height, rate);
+    // A mode an earlier run of ours set and left behind is not the user's.
+    const DisplayMode users = PendingRestore::UsersMode(
+        {static_cast<uint32_t>(width), static_cast<uint32_t>(height), rate});
+    RecordMode(users);
     if (static_cast<DWORD>(width) == kTargetWidth || static_cast<DWORD>(height) == kTargetHeight)
         return;
-    RequestMode(kTargetWidth, kTargetHeight, rate < kRateThreshold ? kLowRate : kHighRate);
+    SwitchTo1024x768(users, rate < kRateThreshold ? kLowRate : kHighRate);
 }
 
 void RestoreDisplayMode() {

@@ -1,9 +1,24 @@
 #include <QApplication>
+#include <cstdio>
 
+#include "app/DisplayModeKeeper.h"
+#include "app/DisplayPresence.h"
+#include "app/ProgramEnding.h"
 #include "app/StartUp.h"
 
-// The arguments go to Qt alone: the program itself reads no command line.
-int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+// The program reads no command line, and neither does Qt: its own options
+// (-platform, -display, -style, ...) would change the program, so the
+// application object is given the program's name alone.
+int main(int, char** argv) {
+    if (const std::string missing = DisplayPresence::Missing(); !missing.empty()) {
+        std::fprintf(stderr, "%s\n", missing.c_str());
+        return 1;
+    }
+    DisplayModeKeeper::Start();
+    static char name[] = "shizi";
+    static int argumentCount = 1;
+    static char* arguments[] = {argv[0] ? argv[0] : name, nullptr};
+    QApplication application(argumentCount, arguments);
+    ProgramEnding::Install();
     return StartUp::Run(StartUp::CreationSteps());
 }

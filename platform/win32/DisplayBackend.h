@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/win32/Win32.h"
 
@@ -37,6 +38,9 @@ class DisplayBackend {
     virtual std::optional<DisplayMode> CurrentMode() = 0;
     // Bits per pixel of the screen's pixel format.
     virtual uint32_t BitsPerPixel() = 0;
+    // The name of the X display whose mode this is, as other programs see it;
+    // empty for the in-memory display, which no other process shares.
+    virtual std::string DisplayName() = 0;
     // Switches the primary display to the mode; returns a DISP_CHANGE_ code.
     // `fields` and `flags` are the request's, for backends that keep them.
     virtual LONG ChangeMode(const DisplayMode& mode, DWORD fields, DWORD flags) = 0;

@@ -16,6 +16,10 @@ uint32_t MemoryDisplayBackend::BitsPerPixel() {
     return 32;
 }
 
+std::string MemoryDisplayBackend::DisplayName() {
+    return {};
+}
+
 LONG MemoryDisplayBackend::ChangeMode(const DisplayMode& mode, DWORD fields, DWORD flags) {
     const MemoryDisplay::Mode wanted{mode.width, mode.height, mode.frequency};
     MemoryDisplay::Apply({wanted, fields, flags});

@@ -8,5 +8,6 @@ class MemoryDisplayBackend : public DisplayBackend {
     DisplaySize ScreenSize() override;
     std::optional<DisplayMode> CurrentMode() override;
     uint32_t BitsPerPixel() override;
+    std::string DisplayName() override;
     LONG ChangeMode(const DisplayMode& mode, DWORD fields, DWORD flags) override;
 };

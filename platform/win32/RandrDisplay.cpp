@@ -78,6 +78,10 @@ uint32_t RandrDisplay::BitsPerPixel() {
     return bits;
 }
 
+std::string RandrDisplay::DisplayName() {
+    return DisplayString(x_->display());
+}
+
 LONG RandrDisplay::ChangeMode(const DisplayMode& mode, DWORD, DWORD) {
     const auto primary = FindPrimary();
     if (!primary) return DISP_CHANGE_FAILED;

@@ -20,6 +20,7 @@ class RandrDisplay : public DisplayBackend {
     DisplaySize ScreenSize() override;
     std::optional<DisplayMode> CurrentMode() override;
     uint32_t BitsPerPixel() override;
+    std::string DisplayName() override;
     LONG ChangeMode(const DisplayMode& mode, DWORD fields, DWORD flags) override;
 
   private:

@@ -1,5 +1,8 @@
 #include "tests/e2e/ProgramUnderTest.h"
 
+#include <signal.h>
+
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,6 +21,11 @@ ProgramUnderTest::~ProgramUnderTest() {
 }
 
 bool ProgramUnderTest::Start() {
+    return StartWith({});
+}
+
+bool ProgramUnderTest::StartWith(const QStringList& arguments, const QMap<QString, QString>& set,
+                                 const QStringList& unset) {
     // The program looks for its data beside its own file, so it runs from a copy.
     const QString program = folder_ + "shizi";
     QFile::remove(program);
@@ -25,11 +33,23 @@ bool ProgramUnderTest::Start() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DISPLAY", display_);
     environment.insert("TMPDIR", tmpDir_);
+    // Per-user files of a run stay in the test's own folder, private as a
+    // runtime folder must be.
+    const QString runtime = tmpDir_ + "runtime";
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment.insert("XDG_RUNTIME_DIR", runtime);
     environment.insert("QT_QPA_PLATFORM", "xcb");
+    for (const QString& name : unset) environment.remove(name);
+    for (auto it = set.begin(); it != set.end(); ++it) environment.insert(it.key(), it.value());
     process_.setProcessEnvironment(environment);
     process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.start(program, {});
+    process_.start(program, arguments);
     return process_.waitForStarted(10000);
+}
+
+void ProgramUnderTest::SendSignal(int signal) {
+    if (process_.processId() > 0) kill(static_cast<pid_t>(process_.processId()), signal);
 }
 
 QString ProgramUnderTest::Xdotool(const QStringList& arguments) {

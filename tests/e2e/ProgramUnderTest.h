@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QMap>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
@@ -14,6 +15,12 @@ class ProgramUnderTest {
     ~ProgramUnderTest();
 
     bool Start();
+    // Starts with these arguments and the environment changed: the variables
+    // in `unset` removed, then the ones in `set` given those values.
+    bool StartWith(const QStringList& arguments, const QMap<QString, QString>& set = {},
+                   const QStringList& unset = {});
+    qint64 ProcessId() const { return process_.processId(); }
+    void SendSignal(int signal);
     // The X window id of the visible window with that title, waiting for it.
     QString WaitForWindow(const QString& title, int timeoutMs = 20000);
     bool WaitUntilGone(const QString& title, int timeoutMs = 20000);
@@ -25,7 +32,9 @@ class ProgramUnderTest {
     void Type(const QString& text);
     QImage Screenshot();
     bool WaitForExit(int timeoutMs = 20000);
+    bool Running() const { return process_.state() != QProcess::NotRunning; }
     int ExitCode() const { return process_.exitCode(); }
+    QProcess::ExitStatus ExitStatus() const { return process_.exitStatus(); }
     QString Output();
 
   private:
