@@ -35,12 +35,12 @@ QString Text(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
-void Fixtures::WriteUnihan(const QString& folder, const QStringList& dictionaryLines,
-                           const QStringList& readingLines, const QStringList& variantLines) {
+void Fixtures::WriteUnihan(const QString& folder, const QStringList& mappingLines,
+                           const QStringList& readingLines, const QStringList& dictionaryLines) {
+    WriteFile(folder + QStringLiteral("/Unihan_OtherMappings.txt"), UnihanText(mappingLines));
+    WriteFile(folder + QStringLiteral("/Unihan_Readings.txt"), UnihanText(readingLines));
     WriteFile(folder + QStringLiteral("/Unihan_DictionaryLikeData.txt"),
               UnihanText(dictionaryLines));
-    WriteFile(folder + QStringLiteral("/Unihan_Readings.txt"), UnihanText(readingLines));
-    WriteFile(folder + QStringLiteral("/Unihan_Variants.txt"), UnihanText(variantLines));
 }
 
 void Fixtures::CopyStrokeRecords(const QString& folder, const QString& characters) {
