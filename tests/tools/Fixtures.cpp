@@ -24,12 +24,12 @@ void Query(const QString& data0, const QString& password, const QString& sql, Ta
 
 }  // namespace
 
-void Fixtures::WriteUnihan(const QString& folder, const QStringList& dictionaryLines,
-                           const QStringList& readingLines, const QStringList& variantLines) {
+void Fixtures::WriteUnihan(const QString& folder, const QStringList& mappingLines,
+                           const QStringList& readingLines, const QStringList& dictionaryLines) {
+    WriteFile(folder + QStringLiteral("/Unihan_OtherMappings.txt"), UnihanText(mappingLines));
+    WriteFile(folder + QStringLiteral("/Unihan_Readings.txt"), UnihanText(readingLines));
     WriteFile(folder + QStringLiteral("/Unihan_DictionaryLikeData.txt"),
               UnihanText(dictionaryLines));
-    WriteFile(folder + QStringLiteral("/Unihan_Readings.txt"), UnihanText(readingLines));
-    WriteFile(folder + QStringLiteral("/Unihan_Variants.txt"), UnihanText(variantLines));
 }
 
 void Fixtures::CopyStrokeRecords(const QString& folder, const QString& characters) {

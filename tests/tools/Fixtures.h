@@ -10,10 +10,10 @@
 // Small input folders and readers of the builder's output, for the tests.
 class Fixtures {
   public:
-    // Writes the three Unihan files into `folder`, each with the given lines
-    // after a comment header.
-    static void WriteUnihan(const QString& folder, const QStringList& dictionaryLines,
-                            const QStringList& readingLines, const QStringList& variantLines);
+    // Writes the three Unihan files the builder reads into `folder`, each
+    // with the given lines after a comment header.
+    static void WriteUnihan(const QString& folder, const QStringList& mappingLines,
+                            const QStringList& readingLines, const QStringList& dictionaryLines);
     // Copies the real stroke records of `characters` and the package's
     // licence into `folder`.
     static void CopyStrokeRecords(const QString& folder, const QString& characters);

@@ -46,6 +46,7 @@ class TestProgramFolder : public QObject {
         options.strokeFolder = strokes_;
         options.password = kPassword;
         options.limit = limit;
+        options.gradeSizes = {3, 3};
         return options;
     }
     static BuildSummary Build(const BuilderOptions& options, Diagnostics* diagnostics = nullptr) {
@@ -62,15 +63,19 @@ class TestProgramFolder : public QObject {
         QDir().mkpath(unihan_);
         Fixtures::WriteUnihan(
             unihan_,
-            {"U+4E00\tkGradeLevel\t1", "U+6211\tkGradeLevel\t1", "U+5B78\tkGradeLevel\t1",
-             "U+5C71\tkGradeLevel\t2", "U+6C34 kGradeLevel 2", "U+6C34\tkGradeLevel\t2",
-             "U+70BA\tkGradeLevel\t2", "U+4E59\tkGradeLevel\t3", "U+5DDD\tkGradeLevel\t3",
-             "U+5DDD\tkGradeLevel\tthree"},
-            {"U+4E00\tkMandarin\tyī", "U+6211\tkMandarin\twǒ", "U+5B66\tkMandarin\txué",
-             "U+5C71\tkMandarin\tshān", "U+6C34\tkMandarin\tshuǐ", "U+4E3A\tkMandarin\twèi",
-             "U+4E59\tkMandarin\tyǐ", "U+5DDD\tkMandarin\tchuān"},
-            {"U+5B78\tkSimplifiedVariant\tU+5B66", "U+70BA\tkSimplifiedVariant\tU+4E3A"});
-        Fixtures::CopyStrokeRecords(strokes_, QStringLiteral("一我学山水为"));
+            {"U+4E00\tkTGH\t2013:1", "U+6211\tkTGH\t2013:2", "U+5B66\tkTGH\t2013:3",
+             "U+5C71\tkTGH\t2013:4", "U+6C34 kTGH 2013:5", "U+6C34\tkTGH\t2013:5",
+             "U+4E3A\tkTGH\t2013:6", "U+4E59\tkTGH\t2013:7", "U+5DDD\tkTGH\t2013:8",
+             "U+5DDD\tkTGH\t2013:three", "U+4EBA\tkTGH\t2013:9"},
+            {"U+4E00\tkTGHZ2013\t1.1:yī", "U+6211\tkTGHZ2013\t1.2:wǒ", "U+5B66\tkTGHZ2013\t1.3:xué",
+             "U+5C71\tkTGHZ2013\t1.4:shān", "U+6C34\tkMandarin\tshuǐ",
+             "U+4E3A\tkTGHZ2013\t1.5:wéi 1.6:wèi", "U+4E59\tkTGHZ2013\t1.7:yǐ",
+             "U+5DDD\tkTGHZ2013\t1.8:chuān", "U+4EBA\tkTGHZ2013\t1.9:rén",
+             "U+4E00\tkHanyuPinlu\tyī(600)", "U+6211\tkHanyuPinlu\twǒ(500)",
+             "U+5B66\tkHanyuPinlu\txué(400)", "U+5C71\tkHanyuPinlu\tshān(300)",
+             "U+4E3A\tkHanyuPinlu\twèi(150) wéi(100)", "U+6C34\tkHanyuPinlu\tshuǐ(200)"},
+            {"U+4EBA\tkFrequency\t1"});
+        Fixtures::CopyStrokeRecords(strokes_, QStringLiteral("一我学山水为人"));
         Fixtures::WriteFile(strokes_ + QStringLiteral("/乙.json"),
                             R"({"strokes": ["M 1 1 L 5 5 Z"]})");
     }
@@ -78,8 +83,12 @@ class TestProgramFolder : public QObject {
     void buildCountsWhatItMadeAndWhatItSkipped() {
         Diagnostics diagnostics;
         const BuildSummary summary = Build(Options(QStringLiteral("first")), &diagnostics);
-        QCOMPARE(summary.gradedCodePoints, 8);
-        QCOMPARE(summary.catalogued, 8);
+        QCOMPARE(summary.firstLevel, 9);
+        QCOMPARE(summary.withoutStrokes, 2);  // 川 has no record, 乙 an unusable one
+        QCOMPARE(summary.beyondGrades, 1);    // 人, never counted
+        QCOMPARE(summary.catalogued, 6);
+        QCOMPARE(summary.severalReadings, 1);
+        QCOMPARE(summary.mandarinReadings, 1);
         QCOMPARE(summary.rows, 6);
         QCOMPARE(summary.rowsPerGrade, (std::map<int, int>{{1, 3}, {2, 3}}));
         QCOMPARE(summary.moviesWritten, 6);
@@ -88,12 +97,10 @@ class TestProgramFolder : public QObject {
         QCOMPARE(diagnostics.Count(Problem::NoStrokeData), 1);
         QCOMPARE(diagnostics.Count(Problem::MalformedStrokeData), 1);
         const QString report = diagnostics.Lines().join(QLatin1Char('\n'));
-        QVERIFY2(
-            report.contains(unihan_ + QStringLiteral("/Unihan_DictionaryLikeData.txt:7: expected")),
-            qPrintable(report));
-        QVERIFY2(
-            report.contains(QStringLiteral("Unihan_DictionaryLikeData.txt:12: grade \"three\"")),
-            qPrintable(report));
+        QVERIFY2(report.contains(unihan_ + QStringLiteral("/Unihan_OtherMappings.txt:7: expected")),
+                 qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("Unihan_OtherMappings.txt:12: bad table number")),
+                 qPrintable(report));
         QVERIFY2(report.contains(QStringLiteral("U+5DDD 川")), qPrintable(report));
         QVERIFY2(report.contains(QStringLiteral("U+4E59 乙")) &&
                      report.contains(QStringLiteral("0 medians")),
@@ -102,6 +109,14 @@ class TestProgramFolder : public QObject {
         QVERIFY2(text.contains(QStringLiteral("rows in 表1: 6 (grade 1: 3, grade 2: 3)")),
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("characters without stroke data: 1")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("9 characters, 2 without stroke data, 6 graded, 1 "
+                                              "least used left out")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("3, 3 per grade (3, 6 by the end of each)")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("6 characters considered, 1 show more than one, 1 "
+                                              "from kMandarin")),
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("malformed Unihan lines: 2")), qPrintable(text));
     }
@@ -119,15 +134,16 @@ class TestProgramFolder : public QObject {
         QTest::newRow("我") << 2 << 2 << "我"
                             << "wo3_6211"
                             << "7画" << 1;
-        QTest::newRow("学 from 學") << 3 << 3 << "学"
-                                    << "xue2_5b66"
-                                    << "8画" << 1;
+        QTest::newRow("学") << 3 << 3 << "学"
+                            << "xue2_5b66"
+                            << "8画" << 1;
         QTest::newRow("山") << 4 << 1 << "山"
                             << "shan1_5c71"
                             << "3画" << 2;
-        QTest::newRow("为 from 為, before 水 by code point") << 5 << 2 << "为"
-                                                             << "wei4_4e3a"
-                                                             << "4画" << 2;
+        QTest::newRow("为, its most used reading in the name, before 水 by code point")
+            << 5 << 2 << "为"
+            << "wei4_4e3a"
+            << "4画" << 2;
         QTest::newRow("水") << 6 << 3 << "水"
                             << "shui3_6c34"
                             << "4画" << 2;
@@ -227,7 +243,8 @@ class TestProgramFolder : public QObject {
         QCOMPARE(summary.staleMoviesRemoved, 4);
         const QStringList movies =
             QDir(root_.filePath(QStringLiteral("limited/data"))).entryList({"*.swf"});
-        QCOMPARE(movies, (QStringList{"bjflash.swf", "xue2_5b66.swf", "yi1_4e00.swf"}));
+        // The two most used.
+        QCOMPARE(movies, (QStringList{"bjflash.swf", "wo3_6211.swf", "yi1_4e00.swf"}));
     }
 
     // The program's own record sets, given the program's connection string,
@@ -275,7 +292,7 @@ class TestProgramFolder : public QObject {
                        "--strokes", strokes_});
         QVERIFY(builder.waitForFinished(120000));
         QCOMPARE(builder.exitCode(), 1);
-        QVERIFY(builder.readAllStandardError().contains("no Unihan_DictionaryLikeData.txt"));
+        QVERIFY(builder.readAllStandardError().contains("no Unihan_OtherMappings.txt"));
     }
 };
 

@@ -43,12 +43,39 @@ QImage Area(const CharacterStrokes& strokes, size_t first, size_t last, double g
     return image;
 }
 
+// Where a stroke lies and no other stroke of the character comes near.
+QImage OwnArea(const CharacterStrokes& strokes, size_t index) {
+    QImage own = Area(strokes, index, index);
+    QPainter painter(&own);
+    painter.setTransform(StrokeOrderPlanner::DataToStage());
+    const double grow = 4 / painter.transform().m11();
+    for (size_t i = 0; i < strokes.outlines.size(); ++i) {
+        if (i == index) continue;
+        const QPainterPath path = ToPainterPath(strokes.outlines[i]);
+        painter.fillPath(path, Qt::black);
+        painter.strokePath(path, QPen(Qt::black, grow));
+    }
+    return own;
+}
+
+// Part of a stroke, cut out by a box in the data's frame.
+QImage AreaWithin(const CharacterStrokes& strokes, size_t index, QRectF box) {
+    QImage image(kStage, QImage::Format_Grayscale8);
+    image.fill(0);
+    QPainter painter(&image);
+    painter.setTransform(StrokeOrderPlanner::DataToStage());
+    painter.setClipRect(box);
+    painter.fillPath(ToPainterPath(strokes.outlines[index]), Qt::white);
+    return image;
+}
+
 struct Overlap {
     int found = 0;     // pixels of the kind in the frame
     int expected = 0;  // pixels of the reference area
     int both = 0;
     double Iou() const { return double(both) / (found + expected - both); }
     double Inside() const { return found ? double(both) / found : 1; }
+    double Covered() const { return expected ? double(both) / expected : 0; }
 };
 
 template <typename Kind>
@@ -75,14 +102,16 @@ class TestStrokeMovie : public QObject {
     QString movie_;
     CharacterStrokes strokes_;
     StrokeMovie plan_;
+    std::unique_ptr<GlyphOutliner> font_;
 
   private slots:
     void initTestCase() {
         Fixtures::CopyStrokeRecords(folder_.path(), QStringLiteral("我"));
         Diagnostics diagnostics;
         strokes_ = *StrokeLibrary(folder_.path()).Load(0x6211, diagnostics);
-        const GlyphOutliner font(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
-        plan_ = StrokeOrderPlanner(font).Plan(strokes_, QStringLiteral("wǒ"));
+        font_ = std::make_unique<GlyphOutliner>(
+            QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+        plan_ = StrokeOrderPlanner(*font_).Plan(strokes_, QStringLiteral("wǒ"));
         movie_ = folder_.filePath(QStringLiteral("wo3_6211.swf"));
         Fixtures::WriteFile(movie_, SwfEncoder::Encode(plan_.plan));
     }
@@ -139,8 +168,17 @@ class TestStrokeMovie : public QObject {
         QCOMPARE(before.found, 0);
     }
 
-    void pinyinStandsCentredAboveTheGrid() {
-        const QImage frame = MovieFrames::Render(movie_, 1, kStage);
+    void readingsStandCentredAboveTheGrid_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("one reading") << "wǒ";
+        QTest::newRow("two readings") << "zhǎng / cháng";
+        QTest::newRow("six readings, set smaller to fit") << "hé / hè / hú / huó / huò / huo";
+    }
+    void readingsStandCentredAboveTheGrid() {
+        QFETCH(QString, caption);
+        const StrokeMovie movie = StrokeOrderPlanner(*font_).Plan(strokes_, caption);
+        Fixtures::WriteFile(folder_.filePath("caption.swf"), SwfEncoder::Encode(movie.plan));
+        const QImage frame = MovieFrames::Render(folder_.filePath("caption.swf"), 1, kStage);
         QRect box;
         for (int y = 0; y < frame.height(); ++y)
             for (int x = 0; x < frame.width(); ++x)
@@ -148,6 +186,77 @@ class TestStrokeMovie : public QObject {
         QVERIFY(!box.isEmpty());
         QVERIFY2(box.bottom() < 100, "pinyin reaches into the writing grid");
         QVERIFY2(qAbs(box.center().x() - kStage.width() / 2) <= 4, "pinyin not centred");
+        QVERIFY2(box.left() >= 10 && box.right() < kStage.width() - 10,
+                 "pinyin beyond the stage's edge");
+    }
+
+    // The data's order put right: at the step where the standard writes a
+    // stroke, that stroke is done and the one the data had there is not.
+    void correctedStrokeIsWrittenAtItsStep_data() {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<int>("step");     // from 0, in writing order
+        QTest::addColumn<int>("written");  // the record's stroke done at that step
+        QTest::addColumn<int>("notYet");   // the record's stroke the data had there
+        QTest::newRow("滚: 公's left-falling stroke before its dot") << "滚" << 5 << 6 << 5;
+        QTest::newRow("肠: the turning hook before the left-falling strokes")
+            << "肠" << 4 << 5 << 4;
+        QTest::newRow("盖: 土's vertical before its bottom horizontal") << "盖" << 4 << 5 << 4;
+    }
+    void correctedStrokeIsWrittenAtItsStep() {
+        QFETCH(QString, character);
+        QFETCH(int, step);
+        QFETCH(int, written);
+        QFETCH(int, notYet);
+        const CharacterStrokes recorded = Recorded(character);
+        const QImage writtenArea = OwnArea(recorded, written);
+        const QImage notYetArea = OwnArea(recorded, notYet);
+        const auto darkAt = [&](const CharacterStrokes& strokes, const QString& name) {
+            const StrokeMovie movie = WriteMovie(strokes, name);
+            const QImage frame =
+                MovieFrames::Render(folder_.filePath(name), movie.strokeDoneFrames[step], kStage);
+            return std::pair(Compare(frame, writtenArea, IsDark).Covered(),
+                             Compare(frame, notYetArea, IsDark).Covered());
+        };
+        const auto [writtenFixed, notYetFixed] = darkAt(Corrected(character), "fixed.swf");
+        QVERIFY2(writtenFixed > 0.9, qPrintable(QString::number(writtenFixed)));
+        QVERIFY2(notYetFixed < 0.05, qPrintable(QString::number(notYetFixed)));
+        // The record's own order, the fault the table mends.
+        const auto [writtenAsRecorded, notYetAsRecorded] = darkAt(recorded, "recorded.swf");
+        QVERIFY(writtenAsRecorded < 0.05);
+        QVERIFY(notYetAsRecorded > 0.9);
+    }
+
+    // 锋's 竖提: the pen runs down to the foot, turns and goes up the
+    // rising tick; the recorded median visits the tick's root halfway down
+    // and stops at the foot, leaving the tick to appear all at once.
+    void correctedMedianReachesTheTick() {
+        const QString character = QStringLiteral("锋");
+        const int step = 4;
+        const CharacterStrokes recorded = Recorded(character);
+        const QImage foot = AreaWithin(recorded, step, QRectF(220, 40, 70, 40));
+        const QImage tick = AreaWithin(recorded, step, QRectF(345, 170, 50, 70));
+        // The most of the tick the pen covers, and whether it ever covers
+        // part of it before the foot.
+        const auto pen = [&](const CharacterStrokes& strokes, const QString& name) {
+            const StrokeMovie movie = WriteMovie(strokes, name);
+            const int done = movie.strokeDoneFrames[step];
+            const int steps =
+                StrokeOrderPlanner::FramesForStroke(MedianMask(strokes.medians[step]).Length());
+            double mostOfTick = 0;
+            bool tickBeforeFoot = false;
+            for (int frame = done - steps + 1; frame < done; ++frame) {
+                const QImage image = MovieFrames::Render(folder_.filePath(name), frame, kStage);
+                const double onTick = Compare(image, tick, IsPen).Covered();
+                tickBeforeFoot |= onTick > 0.2 && Compare(image, foot, IsPen).Covered() < 0.8;
+                mostOfTick = std::max(mostOfTick, onTick);
+            }
+            return std::pair(mostOfTick, tickBeforeFoot);
+        };
+        const auto [fixedTick, fixedTickFirst] = pen(Corrected(character), "fixed.swf");
+        QVERIFY2(fixedTick > 0.5, qPrintable(QString::number(fixedTick)));
+        QVERIFY(!fixedTickFirst);
+        const auto [recordedTick, recordedTickFirst] = pen(recorded, "recorded.swf");
+        QVERIFY(recordedTickFirst);
     }
 
     void loopsBackToTheFirstFrame() {
@@ -156,6 +265,23 @@ class TestStrokeMovie : public QObject {
                  MovieFrames::Render(movie_, 1, kStage));
         QCOMPARE(MovieFrames::Render(movie_, count + plan_.strokeDoneFrames[2], kStage),
                  MovieFrames::Render(movie_, plan_.strokeDoneFrames[2], kStage));
+    }
+
+  private:
+    static CharacterStrokes Recorded(const QString& character) {
+        return StrokeLibrary::ParseRecord(Fixtures::ReadFile(QStringLiteral(SHIZI_STROKE_DATA "/") +
+                                                             character + QStringLiteral(".json")));
+    }
+    static CharacterStrokes Corrected(const QString& character) {
+        Diagnostics diagnostics;
+        const auto strokes = StrokeLibrary(QStringLiteral(SHIZI_STROKE_DATA))
+                                 .Load(character.toUcs4().value(0), diagnostics);
+        return strokes ? *strokes : CharacterStrokes{};
+    }
+    StrokeMovie WriteMovie(const CharacterStrokes& strokes, const QString& name) const {
+        const StrokeMovie movie = StrokeOrderPlanner(*font_).Plan(strokes, QStringLiteral("a"));
+        Fixtures::WriteFile(folder_.filePath(name), SwfEncoder::Encode(movie.plan));
+        return movie;
     }
 };
 

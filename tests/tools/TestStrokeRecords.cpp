@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "tests/tools/Fixtures.h"
+#include "tools/programfolder/StrokeCorrections.h"
 #include "tools/programfolder/StrokeLibrary.h"
 #include "tools/programfolder/SvgPathParser.h"
 
@@ -163,6 +164,41 @@ class TestStrokeRecords : public QObject {
                      lines[0].endsWith(QStringLiteral("stroke 1: no median")),
                  qPrintable(lines[0]));
         QVERIFY2(lines[1].startsWith(QStringLiteral("U+4E00 一")), qPrintable(lines[1]));
+    }
+
+    // Every fix names a permutation of the record's strokes, a stroke that
+    // exists and the stroke count of the installed record.
+    void correctionsFitTheInstalledRecords() {
+        const StrokeLibrary library(QStringLiteral(SHIZI_STROKE_DATA));
+        for (const StrokeCorrection& fix : StrokeCorrections::Table()) {
+            const QString name = QString::fromUcs4(&fix.character, 1);
+            std::vector<int> order = fix.order;
+            std::sort(order.begin(), order.end());
+            for (size_t i = 0; i < order.size(); ++i)
+                QVERIFY2(order[i] == static_cast<int>(i), qPrintable(name));
+            QVERIFY2(order.empty() || static_cast<int>(order.size()) == fix.strokeCount,
+                     qPrintable(name));
+            QVERIFY2(fix.medianStroke < fix.strokeCount, qPrintable(name));
+            Diagnostics diagnostics;
+            const auto strokes = library.Load(fix.character, diagnostics);
+            QVERIFY2(strokes, qPrintable(diagnostics.Lines().join(QLatin1Char('\n'))));
+            QVERIFY(!strokes->correction.isEmpty());
+        }
+    }
+
+    // A record that changed since its fix was made is not drawn in an order
+    // meant for other strokes.
+    void correctionForAnotherRecordIsRefused() {
+        QTemporaryDir folder;
+        Fixtures::WriteFile(folder.filePath(QStringLiteral("滚.json")),
+                            R"({"strokes": ["M 1 2 L 3 4 Z"], "medians": [[[1, 2]]]})");
+        Diagnostics diagnostics;
+        diagnostics.SetEcho(false);
+        QVERIFY(!StrokeLibrary(folder.path()).Load(U'滚', diagnostics));
+        QCOMPARE(diagnostics.Count(Problem::MalformedStrokeData), 1);
+        QVERIFY2(diagnostics.Lines().value(0).endsWith(
+                     QStringLiteral("1 strokes, but the stroke-order fix was made for 13")),
+                 qPrintable(diagnostics.Lines().value(0)));
     }
 };
 

@@ -2,14 +2,42 @@
 
 namespace programfolder {
 
-QString BuildSummary::Text(const Diagnostics& diagnostics) const {
+void BuildSummary::CountReadings(const CatalogueEntry& entry) {
+    severalReadings += entry.readings.size() > 1;
+    mandarinReadings += !entry.dictionaryReadings;
+}
+
+QString BuildSummary::CatalogueLines() const {
+    QStringList sizes, totals;
+    int total = 0;
+    for (int size : gradeSizes) {
+        sizes << QString::number(size);
+        totals << QString::number(total += size);
+    }
     QStringList lines;
     lines << QStringLiteral(
-                 "graded code points in Unihan: %1, characters after simplification: %2, "
-                 "considered: %3")
-                 .arg(gradedCodePoints)
+                 "first level of the 2013 table: %1 characters, %2 without stroke data, "
+                 "%3 graded, %4 least used left out")
+                 .arg(firstLevel)
+                 .arg(withoutStrokes)
                  .arg(catalogued)
-                 .arg(considered);
+                 .arg(beyondGrades);
+    lines << QStringLiteral(
+                 "grades cut from the characters ranked by use: %1 per grade (%2 by the end of "
+                 "each)")
+                 .arg(sizes.join(QStringLiteral(", ")), totals.join(QStringLiteral(", ")));
+    lines << QStringLiteral(
+                 "readings: %1 characters considered, %2 show more than one, %3 from "
+                 "kMandarin")
+                 .arg(considered)
+                 .arg(severalReadings)
+                 .arg(mandarinReadings);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString BuildSummary::Text(const Diagnostics& diagnostics) const {
+    QStringList lines;
+    lines << CatalogueLines();
     QStringList grades;
     for (const auto& [grade, count] : rowsPerGrade)
         grades << QStringLiteral("grade %1: %2").arg(grade).arg(count);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <vector>
+
+#include "tools/programfolder/CharacterCatalogue.h"
 
 namespace programfolder {
 
@@ -15,6 +18,8 @@ struct BuilderOptions {
     QString password;                                      // data0's; the installation's when empty
     int limit = 0;  // at most this many characters, 0 for all
     int jobs = 0;   // worker threads, 0 for one per core
+    std::vector<int> gradeSizes =
+        CharacterCatalogue::kCurriculumGradeSizes;  // characters per grade
 };
 
 }  // namespace programfolder

@@ -1,51 +1,77 @@
 #include "tools/programfolder/CharacterCatalogue.h"
 
 #include <algorithm>
-#include <map>
+#include <tuple>
 
+#include "tools/programfolder/CharacterReadings.h"
 #include "tools/programfolder/Pinyin.h"
 
 namespace programfolder {
+
+const std::vector<int> CharacterCatalogue::kCurriculumGradeSizes = {800, 800, 450, 450, 250, 250};
 
 QString CatalogueEntry::Text() const {
     return QString::fromUcs4(&character, 1);
 }
 
+QString CatalogueEntry::Caption() const {
+    return CharacterReadings::Caption(readings);
+}
+
 QString CatalogueEntry::FileName() const {
-    return Pinyin::Numbered(reading) + QLatin1Char('_') +
+    return Pinyin::Numbered(SpokenReading()) + QLatin1Char('_') +
            QString::number(static_cast<uint>(character), 16);
 }
 
-std::vector<CatalogueEntry> CharacterCatalogue::Build(const UnihanDatabase& unihan,
-                                                      Diagnostics& diagnostics) {
-    std::map<char32_t, CatalogueEntry> byCharacter;
+Catalogue CharacterCatalogue::Build(const UnihanDatabase& unihan,
+                                    const std::function<int(char32_t)>& strokeCount,
+                                    Diagnostics& diagnostics, const std::vector<int>& gradeSizes) {
+    Catalogue catalogue;
+    std::vector<CatalogueEntry> ranked;
     for (const auto& [codePoint, record] : unihan.Records()) {
-        if (record.grade == 0) continue;
-        // The first variant is the usual mainland form; a character listed as
-        // its own variant stays as it is.
-        const char32_t target = record.simplified.empty() ? codePoint : record.simplified.front();
-        const QString reading = ReadingOf(unihan, target, record);
-        if (reading.isEmpty()) {
+        if (record.standardNumber == 0 || record.standardNumber > kFirstLevelSize) continue;
+        ++catalogue.firstLevel;
+        const QStringList readings = CharacterReadings::Ordered(record);
+        if (readings.isEmpty()) {
             diagnostics.Report(Problem::NoReading, Diagnostics::CharacterPlace(codePoint),
-                               QStringLiteral("no kMandarin reading"));
+                               QStringLiteral("neither kTGHZ2013 nor kMandarin"));
             continue;
         }
-        const CatalogueEntry entry{target, codePoint, record.grade, reading};
-        const auto [it, inserted] = byCharacter.try_emplace(target, entry);
-        if (!inserted && entry.grade < it->second.grade) it->second = entry;
+        const int strokes = strokeCount(codePoint);
+        if (strokes == 0) {
+            ++catalogue.withoutStrokes;
+            continue;
+        }
+        ranked.push_back({codePoint, record.standardNumber, 0, strokes, record.UsageTotal(),
+                          record.frequency, readings, CharacterReadings::FromDictionary(record)});
     }
-    std::vector<CatalogueEntry> entries;
-    for (auto& [character, entry] : byCharacter) entries.push_back(entry);
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto& a, const auto& b) { return a.grade < b.grade; });
-    return entries;
+    std::sort(ranked.begin(), ranked.end(), UsedMore);
+    AssignGrades(ranked, gradeSizes);
+    for (CatalogueEntry& entry : ranked) {
+        if (entry.grade == 0)
+            ++catalogue.beyondGrades;
+        else
+            catalogue.entries.push_back(std::move(entry));
+    }
+    return catalogue;
 }
 
-QString CharacterCatalogue::ReadingOf(const UnihanDatabase& unihan, char32_t target,
-                                      const UnihanRecord& source) {
-    const UnihanRecord* simplified = unihan.Find(target);
-    if (simplified && !simplified->readings.isEmpty()) return simplified->readings.front();
-    return source.readings.isEmpty() ? QString() : source.readings.front();
+bool CharacterCatalogue::UsedMore(const CatalogueEntry& a, const CatalogueEntry& b) {
+    const auto key = [](const CatalogueEntry& e) {
+        return std::tuple(e.usage == 0, -e.usage, e.frequency == 0 ? 6 : e.frequency, e.strokes,
+                          e.standardNumber);
+    };
+    return key(a) < key(b);
+}
+
+// The ranked list is cut in order: the first gradeSizes[0] characters are
+// grade one, and so on; what is left after the last grade keeps grade 0.
+void CharacterCatalogue::AssignGrades(std::vector<CatalogueEntry>& ranked,
+                                      const std::vector<int>& gradeSizes) {
+    size_t next = 0;
+    for (size_t grade = 0; grade < gradeSizes.size(); ++grade)
+        for (int i = 0; i < gradeSizes[grade] && next < ranked.size(); ++i)
+            ranked[next++].grade = static_cast<int>(grade) + 1;
 }
 
 }  // namespace programfolder

@@ -3,8 +3,20 @@
 #include <QFile>
 
 #include "tools/programfolder/OutputFile.h"
+#include "tools/programfolder/StrokeCorrections.h"
 
 namespace programfolder {
+
+namespace {
+
+QByteArray CorrectedCharacters() {
+    QString characters;
+    for (const StrokeCorrection& fix : StrokeCorrections::Table())
+        characters += QString::fromUcs4(&fix.character, 1);
+    return characters.toUtf8();
+}
+
+}  // namespace
 
 LicenceFiles::LicenceFiles(QString strokeFolder, QString docFolder) {
     sources_ = {
@@ -34,16 +46,20 @@ void LicenceFiles::Write(const QString& programFolder, Diagnostics& diagnostics)
 }
 
 QByteArray LicenceFiles::Note() {
-    return QByteArrayLiteral(
+    return QByteArray(
         "Data inside the generated files of this program folder, and its licences\n"
         "\n"
         "data0 (characters, grades, readings): from Unicode's Unihan database\n"
-        "  (kGradeLevel, kSimplifiedVariant, kMandarin), under Unicode's terms of use:\n"
+        "  (kTGH, kTGHZ2013, kHanyuPinlu, kFrequency, kMandarin), under Unicode's\n"
+        "  terms of use:\n"
         "  Unihan-terms-of-use.txt\n"
         "data/*.swf except bjflash.swf (stroke outlines and medians): from the\n"
         "  hanzi-writer-data package (the Make Me a Hanzi project), derived from fonts\n"
         "  by Arphic Technology, under the Arphic Public License:\n"
-        "  hanzi-writer-data-ARPHICPL.txt\n"
+        "  hanzi-writer-data-ARPHICPL.txt; the stroke order or the pen's path\n"
+        "  corrected by this program's builder for: " +
+        CorrectedCharacters() +
+        "\n"
         "data/*.swf except bjflash.swf (pinyin lettering): glyph outlines of DejaVu Sans:\n"
         "  DejaVu-fonts.txt\n"
         "data/bjflash.swf and data/guanggao.gif (Chinese lettering): glyph outlines of\n"

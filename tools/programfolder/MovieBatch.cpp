@@ -14,7 +14,7 @@ namespace {
 // Part of every movie's input hash: change it whenever the planner or the
 // encoder would draw the same character differently, so that existing
 // movies are remade.
-constexpr char kMovieRevision[] = "stroke-order movie, revision 1";
+constexpr char kMovieRevision[] = "stroke-order movie, revision 2";
 
 }  // namespace
 
@@ -49,10 +49,10 @@ MovieOutcome MovieBatch::Make(const CatalogueEntry& entry) const {
     outcome.seconds =
         StrokeOrderPlanner::SecondsPerShowing(StrokeOrderPlanner::FrameCount(*strokes));
     outcome.file = MovieFile(entry);
-    outcome.inputHash = InputHash(*strokes, entry.reading);
+    outcome.inputHash = InputHash(*strokes, entry.Caption());
     try {
         if (!manifest_.IsCurrent(outcome.file, outcome.inputHash)) {
-            const StrokeMovie movie = planner_.Plan(*strokes, entry.reading);
+            const StrokeMovie movie = planner_.Plan(*strokes, entry.Caption());
             OutputFile::Write(programFolder_ + QLatin1Char('/') + outcome.file,
                               SwfEncoder::Encode(movie.plan));
             outcome.written = true;
@@ -70,8 +70,8 @@ QString MovieBatch::MovieFile(const CatalogueEntry& entry) {
 
 QByteArray MovieBatch::InputHash(const CharacterStrokes& strokes, const QString& reading) const {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QByteArray& part :
-         {QByteArray(kMovieRevision), strokes.record, reading.toUtf8(), fontHash_}) {
+    for (const QByteArray& part : {QByteArray(kMovieRevision), strokes.record, strokes.correction,
+                                   reading.toUtf8(), fontHash_}) {
         hash.addData(part);
         hash.addData(QByteArrayView("\0", 1));
     }

@@ -20,8 +20,8 @@ namespace programfolder {
 
 namespace {
 
-const char* const kUnihanFiles[] = {"Unihan_DictionaryLikeData.txt", "Unihan_Readings.txt",
-                                    "Unihan_Variants.txt"};
+const char* const kUnihanFiles[] = {"Unihan_OtherMappings.txt", "Unihan_Readings.txt",
+                                    "Unihan_DictionaryLikeData.txt"};
 
 QByteArray FileHash(const QString& path) {
     QFile file(path);
@@ -70,13 +70,23 @@ std::vector<CatalogueEntry> ProgramFolderBuilder::ReadCatalogue() {
                 qPrintable(options_.unihanFolder + QStringLiteral(": no ") + QLatin1String(name)));
         unihan.Read(path, diagnostics_);
     }
-    for (const auto& [codePoint, record] : unihan.Records())
-        summary_.gradedCodePoints += record.grade > 0;
-    std::vector<CatalogueEntry> entries = CharacterCatalogue::Build(unihan, diagnostics_);
+    const StrokeLibrary library(options_.strokeFolder);
+    const auto strokeCount = [this, &library](char32_t character) {
+        const std::optional<CharacterStrokes> strokes = library.Load(character, diagnostics_);
+        return strokes ? static_cast<int>(strokes->outlines.size()) : 0;
+    };
+    Catalogue catalogue =
+        CharacterCatalogue::Build(unihan, strokeCount, diagnostics_, options_.gradeSizes);
+    summary_.firstLevel = catalogue.firstLevel;
+    summary_.withoutStrokes = catalogue.withoutStrokes;
+    summary_.beyondGrades = catalogue.beyondGrades;
+    summary_.gradeSizes = options_.gradeSizes;
+    std::vector<CatalogueEntry> entries = std::move(catalogue.entries);
     summary_.catalogued = static_cast<int>(entries.size());
     if (options_.limit > 0 && entries.size() > static_cast<size_t>(options_.limit))
         entries.resize(options_.limit);
     summary_.considered = static_cast<int>(entries.size());
+    for (const CatalogueEntry& entry : entries) summary_.CountReadings(entry);
     return entries;
 }
 

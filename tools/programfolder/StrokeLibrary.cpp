@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "tools/programfolder/StrokeCorrections.h"
 #include "tools/programfolder/SvgPathParser.h"
 
 namespace programfolder {
@@ -54,7 +55,9 @@ std::optional<CharacterStrokes> StrokeLibrary::Load(char32_t character,
         return std::nullopt;
     }
     try {
-        return ParseRecord(file.readAll());
+        CharacterStrokes strokes = ParseRecord(file.readAll());
+        StrokeCorrections::Apply(character, strokes);
+        return strokes;
     } catch (const StrokeDataError& error) {
         diagnostics.Report(Problem::MalformedStrokeData, place, QString::fromUtf8(error.what()));
         return std::nullopt;

@@ -24,6 +24,7 @@ struct CharacterStrokes {
     std::vector<Outline> outlines;              // filled shape of each stroke
     std::vector<std::vector<QPointF>> medians;  // the pen's path along each stroke
     QByteArray record;                          // the file as read, for change detection
+    QByteArray correction;                      // the fix applied to it, if any, likewise
 };
 
 // The per-character JSON records of the hanzi-writer-data package.
@@ -31,8 +32,9 @@ class StrokeLibrary {
   public:
     explicit StrokeLibrary(QString folder) : folder_(std::move(folder)) {}
 
-    // Nothing when the character has no record or an unusable one; either
-    // case is reported.
+    // The character's strokes with its stroke-order fix applied. Nothing
+    // when the character has no record or an unusable one; either case is
+    // reported.
     std::optional<CharacterStrokes> Load(char32_t character, Diagnostics& diagnostics) const;
     QString RecordPath(char32_t character) const;
     const QString& Folder() const { return folder_; }

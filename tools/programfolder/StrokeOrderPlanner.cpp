@@ -16,6 +16,7 @@ constexpr double kBoxLeft = (StrokeOrderPlanner::kStageWidth - kBoxSize) / 2;
 constexpr double kBoxTop = 100;
 constexpr double kPinyinSize = 64;
 constexpr double kPinyinBaseline = 82;
+constexpr double kPinyinMaxWidth = StrokeOrderPlanner::kStageWidth - 40;
 constexpr double kMaskRadius = 70;  // data units: wider than the thickest stroke's half
 constexpr int kLeadInFrames = 6;
 constexpr int kFramesBetweenStrokes = 2;
@@ -99,8 +100,11 @@ void StrokeOrderPlanner::AddStill(MoviePlan& plan, const CharacterStrokes& strok
     }
     PlannedFrame& first = plan.NewFrame();
     first.changes.push_back({Kind::Place, 1, plan.AddShape(Grid()), 0, {}, {}});
+    // A character with many readings gets them all on one line, smaller.
+    const double scale = width > kPinyinMaxWidth ? kPinyinMaxWidth / width : 1.0;
     const QTransform centred =
-        QTransform::fromTranslate(kStageWidth / 2.0 - width / 2, kPinyinBaseline);
+        QTransform::fromScale(scale, scale) *
+        QTransform::fromTranslate(kStageWidth / 2.0 - width * scale / 2, kPinyinBaseline);
     first.changes.push_back({Kind::Place,
                              2,
                              plan.AddShape(Filled(Transformed(pinyin, centred), kPinyinColour)),

@@ -25,7 +25,33 @@ QList<QByteArrayView> Split(QByteArrayView text, char separator) {
     return pieces;
 }
 
+// Letters, with the combining tone marks of syllables that have no
+// precomposed form ("m̀", "ê̄").
+bool IsPinyin(const QString& reading) {
+    if (reading.isEmpty() || !reading.front().isLetter()) return false;
+    for (QChar c : reading)
+        if (!c.isLetter() && !c.isMark()) return false;
+    return true;
+}
+
+// "215.210" or "215.210,215.220".
+bool IsPlaceList(QByteArrayView text) {
+    for (QByteArrayView place : Split(text, ',')) {
+        const qsizetype dot = place.indexOf('.');
+        if (dot <= 0 || dot == place.size() - 1) return false;
+        for (char c : place)
+            if (c != '.' && !std::isdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return !text.isEmpty();
+}
+
 }  // namespace
+
+int UnihanRecord::UsageTotal() const {
+    int total = 0;
+    for (const auto& [reading, count] : usage) total += count;
+    return total;
+}
 
 void UnihanDatabase::Read(const QString& path, Diagnostics& diagnostics) {
     ReadText(InputFile::Read(path), path, diagnostics);
@@ -67,28 +93,67 @@ QString UnihanDatabase::ParseLine(QByteArrayView line) {
 }
 
 QString UnihanDatabase::StoreField(char32_t codePoint, QByteArrayView field, QByteArrayView value) {
-    if (field == "kGradeLevel") {
-        if (value.size() != 1 || value[0] < '1' || value[0] > '6')
-            return QStringLiteral("grade \"%1\" is not 1 to 6").arg(QString::fromUtf8(value));
-        records_[codePoint].grade = value[0] - '0';
-    } else if (field == "kSimplifiedVariant") {
-        std::vector<char32_t> targets;
-        for (QByteArrayView word : Split(value, ' ')) {
-            const auto target = ParseCodePoint(word);
-            if (!target) return QStringLiteral("bad variant \"%1\"").arg(QString::fromUtf8(word));
-            targets.push_back(*target);
-        }
-        records_[codePoint].simplified = std::move(targets);
+    if (field == "kTGH") return StoreStandardNumber(records_[codePoint], value);
+    if (field == "kTGHZ2013") return StoreStandardReadings(records_[codePoint], value);
+    if (field == "kHanyuPinlu") return StoreUsage(records_[codePoint], value);
+    if (field == "kFrequency") {
+        if (value.size() != 1 || value[0] < '1' || value[0] > '5')
+            return QStringLiteral("frequency \"%1\" is not 1 to 5").arg(QString::fromUtf8(value));
+        records_[codePoint].frequency = value[0] - '0';
     } else if (field == "kMandarin") {
         QStringList readings;
         for (QByteArrayView word : Split(value, ' ')) {
             const QString reading = QString::fromUtf8(word);
-            for (QChar c : reading)
-                if (!c.isLetter()) return QStringLiteral("bad reading \"%1\"").arg(reading);
+            if (!IsPinyin(reading)) return QStringLiteral("bad reading \"%1\"").arg(reading);
             readings.append(reading);
         }
         records_[codePoint].readings = readings;
     }
+    return {};
+}
+
+// "2013:301": the table's year and the character's number in it.
+QString UnihanDatabase::StoreStandardNumber(UnihanRecord& record, QByteArrayView value) {
+    for (QByteArrayView word : Split(value, ' ')) {
+        const qsizetype colon = word.indexOf(':');
+        bool ok = false;
+        const int number = colon < 0 ? 0 : word.sliced(colon + 1).toInt(&ok);
+        if (!ok || number <= 0)
+            return QStringLiteral("bad table number \"%1\"").arg(QString::fromUtf8(word));
+        if (word.first(colon) == "2013") record.standardNumber = number;
+    }
+    return {};
+}
+
+// "038.110:cháng 466.110:zhǎng": page and place in the dictionary (several,
+// comma-separated, when the reading has more than one entry), then the reading.
+QString UnihanDatabase::StoreStandardReadings(UnihanRecord& record, QByteArrayView value) {
+    QStringList readings;
+    for (QByteArrayView word : Split(value, ' ')) {
+        const qsizetype colon = word.indexOf(':');
+        const QString reading = QString::fromUtf8(word.sliced(colon + 1));
+        if (colon <= 0 || !IsPlaceList(word.first(colon)) || !IsPinyin(reading))
+            return QStringLiteral("bad dictionary reading \"%1\"").arg(QString::fromUtf8(word));
+        if (!readings.contains(reading)) readings.append(reading);
+    }
+    record.standardReadings = readings;
+    return {};
+}
+
+// "zhǎng(1879) cháng(1179)": each reading with how often it was counted.
+QString UnihanDatabase::StoreUsage(UnihanRecord& record, QByteArrayView value) {
+    std::map<QString, int> usage;
+    for (QByteArrayView word : Split(value, ' ')) {
+        const qsizetype open = word.indexOf('(');
+        bool ok = false;
+        const int count =
+            open <= 0 || !word.endsWith(')') ? -1 : word.sliced(open + 1).chopped(1).toInt(&ok);
+        const QString reading = QString::fromUtf8(word.first(std::max<qsizetype>(open, 0)));
+        if (!ok || count < 0 || !IsPinyin(reading))
+            return QStringLiteral("bad reading count \"%1\"").arg(QString::fromUtf8(word));
+        usage[reading] += count;
+    }
+    record.usage = std::move(usage);
     return {};
 }
 

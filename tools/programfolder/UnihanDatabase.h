@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <optional>
 #include <vector>
@@ -12,12 +13,16 @@ namespace programfolder {
 
 // What the catalogue needs to know of one code point.
 struct UnihanRecord {
-    int grade = 0;                     // kGradeLevel, 0 when absent
-    std::vector<char32_t> simplified;  // kSimplifiedVariant, in the table's order
-    QStringList readings;              // kMandarin, the mainland reading first
+    int standardNumber = 0;        // kTGH: number in the 2013 standard table, 0 when absent
+    QStringList standardReadings;  // kTGHZ2013, in the dictionary's order, each once
+    std::map<QString, int> usage;  // kHanyuPinlu: occurrences of each reading
+    int frequency = 0;             // kFrequency: 1 (most used) to 5, 0 when absent
+    QStringList readings;          // kMandarin, the mainland reading first
+
+    int UsageTotal() const;  // kHanyuPinlu's counts over every reading
 };
 
-// The three Unihan fields the sample data is made from, read from the
+// The Unihan fields the sample data is made from, read from the
 // tab-separated Unihan text files. Lines that do not parse are reported with
 // their file and line and skipped.
 class UnihanDatabase {
@@ -34,6 +39,9 @@ class UnihanDatabase {
     // An empty result means the line was taken; otherwise it says what is wrong.
     QString ParseLine(QByteArrayView line);
     QString StoreField(char32_t codePoint, QByteArrayView field, QByteArrayView value);
+    static QString StoreStandardNumber(UnihanRecord& record, QByteArrayView value);
+    static QString StoreStandardReadings(UnihanRecord& record, QByteArrayView value);
+    static QString StoreUsage(UnihanRecord& record, QByteArrayView value);
 
     std::map<char32_t, UnihanRecord> records_;
 };
