@@ -7,7 +7,9 @@
 #include "platform/ui/TImage.h"
 #include "platform/ui/TRadioGroup.h"
 #include "platform/ui/TempFolder.h"
+#include "tests/support/EnvironmentVariableGuard.h"
 #include "tests/support/GifWriter.h"
+#include "tests/support/ProgramFolderOverride.h"
 
 class ControlsTest : public QObject {
     Q_OBJECT
@@ -18,9 +20,8 @@ class ControlsTest : public QObject {
         QCOMPARE(folder + "test_controls", QCoreApplication::applicationFilePath());
         // Data paths append a text that starts with a separator: doubled, and still valid.
         QVERIFY(QFileInfo(folder + "/test_controls").isFile());
-        ProgramFolder::OverrideForTests("/opt/shizi");
+        const ProgramFolderOverride override("/opt/shizi");
         QCOMPARE(ProgramFolder::Path(), QString("/opt/shizi/"));
-        ProgramFolder::OverrideForTests({});
     }
 
     void temporaryFolderKeepsTheEnvironmentsFolder_data() {
@@ -35,13 +36,9 @@ class ControlsTest : public QObject {
     void temporaryFolderKeepsTheEnvironmentsFolder() {
         QFETCH(QByteArray, tmpdir);
         QFETCH(QString, path);
-        const QByteArray saved = qgetenv("TMPDIR");
-        if (tmpdir.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", tmpdir);
+        const EnvironmentVariableGuard environment(
+            "TMPDIR", tmpdir.isEmpty() ? std::nullopt : std::optional<QByteArray>(tmpdir));
         QCOMPARE(TempFolder::Path(), path);
-        qputenv("TMPDIR", saved);
     }
 
     void enterIsSeenByKeyDownAndNeverTyped() {
