@@ -12,9 +12,7 @@ class StartUp {
 
     // Creates Form1, Formerge, DataModule6, Form4 and Form5, in that order.
     static std::vector<Step> CreationSteps();
-    // Runs the creation steps, shows the main window and the message loop;
-    // returns 0 whatever happened.
+    // Runs the creation steps, shows the main window and the message loop,
+    // then frees the objects the application owns; returns 0 whatever happened.
     static int Run(const std::vector<Step>& creationSteps);
-    // Frees the objects the application owns.
-    static void FreeObjects();
 };

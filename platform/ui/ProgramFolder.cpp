@@ -19,3 +19,7 @@ QString ProgramFolder::Path() {
 void ProgramFolder::OverrideForTests(const QString& folder) {
     Override() = folder;
 }
+
+QString ProgramFolder::OverrideForTests() {
+    return Override();
+}

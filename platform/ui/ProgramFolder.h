@@ -11,4 +11,6 @@ class ProgramFolder {
     static QString Path();
     // Tests point the lookup at their own folder; an empty text undoes it.
     static void OverrideForTests(const QString& folder);
+    // The folder the tests point the lookup at, empty when none.
+    static QString OverrideForTests();
 };

@@ -7,8 +7,7 @@
 #include "database/Unit3.h"
 #include "platform/db/TADOQuery.h"
 #include "platform/win32/MemoryDisplay.h"
-#include "tests/support/DesktopRecorder.h"
-#include "tests/support/ProgramFolderFixture.h"
+#include "tests/support/WindowScene.h"
 
 using Mode = MemoryDisplay::Mode;
 Q_DECLARE_METATYPE(Mode)
@@ -16,28 +15,23 @@ Q_DECLARE_METATYPE(Mode)
 class DisplayModeGuardTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFolderFixture> folder;
+    std::unique_ptr<WindowScene> scene;
 
     void OpenSettingsRow() {
         ApplyConnectionString(*DataModule6->ADOQuery2);
         Requery(*DataModule6->ADOQuery2, query::kSettingsRow);
     }
     QList<uint32_t> Recorded() const {
-        return {folder->Setting("水平分辨率").toUInt(), folder->Setting("垂直分辨率").toUInt(),
-                folder->Setting("刷新频率").toUInt()};
+        const ProgramFolderFixture& folder = scene->Folder();
+        return {folder.Setting("水平分辨率").toUInt(), folder.Setting("垂直分辨率").toUInt(),
+                folder.Setting("刷新频率").toUInt()};
     }
 
   private slots:
     void init() {
-        folder = std::make_unique<ProgramFolderFixture>(ProgramFolderFixture::SampleCharacters(1),
-                                                        SettingsRow{});
-        DataModule6 = new TDataModule6;
+        scene = std::make_unique<WindowScene>(ProgramFolderFixture::SampleCharacters(1));
     }
-    void cleanup() {
-        delete DataModule6;
-        DataModule6 = nullptr;
-        folder.reset();
-    }
+    void cleanup() { scene.reset(); }
 
     void switchesOnlyWhenBothDimensionsDiffer_data() {
         QTest::addColumn<Mode>("start");
@@ -82,7 +76,7 @@ class DisplayModeGuardTest : public QObject {
 
     void restoreRequestsWhatTheRowHolds() {
         MemoryDisplay::Reset({1024, 768, 60});
-        folder->Execute("UPDATE 表2 SET 水平分辨率=0, 垂直分辨率=0, 刷新频率=0");
+        scene->Folder().Execute("UPDATE 表2 SET 水平分辨率=0, 垂直分辨率=0, 刷新频率=0");
         RestoreDisplayMode();
         QCOMPARE(MemoryDisplay::Changes().size(), size_t(1));
         QCOMPARE(MemoryDisplay::Changes().front().mode.width, 0u);
@@ -90,20 +84,18 @@ class DisplayModeGuardTest : public QObject {
     }
 
     void anEmptyRecordedFieldStopsTheExit() {
-        DesktopRecorder desktop;
+        DesktopRecorder& desktop = scene->Desktop();
         MemoryDisplay::Reset({1024, 768, 60});
-        Form1 = new TForm1;
         Form1->Show();
         desktop.Clear();
-        folder->Execute("UPDATE 表2 SET 刷新频率=NULL");  // after the start has recorded the mode
+        scene->Folder().Execute(
+            "UPDATE 表2 SET 刷新频率=NULL");  // after the start has recorded the mode
         const int changesBefore = int(MemoryDisplay::Changes().size());
         QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
         QCOMPARE(desktop.Boxes().size(), size_t(1));
         QVERIFY(desktop.Texts().front().contains("刷新频率"));
         QCOMPARE(int(MemoryDisplay::Changes().size()), changesBefore);  // not restored
         QVERIFY(Form1->isVisible());                                    // the program stays open
-        delete Form1;
-        Form1 = nullptr;
     }
 
     void theListViewSearchStopsAtTheFirstMatch() {

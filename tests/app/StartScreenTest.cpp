@@ -10,20 +10,17 @@
 #include "platform/ui/TPanel.h"
 #include "platform/win32/MemoryDisplay.h"
 #include "player/Uniterge.h"
-#include "tests/support/DesktopRecorder.h"
-#include "tests/support/ProgramFolderFixture.h"
+#include "tests/support/WindowScene.h"
 
 class StartScreenTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFolderFixture> folder;
-    std::unique_ptr<DesktopRecorder> desktop;
+    std::unique_ptr<WindowScene> scene;
 
+    ProgramFolderFixture& Folder() { return scene->Folder(); }
+    DesktopRecorder& Desktop() { return scene->Desktop(); }
     void ShowStartScreen(const SettingsRow& settings) {
-        folder = std::make_unique<ProgramFolderFixture>(ProgramFolderFixture::SampleCharacters(2),
-                                                        settings);
-        Form1 = new TForm1;
-        DataModule6 = new TDataModule6;
+        scene = std::make_unique<WindowScene>(ProgramFolderFixture::SampleCharacters(2), settings);
         Form1->Show();
     }
 
@@ -31,16 +28,8 @@ class StartScreenTest : public QObject {
     void init() {
         ResetWorkingSettings();
         MemoryDisplay::Reset({1024, 768, 60});
-        desktop = std::make_unique<DesktopRecorder>();
     }
-    void cleanup() {
-        delete Form1;
-        delete DataModule6;
-        Form1 = nullptr;
-        DataModule6 = nullptr;
-        folder.reset();
-        desktop.reset();
-    }
+    void cleanup() { scene.reset(); }
 
     void showStepsLoadTheWorkingSettings_data() {
         QTest::addColumn<int>("selectedCount");
@@ -64,12 +53,12 @@ class StartScreenTest : public QObject {
         QCOMPARE(SelectedCount, selectedCount);
         QCOMPARE(RangeLevel, rangeLevel);
         QCOMPARE(RepeatCount, 4);
-        QCOMPARE(folder->Setting("年级档").toInt(), rangeCode);  // the row keeps its code
-        QCOMPARE(folder->Setting("次数").toInt(), 11);
+        QCOMPARE(Folder().Setting("年级档").toInt(), rangeCode);  // the row keeps its code
+        QCOMPARE(Folder().Setting("次数").toInt(), 11);
         QCOMPARE(Form1->ShockwaveFlash1->Movie(), ProgramFiles::IntroMovie());
         QVERIFY(Form1->ShockwaveFlash1->IsPlaying());
         QCOMPARE(Form1->Image1->Picture().size(), QSize(448, 25));
-        QVERIFY(desktop->Boxes().empty());
+        QVERIFY(Desktop().Boxes().empty());
         QVERIFY(Form1->isVisible());
     }
 
@@ -93,33 +82,31 @@ class StartScreenTest : public QObject {
         QFETCH(bool, intro);
         QFETCH(bool, recorded);
         MemoryDisplay::Reset({800, 600, 85});
-        folder = std::make_unique<ProgramFolderFixture>(ProgramFolderFixture::SampleCharacters(1),
-                                                        SettingsRow{});
-        const QString data0 = folder->DatabasePath();
+        scene =
+            std::make_unique<WindowScene>(ProgramFolderFixture::SampleCharacters(1), SettingsRow{});
+        const QString data0 = Folder().DatabasePath();
         if (fault == "no data0") QFile::rename(data0, data0 + ".away");
-        if (fault == "empty field") folder->Execute("UPDATE 表2 SET 复读次数 = NULL");
-        if (fault == "no banner") QFile::remove(folder->Folder() + "data/guanggao.gif");
-        Form1 = new TForm1;
-        DataModule6 = new TDataModule6;
+        if (fault == "empty field") Folder().Execute("UPDATE 表2 SET 复读次数 = NULL");
+        if (fault == "no banner") QFile::remove(Folder().Folder() + "data/guanggao.gif");
         Form1->Show();
         QVERIFY(Form1->isVisible());  // shown all the same
-        QCOMPARE(desktop->Boxes().size(), size_t(1));
-        QVERIFY2(desktop->Texts().front().contains(message), qPrintable(desktop->Texts().front()));
-        QVERIFY(!desktop->Texts().front().contains(folder->Password()));
+        QCOMPARE(Desktop().Boxes().size(), size_t(1));
+        QVERIFY2(Desktop().Texts().front().contains(message),
+                 qPrintable(Desktop().Texts().front()));
+        QVERIFY(!Desktop().Texts().front().contains(Folder().Password()));
         if (fault == "no data0") QFile::rename(data0 + ".away", data0);
-        QCOMPARE(folder->Setting("次数").toInt(), counted ? 1 : 0);
+        QCOMPARE(Folder().Setting("次数").toInt(), counted ? 1 : 0);
         QCOMPARE(Form1->ShockwaveFlash1->HasMovie(), intro);
-        QCOMPARE(folder->Setting("水平分辨率").toInt(), recorded ? 800 : 0);
+        QCOMPARE(Folder().Setting("水平分辨率").toInt(), recorded ? 800 : 0);
         QCOMPARE(MemoryDisplay::Changes().size(), size_t(recorded ? 1 : 0));
         QVERIFY(Form1->Image1->Picture().isNull());
     }
 
     void eachStartCountsOneRun() {
         ShowStartScreen(SettingsRow{});
-        delete Form1;
-        Form1 = new TForm1;
+        Form1->hide();
         Form1->Show();
-        QCOMPARE(folder->Setting("次数").toInt(), 2);
+        QCOMPARE(Folder().Setting("次数").toInt(), 2);
     }
 
     void layoutAndKeyboardOrder() {
@@ -164,17 +151,16 @@ class StartScreenTest : public QObject {
         QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
         QTest::mouseClick(Form1->BitBtn4, Qt::LeftButton);
         QTest::mouseClick(Form1->Image1, Qt::LeftButton);
-        QCOMPARE(desktop->Opened().size(), 3);
-        QCOMPARE(desktop->Opened()[0], folder->Folder() + "/help.chm");
-        QVERIFY(desktop->Opened()[1].startsWith("http"));
-        QVERIFY(desktop->Opened()[2].startsWith("http"));
-        QVERIFY(desktop->Opened()[1] != desktop->Opened()[2]);
+        QCOMPARE(Desktop().Opened().size(), 3);
+        QCOMPARE(Desktop().Opened()[0], Folder().Folder() + "/help.chm");
+        QVERIFY(Desktop().Opened()[1].startsWith("http"));
+        QVERIFY(Desktop().Opened()[2].startsWith("http"));
+        QVERIFY(Desktop().Opened()[1] != Desktop().Opened()[2]);
     }
 
     void startButtonOpensAFreshLearningWindowEachTime() {
         ShowStartScreen(SettingsRow{});
-        TFormerge* hidden = new TFormerge;
-        Formerge = hidden;
+        TFormerge* const hidden = Formerge;  // the instance made at start-up
         QList<TFormerge*> seen;
         for (int run = 0; run < 2; ++run) {
             QTimer::singleShot(0, Form1, [&] {
@@ -191,7 +177,6 @@ class StartScreenTest : public QObject {
         QCOMPARE(seen.size(), 2);
         QVERIFY(!seen.contains(hidden));
         QVERIFY(!hidden->isVisible());
-        delete hidden;
     }
 };
 

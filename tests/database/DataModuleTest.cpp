@@ -7,25 +7,29 @@
 #include "database/Unit3.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/TADOQuery.h"
-#include "platform/ui/ProgramFolder.h"
+#include "tests/support/EnvironmentVariableGuard.h"
 #include "tests/support/ProgramFolderFixture.h"
+#include "tests/support/ProgramFolderOverride.h"
+#include "tests/support/ValueGuard.h"
 
 class DataModuleTest : public QObject {
     Q_OBJECT
   private slots:
     void connectionStringPutsItsPiecesInOrder() {
-        ProgramFolder::OverrideForTests("/opt/shizi");
+        const ProgramFolderOverride folder("/opt/shizi");
         QCOMPARE(RuntimeConnectionString(),
                  "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/opt/shizi//data0;Persist Security "
                  "Info=False;Jet OLEDB:Database Password=" +
                      installation::DatabasePassword());
-        ProgramFolder::OverrideForTests({});
     }
 
     void thePasswordCanComeFromTheEnvironment() {
-        qputenv("SHIZI_DATABASE_PASSWORD", "abcdefghij0123456789");
-        QCOMPARE(installation::DatabasePassword(), QString("abcdefghij0123456789"));
-        qunsetenv("SHIZI_DATABASE_PASSWORD");
+        {
+            const EnvironmentVariableGuard given("SHIZI_DATABASE_PASSWORD",
+                                                 QByteArray("abcdefghij0123456789"));
+            QCOMPARE(installation::DatabasePassword(), QString("abcdefghij0123456789"));
+        }
+        const EnvironmentVariableGuard none("SHIZI_DATABASE_PASSWORD", std::nullopt);
         const QString built = installation::DatabasePassword();
         QCOMPARE(built.size(), 19);
         QVERIFY(QRegularExpression("^[a-z0-9]+$").match(built).hasMatch());
@@ -34,7 +38,7 @@ class DataModuleTest : public QObject {
     void recordSetsStartClosedWithTheirFieldLists() {
         ProgramFolderFixture folder(ProgramFolderFixture::SampleCharacters(1), SettingsRow{});
         TDataModule6 module;
-        DataModule6 = &module;
+        const ValueGuard<TDataModule6*> reference(DataModule6, &module);
         for (TADOQuery* set : {module.ADOQuery1, module.ADOQuery2, module.ADOQuery3})
             QVERIFY(!set->Active());
         QCOMPARE(module.ADOQuery1->CursorType(), ctStatic);
@@ -45,7 +49,6 @@ class DataModuleTest : public QObject {
         QCOMPARE(ReadSetting("复读次数"), 2);
         StoreSetting("复读次数", 7);
         QCOMPARE(folder.Setting("复读次数").toInt(), 7);
-        DataModule6 = nullptr;
     }
 
     void aSettingsTableWithoutAFixedFieldIsRefused() {

@@ -53,6 +53,7 @@ class LearningEndToEndTest : public QObject {
         program.Click(learning, BarButton(550, 75));  // "下一个"
         QTRY_COMPARE(PlayedMovie(folder), movie(2));
         program.Click(learning, BarButton(375, 77));  // "上一个"
+        QTRY_COMPARE(PlayedMovie(folder), movie(1));
         program.Click(learning, BarButton(375, 77));  // before the first: the last of grade one
         QTRY_COMPARE(PlayedMovie(folder), movie(3));
         program.Screenshot().save(QStringLiteral(E2E_SCREENSHOTS "/learning.png"));

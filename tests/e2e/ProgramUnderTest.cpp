@@ -6,8 +6,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
+
+#include "tests/support/WaitFor.h"
 
 ProgramUnderTest::ProgramUnderTest(const QString& programFolder, const QString& display,
                                    const QString& tmpDir)
@@ -62,29 +63,26 @@ QString ProgramUnderTest::Xdotool(const QStringList& arguments) {
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
 
+QString ProgramUnderTest::VisibleWindow(const QString& title) {
+    const QString found = Xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"});
+    return found.isEmpty() ? found : found.split('\n').last();
+}
+
 QString ProgramUnderTest::WaitForWindow(const QString& title, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        const QString found = Xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"});
-        if (!found.isEmpty()) {
-            QThread::msleep(300);  // let the first paint and the show steps settle
-            return found.split('\n').last();
-        }
-        QThread::msleep(100);
-    }
-    return {};
+    // The program gives a window the input focus only once it is mapped, after
+    // its show steps have run: from then on it takes clicks and keys.
+    QString window;
+    const bool ready = WaitFor(
+        [&] {
+            window = VisibleWindow(title);
+            return !window.isEmpty() && Xdotool({"getwindowfocus", "-f"}) == window;
+        },
+        timeoutMs);
+    return ready ? window : QString();
 }
 
 bool ProgramUnderTest::WaitUntilGone(const QString& title, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        if (Xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"}).isEmpty())
-            return true;
-        QThread::msleep(100);
-    }
-    return false;
+    return WaitFor([&] { return VisibleWindow(title).isEmpty(); }, timeoutMs);
 }
 
 QRect ProgramUnderTest::Geometry(const QString& window) {
@@ -95,33 +93,40 @@ QRect ProgramUnderTest::Geometry(const QString& window) {
     return {values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]};
 }
 
-void ProgramUnderTest::MoveTo(const QString& window, QPoint at) {
+QPoint ProgramUnderTest::Pointer() {
+    QMap<QString, int> values;
+    for (const QString& line : Xdotool({"getmouselocation", "--shell"}).split('\n'))
+        values[line.section('=', 0, 0)] = line.section('=', 1).toInt();
+    return {values["X"], values["Y"]};
+}
+
+bool ProgramUnderTest::MoveTo(const QString& window, QPoint at) {
     // No --sync: it waits for a motion event, and there is none when the
     // pointer already stands there.
     Xdotool({"mousemove", "--window", window, QString::number(at.x()), QString::number(at.y())});
-    QThread::msleep(100);
+    const QPoint target = Geometry(window).topLeft() + at;
+    return WaitFor([&] { return Pointer() == target; });
 }
 
+// Each xdotool run ends by closing its display, which waits until the server
+// has taken its requests: the program then receives the input in the order
+// given, and a test waits for what the input leads to, not for the input.
 void ProgramUnderTest::Click(const QString& window, QPoint at) {
-    MoveTo(window, at);
+    if (!MoveTo(window, at)) qWarning("the pointer did not reach the click's point");
     Xdotool({"click", "1"});
-    QThread::msleep(300);
 }
 
 void ProgramUnderTest::DoubleClick(const QString& window, QPoint at) {
-    MoveTo(window, at);
+    if (!MoveTo(window, at)) qWarning("the pointer did not reach the double-click's point");
     Xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
-    QThread::msleep(300);
 }
 
 void ProgramUnderTest::Key(const QString& keys) {
     Xdotool({"key", keys});
-    QThread::msleep(200);
 }
 
 void ProgramUnderTest::Type(const QString& text) {
     Xdotool({"type", "--delay", "50", text});
-    QThread::msleep(200);
 }
 
 QImage ProgramUnderTest::Screenshot() {

@@ -21,7 +21,8 @@ class ProgramUnderTest {
                    const QStringList& unset = {});
     qint64 ProcessId() const { return process_.processId(); }
     void SendSignal(int signal);
-    // The X window id of the visible window with that title, waiting for it.
+    // The X window id of the visible window with that title, waiting until it
+    // holds the input focus; empty when it does not within the time.
     QString WaitForWindow(const QString& title, int timeoutMs = 20000);
     bool WaitUntilGone(const QString& title, int timeoutMs = 20000);
     QRect Geometry(const QString& window);
@@ -39,7 +40,10 @@ class ProgramUnderTest {
 
   private:
     QString Xdotool(const QStringList& arguments);
-    void MoveTo(const QString& window, QPoint at);
+    QString VisibleWindow(const QString& title);
+    QPoint Pointer();
+    // Moves the pointer and says whether it arrived.
+    bool MoveTo(const QString& window, QPoint at);
     QString folder_;
     QString display_;
     QString tmpDir_;

@@ -11,6 +11,7 @@
 #include "tests/e2e/ProgramUnderTest.h"
 #include "tests/e2e/XvfbServer.h"
 #include "tests/support/ProgramFolderFixture.h"
+#include "tests/support/ValueGuard.h"
 
 namespace {
 
@@ -36,17 +37,15 @@ QPoint RadioItem(int index) {
 // The first row of the right grid of the custom selection window, laid out
 // over the fixture's characters as the program lays it out.
 QPoint FirstRowToAdd() {
-    DataModule6 = new TDataModule6;
-    ApplyConnectionString(*DataModule6->ADOQuery1);
-    Requery(*DataModule6->ADOQuery1, query::kNotSelected);
+    TDataModule6 module;
+    const ValueGuard<TDataModule6*> reference(DataModule6, &module);
+    ApplyConnectionString(*module.ADOQuery1);
+    Requery(*module.ADOQuery1, query::kNotSelected);
     TForm5 form;
     form.resize(863, 725);
     form.show();
     const QRect row = form.DBGrid2->visualRect(form.DBGrid2->model()->index(0, 1));
-    const QPoint at = form.DBGrid2->viewport()->mapTo(&form, row.center());
-    delete DataModule6;
-    DataModule6 = nullptr;
-    return at;
+    return form.DBGrid2->viewport()->mapTo(&form, row.center());
 }
 
 }  // namespace

@@ -20,10 +20,12 @@ class StartScreenEndToEndTest : public QObject {
         QCOMPARE(place.size(), QSize(639, 432));
         QCOMPARE(place.center(), QPoint(511, 383));  // centred on the 1024 × 768 screen
 
-        const QImage screen = program.Screenshot();
-        screen.save(QStringLiteral(E2E_SCREENSHOTS "/start-screen.png"));
-        // The fixture's banner is red, drawn from the window's top-left corner.
-        QCOMPARE(QColor(screen.pixel(place.topLeft() + QPoint(200, 12))), QColor(0xC0, 0x20, 0x20));
+        // The fixture's banner is red, drawn from the window's top-left corner
+        // once the first paint has reached the screen.
+        const QPoint inBanner = place.topLeft() + QPoint(200, 12);
+        QTRY_COMPARE_WITH_TIMEOUT(QColor(program.Screenshot().pixel(inBanner)),
+                                  QColor(0xC0, 0x20, 0x20), 20000);
+        program.Screenshot().save(QStringLiteral(E2E_SCREENSHOTS "/start-screen.png"));
         QCOMPARE(folder.Setting("次数").toInt(), 1);
 
         program.Click(window, {191 + 342 + 29, 27 + 350 + 15});  // "退出"

@@ -10,35 +10,18 @@
 #include "platform/ui/TImage.h"
 #include "platform/ui/TRadioGroup.h"
 #include "platform/ui/TempFolder.h"
+#include "tests/support/EnvironmentVariableGuard.h"
+#include "tests/support/ProgramFolderOverride.h"
 #include "tools/gifwriter/GifWriter.h"
 
 namespace {
 
 const QByteArray kUnset("<unset>");
 
-// Sets an environment variable (or unsets it, for kUnset) while it lives,
-// and puts back what was there even when a check fails.
-class EnvironmentSetting {
-  public:
-    EnvironmentSetting(const char* name, const QByteArray& value)
-        : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), previous_(qgetenv(name)) {
-        if (value == kUnset)
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~EnvironmentSetting() {
-        if (wasSet_)
-            qputenv(name_, previous_);
-        else
-            qunsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    bool wasSet_;
-    QByteArray previous_;
-};
+std::optional<QByteArray> Setting(const QByteArray& value) {
+    if (value == kUnset) return std::nullopt;
+    return value;
+}
 
 }  // namespace
 
@@ -51,9 +34,8 @@ class ControlsTest : public QObject {
         QCOMPARE(folder + "test_controls", QCoreApplication::applicationFilePath());
         // Data paths append a text that starts with a separator: doubled, and still valid.
         QVERIFY(QFileInfo(folder + "/test_controls").isFile());
-        ProgramFolder::OverrideForTests("/opt/shizi");
+        const ProgramFolderOverride override("/opt/shizi");
         QCOMPARE(ProgramFolder::Path(), QString("/opt/shizi/"));
-        ProgramFolder::OverrideForTests({});
     }
 
     // Unset and empty are told apart: an empty variable names no folder.
@@ -79,8 +61,8 @@ class ControlsTest : public QObject {
         QFETCH(QByteArray, tmpdir);
         QFETCH(QByteArray, runtime);
         QFETCH(QString, path);
-        const EnvironmentSetting tmpdirSetting("TMPDIR", tmpdir);
-        const EnvironmentSetting runtimeSetting("XDG_RUNTIME_DIR", runtime);
+        const EnvironmentVariableGuard tmpdirSetting("TMPDIR", Setting(tmpdir));
+        const EnvironmentVariableGuard runtimeSetting("XDG_RUNTIME_DIR", Setting(runtime));
         QCOMPARE(TempFolder::Path(), path);
     }
 

@@ -36,6 +36,25 @@ class ExitingForm : public TForm {
     bool exitStepsOnClose = true;
 };
 
+// A window whose modal run ends in an exception, before the window appears
+// or after its loop has ended.
+class FailingModalRun : public TForm {
+  public:
+    explicit FailingModalRun(QWidget* owner) : TForm(owner) { made = this; }
+    int ShowModal() {
+        namedDuringRun = reference == this;
+        if (throwAfterRun) {
+            QTimer::singleShot(0, this, [this] { Close(); });
+            TForm::ShowModal();
+        }
+        throw Exception("modal run failed");
+    }
+    static inline FailingModalRun* reference = nullptr;
+    static inline QPointer<FailingModalRun> made;
+    static inline bool namedDuringRun = false;
+    static inline bool throwAfterRun = false;
+};
+
 // Runs `action` once the modal loop of `form` is running.
 void WhenModal(TForm* form, std::function<void()> action) {
     QTimer::singleShot(0, form, [form, action] {
@@ -132,6 +151,24 @@ class ModalFormTest : public QObject {
         order << "outer freed";
         QCOMPARE(order, (QStringList{"inner freed", "outer freed"}));
         QVERIFY(outer == nullptr && inner == nullptr);
+        QVERIFY(main.isEnabled());
+    }
+
+    void aFailedModalRunFreesTheWindowAndClearsItsReference_data() {
+        QTest::addColumn<bool>("afterRun");
+        QTest::newRow("before the window appears") << false;
+        QTest::newRow("after the loop has ended") << true;
+    }
+    void aFailedModalRunFreesTheWindowAndClearsItsReference() {
+        QFETCH(bool, afterRun);
+        TForm main;
+        main.Show();
+        FailingModalRun::throwAfterRun = afterRun;
+        FailingModalRun::namedDuringRun = false;
+        QVERIFY_THROWS_EXCEPTION(Exception, OpenModalWindow(FailingModalRun::reference, &main));
+        QVERIFY(FailingModalRun::namedDuringRun);
+        QCOMPARE(FailingModalRun::reference, nullptr);
+        QVERIFY(FailingModalRun::made.isNull());
         QVERIFY(main.isEnabled());
     }
 

@@ -53,7 +53,7 @@ class LearningWindowDesignTest : public QObject {
     void cleanup() { fixture_.reset(); }
 
     void startsInItsDesignState() {
-        Formerge = new TFormerge(Form1);
+        fixture_->MakeLearningWindow();
         QVERIFY(Formerge->windowTitle().startsWith(QStringLiteral("识字 ")));
         QVERIFY(!Formerge->Timer1->Enabled());
         QCOMPARE(Formerge->Timer1->Interval(), 35000);
@@ -69,7 +69,7 @@ class LearningWindowDesignTest : public QObject {
     }
 
     void listShowsThreeColumnsOfTheLearningSet() {
-        Formerge = new TFormerge(Form1);
+        fixture_->MakeLearningWindow();
         const std::vector<TColumn>& columns = Formerge->DBGrid1->Columns();
         QCOMPARE(columns.size(), size_t(3));
         QCOMPARE(columns[0].fieldName, QStringLiteral("序号"));
@@ -187,12 +187,8 @@ class LearningWindowDesignTest : public QObject {
 
     // The instance made at start-up comes before the data module.
     void canBeMadeBeforeTheDataModule() {
-        TDataModule6* dataModule = DataModule6;
-        DataModule6 = nullptr;
-        TFormerge hidden;
-        DataModule6 = dataModule;
-        QCOMPARE(hidden.DBGrid1->DataSource(), nullptr);
-        QVERIFY(hidden.isHidden());
+        QCOMPARE(Formerge->DBGrid1->DataSource(), nullptr);
+        QVERIFY(Formerge->isHidden());
     }
 };
 

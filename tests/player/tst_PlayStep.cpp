@@ -66,7 +66,7 @@ class PlayStepTest : public QObject {
     // The learning window as made, its show steps run as the show mechanism
     // runs them (failures shown) but without the plays a focus change adds.
     TFormerge& ShowStepsOnly() {
-        Formerge = new TFormerge(Form1);
+        fixture_->MakeLearningWindow();
         Guard::Run([] { Formerge->FormShow(Formerge); });
         return *Formerge;
     }

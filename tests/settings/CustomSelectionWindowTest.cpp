@@ -335,7 +335,7 @@ void CustomSelectionWindowTest::leaving() {
     QFETCH(QStringList, learningSet);
     QFETCH(QString, playing);
     OpenScene(Characters(marked));
-    const int playsBefore = SettingsScene::Plays();
+    const int playsBefore = SettingsScene::PlayerLoads();
     bool stuck = false;
     SettingsScene::DuringNextModalRun([&] {
         SettingsScene::EndIfStillOpen(Form5, stuck);
@@ -353,8 +353,8 @@ void CustomSelectionWindowTest::leaving() {
 
     QVERIFY(!stuck);
     QCOMPARE(Form5, nullptr);
-    QCOMPARE(SettingsScene::Plays(), playsBefore + plays);
-    QCOMPARE(SettingsScene::Showing(), playing);
+    QCOMPARE(SettingsScene::PlayerLoads(), playsBefore + plays);
+    QCOMPARE(SettingsScene::PlayerMovieName(), playing);
     QCOMPARE(SettingsScene::Names(*DataModule6->ADOQuery1), learningSet);
 }
 

@@ -22,10 +22,9 @@ constexpr int kNameColumn = 1;  // both custom-selection grids show 编号, 名�
 
 SettingsScene::SettingsScene(const std::vector<CharacterRow>& characters,
                              const SettingsRow& settings)
-    : folder_(characters, settings) {
+    : WindowScene(characters, settings) {
     ResetWorkingSettings();
-    DataModule6 = new TDataModule6;
-    Formerge = new TFormerge;
+    MakeLearningWindow();
     for (TADOQuery* set : {DataModule6->ADOQuery1, DataModule6->ADOQuery2, DataModule6->ADOQuery3})
         ApplyConnectionString(*set);
     Requery(*DataModule6->ADOQuery2, query::kSettingsRow);
@@ -34,26 +33,6 @@ SettingsScene::SettingsScene(const std::vector<CharacterRow>& characters,
     SelectedCount = ReadSetting(QStringLiteral("选定错"));
     RangeLevel = ReadSetting(QStringLiteral("年级档"));
     RepeatCount = ReadSetting(QStringLiteral("复读次数"));
-}
-
-SettingsScene::~SettingsScene() {
-    delete Form5;
-    delete Form4;
-    delete Formerge;
-    delete DataModule6;
-    Form5 = nullptr;
-    Form4 = nullptr;
-    Formerge = nullptr;
-    DataModule6 = nullptr;
-}
-
-int SettingsScene::Plays() {
-    return Formerge->ShockwaveFlash1->LoadCount();
-}
-
-QString SettingsScene::Showing() {
-    const QString movie = Formerge->ShockwaveFlash1->Movie();
-    return movie == QLatin1String("NULL") ? movie : QFileInfo(movie).completeBaseName();
 }
 
 QStringList SettingsScene::Names(TADOQuery& set) {
@@ -84,16 +63,4 @@ void SettingsScene::DoubleClickRow(QAbstractItemView& grid, const QString& name)
         point = grid.visualRect(grid.model()->index(row, kNameColumn)).center();
     }
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, point);
-}
-
-void SettingsScene::DuringNextModalRun(std::function<void()> step) {
-    QTimer::singleShot(0, std::move(step));
-}
-
-void SettingsScene::EndIfStillOpen(TForm* window, bool& stuck) {
-    QTimer::singleShot(1000, window, [window, &stuck] {
-        stuck = true;
-        window->OnClose = nullptr;
-        window->SetModalResult(mrCancel);
-    });
 }

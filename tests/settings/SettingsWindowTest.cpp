@@ -132,7 +132,7 @@ void SettingsWindowTest::opening() {
     QFETCH(bool, modifyEnabled);
     OpenScene(storedRange, selectedCount);
     RangeLevel = kUntouchedRange;
-    const int playsBefore = SettingsScene::Plays();
+    const int playsBefore = SettingsScene::PlayerLoads();
     // What the repeat-count controls hold whenever the learning set changes.
     QStringList shownWhileLoading;
     QObject watcher;
@@ -145,7 +145,7 @@ void SettingsWindowTest::opening() {
     QCOMPARE(SettingsScene::Names(LearningSet()), learningSet);
     QCOMPARE(StoredRange(), rangeAfter);
     QCOMPARE(RangeLevel, handlerRan ? rangeAfter : kUntouchedRange);
-    QCOMPARE(SettingsScene::Plays(), playsBefore + (handlerRan ? 1 : 0));
+    QCOMPARE(SettingsScene::PlayerLoads(), playsBefore + (handlerRan ? 1 : 0));
     QCOMPARE(!Formerge->DBGrid1->isHidden(), handlerRan);
     QCOMPARE(Form4->BitBtn2->isEnabled(), modifyEnabled);
     if (item == kCustomItem) QCOMPARE(SettingsScene::Names(*DataModule6->ADOQuery3), kSelected);
@@ -184,15 +184,15 @@ void SettingsWindowTest::choosingRange() {
     QCOMPARE(Form4->RadioGroup1->ItemIndex(), 0);
     scene_->Folder().Execute(QStringLiteral("UPDATE 表2 SET 年级档 = 5"));
     Formerge->DBGrid1->hide();
-    const int playsBefore = SettingsScene::Plays();
+    const int playsBefore = SettingsScene::PlayerLoads();
 
     ClickItem(item);
 
     QCOMPARE(Form4->RadioGroup1->ItemIndex(), item);
     QCOMPARE(StoredRange(), storedRange);
     QCOMPARE(SettingsScene::Names(LearningSet()), learningSet);
-    QCOMPARE(SettingsScene::Plays(), playsBefore + (handlerRuns ? 1 : 0));
-    QCOMPARE(SettingsScene::Showing(), playing);
+    QCOMPARE(SettingsScene::PlayerLoads(), playsBefore + (handlerRuns ? 1 : 0));
+    QCOMPARE(SettingsScene::PlayerMovieName(), playing);
     QCOMPARE(!Formerge->DBGrid1->isHidden(), handlerRuns);
     QCOMPARE(Form4->BitBtn2->isEnabled(), modifyEnabled);
     if (handlerRuns) QCOMPARE(RangeLevel, storedRange);
@@ -221,7 +221,7 @@ void SettingsWindowTest::openingSelectionWindow() {
     OpenScene(7, selectedCount);
     ShowSettingsWindow();
     Formerge->Timer1->SetEnabled(true);
-    const int playsBefore = SettingsScene::Plays();
+    const int playsBefore = SettingsScene::PlayerLoads();
     struct Seen {
         bool open = false;
         int storedRange = 0;
@@ -233,8 +233,8 @@ void SettingsWindowTest::openingSelectionWindow() {
     SettingsScene::DuringNextModalRun([&] {
         if (!Form5) return;
         SettingsScene::EndIfStillOpen(Form5, stuck);
-        seen = {Form5->isVisible(), StoredRange(), SettingsScene::Showing(),
-                Formerge->Timer1->Enabled(), SettingsScene::Plays()};
+        seen = {Form5->isVisible(), StoredRange(), SettingsScene::PlayerMovieName(),
+                Formerge->Timer1->Enabled(), SettingsScene::PlayerLoads()};
         SettingsScene::DoubleClickRow(*Form5->DBGrid2, QStringLiteral("口"));
         Form5->close();
     });
@@ -252,9 +252,9 @@ void SettingsWindowTest::openingSelectionWindow() {
     QCOMPARE(seen.plays, playsBefore);
     QCOMPARE(Form5, nullptr);
     QCOMPARE(RangeLevel, 7);
-    QCOMPARE(SettingsScene::Plays(), playsBefore + playsAfterClosing);
+    QCOMPARE(SettingsScene::PlayerLoads(), playsBefore + playsAfterClosing);
     QCOMPARE(SettingsScene::Names(LearningSet()), learningSet);
-    QCOMPARE(SettingsScene::Showing(), playing);
+    QCOMPARE(SettingsScene::PlayerMovieName(), playing);
 }
 
 void SettingsWindowTest::repeatCount_data() {

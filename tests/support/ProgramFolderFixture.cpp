@@ -5,7 +5,6 @@
 #include <QImage>
 
 #include "database/InstallationSettings.h"
-#include "platform/ui/ProgramFolder.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/gifwriter/GifWriter.h"
 
@@ -19,18 +18,11 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
 
 ProgramFolderFixture::ProgramFolderFixture(const std::vector<CharacterRow>& characters,
                                            const SettingsRow& settings)
-    : previousTmpDir_(qgetenv("TMPDIR")) {
+    : programFolder_(dir_.path()), tmpDir_("TMPDIR", TemporaryFolder().toUtf8()) {
     QDir(dir_.path()).mkpath(QStringLiteral("data"));
     QDir(dir_.path()).mkpath(QStringLiteral("tmp"));
     TestDatabase::Create(DatabasePath(), Password(), characters, settings);
     WriteFiles(characters);
-    ProgramFolder::OverrideForTests(dir_.path());
-    qputenv("TMPDIR", TemporaryFolder().toUtf8());
-}
-
-ProgramFolderFixture::~ProgramFolderFixture() {
-    ProgramFolder::OverrideForTests(QString());
-    qputenv("TMPDIR", previousTmpDir_);
 }
 
 std::vector<CharacterRow> ProgramFolderFixture::SampleCharacters(int perGrade) {

@@ -5,15 +5,16 @@
 #include <vector>
 
 #include "tests/support/CharacterRow.h"
+#include "tests/support/EnvironmentVariableGuard.h"
+#include "tests/support/ProgramFolderOverride.h"
 
 // A program folder of the test's own: data0 with the given rows, a movie
 // file for every character, the intro movie, the banner and the help file,
-// and a temporary folder of its own. The program-folder lookup points at it
-// while the fixture lives.
+// and a temporary folder of its own. The program-folder lookup and TMPDIR
+// point at it while the fixture lives and are put back when it goes.
 class ProgramFolderFixture {
   public:
     ProgramFolderFixture(const std::vector<CharacterRow>& characters, const SettingsRow& settings);
-    ~ProgramFolderFixture();
 
     // A few characters in every grade, 编号 from 1 in grade order.
     static std::vector<CharacterRow> SampleCharacters(int perGrade = 4);
@@ -34,5 +35,6 @@ class ProgramFolderFixture {
   private:
     void WriteFiles(const std::vector<CharacterRow>& characters) const;
     QTemporaryDir dir_;
-    QByteArray previousTmpDir_;
+    ProgramFolderOverride programFolder_;
+    EnvironmentVariableGuard tmpDir_;
 };

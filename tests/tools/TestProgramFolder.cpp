@@ -5,7 +5,7 @@
 #include "database/InstallationSettings.h"
 #include "database/QueryTexts.h"
 #include "platform/db/TADOQuery.h"
-#include "platform/ui/ProgramFolder.h"
+#include "tests/support/ProgramFolderOverride.h"
 #include "tests/tools/Fixtures.h"
 #include "tests/tools/MovieFrames.h"
 #include "tools/programfolder/ProgramFolderBuilder.h"
@@ -253,7 +253,7 @@ class TestProgramFolder : public QObject {
         BuilderOptions options = Options(QStringLiteral("program"));
         options.password = installation::DatabasePassword();
         Build(options);
-        ProgramFolder::OverrideForTests(options.outputFolder);
+        auto programFolder = std::make_unique<ProgramFolderOverride>(options.outputFolder);
         TADOQuery learning;
         learning.SetConnectionString(RuntimeConnectionString());
         learning.SQL().Add(query::GradeInEffect(2));
@@ -270,7 +270,7 @@ class TestProgramFolder : public QObject {
         settings.Edit();
         settings.FieldByName(QStringLiteral("次数"))->SetAsInteger(1);
         settings.Post();
-        ProgramFolder::OverrideForTests(QString());
+        programFolder.reset();
         QCOMPARE(Fixtures::ReadSettings(options.outputFolder + QStringLiteral("/data0"),
                                         options.password)[1],
                  1);
