@@ -3,11 +3,13 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "platform/swf/MoviePlayer.h"
 #include "platform/swf/MovieRenderer.h"
+#include "tests/support/WaitFor.h"
 #include "tests/swf/Fixtures.h"
 #include "tools/swfwriter/SwfWriter.h"
 
@@ -105,6 +107,12 @@ int freePort() {
     return probe.serverPort();
 }
 
+bool Answers(int port) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    return socket.waitForConnected(1000);
+}
+
 }  // namespace
 
 class TestReference : public QObject {
@@ -121,7 +129,7 @@ class TestReference : public QObject {
         server.start("python3",
                      {"-m", "http.server", QString::number(port), "--bind", "127.0.0.1"});
         QVERIFY(server.waitForStarted());
-        QTest::qWait(500);
+        QVERIFY2(WaitFor([this] { return Answers(port); }), "the page server does not answer");
         screenshots();
     }
     void cleanupTestCase() {
