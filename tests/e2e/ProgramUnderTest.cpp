@@ -99,6 +99,10 @@ void ProgramUnderTest::Key(const QString& keys) {
     QThread::msleep(200);
 }
 
+void ProgramUnderTest::Activate(const QString& window) {
+    Xdotool({"windowactivate", window});
+}
+
 void ProgramUnderTest::Type(const QString& text) {
     Xdotool({"type", "--delay", "50", text});
     QThread::msleep(200);
