@@ -138,8 +138,10 @@ void TFormerge::CreateCharacterList() {
     DBGrid1->setToolTip(QStringLiteral("双击表中的字进行播放"));
     DBGrid1->setFont(Fonts::Song(15));
     DBGrid1->horizontalHeader()->setFont(Fonts::Song(13));
+    // 序号 is one pixel wider than the design's 29: three digits of the Song
+    // face need 30 with the cell margins.
     DBGrid1->SetColumns(
-        {{QStringLiteral("序号"), 29}, {QStringLiteral("名称"), 29}, {QStringLiteral("年级"), 28}});
+        {{QStringLiteral("序号"), 30}, {QStringLiteral("名称"), 29}, {QStringLiteral("年级"), 28}});
     // The hidden instance made at start-up comes before the data module; it
     // is never shown, so it needs no binding.
     if (DataModule6) DBGrid1->SetDataSource(DataModule6->DataSource1);

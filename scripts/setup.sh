@@ -12,7 +12,7 @@ debian_packages=(
   zlib1g-dev liblzma-dev libgif-dev libfreetype-dev libbz2-dev
   libbenchmark-dev
   fonts-arphic-uming fonts-dejavu-core unicode-data fp-utils
-  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox
   xserver-xorg-core xserver-xorg-video-dummy
   clang libclang-rt-14-dev
   chromium

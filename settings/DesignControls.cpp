@@ -13,6 +13,8 @@ const QColor DesignControls::kCream(0xFF, 0xFB, 0xF0);
 QPushButton* DesignControls::Button(QWidget* parent, const QString& caption, const QRect& place) {
     auto* button = new QPushButton(caption, parent);
     button->setGeometry(place);
+    // Enter on the focused button presses it, as space does.
+    button->setAutoDefault(true);
     return button;
 }
 

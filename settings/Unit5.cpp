@@ -27,6 +27,9 @@ const QString kMarkColumn = QStringLiteral("选中");
 const QString kCountColumn = QStringLiteral("选定错");
 // One press of "去掉全部选定" makes this many passes, unmarking at most one character each.
 constexpr int kClearingPasses = 200;
+// 编号 of four digits in the Song face need 37 pixels with the cell margins,
+// more than the design's 35 and 36; both grids take 37.
+constexpr int kNumberWidth = 37;
 
 TADOQuery& LearningSet() {
     return *DataModule6->ADOQuery1;
@@ -44,12 +47,12 @@ TDataSource* LearningSource() {
     return DataModule6 ? DataModule6->DataSource1 : nullptr;
 }
 
-TDBGrid* MarkGrid(QWidget* parent, const QRect& place, TDataSource* source, int numberWidth) {
+TDBGrid* MarkGrid(QWidget* parent, const QRect& place, TDataSource* source) {
     auto* grid = new TDBGrid(parent);
     grid->setGeometry(place);
     grid->horizontalHeader()->setFont(Fonts::Song(13));
     grid->SetColumns(
-        {{QStringLiteral("编号"), numberWidth}, {QStringLiteral("名称"), 32}, {kMarkColumn, 30}});
+        {{QStringLiteral("编号"), kNumberWidth}, {QStringLiteral("名称"), 32}, {kMarkColumn, 30}});
     grid->SetDataSource(source);
     return grid;
 }
@@ -91,7 +94,7 @@ void TForm5::CreateControls() {
 void TForm5::CreateSelectedColumn() {
     GroupBox1 = DesignControls::CreamGroupBox(Panel1, QStringLiteral("双击下表中的汉字去掉选定"),
                                               {184, 47, 201, 650});
-    DBGrid1 = MarkGrid(GroupBox1, {17, 23, 153, 568}, SelectedSource(), 35);
+    DBGrid1 = MarkGrid(GroupBox1, {17, 23, 153, 568}, SelectedSource());
     DesignControls::SetTextColor(DBGrid1, QColor(0x00, 0x80, 0x00));
     BitBtn4 = DesignControls::Button(GroupBox1, QStringLiteral("去掉全部选定"), {74, 608, 100, 25});
 }
@@ -99,7 +102,7 @@ void TForm5::CreateSelectedColumn() {
 void TForm5::CreateAddingColumn() {
     GroupBox2 = DesignControls::CreamGroupBox(Panel1, QStringLiteral("双击下表中的汉字添加选定"),
                                               {461, 47, 367, 650});
-    DBGrid2 = MarkGrid(GroupBox2, {16, 23, 153, 568}, LearningSource(), 36);
+    DBGrid2 = MarkGrid(GroupBox2, {16, 23, 153, 568}, LearningSource());
     DesignControls::SetTextColor(DBGrid2, Qt::black);
     Label4 = DesignControls::Label(GroupBox2, QStringLiteral("搜索要添加的汉字"), {226, 24});
     BitBtn3 = DesignControls::Button(GroupBox2, QStringLiteral("添加"), {226, 80, 65, 25});

@@ -13,6 +13,8 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), model_(new RecordSetTabl
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->hide();
+    // Titles keep their font whatever row is selected, as a data grid's do.
+    horizontalHeader()->setHighlightSections(false);
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         ApplyWidths();
         FollowRecordSet();

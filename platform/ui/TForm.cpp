@@ -13,9 +13,16 @@ QPointer<TForm>& MainFormReference() {
     static QPointer<TForm> form;
     return form;
 }
+
+// A modal window is a dialog to the window manager, the kind it keeps above
+// the window it is transient for, with the title-bar buttons a window has
+// except minimizing, which would leave the owner showing but unusable.
+constexpr Qt::WindowFlags kModalWindowFlags =
+    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+    Qt::WindowCloseButtonHint;
 }  // namespace
 
-TForm::TForm(QWidget* owner) : QWidget(nullptr, Qt::Window) {
+TForm::TForm(QWidget* owner) : QWidget(nullptr, Qt::Window), owner_(owner) {
     if (!MainFormReference()) MainFormReference() = this;
     if (auto* ownerForm = qobject_cast<TForm*>(owner)) ownerForm->ownedForms_.append(this);
 }
@@ -33,6 +40,7 @@ int TForm::ShowModal() {
     DisableOtherWindows();
     modal_ = true;
     modalResult_ = mrNone;
+    MarkModalForWindowManager();
     Display();
     QEventLoop loop;
     loop_ = &loop;
@@ -41,6 +49,7 @@ int TForm::ShowModal() {
     } while (!RunCloseHandler());
     loop_ = nullptr;
     hide();
+    UnmarkModal();
     modal_ = false;
     RestoreOtherWindows();
     return modalResult_;
@@ -120,8 +129,10 @@ void TForm::SetActiveControl(QWidget* control) {
 
 void TForm::closeEvent(QCloseEvent* event) {
     // The close box makes an ordinary close request; the window itself
-    // decides when it really goes.
+    // decides when it really goes. A window disabled beneath a modal one
+    // takes no requests from the window system.
     event->ignore();
+    if (!isEnabled()) return;
     Guard::Run([this] { Close(); });
 }
 
@@ -135,14 +146,39 @@ void TForm::DisableOtherWindows() {
     disabledWindows_.clear();
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window == this || !window->isVisible() || !window->isEnabled()) continue;
+        // Disabling takes the focus from the window's control; it is noted first.
+        disabledWindows_.append(DisabledWindow{window, window->focusWidget()});
         window->setEnabled(false);
-        disabledWindows_.append(window);
     }
 }
 
 void TForm::RestoreOtherWindows() {
-    for (const QPointer<QWidget>& window : disabledWindows_)
-        if (window) window->setEnabled(true);
+    for (const DisabledWindow& disabled : disabledWindows_) {
+        if (!disabled.window) continue;
+        disabled.window->setEnabled(true);
+        // The control gets the focus back as from a window coming to the
+        // front again, not as a control newly entered.
+        QWidget* focused = disabled.focused;
+        if (focused && focused->window() == disabled.window && focused->isEnabled())
+            focused->setFocus(Qt::ActiveWindowFocusReason);
+    }
     disabledWindows_.clear();
     if (previouslyActive_) previouslyActive_->activateWindow();
+}
+
+void TForm::MarkModalForWindowManager() {
+    // Changing the window's type can make a new native window, which forgets
+    // the focused control; it is given back.
+    const QPointer<QWidget> focused = focusWidget();
+    if (windowFlags() != kModalWindowFlags) setWindowFlags(kModalWindowFlags);
+    setWindowModality(Qt::ApplicationModal);
+    QWidget* owner = owner_ ? owner_->window() : previouslyActive_.data();
+    winId();  // the native window exists from here on, to be told its owner
+    windowHandle()->setTransientParent(owner && owner->isVisible() ? owner->windowHandle()
+                                                                   : nullptr);
+    if (focused && focused != this) focused->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm::UnmarkModal() {
+    setWindowModality(Qt::NonModal);
 }

@@ -10,7 +10,9 @@ enum class TWindowState { wsNormal, wsMaximized };
 
 // A top-level window of the program, owned by the window that opened it and
 // destroyed with it. Ownership is kept apart from Qt's parent chain, because
-// disabling a Qt parent would also disable the modal window it opened.
+// disabling a Qt parent would also disable the modal window it opened; the
+// window manager learns of the owner through the native window instead, so
+// that it keeps a modal window above its owner.
 // Modal runs follow the toolkit's rules: a close request only sets the modal
 // result; the modal loop then runs OnClose and ends the run. The first form
 // created is the main window; closing it ends the program.
@@ -20,9 +22,10 @@ class TForm : public QWidget {
     explicit TForm(QWidget* owner = nullptr);
     ~TForm() override;
 
-    // Disables the other windows, shows this one (OnShow first) and runs a
-    // nested message loop until ModalResult is set and the close is granted;
-    // then hides it, re-enables and re-activates the windows beneath.
+    // Disables the other windows, shows this one (OnShow first) above its
+    // owner and runs a nested message loop until ModalResult is set and the
+    // close is granted; then hides it, re-enables the windows beneath with
+    // their focused controls and re-activates the one that was active.
     int ShowModal();
     // Shows a non-modal window: OnShow, then centring when asked, then display.
     void Show();
@@ -58,6 +61,14 @@ class TForm : public QWidget {
     bool RunCloseHandler();
     void DisableOtherWindows();
     void RestoreOtherWindows();
+    void MarkModalForWindowManager();
+    void UnmarkModal();
+
+    // A window disabled beneath a modal run, with the control that had its focus.
+    struct DisabledWindow {
+        QPointer<QWidget> window;
+        QPointer<QWidget> focused;
+    };
 
     int modalResult_ = mrNone;
     bool modal_ = false;
@@ -65,8 +76,9 @@ class TForm : public QWidget {
     bool centered_ = false;
     TWindowState windowState_ = TWindowState::wsNormal;
     QPointer<QWidget> activeControl_;
-    QList<QPointer<QWidget>> disabledWindows_;
+    QList<DisabledWindow> disabledWindows_;
     QPointer<QWidget> previouslyActive_;
+    QPointer<QWidget> owner_;
     QList<QPointer<TForm>> ownedForms_;
     class QEventLoop* loop_ = nullptr;
 };

@@ -8,7 +8,9 @@ class QButtonGroup;
 
 // A captioned group of radio items. The selected index is clamped to
 // -1 (none) … count-1; selecting a different item raises OnClick, selecting
-// the selected one raises nothing.
+// the selected one raises nothing. The group is one stop in the keyboard
+// order, at its checked item (the first when none is checked); the arrow
+// keys move the focus round the items and select the item they reach.
 class TRadioGroup : public QGroupBox {
     Q_OBJECT
   public:
@@ -26,9 +28,13 @@ class TRadioGroup : public QGroupBox {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void LayOutItems();
+    void MoveKeyStop(int index);
+    bool HoldsFocus() const;
+    void StepFrom(int index, int step);
     QStringList items_;
     QButtonGroup* buttons_;
     int itemIndex_ = -1;

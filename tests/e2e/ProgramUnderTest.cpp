@@ -125,6 +125,10 @@ void ProgramUnderTest::Key(const QString& keys) {
     Xdotool({"key", keys});
 }
 
+void ProgramUnderTest::Activate(const QString& window) {
+    Xdotool({"windowactivate", window});
+}
+
 void ProgramUnderTest::Type(const QString& text) {
     Xdotool({"type", "--delay", "50", text});
 }

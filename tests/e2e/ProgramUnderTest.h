@@ -30,6 +30,8 @@ class ProgramUnderTest {
     void Click(const QString& window, QPoint at);
     void DoubleClick(const QString& window, QPoint at);
     void Key(const QString& keys);
+    // Asks the window manager to bring the window to the front and focus it.
+    void Activate(const QString& window);
     void Type(const QString& text);
     QImage Screenshot();
     bool WaitForExit(int timeoutMs = 20000);

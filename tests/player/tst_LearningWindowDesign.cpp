@@ -73,7 +73,7 @@ class LearningWindowDesignTest : public QObject {
         const std::vector<TColumn>& columns = Formerge->DBGrid1->Columns();
         QCOMPARE(columns.size(), size_t(3));
         QCOMPARE(columns[0].fieldName, QStringLiteral("序号"));
-        QCOMPARE(columns[0].width, 29);
+        QCOMPARE(columns[0].width, 30);  // three digits need one pixel more than 29
         QCOMPARE(columns[1].fieldName, QStringLiteral("名称"));
         QCOMPARE(columns[1].width, 29);
         QCOMPARE(columns[2].fieldName, QStringLiteral("年级"));
