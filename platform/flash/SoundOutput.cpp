@@ -4,12 +4,31 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QMediaDevices>
+#include <cstdio>
 
 #include "platform/sound/Mixer.h"
 
 namespace {
 constexpr int kBytesPerFrame = 4;
 constexpr int kBufferMs = 100;  // what the device holds ahead: the sound's lag
+
+QtMessageHandler previousHandler = nullptr;
+
+// A machine without a sound server is no fault of the movie: the audio
+// system's complaint about it is not shown.
+void withoutAudioServerWarnings(QtMsgType type, const QMessageLogContext& context,
+                                const QString& message) {
+    if (message.startsWith(QLatin1String("PulseAudioService"))) return;
+    if (previousHandler) return previousHandler(type, context, message);
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+QAudioDevice defaultOutput() {
+    previousHandler = qInstallMessageHandler(withoutAudioServerWarnings);
+    QAudioDevice out = QMediaDevices::defaultAudioOutput();
+    qInstallMessageHandler(previousHandler);
+    return out;
+}
 }  // namespace
 
 // The mixer as an endless stream of PCM bytes.
@@ -33,7 +52,7 @@ class SoundOutput::MixerDevice : public QIODevice {
 
 SoundOutput::SoundOutput(swf::Mixer& mixer, QObject* parent)
     : QObject(parent), device_(std::make_unique<MixerDevice>(mixer)) {
-    QAudioDevice out = QMediaDevices::defaultAudioOutput();
+    QAudioDevice out = defaultOutput();
     if (out.isNull()) return;
     QAudioFormat format;
     format.setSampleRate(swf::Mixer::kRate);
