@@ -7,6 +7,7 @@
 #include "platform/sound/MovieSound.h"
 #include "platform/sound/OfflineMix.h"
 #include "platform/sound/SoundDecoder.h"
+#include "platform/sound/StreamSync.h"
 #include "platform/swf/Movie.h"
 #include "tests/sound/SoundFixtures.h"
 
@@ -49,6 +50,8 @@ EnvelopePoint point(uint32_t at, uint16_t left, uint16_t right) {
 
 Q_DECLARE_METATYPE(Frames)
 Q_DECLARE_METATYPE(std::vector<Expect>)
+Q_DECLARE_METATYPE(std::vector<double>)
+Q_DECLARE_METATYPE(std::vector<int>)
 
 class TestSoundPlaying : public QObject {
     Q_OBJECT
@@ -157,6 +160,31 @@ class TestSoundPlaying : public QObject {
             std::abs(soundEnd - pictureEnd) <= perFrame,
             qPrintable(QString("sound ends at %1, picture at %2").arg(soundEnd).arg(pictureEnd)));
         QVERIFY(lastLoudFrame(Pcm(mix.begin(), mix.begin() + 2 * perFrame), 200) >= 0);
+    }
+
+    // The player's frame timer follows the sound heard: it drops frames
+    // when the picture falls behind and waits when it runs ahead. Each row
+    // gives the audio clock (in frames of sound) at successive timer ticks.
+    void streamSyncFollowsTheSound_data() {
+        QTest::addColumn<std::vector<double>>("clock");
+        QTest::addColumn<std::vector<int>>("ticks");
+        QTest::newRow("in step") << std::vector<double>{1, 2, 3, 4} << std::vector<int>{1, 1, 1, 1};
+        QTest::newRow("behind: frames dropped")
+            << std::vector<double>{1, 5, 6} << std::vector<int>{1, 4, 1};
+        QTest::newRow("ahead: waits for the sound")
+            << std::vector<double>{0, 0, 0, 0, 0, 2} << std::vector<int>{1, 1, 1, 0, 0, 1};
+        QTest::newRow("far behind: catches up at most ten at once")
+            << std::vector<double>{100, 101} << std::vector<int>{10, 10};
+    }
+    void streamSyncFollowsTheSound() {
+        QFETCH(std::vector<double>, clock);
+        QFETCH(std::vector<int>, ticks);
+        const double period = 3675;
+        StreamSync sync(period);
+        sync.restart(1000);
+        std::vector<int> got;
+        for (double c : clock) got.push_back(sync.ticksDue(1000 + uint64_t(c * period)));
+        QCOMPARE(got, ticks);
     }
 
     // Bad sound costs only that sound: the picture goes on and the problem
