@@ -9,12 +9,13 @@ seconds="${1:-60}"
 dir="$here/build-fuzz"
 
 CC=clang-14 CXX=clang++-14 cmake -S "$here/fuzz" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$dir" -j 2 --target swf_fuzz swf_write_fixtures
+cmake --build "$dir" -j 2 --target swf_fuzz swf_write_fixtures sound_write_seeds
 
 seeds="$dir/seeds"
 found="$dir/found"
 mkdir -p "$seeds" "$found" "$dir/artifacts"
 ASAN_OPTIONS=detect_leaks=0 "$dir/swf_write_fixtures" "$seeds" >/dev/null
+ASAN_OPTIONS=detect_leaks=0 "$dir/sound_write_seeds" "$seeds"
 
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -6,22 +6,31 @@
 #include <QFocusEvent>
 #include <QMenu>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
+#include "platform/flash/SoundOutput.h"
+#include "platform/sound/Mixer.h"
+#include "platform/sound/MovieSound.h"
+#include "platform/sound/StreamSync.h"
 #include "platform/swf/Movie.h"
 #include "platform/swf/MoviePlayer.h"
 #include "platform/swf/MovieRenderer.h"
 #include "platform/swf/SwfError.h"
 #include "platform/ui/Guard.h"
 
-TShockwaveFlash::TShockwaveFlash(QWidget* parent) : QWidget(parent) {
+TShockwaveFlash::TShockwaveFlash(QWidget* parent)
+    : QWidget(parent), mixer_(std::make_unique<swf::Mixer>()) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, Guarded([this] { NextFrame(); }));
 }
 
-TShockwaveFlash::~TShockwaveFlash() = default;
+// The output goes first: it pulls from the mixer.
+TShockwaveFlash::~TShockwaveFlash() {
+    output_.reset();
+}
 
 void TShockwaveFlash::SetMovie(const QString& path) {
     movie_ = path;
@@ -32,6 +41,7 @@ void TShockwaveFlash::SetMovie(const QString& path) {
     Load(loaded_ ? path : QString());
     playing_ = loaded_ && playingOnLoad_;
     if (player_ && !playingOnLoad_) player_->stop();
+    mixer_->setPaused(loaded_ && !playingOnLoad_);
     SyncTimer();
     // The movie is small: it is read here and its first frame painted with
     // the next paint, not after a frame period.
@@ -41,6 +51,10 @@ void TShockwaveFlash::SetMovie(const QString& path) {
 // A file that opens but is no movie, or is damaged before its first tag,
 // leaves nothing to draw; a damaged later part is drawn as far as it goes.
 void TShockwaveFlash::Load(const QString& path) {
+    mixer_->stopAll();
+    mixer_->setPaused(false);
+    sound_.reset();
+    sync_.reset();
     player_.reset();
     renderer_.reset();
     decoded_.reset();
@@ -55,10 +69,31 @@ void TShockwaveFlash::Load(const QString& path) {
     renderer_ = std::make_unique<swf::MovieRenderer>(decoded_);
     renderer_->setHighQuality(quality_ != QLatin1String("Low"));
     frameTimer_.setInterval(static_cast<int>(std::lround(1000.0 / decoded_->playRate())));
+    StartSound();
+}
+
+// The audio output is opened only for a movie with sound, so that silent
+// movies never wait on the audio system.
+void TShockwaveFlash::StartSound() {
+    if (!decoded_->hasSound()) return;
+    if (!output_) output_ = std::make_unique<SoundOutput>(*mixer_);
+    sound_ = std::make_unique<swf::MovieSound>(decoded_, *mixer_);
+    sync_ = std::make_unique<swf::StreamSync>(swf::Mixer::kRate / decoded_->playRate());
+    TakeSounds();
+}
+
+void TShockwaveFlash::TakeSounds() {
+    if (!sound_) return;
+    sound_->handle(player_->takeSounds());
+    // The picture follows the sound heard once the root's stream is playing.
+    const void* root = &player_->root();
+    if (!sync_->running() && output_->Live() && mixer_->streamPlayed(root) > 0)
+        sync_->restart(mixer_->clock() - mixer_->streamPlayed(root));
 }
 
 void TShockwaveFlash::Play() {
     playing_ = loaded_;
+    mixer_->setPaused(false);
     if (player_) player_->play();
     SyncTimer();
 }
@@ -84,7 +119,12 @@ int TShockwaveFlash::FrameCount() const {
 
 void TShockwaveFlash::NextFrame() {
     if (!player_) return;
-    player_->tick();
+    int ticks = sync_ && output_->Live() ? sync_->ticksDue(mixer_->clock()) : 1;
+    for (int i = 0; i < ticks && player_->playing(); ++i) {
+        player_->tick();
+        TakeSounds();
+    }
+    if (ticks == 0) return;  // ahead of the sound: this frame waits
     playing_ = player_->playing();
     SyncTimer();
     update();
@@ -100,6 +140,7 @@ void TShockwaveFlash::SyncTimer() {
 void TShockwaveFlash::Step(void (swf::MoviePlayer::*step)()) {
     if (!player_) return;
     (player_.get()->*step)();
+    TakeSounds();
     playing_ = player_->playing();
     SyncTimer();
     update();
@@ -143,6 +184,8 @@ QMenu* TShockwaveFlash::CreateContextMenu() {
     play->setChecked(has && player_->playing());
     play->setEnabled(has);
     connect(play, &QAction::triggered, this, Guarded([this] {
+                // Pausing from the menu holds the sound too; play resumes it.
+                mixer_->setPaused(player_->playing());
                 Step(player_->playing() ? &swf::MoviePlayer::stop : &swf::MoviePlayer::play);
             }));
     QAction* loop = menu->addAction(QStringLiteral("Loop"));
@@ -162,7 +205,44 @@ QMenu* TShockwaveFlash::CreateContextMenu() {
     }
     menu->addSeparator();
     AddQualityMenu(menu);
+    AddSoundMenu(menu);
     return menu;
+}
+
+void TShockwaveFlash::AddSoundMenu(QMenu* menu) {
+    QMenu* volume = menu->addMenu(QStringLiteral("Volume"));
+    auto* group = new QActionGroup(volume);
+    for (int percent : {25, 50, 75, 100}) {
+        QAction* a = volume->addAction(QString::number(percent) + QLatin1Char('%'));
+        a->setCheckable(true);
+        a->setChecked(Volume() == percent);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, Guarded([this, percent] { SetVolume(percent); }));
+    }
+    QAction* mute = menu->addAction(QStringLiteral("Mute"));
+    mute->setCheckable(true);
+    mute->setChecked(Muted());
+    connect(mute, &QAction::triggered, this, Guarded([this] { SetMuted(!Muted()); }));
+}
+
+void TShockwaveFlash::SetVolume(int percent) {
+    mixer_->setVolume(std::clamp(percent, 0, 100) / 100.0);
+}
+
+int TShockwaveFlash::Volume() const {
+    return static_cast<int>(std::lround(mixer_->volume() * 100));
+}
+
+void TShockwaveFlash::SetMuted(bool muted) {
+    mixer_->setMuted(muted);
+}
+
+bool TShockwaveFlash::Muted() const {
+    return mixer_->muted();
+}
+
+bool TShockwaveFlash::SoundLive() const {
+    return output_ && output_->Live();
 }
 
 void TShockwaveFlash::AddQualityMenu(QMenu* menu) {

@@ -7,18 +7,25 @@
 #include <memory>
 
 class QMenu;
+class SoundOutput;
 
 namespace swf {
+class Mixer;
 class Movie;
 class MoviePlayer;
 class MovieRenderer;
+class MovieSound;
+class StreamSync;
 }  // namespace swf
 
 // The movie player control. Setting Movie loads the movie in that file in
 // place of the current one; "NULL" or a file that cannot be read leaves the
 // player empty and says nothing. Play starts the loaded movie. The movie is
 // read and its first frame drawn at once, then played at its frame rate,
-// looping; a file that opens but holds no sound movie draws nothing.
+// looping; a file that opens but holds no sound movie draws nothing. Its
+// sound plays through the default audio output, opened with the first
+// movie that has sound; without a device the movie plays silent. A movie
+// that streams sound keeps its picture in step with the sound heard.
 class TShockwaveFlash : public QWidget {
     Q_OBJECT
   public:
@@ -49,8 +56,17 @@ class TShockwaveFlash : public QWidget {
     int CurrentFrame() const;
     int FrameCount() const;
 
+    // Sound: volume in percent (0..100) and mute, for the movies to come too.
+    void SetVolume(int percent);
+    int Volume() const;
+    void SetMuted(bool muted);
+    bool Muted() const;
+    // Whether an audio device is playing the sound.
+    bool SoundLive() const;
+    const swf::Mixer& Mixer() const { return *mixer_; }
+
     // The right-click menu, as a Flash player has it: play, loop, rewind,
-    // forward, back and quality. The caller owns it.
+    // forward, back, quality, volume and mute. The caller owns it.
     QMenu* CreateContextMenu();
 
     // Raised each time the player gains the keyboard focus.
@@ -68,6 +84,9 @@ class TShockwaveFlash : public QWidget {
     void SyncTimer();
     void Step(void (swf::MoviePlayer::*step)());
     void AddQualityMenu(QMenu* menu);
+    void AddSoundMenu(QMenu* menu);
+    void StartSound();
+    void TakeSounds();
 
     QString movie_;
     QString quality_ = "High";
@@ -84,5 +103,9 @@ class TShockwaveFlash : public QWidget {
     std::shared_ptr<const swf::Movie> decoded_;
     std::unique_ptr<swf::MoviePlayer> player_;
     std::unique_ptr<swf::MovieRenderer> renderer_;
+    std::unique_ptr<swf::Mixer> mixer_;
+    std::unique_ptr<swf::MovieSound> sound_;
+    std::unique_ptr<swf::StreamSync> sync_;
+    std::unique_ptr<SoundOutput> output_;
     QTimer frameTimer_;
 };

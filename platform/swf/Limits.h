@@ -35,6 +35,14 @@ struct Limits {
     static constexpr int kMaxActionsPerTick = 10'000;
     // Objects drawn for one frame.
     static constexpr size_t kMaxDrawnObjects = 100'000;
+    // Samples per channel one sound may claim or decode to: ten minutes at
+    // the highest rate. Longer sounds are cut there.
+    static constexpr uint32_t kMaxSoundSamples = 600 * 44'100;
+    // Decoded event sound of one movie, in 44.1 kHz stereo frames: what the
+    // movie's sounds may hold in memory together (about 100 MB).
+    static constexpr size_t kMaxMovieSoundFrames = 600 * 44'100;
+    // Sound voices playing at once; a start beyond them is dropped.
+    static constexpr size_t kMaxVoices = 256;
 };
 
 }  // namespace swf

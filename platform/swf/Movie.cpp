@@ -23,7 +23,7 @@ std::shared_ptr<const Movie> Movie::fromParsed(ParsedMovie parsed) {
             movie->background_ = b->color;
         movie->addDefinition(t.value, jpegTables);
     }
-    movie->root_ = buildTimeline(parsed.tags);
+    movie->root_ = buildTimeline(parsed.tags, movie->problems_);
     return movie;
 }
 
@@ -45,7 +45,7 @@ void Movie::addDefinition(const TagValue& tag, const Bytes& jpegTables) {
     if (auto* s = std::get_if<DefineShape>(&tag)) return define(s->id, *s);
     if (auto* m = std::get_if<DefineMorphShape>(&tag)) return define(m->id, *m);
     if (auto* s = std::get_if<DefineSprite>(&tag))
-        return define(s->id, SpriteDef{buildTimeline(s->tags)});
+        return define(s->id, SpriteDef{buildTimeline(s->tags, problems_)});
     if (auto* f = std::get_if<DefineFont>(&tag)) return define(f->id, *f);
     if (auto* t = std::get_if<DefineText>(&tag)) return define(t->id, *t);
     if (auto* e = std::get_if<DefineEditText>(&tag)) return define(e->id, *e);
@@ -54,10 +54,30 @@ void Movie::addDefinition(const TagValue& tag, const Bytes& jpegTables) {
         return define(j->id, BitmapDef{BitmapDecoder::jpeg(*j, jpegTables)});
     if (auto* l = std::get_if<DefineBitsLossless>(&tag))
         return define(l->id, BitmapDef{BitmapDecoder::lossless(*l)});
+    if (auto* s = std::get_if<DefineSound>(&tag)) sounds_.try_emplace(s->id, *s);
+    if (auto* b = std::get_if<DefineButtonSound>(&tag)) buttonSounds_.try_emplace(b->buttonId, *b);
+    if (auto* e = std::get_if<ExportAssets>(&tag))
+        for (const auto& [id, name] : e->assets) exports_.try_emplace(name, id);
 }
 
-TimelineDef Movie::buildTimeline(const std::vector<Tag>& tags) {
+const DefineSound* Movie::sound(uint16_t id) const {
+    auto it = sounds_.find(id);
+    return it == sounds_.end() ? nullptr : &it->second;
+}
+
+const DefineSound* Movie::exportedSound(const std::string& name) const {
+    auto it = exports_.find(name);
+    return it == exports_.end() ? nullptr : sound(it->second);
+}
+
+const DefineButtonSound* Movie::buttonSound(uint16_t buttonId) const {
+    auto it = buttonSounds_.find(buttonId);
+    return it == buttonSounds_.end() ? nullptr : &it->second;
+}
+
+TimelineDef Movie::buildTimeline(const std::vector<Tag>& tags, std::vector<std::string>& problems) {
     TimelineDef t;
+    size_t headless = 0;
     std::vector<FrameItem> frame;
     for (const Tag& tag : tags) {
         if (t.frames.size() >= Limits::kMaxFrames) break;
@@ -65,12 +85,24 @@ TimelineDef Movie::buildTimeline(const std::vector<Tag>& tags) {
         if (auto* p = std::get_if<PlaceObject>(&v)) frame.emplace_back(*p);
         if (auto* r = std::get_if<RemoveObject>(&v)) frame.emplace_back(*r);
         if (auto* a = std::get_if<DoAction>(&v)) frame.emplace_back(*a);
+        if (auto* s = std::get_if<StartSound>(&v)) frame.emplace_back(*s);
+        if (auto* h = std::get_if<SoundStreamHead>(&v); h && !t.streamHead) t.streamHead = *h;
+        // A block before any head has nothing to say how it is coded.
+        if (auto* b = std::get_if<SoundStreamBlock>(&v)) {
+            if (t.streamHead)
+                frame.emplace_back(*b);
+            else
+                ++headless;
+        }
         if (auto* l = std::get_if<FrameLabel>(&v)) t.labels.try_emplace(l->name, t.frames.size());
         if (std::holds_alternative<ShowFrame>(v))
             t.frames.push_back(std::move(frame)), frame.clear();
     }
     // Tags after the last ShowFrame make a frame only when there is no other.
     if (t.frames.empty()) t.frames.push_back(std::move(frame));
+    if (headless)
+        problems.push_back(std::to_string(headless) +
+                           " sound stream blocks before any stream head skipped");
     return t;
 }
 

@@ -36,6 +36,13 @@ class Movie {
     Rgba background() const { return background_; }
     const TimelineDef& root() const { return root_; }
     const Character* character(uint16_t id) const;
+    // Sounds by id, or by the name they are exported under (StartSound2),
+    // and the sounds of a button's state changes.
+    const DefineSound* sound(uint16_t id) const;
+    const DefineSound* exportedSound(const std::string& name) const;
+    const DefineButtonSound* buttonSound(uint16_t buttonId) const;
+    // Whether it defines a sound or streams one on its root timeline.
+    bool hasSound() const { return !sounds_.empty() || root_.streamHead.has_value(); }
     // The reader's error, if it stopped early, then its warnings.
     const std::vector<std::string>& problems() const { return problems_; }
     // The frame rate to play at: the header's, clamped to sane bounds.
@@ -44,12 +51,16 @@ class Movie {
   private:
     void addDefinition(const TagValue& tag, const Bytes& jpegTables);
     void define(uint16_t id, Character c);
-    static TimelineDef buildTimeline(const std::vector<Tag>& tags);
+    static TimelineDef buildTimeline(const std::vector<Tag>& tags,
+                                     std::vector<std::string>& problems);
 
     MovieHeader header_;
     Rgba background_{255, 255, 255, 255};
     TimelineDef root_;
     std::map<uint16_t, Character> characters_;
+    std::map<uint16_t, DefineSound> sounds_;
+    std::map<uint16_t, DefineButtonSound> buttonSounds_;
+    std::map<std::string, uint16_t> exports_;
     std::vector<std::string> problems_;
 };
 

@@ -7,6 +7,8 @@
 namespace swf {
 
 namespace {
+constexpr std::ptrdiff_t kMaxUntakenSounds = 4096;
+
 // The action stack holds what ActionPush left for ActionGotoFrame2.
 struct StackValue {
     bool isText = false;
@@ -25,6 +27,12 @@ void MoviePlayer::tick() {
     runQueue();
 }
 
+std::vector<SoundEvent> MoviePlayer::takeSounds() {
+    std::vector<SoundEvent> out;
+    out.swap(budget_.sounds);
+    return out;
+}
+
 void MoviePlayer::stoppedAt(uint32_t frame) {
     root_->gotoFrame(frame, queue_);
     root_->setPlaying(false);
@@ -40,6 +48,10 @@ void MoviePlayer::runQueue() {
         if (queue_[i].target) run(*queue_[i].target, *queue_[i].actions, budget);
     }
     queue_.clear();
+    // Sounds nobody takes are dropped oldest first.
+    auto& sounds = budget_.sounds;
+    if (sounds.size() > kMaxUntakenSounds)
+        sounds.erase(sounds.begin(), sounds.end() - kMaxUntakenSounds);
 }
 
 void MoviePlayer::run(Timeline& t, const DoAction& d, int& budget) {

@@ -29,6 +29,11 @@ class MoviePlayer {
     void forward() { stoppedAt(root_->currentFrame() + 1); }
     void back() { stoppedAt(root_->currentFrame() == 0 ? 0 : root_->currentFrame() - 1); }
 
+    // The sounds met since the last call, in order: event sounds to start
+    // and stream blocks. Whoever plays the movie's sound takes them after
+    // each step; nobody taking them keeps them from piling up.
+    std::vector<SoundEvent> takeSounds();
+
     uint32_t currentFrame() const { return root_->currentFrame(); }
     uint32_t frameCount() const { return root_->frameCount(); }
     const Timeline& root() const { return *root_; }

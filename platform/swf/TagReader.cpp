@@ -5,6 +5,7 @@
 #include "platform/swf/ControlTagReader.h"
 #include "platform/swf/Limits.h"
 #include "platform/swf/ShapeReader.h"
+#include "platform/swf/SoundTagReader.h"
 #include "platform/swf/TagCode.h"
 #include "platform/swf/TagError.h"
 #include "platform/swf/TagName.h"
@@ -50,7 +51,7 @@ Tag TagReader::readOne(ByteReader& r, size_t base, ReadBudget& budget, bool& end
         }
         size_t bodyBase = base + r.position();
         ByteReader slice = r.slice(length);
-        Tag tag{body(code, slice, bodyBase, budget), code, static_cast<uint32_t>(offset)};
+        Tag tag{body(code, slice, bodyBase, offset, budget), code, static_cast<uint32_t>(offset)};
         if (!slice.atEnd())
             budget.warn(context(code, offset) + ": " + std::to_string(slice.remaining()) +
                         " bytes left unread");
@@ -63,7 +64,8 @@ Tag TagReader::readOne(ByteReader& r, size_t base, ReadBudget& budget, bool& end
     }
 }
 
-TagValue TagReader::body(uint16_t code, ByteReader& r, size_t base, ReadBudget& budget) {
+TagValue TagReader::body(uint16_t code, ByteReader& r, size_t base, size_t tagOffset,
+                         ReadBudget& budget) {
     using C = TagCode;
     using CT = ControlTagReader;
     using TT = TextTagReader;
@@ -151,11 +153,40 @@ TagValue TagReader::body(uint16_t code, ByteReader& r, size_t base, ReadBudget& 
         case C::SoundStreamHead2:
         case C::SoundStreamBlock:
         case C::StartSound2:
-            return SoundTag{code, r.rest()};
+            return sound(code, r, tagOffset, budget);
         default:
             break;
     }
     return UnknownTag{code, r.rest()};
+}
+
+// A sound tag that cannot be read costs only its sound: it is kept raw and
+// noted, and the picture goes on.
+TagValue TagReader::sound(uint16_t code, ByteReader& r, size_t tagOffset, ReadBudget& budget) {
+    using C = TagCode;
+    using ST = SoundTagReader;
+    try {
+        switch (static_cast<TagCode>(code)) {
+            case C::DefineSound:
+                return ST::defineSound(r);
+            case C::StartSound:
+                return ST::startSound(r, 1);
+            case C::StartSound2:
+                return ST::startSound(r, 2);
+            case C::SoundStreamHead:
+                return ST::streamHead(r, 1);
+            case C::SoundStreamHead2:
+                return ST::streamHead(r, 2);
+            case C::DefineButtonSound:
+                return ST::buttonSound(r);
+            default:
+                return SoundStreamBlock{r.rest()};
+        }
+    } catch (const SwfError& e) {
+        budget.warn(context(code, tagOffset) + ": sound skipped: " + e.what());
+        r.seek(0);
+        return SoundTag{code, r.rest()};
+    }
 }
 
 DefineSprite TagReader::sprite(ByteReader& r, size_t base, ReadBudget& budget) {

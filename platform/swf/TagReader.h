@@ -19,7 +19,9 @@ class TagReader {
 
   private:
     static Tag readOne(ByteReader& r, size_t base, ReadBudget& budget, bool& end);
-    static TagValue body(uint16_t code, ByteReader& r, size_t base, ReadBudget& budget);
+    static TagValue body(uint16_t code, ByteReader& r, size_t base, size_t tagOffset,
+                         ReadBudget& budget);
+    static TagValue sound(uint16_t code, ByteReader& r, size_t tagOffset, ReadBudget& budget);
     static DefineSprite sprite(ByteReader& r, size_t base, ReadBudget& budget);
     static DefineBitsJpeg bitsJpeg(ByteReader& r, int version);
     static DefineBitsLossless lossless(ByteReader& r, int version);

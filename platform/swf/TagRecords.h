@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/swf/ShapeRecords.h"
+#include "platform/swf/SoundRecords.h"
 
 namespace swf {
 
@@ -270,7 +271,8 @@ struct SceneAndFrameLabelData {
     bool operator==(const SceneAndFrameLabelData&) const = default;
 };
 
-// Sound tags are kept whole for later playback.
+// A sound tag as raw bytes: what the reader keeps of one it could not read
+// (the sound is skipped), and what the writer writes as given.
 struct SoundTag {
     uint16_t code = 0;
     Bytes data;
@@ -288,6 +290,7 @@ using TagValue =
                  RemoveObject, DefineSprite, FrameLabel, DoAction, JpegTables, DefineBitsJpeg,
                  DefineBitsLossless, DefineFont, DefineFontInfo, DefineText, DefineEditText,
                  DefineButton, ExportAssets, FileAttributes, Metadata, SceneAndFrameLabelData,
+                 DefineSound, StartSound, SoundStreamHead, SoundStreamBlock, DefineButtonSound,
                  SoundTag, UnknownTag>;
 
 struct Tag {

@@ -65,6 +65,10 @@ void Timeline::enter(uint32_t frame, std::vector<PendingActions>& queue, bool ru
         if (auto* p = std::get_if<PlaceObject>(&item)) place(*p, queue);
         if (auto* r = std::get_if<RemoveObject>(&item)) list_.erase(r->depth);
         if (auto* a = std::get_if<DoAction>(&item); a && runActions) queue.push_back({this, a});
+        if (!runActions) continue;
+        if (auto* s = std::get_if<StartSound>(&item)) budget_.sounds.push_back({this, s});
+        if (auto* b = std::get_if<SoundStreamBlock>(&item))
+            budget_.sounds.push_back({this, nullptr, b, &*def_.streamHead});
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/swf/DisplayObject.h"
 #include "platform/swf/Movie.h"
+#include "platform/swf/SoundEvent.h"
 
 namespace swf {
 
@@ -17,9 +18,12 @@ struct PendingActions {
     const DoAction* actions;
 };
 
-// Counts sprite instances alive in one player, to keep within the limits.
+// What the timelines of one player share: the count of sprite instances
+// alive, to keep within the limits, and the sounds met since the player
+// last took them.
 struct InstanceBudget {
     size_t alive = 0;
+    std::vector<SoundEvent> sounds;
 };
 
 // A playing timeline, the root's or a sprite instance's: its display list by

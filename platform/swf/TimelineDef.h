@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -10,12 +11,13 @@
 namespace swf {
 
 // What happens on one frame of a timeline, in file order.
-using FrameItem = std::variant<PlaceObject, RemoveObject, DoAction>;
+using FrameItem = std::variant<PlaceObject, RemoveObject, DoAction, StartSound, SoundStreamBlock>;
 
 // A timeline as defined in the file: the root's or a sprite's.
 struct TimelineDef {
     std::vector<std::vector<FrameItem>> frames;  // never empty once built
     std::map<std::string, uint32_t> labels;      // label -> 0-based frame
+    std::optional<SoundStreamHead> streamHead;   // the first, when it streams sound
 };
 
 }  // namespace swf

@@ -3,6 +3,8 @@
 #include <QtTest>
 
 #include "platform/flash/TShockwaveFlash.h"
+#include "platform/sound/Mixer.h"
+#include "tests/sound/SoundFixtures.h"
 #include "tests/swf/Fixtures.h"
 
 namespace {
@@ -22,6 +24,15 @@ QAction* action(QMenu* menu, const QString& caption) {
             if (QAction* inner = action(a->menu(), caption)) return inner;
     }
     return nullptr;
+}
+
+// A second-long sound started on the first of four frames.
+swf::Bytes soundMovie() {
+    return soundfixtures::movie(
+        12, {{soundfixtures::constantSound(1, 1000, 44100), swf::StartSound{1, 1, "", {}}},
+             {},
+             {},
+             {}});
 }
 
 }  // namespace
@@ -108,7 +119,8 @@ class TShockwaveFlashTest : public QObject {
         QStringList captions;
         for (QAction* a : menu->actions())
             if (!a->isSeparator()) captions << a->text();
-        QCOMPARE(captions, (QStringList{"Play", "Loop", "Rewind", "Forward", "Back", "Quality"}));
+        QCOMPARE(captions, (QStringList{"Play", "Loop", "Rewind", "Forward", "Back", "Quality",
+                                        "Volume", "Mute"}));
         action(menu.get(), "Forward")->trigger();
         action(menu.get(), "Forward")->trigger();
         QCOMPARE(player->CurrentFrame(), 2);
@@ -123,6 +135,44 @@ class TShockwaveFlashTest : public QObject {
         QCOMPARE(player->Quality(), QString("Low"));
         action(menu.get(), "Loop")->trigger();
         QVERIFY(!player->Loop());
+    }
+
+    // Volume and mute from the menu reach the sound, and stay for the next
+    // movie.
+    void menuVolumeAndMute() {
+        QTemporaryDir dir;
+        player->SetMovie(writeFile(dir, "sound.swf", soundMovie()));
+        std::unique_ptr<QMenu> menu(player->CreateContextMenu());
+        QVERIFY(action(menu.get(), "100%")->isChecked());
+        action(menu.get(), "50%")->trigger();
+        QCOMPARE(player->Mixer().volume(), 0.5);
+        action(menu.get(), "Mute")->trigger();
+        QVERIFY(player->Mixer().muted());
+        player->SetMovie(writeFile(dir, "stroke.swf", fixtures::strokeOrder()));
+        menu.reset(player->CreateContextMenu());
+        QVERIFY(action(menu.get(), "50%")->isChecked());
+        QVERIFY(action(menu.get(), "Mute")->isChecked());
+        action(menu.get(), "Mute")->trigger();
+        QVERIFY(!player->Mixer().muted());
+    }
+
+    // The sound starts with its frame, pauses and resumes with the menu's
+    // Play, and stops when another movie is set. Without an audio device
+    // the picture plays on all the same.
+    void soundFollowsThePlayer() {
+        QTemporaryDir dir;
+        player->SetMovie(writeFile(dir, "sound.swf", soundMovie()));
+        QCOMPARE(player->Mixer().voiceCount(), size_t(1));
+        std::unique_ptr<QMenu> menu(player->CreateContextMenu());
+        action(menu.get(), "Play")->trigger();
+        QVERIFY(!player->IsPlaying());
+        QVERIFY(player->Mixer().paused());
+        menu.reset(player->CreateContextMenu());
+        action(menu.get(), "Play")->trigger();
+        QVERIFY(!player->Mixer().paused());
+        QTRY_VERIFY_WITH_TIMEOUT(player->CurrentFrame() >= 2, 5000);
+        player->SetMovie(writeFile(dir, "stroke.swf", fixtures::strokeOrder()));
+        QCOMPARE(player->Mixer().voiceCount(), size_t(0));
     }
 
     void menuWithoutMovieIsDisabled() {

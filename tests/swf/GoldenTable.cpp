@@ -373,6 +373,45 @@ SceneAndFrameLabelData scenes() {
     return d;
 }
 
+DefineSound mp3Sound() {
+    // 22 kHz 16-bit mono MP3: the seek prefix, then (a stand-in for) frames.
+    return DefineSound{1, SoundFormat{2, 2, true, false}, 1152, {0, 0, 0xFF, 0xFB}};
+}
+
+StartSound startWithInfo() {
+    SoundInfo i;
+    i.noMultiple = true;
+    i.inPoint = 10;
+    i.outPoint = 1000;
+    i.loops = 3;
+    i.envelope = std::vector<EnvelopePoint>{{0, 32768, 0}, {44100, 0, 32768}};
+    return StartSound{1, 1, "", i};
+}
+
+StartSound stopSound() {
+    StartSound s{1, 2, "", {}};
+    s.info.syncStop = true;
+    return s;
+}
+
+SoundStreamHead adpcmStreamHead() {
+    return SoundStreamHead{2, SoundFormat{0, 3, true, true}, SoundFormat{1, 2, true, false}, 1838};
+}
+
+SoundStreamHead mp3StreamHead() {
+    return SoundStreamHead{1, SoundFormat{0, 2, true, false}, SoundFormat{2, 2, true, false}, 1152,
+                           576};
+}
+
+DefineButtonSound buttonSound() {
+    DefineButtonSound b;
+    b.buttonId = 5;
+    b.sounds[1].soundId = 1;
+    b.sounds[3].soundId = 2;
+    b.sounds[3].info.syncStop = true;
+    return b;
+}
+
 std::vector<GoldenRow> build() {
     return {
         {"End", End{}, "00 00"},
@@ -463,7 +502,16 @@ std::vector<GoldenRow> build() {
         {"Metadata", Metadata{"<rdf/>"}, "47 13 3c 72 64 66 2f 3e 00"},
         {"DefineSceneAndFrameLabelData", scenes(),
          "98 15 01 00 53 63 65 6e 65 20 31 00 02 00 73 74 61 72 74 00 c8 01 65 6e 64 00"},
-        {"DefineSound kept", SoundTag{14, {1, 0, 0x3E, 0, 0, 0, 0}}, "87 03 01 00 3e 00 00 00 00"},
+        {"DefineSound MP3", mp3Sound(), "8b 03 01 00 2a 80 04 00 00 00 00 ff fb"},
+        {"StartSound with every info field", startWithInfo(),
+         "de 03 01 00 1f 0a 00 00 00 e8 03 00 00 03 00 02 00 00 00 00 00 80 00 00 44 ac 00 00 00 "
+         "00 00 80"},
+        {"StartSound stop", stopSound(), "c3 03 02 00 20"},
+        {"StartSound2", StartSound{2, 0, "Bell", {}}, "46 16 42 65 6c 6c 00 00"},
+        {"SoundStreamHead2 ADPCM", adpcmStreamHead(), "44 0b 0f 1a 2e 07"},
+        {"SoundStreamHead MP3", mp3StreamHead(), "86 04 0a 2a 80 04 40 02"},
+        {"SoundStreamBlock", SoundStreamBlock{{1, 2, 3}}, "c3 04 01 02 03"},
+        {"DefineButtonSound", buttonSound(), "4c 04 05 00 00 00 01 00 00 00 00 02 00 20"},
         {"unknown tag kept", UnknownTag{255, {1, 2, 3}}, "c3 3f 01 02 03"},
     };
 }

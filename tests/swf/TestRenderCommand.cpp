@@ -2,6 +2,7 @@
 #include <QtTest>
 #include <sstream>
 
+#include "tests/sound/SoundFixtures.h"
 #include "tests/swf/Fixtures.h"
 #include "tools/swfrender/RenderCommand.h"
 
@@ -28,6 +29,11 @@ class TestRenderCommand : public QObject {
         Bytes cut = fixtures::strokeOrder(Compression::None);
         cut.resize(10);
         write(dir, "cut.swf", cut);
+        // Half a second of a constant level, started on the second frame.
+        write(dir, "sound.swf",
+              soundfixtures::movie(10, {{soundfixtures::constantSound(1, 1000, 22050)},
+                                        {StartSound{1, 1, "", {}}},
+                                        {}}));
     }
 
     // Whatever it cannot do ends in one line on stderr and status 1.
@@ -48,6 +54,22 @@ class TestRenderCommand : public QObject {
             << QStringList{"stroke.swf", "--frame", "0", "-o", "x.png"} << "swfrender: --frame";
         QTest::newRow("absurd size")
             << QStringList{"stroke.swf", "--size", "99999x2", "-o", "x.png"} << "swfrender: --size";
+        QTest::newRow("audio without seconds")
+            << QStringList{"sound.swf", "--audio", "x.wav"} << "swfrender: usage:";
+        QTest::newRow("seconds without audio")
+            << QStringList{"sound.swf", "--seconds", "2"} << "swfrender: usage:";
+        QTest::newRow("no seconds at all")
+            << QStringList{"sound.swf", "--audio", "x.wav", "--seconds", "0"}
+            << "swfrender: --seconds";
+        QTest::newRow("audio of a missing file")
+            << QStringList{"none.swf", "--audio", "x.wav", "--seconds", "1"}
+            << "none.swf: cannot open the file";
+        QTest::newRow("audio of a movie cut short")
+            << QStringList{"cut.swf", "--audio", "x.wav", "--seconds", "1"}
+            << "cut.swf: movie header: needs";
+        QTest::newRow("unwritable audio")
+            << QStringList{"sound.swf", "--audio", "/nonexistent/x.wav", "--seconds", "1"}
+            << "sound.swf: cannot write";
         QTest::newRow("unwritable output")
             << QStringList{"stroke.swf", "-o", "/nonexistent/x.png"} << "stroke.swf: cannot write";
     }
@@ -71,6 +93,32 @@ class TestRenderCommand : public QObject {
                  QColor(220, 30, 30));  // the stroke, revealed by frame 24
     }
 
+    // The WAV holds exactly the seconds asked for, 44.1 kHz 16-bit stereo,
+    // with the sound where the movie starts it.
+    void writesTheSoundAsWav() {
+        std::ostringstream out, err;
+        QString wav = dir.filePath("sound.wav");
+        QStringList args{"sound.swf", "--audio", wav, "--seconds", "1.5"};
+        QCOMPARE(RenderCommand().run(absolute(args), out, err), 0);
+        QFile f(wav);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray b = f.readAll();
+        auto u32 = [&](int at) { return qFromLittleEndian<quint32>(b.constData() + at); };
+        auto u16 = [&](int at) { return qFromLittleEndian<quint16>(b.constData() + at); };
+        auto s16 = [&](qsizetype frame, int c) {
+            return qFromLittleEndian<qint16>(b.constData() + 44 + 4 * frame + 2 * c);
+        };
+        QVERIFY(b.startsWith("RIFF") && b.mid(8, 8) == "WAVEfmt ");
+        QCOMPARE(u16(22), quint16(2));
+        QCOMPARE(u32(24), quint32(44100));
+        QCOMPARE(u16(34), quint16(16));
+        QCOMPARE(u32(40), quint32(66150 * 4));
+        QCOMPARE(b.size(), qsizetype(44 + 66150 * 4));
+        QCOMPARE(s16(4000, 0), qint16(0));          // frame 1: silence
+        QCOMPARE(s16(4500, 1), qint16(1000));       // frame 2: the sound
+        QCOMPARE(s16(4410 + 22100, 0), qint16(0));  // after its half second
+    }
+
     void infoPrintsHeaderAndTagCounts() {
         std::ostringstream out, err;
         QCOMPARE(RenderCommand().run(absolute({"--info", "stroke.swf"}), out, err), 0);
@@ -84,7 +132,7 @@ class TestRenderCommand : public QObject {
   private:
     QStringList absolute(QStringList args) const {
         for (QString& a : args)
-            if (a.endsWith(".swf") || a.endsWith(".png"))
+            if (a.endsWith(".swf") || a.endsWith(".png") || a.endsWith(".wav"))
                 a = a.startsWith('/') ? a : dir.filePath(a);
         return args;
     }

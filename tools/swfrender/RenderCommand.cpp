@@ -4,15 +4,30 @@
 #include <map>
 #include <ostream>
 
+#include "platform/sound/Mixer.h"
+#include "platform/sound/OfflineMix.h"
 #include "platform/swf/MoviePlayer.h"
 #include "platform/swf/MovieRenderer.h"
 #include "platform/swf/SwfError.h"
 #include "platform/swf/TagName.h"
+#include "tools/swfrender/WavFile.h"
 
 namespace swf {
 
 namespace {
 constexpr int kMaxSide = 8192;  // output pixels per side
+constexpr const char* kUsage =
+    "usage: swfrender FILE.swf [--frame N] [--size WxH] -o OUT.png | FILE.swf --audio OUT.wav "
+    "--seconds S | --info FILE.swf";
+
+// A movie damaged before its first tag has nothing to play.
+std::shared_ptr<const Movie> loadPlayable(const QString& path) {
+    auto movie = Movie::load(path.toStdString());
+    if (!movie->problems().empty() && movie->root().frames.size() < 2 &&
+        movie->root().frames[0].empty())
+        throw SwfError(movie->problems().front());
+    return movie;
+}
 
 void countTags(const std::vector<Tag>& tags, std::map<std::string, int>& counts) {
     for (const Tag& t : tags) {
@@ -39,18 +54,25 @@ RenderCommand::Options RenderCommand::parse(const QStringList& args) {
             if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide)
                 throw SwfError("--size wants WxH, each 1 to 8192");
             o.size = QSize(w, h);
+        } else if (a == "--audio" && hasValue) {
+            o.audio = args[++i];
+        } else if (a == "--seconds" && hasValue) {
+            bool ok = false;
+            o.seconds = args[++i].toDouble(&ok);
+            if (!ok || !(o.seconds > 0) || o.seconds > OfflineMix::kMaxSeconds)
+                throw SwfError("--seconds wants a number above 0, at most 600");
         } else if (a == "-o" && hasValue) {
             o.output = args[++i];
         } else if (a.startsWith('-') || !o.input.isEmpty()) {
-            throw SwfError(
-                "usage: swfrender FILE.swf [--frame N] [--size WxH] -o OUT.png | --info FILE.swf");
+            throw SwfError(kUsage);
         } else {
             o.input = a;
         }
     }
-    if (o.input.isEmpty() || (!o.info && o.output.isEmpty()))
-        throw SwfError(
-            "usage: swfrender FILE.swf [--frame N] [--size WxH] -o OUT.png | --info FILE.swf");
+    bool wantsAudio = !o.audio.isEmpty() || o.seconds > 0;
+    if (o.input.isEmpty() || (wantsAudio && (o.audio.isEmpty() || o.seconds <= 0)) ||
+        (!o.info && !wantsAudio && o.output.isEmpty()))
+        throw SwfError(kUsage);
     return o;
 }
 
@@ -67,6 +89,8 @@ int RenderCommand::run(const QStringList& args, std::ostream& out, std::ostream&
             printInfo(o.input, out);
             return 0;
         }
+        if (!o.audio.isEmpty()) renderAudio(o.input, o.seconds, o.audio);
+        if (o.output.isEmpty()) return 0;
         QImage image = renderFrame(o.input, o.frame, o.size);
         if (!image.save(o.output, "PNG")) throw SwfError("cannot write " + o.output.toStdString());
         return 0;
@@ -76,11 +100,12 @@ int RenderCommand::run(const QStringList& args, std::ostream& out, std::ostream&
     }
 }
 
+void RenderCommand::renderAudio(const QString& path, double seconds, const QString& wav) {
+    WavFile::write(wav, OfflineMix::render(loadPlayable(path), seconds), Mixer::kRate);
+}
+
 QImage RenderCommand::renderFrame(const QString& path, int frame, QSize size) {
-    auto movie = Movie::load(path.toStdString());
-    if (!movie->problems().empty() && movie->root().frames.size() < 2 &&
-        movie->root().frames[0].empty())
-        throw SwfError(movie->problems().front());
+    auto movie = loadPlayable(path);
     const Rect& stage = movie->header().stage;
     if (size.isEmpty()) {
         size = QSize(std::min(kMaxSide, (stage.xMax - stage.xMin + 19) / 20),

@@ -10,10 +10,13 @@ namespace swf {
 
 // The swfrender command line:
 //   swfrender FILE.swf [--frame N] [--size WxH] -o OUT.png
+//   swfrender FILE.swf --audio OUT.wav --seconds S
 //   swfrender --info FILE.swf
 // Frame N counts from 1 and is reached by playing frames 1..N with their
-// actions; the size defaults to the stage's. Anything unreadable gives one
-// line on stderr and status 1.
+// actions; the size defaults to the stage's. The sound is the mix of the
+// first S seconds of the movie played from its start, 44.1 kHz 16-bit
+// stereo, computed as fast as it goes. Anything unreadable gives one line on
+// stderr and status 1.
 class RenderCommand {
   public:
     int run(const QStringList& args, std::ostream& out, std::ostream& err);
@@ -22,12 +25,15 @@ class RenderCommand {
     // player draws it. An empty size means the stage's own. Throws SwfError.
     static QImage renderFrame(const QString& path, int frame, QSize size);
     static void printInfo(const QString& path, std::ostream& out);
+    static void renderAudio(const QString& path, double seconds, const QString& wav);
 
   private:
     struct Options {
         bool info = false;
         QString input;
         QString output;
+        QString audio;
+        double seconds = 0;
         int frame = 1;
         QSize size;
     };

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "tools/swfwriter/ShapeEncoder.h"
+#include "tools/swfwriter/SoundEncoder.h"
 #include "tools/swfwriter/TextEncoder.h"
 
 namespace swf {
@@ -72,6 +73,15 @@ uint16_t TagEncoder::codeOf(const TagValue& value) {
             [&](const FileAttributes&) { return c(C::FileAttributes); },
             [&](const Metadata&) { return c(C::Metadata); },
             [&](const SceneAndFrameLabelData&) { return c(C::DefineSceneAndFrameLabelData); },
+            [&](const DefineSound&) { return c(C::DefineSound); },
+            [&](const StartSound& s) {
+                return versioned(s.version, {C::StartSound, C::StartSound2});
+            },
+            [&](const SoundStreamHead& h) {
+                return versioned(h.version, {C::SoundStreamHead, C::SoundStreamHead2});
+            },
+            [&](const SoundStreamBlock&) { return c(C::SoundStreamBlock); },
+            [&](const DefineButtonSound&) { return c(C::DefineButtonSound); },
             [&](const SoundTag& s) { return s.code; },
             [&](const UnknownTag& u) { return u.code; },
         },
@@ -130,6 +140,11 @@ void TagEncoder::body(BitWriter& w, const TagValue& value) {
                    [&](const FileAttributes& f) { w.u32(f.flags); },
                    [&](const Metadata& m) { w.string(m.xml); },
                    [&](const SceneAndFrameLabelData& d) { sceneData(w, d); },
+                   [&](const DefineSound& s) { SoundEncoder::defineSound(w, s); },
+                   [&](const StartSound& s) { SoundEncoder::startSound(w, s); },
+                   [&](const SoundStreamHead& h) { SoundEncoder::streamHead(w, h); },
+                   [&](const SoundStreamBlock& b) { w.bytes(b.data); },
+                   [&](const DefineButtonSound& b) { SoundEncoder::buttonSound(w, b); },
                    [&](const SoundTag& s) { w.bytes(s.data); },
                    [&](const UnknownTag& u) { w.bytes(u.data); },
                },

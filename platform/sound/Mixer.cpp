@@ -1,0 +1,106 @@
+#include "platform/sound/Mixer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/swf/Limits.h"
+
+namespace swf {
+
+void Mixer::start(std::shared_ptr<const PcmFrames> pcm, const SoundInfo& info, uint16_t soundId) {
+    std::lock_guard g(lock_);
+    if (voices_.size() >= Limits::kMaxVoices) return;
+    voices_.emplace_back(std::move(pcm), info, soundId);
+}
+
+void Mixer::stopSound(uint16_t soundId) {
+    std::lock_guard g(lock_);
+    std::erase_if(voices_, [soundId](const Voice& v) { return v.soundId() == soundId; });
+}
+
+bool Mixer::isPlaying(uint16_t soundId) const {
+    std::lock_guard g(lock_);
+    return std::any_of(voices_.begin(), voices_.end(),
+                       [soundId](const Voice& v) { return v.soundId() == soundId; });
+}
+
+void Mixer::appendStream(const void* source, const std::vector<int16_t>& frames, size_t prebuffer) {
+    std::lock_guard g(lock_);
+    streams_[source].append(frames, prebuffer);
+}
+
+size_t Mixer::streamQueued(const void* source) const {
+    std::lock_guard g(lock_);
+    auto it = streams_.find(source);
+    return it == streams_.end() ? 0 : it->second.queued();
+}
+
+uint64_t Mixer::streamPlayed(const void* source) const {
+    std::lock_guard g(lock_);
+    auto it = streams_.find(source);
+    return it == streams_.end() ? 0 : it->second.played();
+}
+
+void Mixer::stopAll() {
+    std::lock_guard g(lock_);
+    voices_.clear();
+    streams_.clear();
+}
+
+size_t Mixer::voiceCount() const {
+    std::lock_guard g(lock_);
+    return voices_.size();
+}
+
+void Mixer::setPaused(bool paused) {
+    std::lock_guard g(lock_);
+    paused_ = paused;
+}
+
+bool Mixer::paused() const {
+    std::lock_guard g(lock_);
+    return paused_;
+}
+
+void Mixer::setVolume(double volume) {
+    std::lock_guard g(lock_);
+    volume_ = std::clamp(volume, 0.0, 1.0);
+}
+
+void Mixer::setMuted(bool muted) {
+    std::lock_guard g(lock_);
+    muted_ = muted;
+}
+
+double Mixer::volume() const {
+    std::lock_guard g(lock_);
+    return volume_;
+}
+
+bool Mixer::muted() const {
+    std::lock_guard g(lock_);
+    return muted_;
+}
+
+uint64_t Mixer::clock() const {
+    std::lock_guard g(lock_);
+    return clock_;
+}
+
+void Mixer::render(int16_t* out, size_t frames) {
+    std::lock_guard g(lock_);
+    if (paused_) {
+        std::memset(out, 0, frames * 2 * sizeof(int16_t));
+        return;
+    }
+    clock_ += frames;
+    acc_.assign(frames * 2, 0);
+    std::erase_if(voices_, [&](Voice& v) { return !v.mixInto(acc_.data(), frames); });
+    for (auto& [source, stream] : streams_) stream.mixInto(acc_.data(), frames);
+    const int32_t gain = muted_ ? 0 : static_cast<int32_t>(volume_ * 256 + 0.5);
+    for (size_t i = 0; i < frames * 2; ++i)
+        out[i] =
+            static_cast<int16_t>(std::clamp<int64_t>(int64_t(acc_[i]) * gain / 256, -32768, 32767));
+}
+
+}  // namespace swf

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/sound/StreamVoice.h"
+#include "platform/sound/Voice.h"
+
+namespace swf {
+
+// Mixes every playing voice into 44.1 kHz stereo 16-bit frames. The player
+// starts and stops voices from its thread while the audio output pulls
+// frames from its own, so every call takes the lock.
+class Mixer {
+  public:
+    static constexpr int kRate = 44'100;
+
+    // Starts an event sound; past the voice limit the start is dropped.
+    void start(std::shared_ptr<const PcmFrames> pcm, const SoundInfo& info, uint16_t soundId);
+    void stopSound(uint16_t soundId);
+    bool isPlaying(uint16_t soundId) const;
+    // Appends frames to the stream keyed by `source` (a timeline), which
+    // starts once it holds `prebuffer` frames.
+    void appendStream(const void* source, const std::vector<int16_t>& frames, size_t prebuffer);
+    // Frames queued and played of that stream; zero when it has none.
+    size_t streamQueued(const void* source) const;
+    uint64_t streamPlayed(const void* source) const;
+    void stopAll();
+    size_t voiceCount() const;
+
+    // Paused, the mixer gives silence and its voices keep their places.
+    void setPaused(bool paused);
+    bool paused() const;
+    // 0..1, applied to the mix; muting keeps the volume.
+    void setVolume(double volume);
+    void setMuted(bool muted);
+    double volume() const;
+    bool muted() const;
+
+    // The next `frames` frames of the mix.
+    void render(int16_t* out, size_t frames);
+    // Frames rendered while not paused: the clock of the sound heard.
+    uint64_t clock() const;
+
+  private:
+    mutable std::mutex lock_;
+    std::vector<Voice> voices_;
+    std::map<const void*, StreamVoice> streams_;
+    std::vector<int32_t> acc_;
+    uint64_t clock_ = 0;
+    bool paused_ = false;
+    bool muted_ = false;
+    double volume_ = 1.0;
+};
+
+}  // namespace swf

@@ -1,0 +1,79 @@
+#include "platform/sound/MovieSound.h"
+
+#include "platform/swf/Limits.h"
+
+namespace swf {
+
+namespace {
+constexpr size_t kMaxProblems = 20;
+// A stream block holds one frame's sound; this is far above any.
+constexpr size_t kMaxBlockFrames = 10 * SoundDecoder::kRate;
+}  // namespace
+
+MovieSound::MovieSound(std::shared_ptr<const Movie> movie, Mixer& mixer)
+    : movie_(std::move(movie)), mixer_(mixer) {}
+
+size_t MovieSound::payloadOffset(const SoundFormat& format, bool streamBlock) {
+    if (format.coding != static_cast<uint8_t>(SoundCoding::Mp3)) return 0;
+    return streamBlock ? 4 : 2;
+}
+
+void MovieSound::handle(const std::vector<SoundEvent>& events) {
+    for (const SoundEvent& e : events) {
+        if (e.start) start(*e.start);
+        if (e.block && e.head) streamBlock(e);
+    }
+}
+
+void MovieSound::start(const StartSound& s) {
+    const DefineSound* sound =
+        s.version == 1 ? movie_->sound(s.soundId) : movie_->exportedSound(s.className);
+    if (!sound) return;
+    if (s.info.syncStop) return mixer_.stopSound(sound->id);
+    if (s.info.noMultiple && mixer_.isPlaying(sound->id)) return;
+    if (auto pcm = decoded(*sound)) mixer_.start(pcm, s.info, sound->id);
+}
+
+std::shared_ptr<const PcmFrames> MovieSound::decoded(const DefineSound& sound) {
+    auto found = decoded_.find(sound.id);
+    if (found != decoded_.end()) return found->second;
+    auto& slot = decoded_[sound.id];
+    size_t room = Limits::kMaxMovieSoundFrames - decodedFrames_;
+    size_t skip = payloadOffset(sound.format, false);
+    SoundDecoder decoder(sound.format);
+    auto pcm = std::make_shared<PcmFrames>();
+    size_t cap = std::min<size_t>(room, Limits::kMaxSoundSamples);
+    bool ok = decoder.valid() && sound.data.size() >= skip &&
+              decoder.decode(sound.data.data() + skip, sound.data.size() - skip, *pcm, cap);
+    ok = decoder.finish(*pcm, cap) && ok;
+    if (!ok) {
+        note("sound " + std::to_string(sound.id) + ": " +
+             (decoder.problem().empty() ? "cannot be decoded" : decoder.problem()));
+    }
+    if (pcm->empty()) return nullptr;
+    decodedFrames_ += pcm->size() / 2;
+    slot = std::move(pcm);
+    return slot;
+}
+
+void MovieSound::streamBlock(const SoundEvent& e) {
+    auto& decoder = streams_[e.source];
+    if (!decoder) decoder = std::make_unique<SoundDecoder>(e.head->stream);
+    if (!decoder->valid()) return note("stream: " + decoder->problem());
+    const Bytes& data = e.block->data;
+    size_t skip = payloadOffset(e.head->stream, true);
+    if (data.size() <= skip) return;
+    block_.clear();
+    if (!decoder->decode(data.data() + skip, data.size() - skip, block_, kMaxBlockFrames))
+        note("stream: " + decoder->problem());
+    // Half a block's worth covers the unevenness of MP3 frames over blocks.
+    size_t prebuffer = size_t(e.head->samplesPerBlock) * SoundDecoder::kRate /
+                       size_t(SoundDecoder::sourceRate(e.head->stream)) / 2;
+    if (!block_.empty()) mixer_.appendStream(e.source, block_, prebuffer);
+}
+
+void MovieSound::note(const std::string& problem) {
+    if (problems_.size() < kMaxProblems) problems_.push_back(problem);
+}
+
+}  // namespace swf

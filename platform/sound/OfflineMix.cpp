@@ -1,0 +1,33 @@
+#include "platform/sound/OfflineMix.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sound/Mixer.h"
+#include "platform/sound/MovieSound.h"
+#include "platform/swf/MoviePlayer.h"
+
+namespace swf {
+
+PcmFrames OfflineMix::render(std::shared_ptr<const Movie> movie, double seconds,
+                             std::vector<std::string>* problems) {
+    seconds = std::clamp(seconds, 0.0, kMaxSeconds);
+    const auto total = static_cast<size_t>(std::llround(seconds * Mixer::kRate));
+    PcmFrames out(total * 2);
+    Mixer mixer;
+    MoviePlayer player(movie);
+    MovieSound sound(movie, mixer);
+    const double framePeriod = Mixer::kRate / movie->playRate();
+    size_t done = 0;
+    for (uint64_t frame = 1; done < total; ++frame) {
+        sound.handle(player.takeSounds());
+        size_t until = std::min(total, static_cast<size_t>(std::llround(frame * framePeriod)));
+        mixer.render(out.data() + 2 * done, until - done);
+        done = until;
+        player.tick();
+    }
+    if (problems) *problems = sound.problems();
+    return out;
+}
+
+}  // namespace swf
