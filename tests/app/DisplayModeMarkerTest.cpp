@@ -27,9 +27,11 @@ std::pair<unsigned, uid_t> ModeAndOwner(const QString& path) {
 class DisplayModeMarkerTest : public QObject {
     Q_OBJECT
     QTemporaryDir runtime_;
+    std::optional<EnvironmentVariableGuard> runtimeSetting_;
 
   private slots:
-    void init() { qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8()); }
+    void init() { runtimeSetting_.emplace("XDG_RUNTIME_DIR", runtime_.path().toUtf8()); }
+    void cleanup() { runtimeSetting_.reset(); }
 
     void keptPerDisplayInTheRuntimeFolder_data() {
         QTest::addColumn<QString>("display");
@@ -125,10 +127,9 @@ class DisplayModeMarkerTest : public QObject {
         QTemporaryDir open;
         QFile::setPermissions(open.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                QFile::ReadOther | QFile::ExeOther);
-        if (runtimeFolderSet)
-            qputenv("XDG_RUNTIME_DIR", open.path().toUtf8());
-        else
-            qunsetenv("XDG_RUNTIME_DIR");
+        const EnvironmentVariableGuard runtimeSetting(
+            "XDG_RUNTIME_DIR",
+            runtimeFolderSet ? std::optional<QByteArray>(open.path().toUtf8()) : std::nullopt);
         const auto marker = DisplayModeMarker::ForDisplay(":5");
         QVERIFY(marker);
         const QFileInfo folder(QFileInfo(QString::fromStdString(marker->Path())).path());
@@ -140,3 +141,4 @@ class DisplayModeMarkerTest : public QObject {
 
 QTEST_GUILESS_MAIN(DisplayModeMarkerTest)
 #include "DisplayModeMarkerTest.moc"
+#include "tests/support/EnvironmentVariableGuard.h"

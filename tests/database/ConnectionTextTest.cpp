@@ -6,8 +6,8 @@
 #include "database/RecordSetSteps.h"
 #include "database/Unit3.h"
 #include "platform/db/ConnectionString.h"
-#include "platform/ui/ProgramFolder.h"
 #include "tests/support/ErrorMessage.h"
+#include "tests/support/ProgramFolderOverride.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/WriteProtection.h"
 
@@ -20,10 +20,7 @@ class ConnectionTextTest : public QObject {
     enum Failure { MissingData0, WrongPassword, NotADatabase, ReadOnlyFolder };
 
   private slots:
-    void cleanup() {
-        ProgramFolder::OverrideForTests({});
-        DataModule6 = nullptr;
-    }
+    void cleanup() { DataModule6 = nullptr; }
 
     void data0InAnyFolderIsReadAndWritten_data() {
         QTest::addColumn<QString>("name");
@@ -46,7 +43,7 @@ class ConnectionTextTest : public QObject {
         TestDatabase::Create(folder + QStringLiteral("/data0"), installation::DatabasePassword(),
                              {CharacterRow{1, 1, QStringLiteral("一"), QStringLiteral("yi")}},
                              SettingsRow{});
-        ProgramFolder::OverrideForTests(folder);
+        const ProgramFolderOverride folderOverride(folder);
 
         const QString text = RuntimeConnectionString();
         QCOMPARE(::ConnectionString::Parse(text).DataSource(), folder + QStringLiteral("//data0"));
@@ -67,7 +64,7 @@ class ConnectionTextTest : public QObject {
     // The pieces stay in their order; only the quotes are added around the
     // data source.
     void folderThatNeedsQuotesIsQuoted() {
-        ProgramFolder::OverrideForTests(QStringLiteral("/home/bob/it's 识字"));
+        const ProgramFolderOverride folderOverride(QStringLiteral("/home/bob/it's 识字"));
         QCOMPARE(RuntimeConnectionString(),
                  "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"/home/bob/it's 识字//data0\";"
                  "Persist Security Info=False;Jet OLEDB:Database Password=" +
@@ -99,7 +96,7 @@ class ConnectionTextTest : public QObject {
         QVERIFY(QDir().mkpath(folder));
         const QString data0 = folder + QStringLiteral("/data0");
         MakeFailingData0(data0, Failure(failure));
-        ProgramFolder::OverrideForTests(folder);
+        const ProgramFolderOverride folderOverride(folder);
         std::optional<WriteProtection> protection;
         if (failure == ReadOnlyFolder) {
             protection.emplace(QStringList{folder});
