@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "app/DisplayModeMarker.h"
+#include "tests/support/EnvironmentVariableGuard.h"
 
 namespace {
 
@@ -141,4 +142,3 @@ class DisplayModeMarkerTest : public QObject {
 
 QTEST_GUILESS_MAIN(DisplayModeMarkerTest)
 #include "DisplayModeMarkerTest.moc"
-#include "tests/support/EnvironmentVariableGuard.h"
