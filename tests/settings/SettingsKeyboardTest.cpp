@@ -108,7 +108,7 @@ class SettingsKeyboardTest : public QObject {
             if (!QTest::qWaitForWindowActive(Form4)) return;
             focusOnCheckedItem =
                 QApplication::focusWidget() == Form4->RadioGroup1->Button(focusedAtOpening);
-            playsBefore = SettingsScene::Plays();
+            playsBefore = SettingsScene::PlayerLoads();
             for (int key : keys) QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
             Form4->close();
         });
@@ -121,7 +121,7 @@ class SettingsKeyboardTest : public QObject {
         QCOMPARE(RangeLevel, rangeAfter);
         QCOMPARE(SettingsScene::Names(*DataModule6->ADOQuery1), RangeNames(rangeAfter));
         // Each item reached runs the range handler, which stops and replays.
-        QCOMPARE(SettingsScene::Plays() - playsBefore, replays);
+        QCOMPARE(SettingsScene::PlayerLoads() - playsBefore, replays);
     }
 
     void enterPressesTheFocusedSettingsButton_data() {
