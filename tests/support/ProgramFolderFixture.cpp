@@ -18,7 +18,9 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
 
 ProgramFolderFixture::ProgramFolderFixture(const std::vector<CharacterRow>& characters,
                                            const SettingsRow& settings)
-    : programFolder_(dir_.path()), tmpDir_("TMPDIR", TemporaryFolder().toUtf8()) {
+    : dir_(QDir::tempPath() + QStringLiteral("/it's 识字-XXXXXX")),
+      programFolder_(dir_.path()),
+      tmpDir_("TMPDIR", TemporaryFolder().toUtf8()) {
     QDir(dir_.path()).mkpath(QStringLiteral("data"));
     QDir(dir_.path()).mkpath(QStringLiteral("tmp"));
     TestDatabase::Create(DatabasePath(), Password(), characters, settings);

@@ -8,7 +8,8 @@
 #include "tests/support/EnvironmentVariableGuard.h"
 #include "tests/support/ProgramFolderOverride.h"
 
-// A program folder of the test's own: data0 with the given rows, a movie
+// A program folder of the test's own, named with a quote, a blank and Chinese
+// characters as real users' folders are: data0 with the given rows, a movie
 // file for every character, the intro movie, the banner and the help file,
 // and a temporary folder of its own. The program-folder lookup and TMPDIR
 // point at it while the fixture lives and are put back when it goes.
