@@ -1,10 +1,9 @@
 #include "tests/e2e/OpenboxSession.h"
 
-#include <QDeadlineTimer>
 #include <QStandardPaths>
-#include <QThread>
 
 #include "tests/e2e/WindowManagerProbe.h"
+#include "tests/support/WaitFor.h"
 
 OpenboxSession::OpenboxSession(const QString& display) {
     if (QStandardPaths::findExecutable("openbox").isEmpty()) {
@@ -22,9 +21,7 @@ OpenboxSession::OpenboxSession(const QString& display) {
     }
     // Ready once it has announced itself on the root window.
     WindowManagerProbe probe(display);
-    const QDeadlineTimer deadline(10000);
-    while (probe.Connected() && !probe.ManagerRunning() && !deadline.hasExpired())
-        QThread::msleep(50);
+    WaitFor([&] { return !probe.Connected() || probe.ManagerRunning(); }, 10000);
     if (!probe.Connected() || !probe.ManagerRunning()) error_ = "openbox did not take the display";
 }
 
