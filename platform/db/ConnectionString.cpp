@@ -48,8 +48,8 @@ class SettingReader {
         QString value;
         for (;;) {
             if (AtEnd())
-                throw EDatabaseError(QStringLiteral(
-                    "Format of the initialization string does not conform to specification"));
+                throw EDatabaseError(
+                    QStringLiteral("Connection text has a quoted value with no closing quote"));
             const QChar c = text_[at_++];
             if (c != quote) {
                 value.append(c);

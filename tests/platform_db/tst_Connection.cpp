@@ -143,8 +143,7 @@ void TestConnection::unclosedQuoteIsRefusedWithoutRepeatingTheText() {
         ConnectionString::Parse(
             QStringLiteral("Data Source='/it/data0;Jet OLEDB:Database Password=secret12"));
     });
-    QCOMPARE(message, QStringLiteral(
-                          "Format of the initialization string does not conform to specification"));
+    QCOMPARE(message, QStringLiteral("Connection text has a quoted value with no closing quote"));
 }
 
 QString TestConnection::TargetPath(Target target) const {
