@@ -2,8 +2,7 @@
 
 #include <strings.h>
 
-#include <cstring>
-
+#include "app/DisplayModeRequest.h"
 #include "app/PendingRestore.h"
 #include "app/ScreenChangeWait.h"
 #include "database/QueryTexts.h"
@@ -22,22 +21,6 @@ constexpr DWORD kLowRate = 60;
 constexpr DWORD kHighRate = 75;
 constexpr WPARAM kArrangeCode = 7;
 
-DEVMODEA ClearedMode() {
-    DEVMODEA mode;
-    std::memset(&mode, 0, sizeof mode);
-    mode.dmSize = sizeof(DEVMODEA);
-    return mode;
-}
-
-void RequestMode(DWORD width, DWORD height, DWORD rate) {
-    DEVMODEA mode = ClearedMode();
-    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
-    mode.dmPelsWidth = width;
-    mode.dmPelsHeight = height;
-    mode.dmDisplayFrequency = rate;
-    ChangeDisplaySettingsA(&mode, CDS_UPDATEREGISTRY);
-}
-
 void RecordMode(const DisplayMode& mode) {
     TADOQuery& row = *DataModule6->ADOQuery2;
     row.First();
@@ -53,7 +36,7 @@ void RecordMode(const DisplayMode& mode) {
 // knows the new screen size.
 void SwitchTo1024x768(const DisplayMode& users, DWORD rate) {
     PendingRestore::Begin({users, {kTargetWidth, kTargetHeight, rate}});
-    RequestMode(kTargetWidth, kTargetHeight, rate);
+    DisplayModeRequest::Make(kTargetWidth, kTargetHeight, rate);
     ScreenChangeWait::ForSize(QSize(kTargetWidth, kTargetHeight));
 }
 
@@ -68,7 +51,7 @@ void ArrangeDesktopIcons() {
 void SwitchDisplayMode() {
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
-    DEVMODEA current = ClearedMode();
+    DEVMODEA current = DisplayModeRequest::Cleared();
     EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &current);
     const DWORD rate = current.dmDisplayFrequency;
     // A mode an earlier run of ours set and left behind is not the user's.
@@ -89,7 +72,7 @@ void RestoreDisplayMode() {
     const DWORD width = row.FieldByName(QStringLiteral("水平分辨率"))->AsUnsigned();
     const DWORD height = row.FieldByName(QStringLiteral("垂直分辨率"))->AsUnsigned();
     const DWORD rate = row.FieldByName(QStringLiteral("刷新频率"))->AsUnsigned();
-    RequestMode(width, height, rate);
+    DisplayModeRequest::Make(width, height, rate);
     ArrangeDesktopIcons();
 }
 

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+
+#include "platform/ui/TempFolder.h"
 
 namespace {
 
@@ -19,15 +22,15 @@ bool IsPrivateFolder(const std::string& path) {
 }
 
 // The folder must be a real one of ours that nobody else can enter, as the
-// runtime folder is meant to be; /tmp, shared by every user, gets one of
-// ours when there is no such runtime folder, or no marker is kept at all.
+// runtime folder is meant to be; without one, the user's own folder in /tmp
+// that the temporary movie uses, or no marker is kept at all.
 std::optional<std::string> RuntimeFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && runtime[0] == '/' && IsPrivateFolder(runtime)) return std::string(runtime);
-    const std::string own = "/tmp/shizi-runtime-" + std::to_string(geteuid());
-    mkdir(own.c_str(), 0700);
-    if (!IsPrivateFolder(own)) return std::nullopt;
-    return own;
+    QString own = TempFolder::PrivateFolder(QStringLiteral("/tmp"), geteuid());
+    if (own.isEmpty()) return std::nullopt;
+    own.chop(1);  // the separator it ends in
+    return QFile::encodeName(own).toStdString();
 }
 
 // A display name such as ":0" or "host:10.0" made fit for a file name.

@@ -2,6 +2,7 @@
 
 #include "app/DisplayModeKeeper.h"
 #include "app/DisplayModeMarker.h"
+#include "app/DisplayModeRequest.h"
 #include "platform/win32/Win32.h"
 
 namespace {
@@ -63,19 +64,13 @@ std::optional<ModeSwitch> PendingRestore::Owed() {
 }
 
 void PendingRestore::PutBack(const ModeSwitch& modeSwitch) {
-    DEVMODEA current{};
-    current.dmSize = sizeof current;
+    DEVMODEA current = DisplayModeRequest::Cleared();
     if (!EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &current)) return;
     if (!StillShows({current.dmPelsWidth, current.dmPelsHeight, current.dmDisplayFrequency},
                     modeSwitch))
         return;
-    DEVMODEA mode{};
-    mode.dmSize = sizeof mode;
-    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
-    mode.dmPelsWidth = modeSwitch.from.width;
-    mode.dmPelsHeight = modeSwitch.from.height;
-    mode.dmDisplayFrequency = modeSwitch.from.frequency;
-    ChangeDisplaySettingsA(&mode, CDS_UPDATEREGISTRY);
+    DisplayModeRequest::Make(modeSwitch.from.width, modeSwitch.from.height,
+                             modeSwitch.from.frequency);
 }
 
 // The rate is left out: the server may run the asked size at a rate a

@@ -2,18 +2,14 @@
 
 #include "database/InstallationSettings.h"
 #include "player/UnscrambleFile.h"
+#include "tests/e2e/ControlPlaces.h"
 #include "tests/e2e/ProgramUnderTest.h"
 #include "tests/e2e/XvfbServer.h"
 #include "tests/support/ProgramFolderFixture.h"
 
-namespace {
+using namespace control_places;
 
-const QPoint kStartButton(342 + 32 + 51, 350 + 27 + 15);
-const QPoint kExitButton(342 + 191 + 29, 350 + 27 + 15);
-// Buttons of the learning window's bar, which sits at 11, 659.
-QPoint BarButton(int left, int width) {
-    return {11 + left + width / 2, 659 + 11 + 14};
-}
+namespace {
 
 QByteArray Read(const QString& path) {
     QFile file(path);
@@ -58,9 +54,9 @@ class LearningEndToEndTest : public QObject {
         QTRY_COMPARE(PlayedMovie(folder), movie(3));
         program.Screenshot().save(QStringLiteral(E2E_SCREENSHOTS "/learning.png"));
 
-        program.Click(learning, BarButton(902, 75));  // "退出"
+        program.Click(learning, kLearningExit);
         QVERIFY(program.WaitUntilGone("识字 1.0"));
-        program.Click(start, kExitButton);
+        program.Click(start, kStartExit);
         QVERIFY(program.WaitForExit());
         QVERIFY2(program.ExitCode() == 0, qPrintable(program.Output()));
     }

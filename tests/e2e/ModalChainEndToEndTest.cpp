@@ -1,18 +1,15 @@
 #include <QtTest>
 
+#include "tests/e2e/ControlPlaces.h"
 #include "tests/e2e/OpenboxSession.h"
 #include "tests/e2e/ProgramUnderTest.h"
 #include "tests/e2e/WindowManagerProbe.h"
 #include "tests/e2e/XvfbServer.h"
 #include "tests/support/ProgramFolderFixture.h"
 
-namespace {
+using namespace control_places;
 
-const QPoint kStartButton(342 + 32 + 51, 350 + 27 + 15);
-const QPoint kStartExit(342 + 191 + 29, 350 + 27 + 15);
-QPoint BarButton(int left, int width) {
-    return {11 + left + width / 2, 659 + 11 + 14};
-}
+namespace {
 
 // Characters with numbers as long as a full table's: 序号 of three digits,
 // 编号 of four, so the screenshots show whether the grids hold them.
@@ -44,12 +41,9 @@ class ModalChainEndToEndTest : public QObject {
         ProgramFolderFixture folder(LongNumbers(), SettingsRow{});
         ProgramUnderTest program(folder.Folder(), x.Display(), folder.TemporaryFolder());
         QVERIFY(program.Start());
-        const QString start = program.WaitForWindow("启动界面");
-        program.Click(start, kStartButton);
-        const QString learning = program.WaitForWindow("识字 1.0");
+        const WayToSettings way = OpenSettingsWindow(program);
+        const QString start = way.start, learning = way.learning, settings = way.settings;
         QVERIFY(!learning.isEmpty());
-        program.Click(learning, BarButton(197, 77));  // "高级设置"
-        const QString settings = program.WaitForWindow("高级设置");
         QVERIFY2(!settings.isEmpty(), qPrintable(program.Output()));
 
         // The window manager knows whose dialog the settings window is.
@@ -102,7 +96,7 @@ class ModalChainEndToEndTest : public QObject {
         probe.RequestClose(again);
         QVERIFY(program.WaitUntilGone("高级设置"));
 
-        program.Click(learning, BarButton(902, 75));
+        program.Click(learning, kLearningExit);
         QVERIFY(program.WaitUntilGone("识字 1.0"));
         program.Click(start, kStartExit);
         QVERIFY(program.WaitForExit());

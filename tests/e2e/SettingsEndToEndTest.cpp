@@ -8,18 +8,15 @@
 #include "platform/ui/TRadioGroup.h"
 #include "settings/Unit5.h"
 #include "settings/Unitshezhi.h"
+#include "tests/e2e/ControlPlaces.h"
 #include "tests/e2e/ProgramUnderTest.h"
 #include "tests/e2e/XvfbServer.h"
 #include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/ValueGuard.h"
 
-namespace {
+using namespace control_places;
 
-const QPoint kStartButton(342 + 32 + 51, 350 + 27 + 15);
-const QPoint kStartExit(342 + 191 + 29, 350 + 27 + 15);
-QPoint BarButton(int left, int width) {
-    return {11 + left + width / 2, 659 + 11 + 14};
-}
+namespace {
 
 QPoint Centre(QWidget* control, QWidget* window) {
     return control->mapTo(window, control->rect().center());
@@ -65,12 +62,9 @@ class SettingsEndToEndTest : public QObject {
 
         ProgramUnderTest program(folder.Folder(), x.Display(), folder.TemporaryFolder());
         QVERIFY(program.Start());
-        const QString start = program.WaitForWindow("启动界面");
-        program.Click(start, kStartButton);
-        const QString learning = program.WaitForWindow("识字 1.0");
+        const WayToSettings way = OpenSettingsWindow(program);
+        const QString start = way.start, learning = way.learning, settings = way.settings;
         QVERIFY(!learning.isEmpty());
-        program.Click(learning, BarButton(197, 77));  // "高级设置"
-        const QString settings = program.WaitForWindow("高级设置");
         QVERIFY2(!settings.isEmpty(), qPrintable(program.Output()));
 
         program.Screenshot().save(QStringLiteral(E2E_SCREENSHOTS "/settings-opened.png"));
@@ -96,7 +90,7 @@ class SettingsEndToEndTest : public QObject {
         program.Screenshot().save(QStringLiteral(E2E_SCREENSHOTS "/settings.png"));
         program.Click(settings, settingsExit);
         QVERIFY(program.WaitUntilGone("高级设置"));
-        program.Click(learning, BarButton(902, 75));
+        program.Click(learning, kLearningExit);
         QVERIFY(program.WaitUntilGone("识字 1.0"));
         program.Click(start, kStartExit);
         QVERIFY(program.WaitForExit());
