@@ -5,6 +5,7 @@
 #include "platform/sound/OfflineMix.h"
 #include "platform/swf/Movie.h"
 #include "tests/sound/SoundFixtures.h"
+#include "tools/swfwriter/SoundEncoder.h"
 
 using namespace swf;
 using namespace soundfixtures;
@@ -18,6 +19,14 @@ constexpr double kSameBytesTolerance = 0.05;
 // resampling cost: under 2 % RMS.
 constexpr double kKnownPcmTolerance = 0.02;
 constexpr int kMaxShift = 16;
+// Our MP3 writer against the sine it coded: what a constant bit rate and
+// resampling cost on a 440 Hz tone, under 10 % RMS (5 % measured at 24 to
+// 64 kbit/s).
+constexpr double kMp3Tolerance = 0.10;
+// Where our decoding of the writer's MP3 lines up with the sine may differ
+// from the delay the sound declares by this many 44.1 kHz frames (a
+// twentieth of a millisecond).
+constexpr int kDelayTolerance = 2;
 
 std::shared_ptr<const Movie> load(const Bytes& bytes) {
     return Movie::fromParsed(MovieReader::read(bytes));
@@ -156,6 +165,57 @@ class TestCodecs : public QObject {
         }
         // Mono is heard on both sides alike.
         if (!stereo) QCOMPARE(channel(ours, 2, 1), channel(ours, 2, 0));
+    }
+
+    // Our MP3 writer codes a known sine into an event sound; our decoding of
+    // the movie gives the sine back, late by the delay the sound declares,
+    // and agrees with FFmpeg's decoding of the same frames.
+    void mp3EventSoundsFromOurWriter_data() {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("kbps");
+        QTest::newRow("22 kHz at 32 kbit/s, the spoken readings'") << 22050 << 32;
+        QTest::newRow("11 kHz at 24 kbit/s") << 11025 << 24;
+        QTest::newRow("44 kHz at 64 kbit/s") << 44100 << 64;
+    }
+    void mp3EventSoundsFromOurWriter() {
+        QFETCH(int, rate);
+        QFETCH(int, kbps);
+        const Pcm source = sine(440, rate, 1, size_t(rate) / 2);
+        const DefineSound sound = SoundEncoder::mp3Sound(1, source, rate, kbps);
+        QCOMPARE(sound.sampleCount, uint32_t(source.size()));
+        QVERIFY(sound.data.size() > 2);
+        const int delay = sound.data[0] | sound.data[1] << 8;
+        std::vector<std::string> problems;
+        const Pcm ours = OfflineMix::render(load(movie(12, {{sound, StartSound{1, 1, "", {}}}})),
+                                            0.8, &problems);
+        QVERIFY2(problems.empty(), problems.empty() ? "" : problems.front().c_str());
+
+        int shift = 0;
+        const Pcm expected = sine(440, 44100, 1, 44100 / 2 - 64);
+        double e = relativeError(channel(ours, 2, 0), expected, 4 * kMaxShift, &shift);
+        QVERIFY2(e < kMp3Tolerance, qPrintable(QString("error %1 at shift %2").arg(e).arg(shift)));
+        const int declared = int(std::lround(double(delay) * 44100 / rate));
+        QVERIFY2(std::abs(shift - declared) <= kDelayTolerance,
+                 qPrintable(QString("lines up at %1, declares %2").arg(shift).arg(declared)));
+
+        if (!haveFfmpeg()) QSKIP("ffmpeg is not installed");
+        const QString mp3 = dir.filePath("sound.mp3");
+        QFile file(mp3);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(sound.data.data()) + 2,
+                   qint64(sound.data.size()) - 2);
+        file.close();
+        const Pcm reference = ffmpegDecode(mp3, 1);
+        QVERIFY(reference.size() > 44100 / 4);
+        e = relativeError(channel(ours, 2, 0), reference, kMaxShift, &shift);
+        QVERIFY2(e < kSameBytesTolerance,
+                 qPrintable(QString("error %1 at shift %2").arg(e).arg(shift)));
+    }
+
+    // A rate MP3 in a movie cannot have is refused, not written.
+    void mp3WriterRefusesOtherRates() {
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 SoundEncoder::mp3Sound(1, sine(440, 5512, 1, 2756), 5512, 32));
     }
 
   private:

@@ -187,7 +187,10 @@ class TestProgramFolder : public QObject {
         QVERIFY(title.pixelColor(224, 40) != title.pixelColor(5, 5));  // the card on the sky
         QCOMPARE(QImage(folder + QStringLiteral("/data/guanggao.gif")).size(), QSize(448, 25));
         QVERIFY(Fixtures::ReadFile(folder + QStringLiteral("/help.chm")).startsWith("ITSF"));
-        QCOMPARE(QDir(folder + QStringLiteral("/data/LICENSES")).entryList(QDir::Files).size(), 5);
+        QCOMPARE(QDir(folder + QStringLiteral("/data/LICENSES")).entryList(QDir::Files),
+                 (QStringList{"AR-PL-UMing.txt", "DejaVu-fonts.txt", "espeak-ng.txt", "GPL-3.txt",
+                              "hanzi-writer-data-ARPHICPL.txt", "README.txt",
+                              "Unihan-terms-of-use.txt"}));
     }
 
     void rebuildLeavesUnchangedFilesAlone() {

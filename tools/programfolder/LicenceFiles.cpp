@@ -28,6 +28,8 @@ LicenceFiles::LicenceFiles(QString strokeFolder, QString docFolder) {
          docFolder + QStringLiteral("/fonts-dejavu-core/copyright")},
         {QStringLiteral("AR-PL-UMing.txt"),
          docFolder + QStringLiteral("/fonts-arphic-uming/copyright")},
+        {QStringLiteral("espeak-ng.txt"), docFolder + QStringLiteral("/espeak-ng-data/copyright")},
+        {QStringLiteral("GPL-3.txt"), docFolder + QStringLiteral("/../common-licenses/GPL-3")},
     };
 }
 
@@ -62,6 +64,10 @@ QByteArray LicenceFiles::Note() {
         "\n"
         "data/*.swf except bjflash.swf (pinyin lettering): glyph outlines of DejaVu Sans:\n"
         "  DejaVu-fonts.txt\n"
+        "data/*.swf except bjflash.swf (the spoken reading): said by eSpeak NG with its\n"
+        "  Mandarin voice, from its program and data (espeak-ng-data), under the GNU\n"
+        "  General Public License, version 3 or later: espeak-ng.txt and GPL-3.txt;\n"
+        "  coded as MP3 by LAME\n"
         "data/bjflash.swf and data/guanggao.gif (Chinese lettering): glyph outlines of\n"
         "  AR PL UMing, under the Arphic Public License: AR-PL-UMing.txt\n"
         "help.chm: written for this program.\n");

@@ -14,18 +14,20 @@ namespace {
 // Part of every movie's input hash: change it whenever the planner or the
 // encoder would draw the same character differently, so that existing
 // movies are remade.
-constexpr char kMovieRevision[] = "stroke-order movie, revision 2";
+constexpr char kMovieRevision[] = "stroke-order movie, revision 3";
 
 }  // namespace
 
 MovieBatch::MovieBatch(const StrokeLibrary& library, const StrokeOrderPlanner& planner,
                        const BuildManifest& manifest, QString programFolder, QByteArray fontHash,
-                       Diagnostics& diagnostics)
+                       ReadingSounds& readings, Diagnostics& diagnostics)
     : library_(library),
       planner_(planner),
       manifest_(manifest),
       programFolder_(std::move(programFolder)),
       fontHash_(std::move(fontHash)),
+      readings_(readings),
+      speechRevision_(ReadingSounds::Revision()),
       diagnostics_(diagnostics) {}
 
 std::vector<MovieOutcome> MovieBatch::Run(const std::vector<CatalogueEntry>& entries, int jobs,
@@ -49,10 +51,11 @@ MovieOutcome MovieBatch::Make(const CatalogueEntry& entry) const {
     outcome.seconds =
         StrokeOrderPlanner::SecondsPerShowing(StrokeOrderPlanner::FrameCount(*strokes));
     outcome.file = MovieFile(entry);
-    outcome.inputHash = InputHash(*strokes, entry.Caption());
+    outcome.inputHash = InputHash(*strokes, entry);
     try {
         if (!manifest_.IsCurrent(outcome.file, outcome.inputHash)) {
-            const StrokeMovie movie = planner_.Plan(*strokes, entry.Caption());
+            StrokeMovie movie = planner_.Plan(*strokes, entry.Caption());
+            movie.Speak(readings_.Sound(entry.SpokenReading()));
             OutputFile::Write(programFolder_ + QLatin1Char('/') + outcome.file,
                               SwfEncoder::Encode(movie.plan));
             outcome.written = true;
@@ -68,10 +71,12 @@ QString MovieBatch::MovieFile(const CatalogueEntry& entry) {
     return QStringLiteral("data/") + entry.FileName() + QStringLiteral(".swf");
 }
 
-QByteArray MovieBatch::InputHash(const CharacterStrokes& strokes, const QString& reading) const {
+QByteArray MovieBatch::InputHash(const CharacterStrokes& strokes,
+                                 const CatalogueEntry& entry) const {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QByteArray& part : {QByteArray(kMovieRevision), strokes.record, strokes.correction,
-                                   reading.toUtf8(), fontHash_}) {
+    for (const QByteArray& part :
+         {QByteArray(kMovieRevision), strokes.record, strokes.correction, entry.Caption().toUtf8(),
+          entry.SpokenReading().toUtf8(), fontHash_, speechRevision_}) {
         hash.addData(part);
         hash.addData(QByteArrayView("\0", 1));
     }

@@ -8,6 +8,7 @@
 #include "tools/programfolder/CharacterCatalogue.h"
 #include "tools/programfolder/Diagnostics.h"
 #include "tools/programfolder/ProgressDisplay.h"
+#include "tools/programfolder/ReadingSounds.h"
 #include "tools/programfolder/StrokeLibrary.h"
 #include "tools/programfolder/StrokeOrderPlanner.h"
 
@@ -31,7 +32,7 @@ class MovieBatch {
   public:
     MovieBatch(const StrokeLibrary& library, const StrokeOrderPlanner& planner,
                const BuildManifest& manifest, QString programFolder, QByteArray fontHash,
-               Diagnostics& diagnostics);
+               ReadingSounds& readings, Diagnostics& diagnostics);
 
     // Outcomes in the order of `entries`, whatever order the work ran in.
     std::vector<MovieOutcome> Run(const std::vector<CatalogueEntry>& entries, int jobs,
@@ -41,13 +42,15 @@ class MovieBatch {
     static QString MovieFile(const CatalogueEntry& entry);
 
   private:
-    QByteArray InputHash(const CharacterStrokes& strokes, const QString& reading) const;
+    QByteArray InputHash(const CharacterStrokes& strokes, const CatalogueEntry& entry) const;
 
     const StrokeLibrary& library_;
     const StrokeOrderPlanner& planner_;
     const BuildManifest& manifest_;
     QString programFolder_;
     QByteArray fontHash_;
+    ReadingSounds& readings_;
+    QByteArray speechRevision_;
     Diagnostics& diagnostics_;
 };
 

@@ -3,9 +3,11 @@
 #include <QColor>
 #include <QSize>
 #include <QTransform>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/swf/SoundRecords.h"
 #include "tools/programfolder/Outline.h"
 
 namespace programfolder {
@@ -39,6 +41,7 @@ struct DisplayChange {
 
 struct PlannedFrame {
     std::vector<DisplayChange> changes;
+    bool startsSound = false;  // the movie's sound starts playing here
 };
 
 struct MoviePlan {
@@ -47,6 +50,8 @@ struct MoviePlan {
     QColor background = Qt::white;
     std::vector<PlannedShape> shapes;
     std::vector<PlannedFrame> frames;
+    // One event sound, coded as the file keeps it; none when null.
+    std::shared_ptr<const swf::DefineSound> sound;
 
     // Adds a shape and gives its 1-based number.
     int AddShape(PlannedShape shape) {

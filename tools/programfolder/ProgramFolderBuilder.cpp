@@ -96,8 +96,9 @@ std::vector<MovieOutcome> ProgramFolderBuilder::MakeMovies(
     clock.start();
     const StrokeLibrary library(options_.strokeFolder);
     const StrokeOrderPlanner planner(*pinyinFont_);
+    ReadingSounds readings;
     const MovieBatch batch(library, planner, manifest_, options_.outputFolder,
-                           FileHash(options_.pinyinFont), diagnostics_);
+                           FileHash(options_.pinyinFont), readings, diagnostics_);
     ProgressDisplay progress(QStringLiteral("movies"), static_cast<int>(entries.size()));
     std::vector<MovieOutcome> movies = batch.Run(entries, options_.jobs, progress);
     progress.Finish();

@@ -50,6 +50,13 @@ int StrokeMovie::SecondsPerShowing() const {
     return StrokeOrderPlanner::SecondsPerShowing(static_cast<int>(plan.frames.size()));
 }
 
+void StrokeMovie::Speak(std::shared_ptr<const swf::DefineSound> reading) {
+    plan.sound = std::move(reading);
+    if (!plan.sound || plan.frames.empty()) return;
+    plan.frames.front().startsSound = true;
+    if (!strokeDoneFrames.empty()) plan.frames[strokeDoneFrames.back() - 1].startsSound = true;
+}
+
 int StrokeOrderPlanner::FrameCount(const CharacterStrokes& strokes) {
     int frames = kLeadInFrames + kHoldFrames;
     for (const auto& median : strokes.medians)

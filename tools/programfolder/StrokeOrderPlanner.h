@@ -14,6 +14,9 @@ struct StrokeMovie {
     MoviePlan plan;
     std::vector<int> strokeDoneFrames;  // 1-based frame at which each stroke is complete
     int SecondsPerShowing() const;
+    // Says the reading as the movie starts, before the first stroke, and
+    // again as the last stroke is done, while the whole character is held.
+    void Speak(std::shared_ptr<const swf::DefineSound> reading);
 };
 
 // Plans the stroke-order movie of one character: a light stage with a square

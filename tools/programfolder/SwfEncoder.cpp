@@ -116,8 +116,19 @@ QByteArray SwfEncoder::Encode(const MoviePlan& plan) {
     writer.add(swf::SetBackgroundColor{Rgba(plan.background)});
     for (size_t i = 0; i < plan.shapes.size(); ++i)
         writer.add(Shape(plan.shapes[i], static_cast<uint16_t>(i + 1)));
+    const auto soundId = static_cast<uint16_t>(plan.shapes.size() + 1);
+    if (plan.sound) {
+        swf::DefineSound sound = *plan.sound;
+        sound.id = soundId;
+        writer.add(std::move(sound));
+    }
     for (const PlannedFrame& frame : plan.frames) {
         for (const DisplayChange& change : frame.changes) writer.add(Change(change));
+        if (frame.startsSound && plan.sound) {
+            swf::StartSound start;
+            start.soundId = soundId;
+            writer.add(start);
+        }
         writer.add(swf::ShowFrame{});
     }
     const swf::Bytes bytes = writer.finish();

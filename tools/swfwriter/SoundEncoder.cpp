@@ -1,10 +1,27 @@
 #include "tools/swfwriter/SoundEncoder.h"
 
+#include "tools/swfwriter/Mp3Encoder.h"
+
 namespace swf {
 
 uint8_t SoundEncoder::formatBits(const SoundFormat& f) {
     return static_cast<uint8_t>(f.coding << 4 | (f.rate & 3) << 2 | (f.sixteenBit ? 2 : 0) |
                                 (f.stereo ? 1 : 0));
+}
+
+DefineSound SoundEncoder::mp3Sound(uint16_t id, const std::vector<int16_t>& samples, int rate,
+                                   int kbps) {
+    const Mp3Encoder::Coded coded = Mp3Encoder::encode(samples, rate, kbps);
+    DefineSound sound;
+    sound.id = id;
+    sound.format.coding = static_cast<uint8_t>(SoundCoding::Mp3);
+    sound.format.rate = rate == 11'025 ? 1 : rate == 22'050 ? 2 : 3;
+    sound.sampleCount = static_cast<uint32_t>(samples.size());
+    BitWriter w;
+    w.s16(coded.delay);
+    w.bytes(coded.frames);
+    sound.data = w.data();
+    return sound;
 }
 
 void SoundEncoder::defineSound(BitWriter& w, const DefineSound& s) {
