@@ -35,16 +35,17 @@ int Collect(short* samples, int count, espeak_EVENT*) {
     return 0;
 }
 
-// The installed voice with its pitch flutter turned off. The flutter
-// follows a counter that runs on from one utterance to the next and that
-// nothing resets, so with it the same syllable would sound a little
-// different depending on what was said before; without it each syllable's
-// samples depend on the syllable alone.
+// The installed voice without pitch flutter and without roughness. Both
+// follow counters that run on from one utterance to the next and that
+// nothing resets (the flutter's table index, the roughness's cycle count),
+// so with them the same syllable comes out a little different depending on
+// what was said before; without them each syllable's samples depend on the
+// syllable alone, which keeps the movies reproducible in any build order.
 QByteArray SteadyVoice(const QString& dataFolder) {
     QFile installed(dataFolder + QLatin1String(kVoiceFile));
     if (!installed.open(QIODevice::ReadOnly))
         throw InputError(qPrintable(installed.fileName() + QStringLiteral(": cannot read")));
-    return installed.readAll() + "\nflutter 0\n";
+    return installed.readAll() + "\nflutter 0\nroughness 0\n";
 }
 
 void LoadVoice(Library& library, const QByteArray& voice) {
