@@ -1,5 +1,7 @@
 #include "platform/sound/MovieSound.h"
 
+#include <algorithm>
+
 #include "platform/swf/Limits.h"
 
 namespace swf {
@@ -50,10 +52,23 @@ std::shared_ptr<const PcmFrames> MovieSound::decoded(const DefineSound& sound) {
         note("sound " + std::to_string(sound.id) + ": " +
              (decoder.problem().empty() ? "cannot be decoded" : decoder.problem()));
     }
+    dropSeekFrames(sound, *pcm);
     if (pcm->empty()) return nullptr;
     decodedFrames_ += pcm->size() / 2;
     slot = std::move(pcm);
     return slot;
+}
+
+// An MP3 event sound leads with the samples its coder and decoder put in
+// front of the sound (the seek count); played as they are, every reading
+// would start late by that silence.
+void MovieSound::dropSeekFrames(const DefineSound& sound, PcmFrames& pcm) {
+    if (payloadOffset(sound.format, false) == 0 || sound.data.size() < 2) return;
+    const int seek = int16_t(sound.data[0] | sound.data[1] << 8);
+    if (seek <= 0) return;
+    const size_t frames =
+        size_t(seek) * SoundDecoder::kRate / size_t(SoundDecoder::sourceRate(sound.format));
+    pcm.erase(pcm.begin(), pcm.begin() + std::ptrdiff_t(std::min(2 * frames, pcm.size())));
 }
 
 void MovieSound::streamBlock(const SoundEvent& e) {

@@ -33,6 +33,7 @@ class MovieSound {
   private:
     void start(const StartSound& s);
     void streamBlock(const SoundEvent& e);
+    static void dropSeekFrames(const DefineSound& sound, PcmFrames& pcm);
     void note(const std::string& problem);
 
     std::shared_ptr<const Movie> movie_;

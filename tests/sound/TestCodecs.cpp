@@ -23,9 +23,9 @@ constexpr int kMaxShift = 16;
 // resampling cost on a 440 Hz tone, under 10 % RMS (5 % measured at 24 to
 // 64 kbit/s).
 constexpr double kMp3Tolerance = 0.10;
-// Where our decoding of the writer's MP3 lines up with the sine may differ
-// from the delay the sound declares by this many 44.1 kHz frames (a
-// twentieth of a millisecond).
+// Where our decoding of the writer's MP3 lines up with the sine, once the
+// seek count the sound declares is dropped, may be off by this many 44.1 kHz
+// frames (a twentieth of a millisecond).
 constexpr int kDelayTolerance = 2;
 
 std::shared_ptr<const Movie> load(const Bytes& bytes) {
@@ -194,9 +194,9 @@ class TestCodecs : public QObject {
         const Pcm expected = sine(440, 44100, 1, 44100 / 2 - 64);
         double e = relativeError(channel(ours, 2, 0), expected, 4 * kMaxShift, &shift);
         QVERIFY2(e < kMp3Tolerance, qPrintable(QString("error %1 at shift %2").arg(e).arg(shift)));
-        const int declared = int(std::lround(double(delay) * 44100 / rate));
-        QVERIFY2(std::abs(shift - declared) <= kDelayTolerance,
-                 qPrintable(QString("lines up at %1, declares %2").arg(shift).arg(declared)));
+        // The seek count the sound declares is dropped: the tone starts with the sound.
+        QVERIFY2(delay > 0 && std::abs(shift) <= kDelayTolerance,
+                 qPrintable(QString("lines up at %1 with %2 declared").arg(shift).arg(delay)));
 
         if (!haveFfmpeg()) QSKIP("ffmpeg is not installed");
         const QString mp3 = dir.filePath("sound.mp3");
