@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/swf/ActionEncoder.h"
 #include "platform/swf/BitmapDecoder.h"
 #include "platform/swf/Limits.h"
 
@@ -84,7 +85,11 @@ TimelineDef Movie::buildTimeline(const std::vector<Tag>& tags, std::vector<std::
         const TagValue& v = tag.value;
         if (auto* p = std::get_if<PlaceObject>(&v)) frame.emplace_back(*p);
         if (auto* r = std::get_if<RemoveObject>(&v)) frame.emplace_back(*r);
-        if (auto* a = std::get_if<DoAction>(&v)) frame.emplace_back(*a);
+        if (auto* a = std::get_if<DoAction>(&v)) {
+            DoAction copy = *a;
+            if (copy.code.empty()) copy.code = ActionEncoder::encode(copy.actions);
+            frame.emplace_back(std::move(copy));
+        }
         if (auto* s = std::get_if<StartSound>(&v)) frame.emplace_back(*s);
         if (auto* h = std::get_if<SoundStreamHead>(&v); h && !t.streamHead) t.streamHead = *h;
         // A block before any head has nothing to say how it is coded.

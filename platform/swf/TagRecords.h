@@ -95,8 +95,14 @@ struct Action {
 };
 
 struct DoAction {
+    DoAction() = default;
+    DoAction(std::vector<Action> records, Bytes bytes = {})
+        : actions(std::move(records)), code(std::move(bytes)) {}
     std::vector<Action> actions;
-    bool operator==(const DoAction&) const = default;
+    // The action bytes as read, which the script machine runs; records made
+    // in code leave it empty and are encoded from `actions` when played.
+    Bytes code;
+    bool operator==(const DoAction& o) const { return actions == o.actions; }
 };
 
 struct Tag;

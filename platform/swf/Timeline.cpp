@@ -14,6 +14,7 @@ Timeline::Timeline(const Movie& movie, const TimelineDef& def, InstanceBudget& b
 // Actions queued for a timeline that goes away must not run on it.
 Timeline::~Timeline() {
     --budget_.alive;
+    if (budget_.destroyed) budget_.destroyed(this);
     for (PendingActions& p : queue_)
         if (p.target == this) p.target = nullptr;
 }
@@ -116,6 +117,7 @@ void Timeline::instantiate(DisplayObject& o, std::vector<PendingActions>& queue,
     if (budget_.alive >= Limits::kMaxInstances) return;
     if (auto* s = std::get_if<SpriteDef>(c)) {
         o.sprite = std::make_unique<Timeline>(movie_, s->timeline, budget_, nesting + 1, queue);
+        o.sprite->parent_ = this;
         return;
     }
     // Buttons expand only at this timeline's own level: a button inside a

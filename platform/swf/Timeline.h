@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct PendingActions {
 struct InstanceBudget {
     size_t alive = 0;
     std::vector<SoundEvent> sounds;
+    // Told of each timeline as it goes, so script objects let go of it.
+    std::function<void(const Timeline*)> destroyed;
 };
 
 // A playing timeline, the root's or a sprite instance's: its display list by
@@ -42,6 +45,9 @@ class Timeline {
     bool playing() const { return playing_; }
     void setPlaying(bool playing) { playing_ = playing; }
     const std::map<uint16_t, DisplayObject>& displayList() const { return list_; }
+    std::map<uint16_t, DisplayObject>& displayList() { return list_; }
+    // The timeline this one is a sprite instance in; null for the root.
+    Timeline* parent() const { return parent_; }
     // The 0-based frame of a label, or -1.
     int64_t labelFrame(const std::string& label) const;
 
@@ -66,6 +72,7 @@ class Timeline {
     InstanceBudget& budget_;
     std::vector<PendingActions>& queue_;
     int nesting_;
+    Timeline* parent_ = nullptr;
     uint32_t frame_ = 0;
     bool playing_ = true;
     std::map<uint16_t, DisplayObject> list_;
