@@ -90,6 +90,11 @@ TimelineDef Movie::buildTimeline(const std::vector<Tag>& tags, std::vector<std::
             if (copy.code.empty()) copy.code = ActionEncoder::encode(copy.actions);
             frame.emplace_back(std::move(copy));
         }
+        if (auto* i = std::get_if<DoInitAction>(&v)) {
+            DoAction init({}, i->code);
+            init.init = true;
+            frame.emplace_back(std::move(init));
+        }
         if (auto* s = std::get_if<StartSound>(&v)) frame.emplace_back(*s);
         if (auto* h = std::get_if<SoundStreamHead>(&v); h && !t.streamHead) t.streamHead = *h;
         // A block before any head has nothing to say how it is coded.

@@ -48,6 +48,10 @@ Object* ScriptHost::objectFor(Timeline& t) {
 }
 
 void ScriptHost::run(Timeline& t, const DoAction& actions) {
+    if (actions.init) {
+        if (initDone_.contains(&actions)) return;
+        initDone_.insert(&actions);
+    }
     // The bytes live as long as the movie: functions defined in them keep it.
     std::shared_ptr<const Bytes> code(movie_, &actions.code);
     try {

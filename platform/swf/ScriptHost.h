@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <memory>
 
 #include "platform/swf/Timeline.h"
@@ -51,6 +52,7 @@ class ScriptHost : public avm1::ClipHost {
     Timeline* root_ = nullptr;
     avm1::Vm vm_;
     QHash<const Timeline*, avm1::Object*> objects_;
+    QSet<const DoAction*> initDone_;
     bool quit_ = false;
 };
 

@@ -149,6 +149,10 @@ TagValue TagReader::body(uint16_t code, ByteReader& r, size_t base, size_t tagOf
             return TT::button(r, 1);
         case C::DefineButton2:
             return TT::button(r, 2);
+        case C::DoInitAction: {
+            uint16_t id = r.u16();
+            return DoInitAction{id, r.rest()};
+        }
         case C::ExportAssets:
             return CT::exportAssets(r);
         case C::FileAttributes:

@@ -1,22 +1,24 @@
-// Runs every folder of the recorded ActionScript suite through
-// `swfrender --trace` and compares the output with the recording.
-//   avm1_conformance SWFRENDER SUITE_DIR EXPECTED_FAILURES
+// Runs every folder of the recorded ActionScript suite through the
+// swfrender command's `--trace` (in this process: starting 336 programs
+// costs far more than running the movies) and compares the output with the
+// recording.
+//   avm1_conformance SUITE_DIR EXPECTED_FAILURES
 // Fails when a test that is not listed as expected to fail fails; prints
 // the listed ones that now pass so the list can shrink.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <cmath>
 #include <iostream>
 #include <map>
 #include <set>
+#include <sstream>
+
+#include "tools/swfrender/RenderCommand.h"
 
 namespace {
-constexpr int kTimeoutMs = 20'000;  // one hung movie must not hang the run
-
 struct TestCase {
     QString name;
     int frames = 1;
@@ -68,16 +70,11 @@ bool closeEnough(const QString& got, const QString& want, double epsilon) {
     return true;
 }
 
-bool passes(const QString& swfrender, const QDir& dir, const TestCase& t) {
-    QProcess p;
-    p.start(swfrender,
-            {"--trace", dir.filePath("test.swf"), "--frames", QString::number(t.frames)});
-    if (!p.waitForFinished(kTimeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        return false;
-    }
-    QString got = QString::fromUtf8(p.readAllStandardOutput());
+bool passes(const QDir& dir, const TestCase& t) {
+    std::ostringstream out, err;
+    swf::RenderCommand().run(
+        {"--trace", dir.filePath("test.swf"), "--frames", QString::number(t.frames)}, out, err);
+    QString got = QString::fromStdString(out.str());
     QString want = readText(dir.filePath("output.txt"));
     got.replace("\r\n", "\n");
     want.replace("\r\n", "\n");
@@ -100,29 +97,32 @@ std::set<QString> readExpectedFailures(const QString& path) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
-    if (args.size() != 4) {
-        std::cerr << "usage: avm1_conformance SWFRENDER SUITE_DIR EXPECTED_FAILURES\n";
+    if (args.size() != 3) {
+        std::cerr << "usage: avm1_conformance SUITE_DIR EXPECTED_FAILURES\n";
         return 2;
     }
-    QDir suite(args[2]);
+    QDir suite(args[1]);
     if (!suite.exists()) {
-        std::cout << "suite folder " << args[2].toStdString() << " is absent: skipped\n";
+        std::cout << "suite folder " << args[1].toStdString() << " is absent: skipped\n";
         return 77;
     }
-    std::set<QString> expected = readExpectedFailures(args[3]);
-    QStringList names = suite.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    std::vector<QString> failed, unexpected, fixed;
+    std::set<QString> expected = readExpectedFailures(args[2]);
+    QStringList names;
+    for (const QString& name : suite.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        if (QDir(suite.filePath(name)).exists("test.swf")) names << name;
+    std::vector<char> ok;
     for (const QString& name : names) {
         QDir dir(suite.filePath(name));
-        if (!dir.exists("test.swf")) continue;
-        bool ok = passes(args[1], dir, readCase(dir));
-        bool listed = expected.count(name) > 0;
-        if (!ok) failed.push_back(name);
-        if (!ok && !listed) unexpected.push_back(name);
-        if (ok && listed) fixed.push_back(name);
+        ok.push_back(passes(dir, readCase(dir)));
     }
-    qsizetype total = 0;
-    for (const QString& name : names) total += QDir(suite.filePath(name)).exists("test.swf");
+    std::vector<QString> failed, unexpected, fixed;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        bool listed = expected.count(names[i]) > 0;
+        if (!ok[size_t(i)]) failed.push_back(names[i]);
+        if (!ok[size_t(i)] && !listed) unexpected.push_back(names[i]);
+        if (ok[size_t(i)] && listed) fixed.push_back(names[i]);
+    }
+    qsizetype total = names.size();
     std::cout << "passed " << (total - qsizetype(failed.size())) << " of " << total << "\n";
     for (const QString& n : failed) std::cout << "failed: " << n.toStdString() << "\n";
     for (const QString& n : fixed)

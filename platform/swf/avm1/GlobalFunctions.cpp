@@ -7,8 +7,11 @@ namespace swf::avm1 {
 
 namespace {
 Value parseInt(Vm& vm, const Value&, std::vector<Value>& args) {
+    if (args.empty()) return Value();
     QString s = vm.toString(arg(args, 0)).trimmed();
-    int radix = args.size() > 1 ? vm.toInt32(args[1]) : 0;
+    bool givenRadix = args.size() > 1 && !args[1].isUndefined();
+    int radix = givenRadix ? vm.toInt32(args[1]) : 0;
+    if (givenRadix && (radix < 2 || radix > 36)) return NAN;
     bool negative = false;
     qsizetype i = 0;
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';

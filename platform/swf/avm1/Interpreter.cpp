@@ -61,7 +61,9 @@ Value Interpreter::callFunction(Vm& vm, Object* fn, const Value& self, std::vect
     in.this_ = self;
     in.base_ = in.target_ = f.target;
     in.function_ = fn;
-    in.localRegisters_.resize(size_t(std::clamp(f.registerCount, 4, 256)));
+    // Functions of the first kind, and registers past a function's own
+    // count, use the four registers of the timeline.
+    in.localRegisters_.resize(f.defineFunction2 ? size_t(std::clamp(f.registerCount, 0, 256)) : 0);
     in.registers_ = in.localRegisters_.data();
     in.registerCount_ = in.localRegisters_.size();
 
@@ -138,8 +140,10 @@ std::vector<Value> Interpreter::popArgs() {
     return args;
 }
 
-bool Interpreter::boolResult(bool b) const {
-    return b;
+Value* Interpreter::reg(size_t i) {
+    if (i < registerCount_) return &registers_[i];
+    if (i < vm_.globalRegisters.size()) return &vm_.globalRegisters[i];
+    return nullptr;
 }
 
 // ---- the loop ----
@@ -281,7 +285,7 @@ Interpreter::Completion Interpreter::runTry(const DecodedAction& a, size_t& pc) 
         if (vm_.stack.size() > stackSize) vm_.stack.resize(stackSize);
         if (flags & 0x01) {
             if (flags & 0x04) {
-                if (catchRegister < registerCount_) registers_[catchRegister] = t.value;
+                if (Value* slot = reg(catchRegister)) *slot = t.value;
             } else {
                 setVariable(catchName, t.value);
             }
@@ -344,7 +348,8 @@ void Interpreter::push(const DecodedAction& a) {
                 break;
             case 4: {
                 uint8_t i = r.u8();
-                push(i < registerCount_ ? registers_[i] : Value());
+                Value* slot = reg(i);
+                push(slot ? *slot : Value());
                 break;
             }
             case 5:
@@ -390,7 +395,7 @@ bool Interpreter::stepStack(const DecodedAction& a) {
         }
         case 0x87: {  // StoreRegister
             uint8_t i = r.u8();
-            if (i < registerCount_) registers_[i] = top();
+            if (Value* slot = reg(i)) *slot = top();
             return true;
         }
         case 0x88: {  // ConstantPool
@@ -497,7 +502,7 @@ bool Interpreter::stepArithmetic(uint8_t code) {
             if (code == 0x62) push(double(a ^ b));
             if (code == 0x63) push(double(int32_t(uint32_t(a) << (b & 31))));
             if (code == 0x64) push(double(a >> (b & 31)));
-            if (code == 0x65) push(double(uint32_t(a) >> (b & 31)));
+            if (code == 0x65) push(double(int32_t(uint32_t(a) >> (b & 31))));
             return true;
         }
         default:
@@ -618,7 +623,7 @@ bool Interpreter::stepVariables(uint8_t code) {
         case 0x55: {  // Enumerate, Enumerate2
             Value v = pop();
             Value o = code == 0x46 ? getVariable(vm_.toString(v)) : v;
-            push(Value(Null{}));
+            push(Value());  // the end of the names
             if (Object* obj = o.asObject()) {
                 std::vector<QString> names = vm_.enumerableNames(obj);
                 for (auto it = names.rbegin(); it != names.rend(); ++it) push(*it);

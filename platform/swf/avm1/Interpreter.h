@@ -54,7 +54,8 @@ class Interpreter {
     Object* resolveSegment(Object* from, const QString& segment, bool first);
     Value lookupScope(const QString& name, Value* holder, bool& found);
     Object* target();
-    bool boolResult(bool b) const;
+    // A register by number, or null past every register there is.
+    Value* reg(size_t i);
 
     Vm& vm_;
     std::shared_ptr<const std::vector<uint8_t>> code_;

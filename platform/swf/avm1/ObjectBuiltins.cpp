@@ -78,8 +78,9 @@ void installObjectAndFunction(Vm& vm) {
         return self;
     };
     vm.objectCtor = makeClass(vm, "Object", op, objectCall, objectConstruct);
-    vm.defineMethod(op, "toString", [](Vm&, const Value&, std::vector<Value>&) -> Value {
-        return "[object Object]";
+    vm.defineMethod(op, "toString", [](Vm&, const Value& self, std::vector<Value>&) -> Value {
+        Object* o = self.asObject();
+        return o && o->isFunction() ? "[type Function]" : "[object Object]";
     });
     vm.defineMethod(op, "valueOf",
                     [](Vm&, const Value& self, std::vector<Value>&) -> Value { return self; });

@@ -375,6 +375,19 @@ Value Vm::callScript(Object* fn, const Value& self, std::vector<Value>& args, Ob
 // ---- conversions ----
 
 double Vm::stringToNumber(const QString& text, int version) {
+    // Octal only when the text starts with its digits; blanks before make it decimal.
+    if (version >= 6 && text.size() > 1) {
+        int start = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+        bool octal = text.size() > start + 1 && text[start] == '0';
+        for (qsizetype j = start; j < text.size() && octal; ++j)
+            octal = text[j] >= '0' && text[j] <= '7';
+        if (octal) {
+            double v = 0;
+            for (qsizetype j = start; j < text.size(); ++j) v = v * 8 + (text[j].unicode() - '0');
+            if (text[0] == '-') v = -v;
+            return double(int32_t(uint32_t(int64_t(std::fmod(v, 4294967296.0)))));
+        }
+    }
     QString s = text;
     int i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' ||
@@ -387,18 +400,6 @@ double Vm::stringToNumber(const QString& text, int version) {
         qulonglong v = s.mid(2).toULongLong(&ok, 16);
         if (!ok) return NAN;
         return double(int32_t(uint32_t(v)));
-    }
-    if (version >= 6) {
-        int start = (s[0] == '-' || s[0] == '+') ? 1 : 0;
-        if (s.size() > start + 1 && s[start] == '0') {
-            bool octal = true;
-            for (int j = start; j < s.size() && octal; ++j) octal = s[j] >= '0' && s[j] <= '7';
-            if (octal) {
-                double v = 0;
-                for (int j = start; j < s.size(); ++j) v = v * 8 + (s[j].unicode() - '0');
-                return s[0] == '-' ? -v : v;
-            }
-        }
     }
     // Decimal: digits, one point, an exponent; nothing after.
     int j = 0;
@@ -519,7 +520,10 @@ bool Vm::strictEquals(const Value& a, const Value& b) {
     if (a.isUndefined()) return b.isUndefined();
     if (a.isNull()) return b.isNull();
     if (a.isBool()) return b.isBool() && a.asBool() == b.asBool();
-    if (a.isNumber()) return b.isNumber() && a.asNumber() == b.asNumber();
+    // The player counts NaN equal to itself.
+    if (a.isNumber())
+        return b.isNumber() && (a.asNumber() == b.asNumber() ||
+                                (std::isnan(a.asNumber()) && std::isnan(b.asNumber())));
     if (a.isString()) return b.isString() && a.asString() == b.asString();
     return b.isObject() && a.asObject() == b.asObject();
 }
@@ -539,7 +543,8 @@ bool Vm::looseEquals(const Value& a, const Value& b) {
         return p.isObject() ? false : looseEquals(a, p);
     }
     if (a.isString() && b.isString()) return a.asString() == b.asString();
-    return toNumber(a) == toNumber(b);
+    double x = toNumber(a), y = toNumber(b);
+    return x == y || (std::isnan(x) && std::isnan(y));
 }
 
 Value Vm::lessThan(const Value& a, const Value& b) {
