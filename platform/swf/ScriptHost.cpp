@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "platform/swf/Limits.h"
+#include "platform/swf/avm1/Builtins.h"
 
 namespace swf {
 
@@ -22,6 +23,7 @@ ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budge
       queue_(queue),
       vm_(movie_->header().version, this) {
     vm_.limits().actionsPerRun = Limits::kMaxActionsPerTick;
+    emptyClip_.frames.emplace_back();
     budget_.destroyed = [this](const Timeline* t) {
         auto it = objects_.find(t);
         if (it == objects_.end()) return;
@@ -214,19 +216,123 @@ void ScriptHost::stepFrame(Object* clip, int delta) {
     t->setPlaying(false);
 }
 
-bool ScriptHost::callMethod(Object* clip, const QString& name, std::vector<Value>&, Value& result) {
+std::optional<uint16_t> ScriptHost::listDepth(const Value& depth) {
+    double d = vm_.toNumber(depth);
+    if (!std::isfinite(d)) return std::nullopt;
+    double at = std::trunc(d) + kDepthOffset;
+    if (at < 0 || at > 65535) return std::nullopt;
+    return uint16_t(at);
+}
+
+Value ScriptHost::attachChild(Timeline& parent, uint16_t characterId, const Value& name,
+                              const Value& depth, const Value& init) {
+    std::optional<uint16_t> at = listDepth(depth);
+    const TimelineDef* def = &emptyClip_;
+    if (characterId) {
+        auto* sprite = std::get_if<SpriteDef>(movie_->character(characterId));
+        if (!sprite) return Value();
+        def = &sprite->timeline;
+    }
+    if (!at) return Value();
+    Timeline* child = parent.attach(*at, characterId, *def, vm_.toString(name).toStdString());
+    if (!child) return Value();
+    Object* o = objectFor(*child);
+    if (Object* props = init.asObject())
+        for (const QString& key : vm_.enumerableNames(props)) vm_.set(o, key, vm_.get(props, key));
+    return o;
+}
+
+Value ScriptHost::duplicate(Timeline& t, std::vector<Value>& args) {
+    DisplayObject* d = displayOf(t);
+    if (!d || !t.parent()) return Value();
+    Matrix m = d->matrix;
+    ColorTransform cx = d->colorTransform;
+    Value made = attachChild(*t.parent(), d->characterId, avm1::arg(args, 0), avm1::arg(args, 1),
+                             avm1::arg(args, 2));
+    if (Timeline* copy = timeline(made.asObject())) {
+        DisplayObject* cd = displayOf(*copy);
+        cd->matrix = m;
+        cd->colorTransform = cx;
+    }
+    return made;
+}
+
+// Only clips at depths script can reach go; those the timeline placed stay.
+void ScriptHost::remove(Timeline& t) {
+    DisplayObject* d = displayOf(t);
+    if (d && t.parent() && d->depth >= kDepthOffset) t.parent()->removeAt(d->depth);
+}
+
+void ScriptHost::swapDepths(Timeline& t, const Value& other) {
+    DisplayObject* d = displayOf(t);
+    Timeline* parent = t.parent();
+    if (!d || !parent) return;
+    std::optional<uint16_t> to;
+    if (Timeline* o = timeline(other.asObject())) {
+        DisplayObject* od = o->parent() == parent ? displayOf(*o) : nullptr;
+        if (od) to = od->depth;
+    } else {
+        to = listDepth(other);
+    }
+    if (!to || *to == d->depth) return;
+    auto& list = parent->displayList();
+    uint16_t from = d->depth;
+    DisplayObject moving = std::move(list.at(from));
+    list.erase(from);
+    auto there = list.find(*to);
+    if (there != list.end()) {
+        DisplayObject displaced = std::move(there->second);
+        list.erase(there);
+        displaced.depth = from;
+        list.emplace(from, std::move(displaced));
+    }
+    moving.depth = *to;
+    list.emplace(*to, std::move(moving));
+}
+
+Value ScriptHost::instanceAt(Timeline& t, const Value& depth) {
+    std::optional<uint16_t> at = listDepth(depth);
+    if (!at) return Value();
+    auto it = t.displayList().find(*at);
+    if (it == t.displayList().end() || !it->second.sprite) return Value();
+    return objectFor(*it->second.sprite);
+}
+
+double ScriptHost::nextHighestDepth(Timeline& t) {
+    const auto& list = t.displayList();
+    if (list.empty()) return 0;
+    return std::max(0, int(list.rbegin()->first) - kDepthOffset + 1);
+}
+
+bool ScriptHost::callMethod(Object* clip, const QString& name, std::vector<Value>& args,
+                            Value& result) {
     Timeline* t = timeline(clip);
     if (!t) return false;
-    if (name == "getDepth") {
+    using avm1::arg;
+    if (name == "createEmptyMovieClip") {
+        result = attachChild(*t, 0, arg(args, 0), arg(args, 1), Value());
+    } else if (name == "attachMovie") {
+        uint16_t id = movie_->exportedId(vm_.toString(arg(args, 0)).toStdString());
+        result = id ? attachChild(*t, id, arg(args, 1), arg(args, 2), arg(args, 3)) : Value();
+    } else if (name == "duplicateMovieClip") {
+        result = duplicate(*t, args);
+    } else if (name == "removeMovieClip") {
+        remove(*t);
+    } else if (name == "swapDepths") {
+        swapDepths(*t, arg(args, 0));
+    } else if (name == "getInstanceAtDepth") {
+        result = instanceAt(*t, arg(args, 0));
+    } else if (name == "getNextHighestDepth") {
+        result = nextHighestDepth(*t);
+    } else if (name == "getDepth") {
         DisplayObject* d = displayOf(*t);
         result = d ? double(int(d->depth) - kDepthOffset) : -kDepthOffset;
-        return true;
-    }
-    if (name == "getBytesLoaded" || name == "getBytesTotal") {
+    } else if (name == "getBytesLoaded" || name == "getBytesTotal") {
         result = double(movie_->header().fileLength);
-        return true;
+    } else {
+        return false;
     }
-    return false;
+    return true;
 }
 
 void ScriptHost::fsCommand(const QString& command, const QString&) {

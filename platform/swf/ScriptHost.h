@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <memory>
+#include <optional>
 
 #include "platform/swf/Timeline.h"
 #include "platform/swf/avm1/ClipHost.h"
@@ -42,6 +43,16 @@ class ScriptHost : public avm1::ClipHost {
 
   private:
     static Timeline* timeline(avm1::Object* clip);
+    // The display-list methods of MovieClip.
+    avm1::Value attachChild(Timeline& parent, uint16_t characterId, const avm1::Value& name,
+                            const avm1::Value& depth, const avm1::Value& init);
+    avm1::Value duplicate(Timeline& t, std::vector<avm1::Value>& args);
+    void remove(Timeline& t);
+    void swapDepths(Timeline& t, const avm1::Value& other);
+    avm1::Value instanceAt(Timeline& t, const avm1::Value& depth);
+    double nextHighestDepth(Timeline& t);
+    // A script depth as a display-list depth, if it has one.
+    std::optional<uint16_t> listDepth(const avm1::Value& depth);
     DisplayObject* displayOf(const Timeline& t);
     QString nameOf(const Timeline& t);
     QString slashPath(const Timeline& t);
@@ -53,6 +64,7 @@ class ScriptHost : public avm1::ClipHost {
     avm1::Vm vm_;
     QHash<const Timeline*, avm1::Object*> objects_;
     QSet<const DoAction*> initDone_;
+    TimelineDef emptyClip_;  // what createEmptyMovieClip plays
     bool quit_ = false;
 };
 

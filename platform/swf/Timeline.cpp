@@ -44,6 +44,21 @@ void Timeline::advanceChildren(std::map<uint16_t, DisplayObject>& list,
     }
 }
 
+Timeline* Timeline::attach(uint16_t depth, uint16_t characterId, const TimelineDef& def,
+                           const std::string& name) {
+    if (nesting_ + 1 > Limits::kMaxInstanceNesting || budget_.alive >= Limits::kMaxInstances)
+        return nullptr;
+    DisplayObject o;
+    o.characterId = characterId;
+    o.depth = depth;
+    o.name = name;
+    o.sprite = std::make_unique<Timeline>(movie_, def, budget_, nesting_ + 1, queue_);
+    o.sprite->parent_ = this;
+    Timeline* made = o.sprite.get();
+    list_.insert_or_assign(depth, std::move(o));
+    return made;
+}
+
 void Timeline::gotoFrame(uint32_t frame, std::vector<PendingActions>& queue) {
     frame = std::min(frame, frameCount() - 1);
     if (frame == frame_) return;

@@ -54,6 +54,11 @@ class Timeline {
     // One tick: children first, then this timeline's next frame when playing.
     // `loop` decides what happens after the last frame.
     void advance(std::vector<PendingActions>& queue, bool loop = true);
+    // A sprite instance made by script at `depth`, replacing what is there;
+    // null past the instance limits.
+    Timeline* attach(uint16_t depth, uint16_t characterId, const TimelineDef& def,
+                     const std::string& name);
+    void removeAt(uint16_t depth) { list_.erase(depth); }
     // Jumps to a frame (past the end means the last), applying the frames
     // between and queueing the actions of the frame arrived at.
     void gotoFrame(uint32_t frame, std::vector<PendingActions>& queue);

@@ -74,6 +74,7 @@ class Object {
     ObjectKind kind;
     Object* proto = nullptr;
     bool protoSet = true;         // false once __proto__ was deleted
+    Value protoValue;             // what __proto__ reads when set to a non-object
     Value primitive;              // wrappers, Date's time
     std::vector<Value> elements;  // arrays
     NativeFunction native;        // functions made by the machine

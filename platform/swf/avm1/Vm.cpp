@@ -86,7 +86,7 @@ Object* Vm::newScriptFunction(std::unique_ptr<ScriptFunction> f) {
     o->script = std::move(f);
     Object* prototype = newObject();
     define(prototype, "constructor", o);
-    define(o, "prototype", prototype);
+    define(o, "prototype", prototype, kDontEnum | kDontDelete);
     return o;
 }
 
@@ -121,6 +121,8 @@ Property* Vm::lookup(Object* o, const QString& name, Object** holder) {
 }
 
 Value Vm::getOwnSpecial(Object* o, const QString& name, bool& found) {
+    found = false;
+    if (o->find(key(name))) return Value();  // addProperty over an element or length
     found = true;
     size_t index = 0;
     if (o->isArrayLike()) {
@@ -152,7 +154,14 @@ Value Vm::get(const Value& target, const QString& name) {
             return Value();
         }
     } else {
-        if (key(name) == "__proto__") return o->protoSet ? Value(o->proto) : Value();
+        if (key(name) == "__proto__") {
+            if (o->kind == ObjectKind::Super) {
+                Object* base = o->superBase ? o->superBase->proto : nullptr;
+                return base ? Value(base->proto) : Value();
+            }
+            if (!o->protoSet) return Value();
+            return o->proto ? Value(o->proto) : o->protoValue;
+        }
         bool found = false;
         Value special = getOwnSpecial(o, name, found);
         if (found) return special;
@@ -171,6 +180,7 @@ Value Vm::get(const Value& target, const QString& name) {
 }
 
 bool Vm::setOwnSpecial(Object* o, const QString& name, const Value& value) {
+    if (o->find(key(name))) return false;
     size_t index = 0;
     if (o->kind == ObjectKind::Array) {
         if (key(name) == "length") {
@@ -204,6 +214,7 @@ void Vm::set(const Value& target, const QString& name, const Value& value) {
     QString k = key(name);
     if (k == "__proto__") {
         o->proto = value.asObject();
+        o->protoValue = o->proto ? Value() : value;
         o->protoSet = true;
         return;
     }
