@@ -24,6 +24,7 @@ void MoviePlayer::tick() {
     clock_ += 1000.0 / movie_->playRate();
     script_->vm().setClock(clock_);
     script_->vm().resetBudget();
+    script_->collectGarbage();
     root_->advance(queue_, loop_);
     script_->enterFrame();
     runQueue();

@@ -63,6 +63,11 @@ void ScriptHost::run(Timeline& t, const DoAction& actions) {
     }
 }
 
+void ScriptHost::collectGarbage() {
+    if (!vm_.wantsCollection()) return;
+    vm_.collect(std::vector<Object*>(objects_.begin(), objects_.end()));
+}
+
 void ScriptHost::enterFrame() {
     std::vector<Object*> clips(objects_.begin(), objects_.end());
     for (Object* o : clips) {

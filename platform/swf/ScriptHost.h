@@ -24,6 +24,8 @@ class ScriptHost : public avm1::ClipHost {
     avm1::Vm& vm() { return vm_; }
     avm1::Object* objectFor(Timeline& t);
     void run(Timeline& t, const DoAction& actions);
+    // Frees script objects nothing refers to any more; between frames.
+    void collectGarbage();
     // onEnterFrame of every clip that has one.
     void enterFrame();
     bool quitRequested() const { return quit_; }

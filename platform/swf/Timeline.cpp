@@ -107,6 +107,12 @@ void Timeline::place(const PlaceObject& p, std::vector<PendingActions>& queue) {
     o.characterId = *p.characterId;
     o.depth = p.depth;
     modify(o, p);
+    // Script can name only clips, buttons and text fields; shapes stay nameless.
+    const Character* c = movie_.character(o.characterId);
+    bool nameable =
+        c && (std::holds_alternative<SpriteDef>(*c) || std::holds_alternative<DefineButton>(*c) ||
+              std::holds_alternative<DefineEditText>(*c));
+    if (!p.name && nameable) o.name = "instance" + std::to_string(++budget_.unnamed);
     auto old = reusable_.find(p.depth);
     if (old != reusable_.end() && old->second.characterId == o.characterId) {
         o.sprite = std::move(old->second.sprite);

@@ -27,6 +27,8 @@ struct InstanceBudget {
     std::vector<SoundEvent> sounds;
     // Told of each timeline as it goes, so script objects let go of it.
     std::function<void(const Timeline*)> destroyed;
+    // Objects placed without a name are called "instance1", "instance2", ...
+    uint32_t unnamed = 0;
 };
 
 // A playing timeline, the root's or a sprite instance's: its display list by

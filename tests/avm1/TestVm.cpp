@@ -76,6 +76,7 @@ class TestVm : public QObject {
     void runsBlocks();
     void runawayLoopEndsItsBlockOnly();
     void deepRecursionStops();
+    void collectionKeepsWhatIsReachable();
 };
 
 void TestVm::printsNumbers_data() {
@@ -199,6 +200,24 @@ void TestVm::deepRecursionStops() {
     QVERIFY(lines.size() < 300);
     QCOMPARE(lines.back(), QString("next"));
     QVERIFY(!lines.contains("after"));
+}
+
+// keep = ["kept"]; then 50 arrays nobody keeps; a collection frees those
+// and keep still reads back.
+void TestVm::collectionKeepsWhatIsReachable() {
+    Vm vm(7);
+    QStringList lines;
+    vm.setTrace([&](const QString& l) { lines << l; });
+    Object* timeline = vm.newObject();
+    Asm make;
+    make.push("keep").push("kept").push(1).op(0x42).op(0x1D);
+    for (int i = 0; i < 50; ++i) make.push(0).op(0x42).op(0x17);
+    vm.runBlock(make.done(), timeline);
+    size_t before = vm.heapSize();
+    vm.collect({timeline});
+    QVERIFY(vm.heapSize() + 50 <= before);
+    vm.runBlock(Asm().push("keep").op(0x1C).push("0").op(0x4E).trace().done(), timeline);
+    QCOMPARE(lines, QStringList{"kept"});
 }
 
 QTEST_GUILESS_MAIN(TestVm)

@@ -1,6 +1,7 @@
 #include "platform/swf/avm1/Vm.h"
 
 #include <cmath>
+#include <unordered_set>
 
 #include "platform/swf/avm1/Builtins.h"
 #include "platform/swf/avm1/ClipHost.h"
@@ -571,6 +572,51 @@ Value Vm::add(const Value& a, const Value& b) {
     if (pa.isString() || pb.isString() || pa.isObject() || pb.isObject())
         return checkedString(toString(pa) + toString(pb));
     return toNumber(pa) + toNumber(pb);
+}
+
+// ---- memory ----
+
+void Vm::collect(const std::vector<Object*>& roots) {
+    std::unordered_set<Object*> marked;
+    std::vector<Object*> work(roots.begin(), roots.end());
+    auto value = [&work](const Value& v) {
+        if (Object* o = v.asObject()) work.push_back(o);
+    };
+    work.push_back(global_);
+    for (Object* o : {objectProto, functionProto, arrayProto, stringProto, numberProto,
+                      booleanProto, dateProto, clipProto, errorProto, objectCtor, arrayCtor})
+        work.push_back(o);
+    for (const Value& v : stack) value(v);
+    for (const Value& v : globalRegisters) value(v);
+    for (const Timer& t : timers_) {
+        value(t.function);
+        value(t.self);
+        for (const Value& v : t.args) value(v);
+    }
+    while (!work.empty()) {
+        Object* o = work.back();
+        work.pop_back();
+        if (!o || !marked.insert(o).second) continue;
+        work.push_back(o->proto);
+        value(o->protoValue);
+        value(o->primitive);
+        value(o->superThis);
+        work.push_back(o->superBase);
+        for (const Property& p : o->properties()) {
+            value(p.value);
+            work.push_back(p.getter);
+            work.push_back(p.setter);
+        }
+        for (const Value& v : o->elements) value(v);
+        for (Object* i : o->interfaces) work.push_back(i);
+        for (Object* w : o->watchers) work.push_back(w);
+        if (o->script) {
+            for (const Scope& s : o->script->scope) work.push_back(s.object);
+            work.push_back(o->script->target);
+        }
+    }
+    std::erase_if(heap_, [&](const std::unique_ptr<Object>& o) { return !marked.count(o.get()); });
+    liveAfterCollect_ = heap_.size();
 }
 
 // ---- timers ----

@@ -62,6 +62,13 @@ class Vm {
     Object* newFunction(NativeFunction f, NativeFunction construct = {});
     Object* newClip(void* handle);
     Object* newScriptFunction(std::unique_ptr<ScriptFunction> f);
+    // Frees the objects nothing reachable refers to: from the global object,
+    // the stack, the registers, the timers and `roots`. Only between
+    // scripts, when nothing runs.
+    void collect(const std::vector<Object*>& roots);
+    // Whether enough was made since the last collection to pay for one.
+    bool wantsCollection() const { return heap_.size() > 2 * liveAfterCollect_ + 50'000; }
+    size_t heapSize() const { return heap_.size(); }
     Object* global() const { return global_; }
     void setGlobal(Object* g) { global_ = g; }
 
@@ -163,6 +170,7 @@ class Vm {
     int depth_ = 0;
     std::vector<Timer> timers_;
     int nextTimer_ = 1;
+    size_t liveAfterCollect_ = 0;
 };
 
 }  // namespace swf::avm1
