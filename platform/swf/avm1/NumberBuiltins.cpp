@@ -21,10 +21,12 @@ void installMath(Vm& vm) {
         {"abs", std::fabs},  {"acos", std::acos}, {"asin", std::asin}, {"atan", std::atan},
         {"ceil", std::ceil}, {"cos", std::cos},   {"exp", std::exp},   {"floor", std::floor},
         {"log", std::log},   {"sin", std::sin},   {"sqrt", std::sqrt}, {"tan", std::tan}};
-    for (auto [name, f] : unary)
-        vm.defineMethod(math, name, [f](Vm& vm, const Value&, std::vector<Value>& args) {
+    for (const auto& entry : unary) {
+        F1 f = entry.second;
+        vm.defineMethod(math, entry.first, [f](Vm& vm, const Value&, std::vector<Value>& args) {
             return Value(f(vm.toNumber(arg(args, 0))));
         });
+    }
     vm.defineMethod(math, "round", [](Vm& vm, const Value&, std::vector<Value>& args) {
         return Value(std::floor(vm.toNumber(arg(args, 0)) + 0.5));
     });

@@ -128,8 +128,9 @@ void installString(Vm& vm) {
         {"concat", concat},       {"toLowerCase", lower},
         {"toUpperCase", upper},   {"toString", self},
         {"valueOf", self}};
-    for (auto [name, method] : methods) {
-        vm.defineMethod(vm.stringProto, name,
+    for (const auto& entry : methods) {
+        Method method = entry.second;
+        vm.defineMethod(vm.stringProto, entry.first,
                         [method](Vm& vm, const Value& self, std::vector<Value>& args) {
                             return method(vm, thisString(vm, self), args);
                         });
