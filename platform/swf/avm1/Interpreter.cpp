@@ -924,9 +924,13 @@ Object* Interpreter::resolveTarget(const QString& path) {
     }
     while (i < path.size() && at) {
         qsizetype j = i;
-        while (j < path.size() && path[j] != '/' && path[j] != ':' && path[j] != '.') ++j;
-        // "..", written as a segment of its own
-        if (path.mid(i, 2) == ".." && (i + 2 == path.size() || path[i + 2] == '/')) j = i + 2;
+        // "..", written as a segment of its own, before dots split names
+        bool up = path.mid(i, 2) == ".." &&
+                  (i + 2 == path.size() || path[i + 2] == '/' || path[i + 2] == ':');
+        if (up)
+            j = i + 2;
+        else
+            while (j < path.size() && path[j] != '/' && path[j] != ':' && path[j] != '.') ++j;
         QString segment = path.mid(i, j - i);
         if (!segment.isEmpty()) {
             if (first && segment == "..") {
@@ -944,8 +948,10 @@ Object* Interpreter::resolveTarget(const QString& path) {
 Value Interpreter::getVariable(const QString& name) {
     if (isPath(name)) {
         qsizetype split = name.lastIndexOf(':');
+        // A name after the last dot, unless that dot ends a ".." segment.
         if (split < 0) split = name.lastIndexOf('.');
-        if (split >= 0 && !(split > 0 && name[split - 1] == '.')) {
+        if (split > 0 && name[split] == '.' && name[split - 1] == '.') split = -1;
+        if (split >= 0) {
             Object* o = resolveTarget(name.left(split));
             return o ? vm_.get(o, name.mid(split + 1)) : Value();
         }
