@@ -78,7 +78,8 @@ class TestScriptPaths : public QObject {
         QCOMPARE(traceOf(code), QStringList{value});
     }
 
-    // "/a:v" = "set" lands on clip a, where "a.v" and "_root.a.v" find it.
+    // "/a:v" = "set" lands on clip a, where "a.v" and "_root.a.v" find it;
+    // deleting "a.v" takes it away again.
     void writesThroughPaths() {
         Bytes code;
         push(code, "/a:v");
@@ -89,7 +90,13 @@ class TestScriptPaths : public QObject {
             code.push_back(0x1C);
             code.push_back(0x26);
         }
-        QCOMPARE(traceOf(code), (QStringList{"set", "set", "undefined"}));
+        push(code, "a.v");
+        code.push_back(0x3B);  // Delete2
+        code.push_back(0x26);
+        push(code, "/a:v");
+        code.push_back(0x1C);
+        code.push_back(0x26);
+        QCOMPARE(traceOf(code), (QStringList{"set", "set", "undefined", "true", "undefined"}));
     }
 };
 

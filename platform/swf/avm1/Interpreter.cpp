@@ -28,6 +28,15 @@ enum Flags2 : uint16_t {
     kPreloadGlobal = 0x100,
 };
 
+// Where a path's target ends and its variable name starts: the last ':',
+// else the last dot that does not end a ".." segment; -1 for none.
+qsizetype variableSplit(const QString& name) {
+    qsizetype split = name.lastIndexOf(':');
+    if (split < 0) split = name.lastIndexOf('.');
+    if (split > 0 && name[split] == '.' && name[split - 1] == '.') split = -1;
+    return split;
+}
+
 bool isPath(const QString& name) {
     for (QChar c : name)
         if (c == '/' || c == ':' || c == '.') return true;
@@ -947,10 +956,7 @@ Object* Interpreter::resolveTarget(const QString& path) {
 
 Value Interpreter::getVariable(const QString& name) {
     if (isPath(name)) {
-        qsizetype split = name.lastIndexOf(':');
-        // A name after the last dot, unless that dot ends a ".." segment.
-        if (split < 0) split = name.lastIndexOf('.');
-        if (split > 0 && name[split] == '.' && name[split - 1] == '.') split = -1;
+        qsizetype split = variableSplit(name);
         if (split >= 0) {
             Object* o = resolveTarget(name.left(split));
             return o ? vm_.get(o, name.mid(split + 1)) : Value();
@@ -963,8 +969,7 @@ Value Interpreter::getVariable(const QString& name) {
 
 void Interpreter::setVariable(const QString& name, const Value& v) {
     if (isPath(name)) {
-        qsizetype split = name.lastIndexOf(':');
-        if (split < 0) split = name.lastIndexOf('.');
+        qsizetype split = variableSplit(name);
         if (split >= 0) {
             if (Object* o = resolveTarget(name.left(split))) vm_.set(o, name.mid(split + 1), v);
             return;
@@ -988,6 +993,13 @@ void Interpreter::defineLocal(const QString& name, const Value& v) {
 }
 
 bool Interpreter::deleteVariable(const QString& name) {
+    if (isPath(name)) {
+        qsizetype split = variableSplit(name);
+        if (split >= 0) {
+            Object* o = resolveTarget(name.left(split));
+            return o && vm_.remove(o, name.mid(split + 1));
+        }
+    }
     for (auto it = scope_.rbegin(); it != scope_.rend(); ++it)
         if (vm_.hasOwn(it->object, name)) return vm_.remove(it->object, name);
     return false;
