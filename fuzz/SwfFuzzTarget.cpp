@@ -1,6 +1,8 @@
 // libFuzzer target: reads any bytes as a movie, plays its first frames,
-// draws each one small and decodes and mixes the sounds they start. Refusals (SwfError) are the
-// expected outcome for most inputs; anything else the sanitizers or libFuzzer see is a fault.
+// draws each one small and decodes and mixes the sounds they start; then
+// runs the same bytes as one block of actions in the script machine, with a
+// small action budget, since few inputs get past the reader into scripts. Refusals (SwfError) are
+// the expected outcome for most inputs; anything else the sanitizers or libFuzzer see is a fault.
 #include <QImage>
 #include <QPainter>
 #include <cstddef>
@@ -11,10 +13,27 @@
 #include "platform/swf/MoviePlayer.h"
 #include "platform/swf/MovieRenderer.h"
 #include "platform/swf/SwfError.h"
+#include "platform/swf/avm1/Vm.h"
 
 namespace {
 constexpr int kFramesDrawn = 3;
 constexpr size_t kMixedPerFrame = 1024;
+constexpr int kActionBudget = 20'000;
+
+// The first byte picks the format version, whose rules differ.
+void runAsActions(const uint8_t* data, size_t size) {
+    if (size < 2) return;
+    swf::avm1::Vm vm(1 + data[0] % 10);
+    vm.limits().actionsPerRun = kActionBudget;
+    vm.limits().maxObjects = 200'000;
+    vm.limits().maxStringLength = 1 << 20;
+    vm.limits().maxArrayLength = 100'000;
+    auto code = std::make_shared<const std::vector<uint8_t>>(data + 1, data + size);
+    swf::avm1::Object* timeline = vm.newObject();
+    vm.runBlock(code, timeline);
+    vm.resetBudget();
+    vm.runTimers();
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -36,5 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     } catch (const swf::SwfError&) {
     }
+    runAsActions(data, size);
     return 0;
 }

@@ -19,6 +19,7 @@ struct DisplayObject {
     uint16_t ratio = 0;      // morph shapes: 0 start .. 65535 end
     uint16_t clipDepth = 0;  // non-zero: a clip layer over depths up to this one
     std::string name;
+    bool visible = true;                  // script's _visible
     std::unique_ptr<Timeline> sprite;     // sprites: their own playing timeline
     std::vector<DisplayObject> children;  // buttons: the parts of the up state
 };

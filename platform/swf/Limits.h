@@ -31,8 +31,9 @@ struct Limits {
     // Sprite instances nested inside each other, and alive at once.
     static constexpr int kMaxInstanceNesting = 32;
     static constexpr size_t kMaxInstances = 20'000;
-    // Frame actions run for one tick of the root timeline.
-    static constexpr int kMaxActionsPerTick = 10'000;
+    // Actions run for one tick of the root timeline, functions and loops
+    // included; past them the scripts of that tick stop and the movie goes on.
+    static constexpr int kMaxActionsPerTick = 1'000'000;
     // Objects drawn for one frame.
     static constexpr size_t kMaxDrawnObjects = 100'000;
     // Samples per channel one sound may claim or decode to: ten minutes at

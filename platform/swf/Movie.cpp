@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/swf/ActionEncoder.h"
 #include "platform/swf/BitmapDecoder.h"
 #include "platform/swf/Limits.h"
 
@@ -70,6 +71,11 @@ const DefineSound* Movie::exportedSound(const std::string& name) const {
     return it == exports_.end() ? nullptr : sound(it->second);
 }
 
+uint16_t Movie::exportedId(const std::string& name) const {
+    auto it = exports_.find(name);
+    return it == exports_.end() ? 0 : it->second;
+}
+
 const DefineButtonSound* Movie::buttonSound(uint16_t buttonId) const {
     auto it = buttonSounds_.find(buttonId);
     return it == buttonSounds_.end() ? nullptr : &it->second;
@@ -79,12 +85,23 @@ TimelineDef Movie::buildTimeline(const std::vector<Tag>& tags, std::vector<std::
     TimelineDef t;
     size_t headless = 0;
     std::vector<FrameItem> frame;
+    size_t inits = 0;  // init actions at the front of `frame`
     for (const Tag& tag : tags) {
         if (t.frames.size() >= Limits::kMaxFrames) break;
         const TagValue& v = tag.value;
         if (auto* p = std::get_if<PlaceObject>(&v)) frame.emplace_back(*p);
         if (auto* r = std::get_if<RemoveObject>(&v)) frame.emplace_back(*r);
-        if (auto* a = std::get_if<DoAction>(&v)) frame.emplace_back(*a);
+        if (auto* a = std::get_if<DoAction>(&v)) {
+            DoAction copy = *a;
+            if (copy.code.empty()) copy.code = ActionEncoder::encode(copy.actions);
+            frame.emplace_back(std::move(copy));
+        }
+        if (auto* i = std::get_if<DoInitAction>(&v)) {
+            DoAction init({}, i->code);
+            init.init = true;
+            // Init actions run before anything else of their frame.
+            frame.insert(frame.begin() + long(inits++), FrameItem(std::move(init)));
+        }
         if (auto* s = std::get_if<StartSound>(&v)) frame.emplace_back(*s);
         if (auto* h = std::get_if<SoundStreamHead>(&v); h && !t.streamHead) t.streamHead = *h;
         // A block before any head has nothing to say how it is coded.
@@ -95,8 +112,11 @@ TimelineDef Movie::buildTimeline(const std::vector<Tag>& tags, std::vector<std::
                 ++headless;
         }
         if (auto* l = std::get_if<FrameLabel>(&v)) t.labels.try_emplace(l->name, t.frames.size());
-        if (std::holds_alternative<ShowFrame>(v))
-            t.frames.push_back(std::move(frame)), frame.clear();
+        if (std::holds_alternative<ShowFrame>(v)) {
+            t.frames.push_back(std::move(frame));
+            frame.clear();
+            inits = 0;
+        }
     }
     // Tags after the last ShowFrame make a frame only when there is no other.
     if (t.frames.empty()) t.frames.push_back(std::move(frame));

@@ -40,6 +40,8 @@ class Movie {
     // and the sounds of a button's state changes.
     const DefineSound* sound(uint16_t id) const;
     const DefineSound* exportedSound(const std::string& name) const;
+    // The character exported under `name` (attachMovie), or 0.
+    uint16_t exportedId(const std::string& name) const;
     const DefineButtonSound* buttonSound(uint16_t buttonId) const;
     // Whether it defines a sound or streams one on its root timeline.
     bool hasSound() const { return !sounds_.empty() || root_.streamHead.has_value(); }

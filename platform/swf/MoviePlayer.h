@@ -4,17 +4,19 @@
 #include <vector>
 
 #include "platform/swf/Movie.h"
+#include "platform/swf/ScriptHost.h"
 #include "platform/swf/Timeline.h"
 
 namespace swf {
 
-// Plays a movie: the root timeline, its sprite instances and the frame
-// actions a simple animation uses (stop, play, next and previous frame, go
-// to a frame or a label, go to and play). Any other action is skipped.
-// Created on the first frame, its actions run: the movie plays on load.
+// Plays a movie: the root timeline, its sprite instances and their frame
+// actions, which the script machine runs. Created on the first frame, its
+// actions run: the movie plays on load.
 class MoviePlayer {
   public:
-    explicit MoviePlayer(std::shared_ptr<const Movie> movie);
+    // `trace` receives the trace() lines, from the first frame's on.
+    explicit MoviePlayer(std::shared_ptr<const Movie> movie,
+                         std::function<void(const QString&)> trace = {});
 
     // One frame at the movie's rate.
     void tick();
@@ -34,6 +36,9 @@ class MoviePlayer {
     // each step; nobody taking them keeps them from piling up.
     std::vector<SoundEvent> takeSounds();
 
+    // The movie asked to quit ("FSCommand:quit"); an offline run ends here.
+    bool quitRequested() const { return script_->quitRequested(); }
+
     uint32_t currentFrame() const { return root_->currentFrame(); }
     uint32_t frameCount() const { return root_->frameCount(); }
     const Timeline& root() const { return *root_; }
@@ -42,12 +47,13 @@ class MoviePlayer {
   private:
     void stoppedAt(uint32_t frame);
     void runQueue();
-    void run(Timeline& target, const DoAction& actions, int& budget);
 
     std::shared_ptr<const Movie> movie_;
     InstanceBudget budget_;
     std::vector<PendingActions> queue_;
+    std::unique_ptr<ScriptHost> script_;  // outlives the timelines it knows
     std::unique_ptr<Timeline> root_;
+    double clock_ = 0;
     bool loop_ = true;
 };
 

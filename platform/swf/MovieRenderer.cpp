@@ -47,6 +47,7 @@ void MovieRenderer::drawList(QPainter& p, const List& list, const CxForm& cx) {
             clipEnds.pop_back();
         }
         if (!spend()) break;
+        if (!o.visible) continue;
         if (o.clipDepth == 0) {
             drawObject(p, o, cx);
             continue;

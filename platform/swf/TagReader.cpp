@@ -102,8 +102,19 @@ TagValue TagReader::body(uint16_t code, ByteReader& r, size_t base, size_t tagOf
             return sprite(r, base, budget);
         case C::FrameLabel:
             return CT::frameLabel(r);
-        case C::DoAction:
-            return DoAction{CT::actions(r)};
+        case C::DoAction: {
+            Bytes code = r.rest();
+            // The records are a reading of the bytes for tools; a record they
+            // cannot name leaves them empty while the bytes still play.
+            ByteReader records(code);
+            std::vector<Action> list;
+            try {
+                list = CT::actions(records);
+            } catch (const std::exception&) {
+                list.clear();
+            }
+            return DoAction{std::move(list), code};
+        }
         case C::JpegTables:
             return JpegTables{r.rest()};
         case C::DefineBits:
@@ -138,6 +149,10 @@ TagValue TagReader::body(uint16_t code, ByteReader& r, size_t base, size_t tagOf
             return TT::button(r, 1);
         case C::DefineButton2:
             return TT::button(r, 2);
+        case C::DoInitAction: {
+            uint16_t id = r.u16();
+            return DoInitAction{id, r.rest()};
+        }
         case C::ExportAssets:
             return CT::exportAssets(r);
         case C::FileAttributes:

@@ -95,8 +95,23 @@ struct Action {
 };
 
 struct DoAction {
+    DoAction() = default;
+    DoAction(std::vector<Action> records, Bytes bytes = {})
+        : actions(std::move(records)), code(std::move(bytes)) {}
     std::vector<Action> actions;
-    bool operator==(const DoAction&) const = default;
+    // The action bytes as read, which the script machine runs; records made
+    // in code leave it empty and are encoded from `actions` when played.
+    Bytes code;
+    bool init = false;  // a sprite's init actions: run once, before frame actions
+    bool operator==(const DoAction& o) const { return actions == o.actions; }
+};
+
+// Actions run once, before the first frame that holds them, to set up a
+// sprite's class; kept as bytes for the script machine.
+struct DoInitAction {
+    uint16_t spriteId = 0;
+    Bytes code;
+    bool operator==(const DoInitAction&) const = default;
 };
 
 struct Tag;
@@ -291,7 +306,7 @@ using TagValue =
                  DefineBitsLossless, DefineFont, DefineFontInfo, DefineText, DefineEditText,
                  DefineButton, ExportAssets, FileAttributes, Metadata, SceneAndFrameLabelData,
                  DefineSound, StartSound, SoundStreamHead, SoundStreamBlock, DefineButtonSound,
-                 SoundTag, UnknownTag>;
+                 SoundTag, DoInitAction, UnknownTag>;
 
 struct Tag {
     TagValue value;

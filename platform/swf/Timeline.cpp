@@ -14,6 +14,7 @@ Timeline::Timeline(const Movie& movie, const TimelineDef& def, InstanceBudget& b
 // Actions queued for a timeline that goes away must not run on it.
 Timeline::~Timeline() {
     --budget_.alive;
+    if (budget_.destroyed) budget_.destroyed(this);
     for (PendingActions& p : queue_)
         if (p.target == this) p.target = nullptr;
 }
@@ -41,6 +42,21 @@ void Timeline::advanceChildren(std::map<uint16_t, DisplayObject>& list,
         for (auto& part : o.children)
             if (part.sprite) part.sprite->advance(queue);
     }
+}
+
+Timeline* Timeline::attach(uint16_t depth, uint16_t characterId, const TimelineDef& def,
+                           const std::string& name) {
+    if (nesting_ + 1 > Limits::kMaxInstanceNesting || budget_.alive >= Limits::kMaxInstances)
+        return nullptr;
+    DisplayObject o;
+    o.characterId = characterId;
+    o.depth = depth;
+    o.name = name;
+    o.sprite = std::make_unique<Timeline>(movie_, def, budget_, nesting_ + 1, queue_);
+    o.sprite->parent_ = this;
+    Timeline* made = o.sprite.get();
+    list_.insert_or_assign(depth, std::move(o));
+    return made;
 }
 
 void Timeline::gotoFrame(uint32_t frame, std::vector<PendingActions>& queue) {
@@ -91,6 +107,12 @@ void Timeline::place(const PlaceObject& p, std::vector<PendingActions>& queue) {
     o.characterId = *p.characterId;
     o.depth = p.depth;
     modify(o, p);
+    // Script can name only clips, buttons and text fields; shapes stay nameless.
+    const Character* c = movie_.character(o.characterId);
+    bool nameable =
+        c && (std::holds_alternative<SpriteDef>(*c) || std::holds_alternative<DefineButton>(*c) ||
+              std::holds_alternative<DefineEditText>(*c));
+    if (!p.name && nameable) o.name = "instance" + std::to_string(++budget_.unnamed);
     auto old = reusable_.find(p.depth);
     if (old != reusable_.end() && old->second.characterId == o.characterId) {
         o.sprite = std::move(old->second.sprite);
@@ -116,6 +138,7 @@ void Timeline::instantiate(DisplayObject& o, std::vector<PendingActions>& queue,
     if (budget_.alive >= Limits::kMaxInstances) return;
     if (auto* s = std::get_if<SpriteDef>(c)) {
         o.sprite = std::make_unique<Timeline>(movie_, s->timeline, budget_, nesting + 1, queue);
+        o.sprite->parent_ = this;
         return;
     }
     // Buttons expand only at this timeline's own level: a button inside a

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -24,6 +25,10 @@ struct PendingActions {
 struct InstanceBudget {
     size_t alive = 0;
     std::vector<SoundEvent> sounds;
+    // Told of each timeline as it goes, so script objects let go of it.
+    std::function<void(const Timeline*)> destroyed;
+    // Objects placed without a name are called "instance1", "instance2", ...
+    uint32_t unnamed = 0;
 };
 
 // A playing timeline, the root's or a sprite instance's: its display list by
@@ -42,12 +47,20 @@ class Timeline {
     bool playing() const { return playing_; }
     void setPlaying(bool playing) { playing_ = playing; }
     const std::map<uint16_t, DisplayObject>& displayList() const { return list_; }
+    std::map<uint16_t, DisplayObject>& displayList() { return list_; }
+    // The timeline this one is a sprite instance in; null for the root.
+    Timeline* parent() const { return parent_; }
     // The 0-based frame of a label, or -1.
     int64_t labelFrame(const std::string& label) const;
 
     // One tick: children first, then this timeline's next frame when playing.
     // `loop` decides what happens after the last frame.
     void advance(std::vector<PendingActions>& queue, bool loop = true);
+    // A sprite instance made by script at `depth`, replacing what is there;
+    // null past the instance limits.
+    Timeline* attach(uint16_t depth, uint16_t characterId, const TimelineDef& def,
+                     const std::string& name);
+    void removeAt(uint16_t depth) { list_.erase(depth); }
     // Jumps to a frame (past the end means the last), applying the frames
     // between and queueing the actions of the frame arrived at.
     void gotoFrame(uint32_t frame, std::vector<PendingActions>& queue);
@@ -66,6 +79,7 @@ class Timeline {
     InstanceBudget& budget_;
     std::vector<PendingActions>& queue_;
     int nesting_;
+    Timeline* parent_ = nullptr;
     uint32_t frame_ = 0;
     bool playing_ = true;
     std::map<uint16_t, DisplayObject> list_;

@@ -5,10 +5,49 @@
 #include "tests/sound/SoundFixtures.h"
 #include "tests/swf/Fixtures.h"
 #include "tools/swfrender/RenderCommand.h"
+#include "tools/swfwriter/SwfWriter.h"
 
 using namespace swf;
 
 namespace {
+
+Action pushText(const std::string& text) {
+    Action a;
+    a.code = uint8_t(ActionCode::Push);
+    a.values.push_back(PushValue{0, text, 0, {}});
+    return a;
+}
+
+Action simple(uint8_t code, Bytes data = {}) {
+    Action a;
+    a.code = code;
+    a.data = std::move(data);
+    return a;
+}
+
+// Frames that trace "one", "two", then quit and would trace "after quit",
+// then trace "four".
+Bytes tracingMovie() {
+    MovieHeader h;
+    h.version = 8;
+    h.stage = Rect{0, 200, 0, 200};
+    h.frameCount = 4;
+    const uint8_t kTrace = 0x26, kGetUrl = 0x83;
+    std::string quit = "FSCommand:quit";
+    Bytes getUrl(quit.begin(), quit.end());
+    getUrl.push_back(0);
+    getUrl.push_back(0);
+    SwfWriter w(h);
+    for (const char* text : {"one", "two"}) {
+        w.add(DoAction({pushText(text), simple(kTrace)}));
+        w.add(ShowFrame{});
+    }
+    w.add(DoAction({simple(kGetUrl, getUrl), pushText("after quit"), simple(kTrace)}));
+    w.add(ShowFrame{});
+    w.add(DoAction({pushText("four"), simple(kTrace)}));
+    w.add(ShowFrame{});
+    return w.finish();
+}
 
 QString write(const QTemporaryDir& dir, const QString& name, const Bytes& bytes) {
     QFile f(dir.filePath(name));
@@ -29,6 +68,7 @@ class TestRenderCommand : public QObject {
         Bytes cut = fixtures::strokeOrder(Compression::None);
         cut.resize(10);
         write(dir, "cut.swf", cut);
+        write(dir, "trace.swf", tracingMovie());
         // Half a second of a constant level, started on the second frame.
         write(dir, "sound.swf",
               soundfixtures::movie(10, {{soundfixtures::constantSound(1, 1000, 22050)},
@@ -50,6 +90,10 @@ class TestRenderCommand : public QObject {
             << QStringList{"cut.swf", "-o", "x.png"} << "cut.swf: movie header: needs";
         QTest::newRow("info on a missing file")
             << QStringList{"--info", "none.swf"} << "none.swf: cannot open the file";
+        QTest::newRow("trace of a missing file")
+            << QStringList{"--trace", "missing.swf"} << "swfrender: " + dir.filePath("missing.swf");
+        QTest::newRow("trace of no frames")
+            << QStringList{"--trace", "trace.swf", "--frames", "0"} << "swfrender: --frames";
         QTest::newRow("frame zero")
             << QStringList{"stroke.swf", "--frame", "0", "-o", "x.png"} << "swfrender: --frame";
         QTest::newRow("absurd size")
@@ -117,6 +161,30 @@ class TestRenderCommand : public QObject {
         QCOMPARE(s16(4000, 0), qint16(0));          // frame 1: silence
         QCOMPARE(s16(4500, 1), qint16(1000));       // frame 2: the sound
         QCOMPARE(s16(4410 + 22100, 0), qint16(0));  // after its half second
+    }
+
+    // Each frame's trace lines, in order, up to the frame asked for or the
+    // movie's quitting, whichever comes first.
+    void tracePrintsLinesUntilQuit_data() {
+        QTest::addColumn<QString>("frames");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("first frame only") << "1"
+                                          << "one\n";
+        QTest::newRow("two frames") << "2"
+                                    << "one\ntwo\n";
+        QTest::newRow("quit ends the run") << "10"
+                                           << "one\ntwo\n";
+    }
+
+    void tracePrintsLinesUntilQuit() {
+        QFETCH(QString, frames);
+        QFETCH(QString, lines);
+        std::ostringstream out, err;
+        QCOMPARE(
+            RenderCommand().run(absolute({"--trace", "trace.swf", "--frames", frames}), out, err),
+            0);
+        QCOMPARE(QString::fromStdString(out.str()), lines);
+        QVERIFY(err.str().empty());
     }
 
     void infoPrintsHeaderAndTagCounts() {

@@ -18,7 +18,7 @@ namespace {
 constexpr int kMaxSide = 8192;  // output pixels per side
 constexpr const char* kUsage =
     "usage: swfrender FILE.swf [--frame N] [--size WxH] -o OUT.png | FILE.swf --audio OUT.wav "
-    "--seconds S | --info FILE.swf";
+    "--seconds S | --info FILE.swf | --trace FILE.swf --frames N";
 
 // A movie damaged before its first tag has nothing to play.
 std::shared_ptr<const Movie> loadPlayable(const QString& path) {
@@ -44,6 +44,12 @@ RenderCommand::Options RenderCommand::parse(const QStringList& args) {
         bool hasValue = i + 1 < args.size();
         if (a == "--info") {
             o.info = true;
+        } else if (a == "--trace") {
+            o.trace = true;
+        } else if (a == "--frames" && hasValue) {
+            bool ok = false;
+            o.frames = args[++i].toInt(&ok);
+            if (!ok || o.frames < 1) throw SwfError("--frames wants a number from 1");
         } else if (a == "--frame" && hasValue) {
             bool ok = false;
             o.frame = args[++i].toInt(&ok);
@@ -71,7 +77,7 @@ RenderCommand::Options RenderCommand::parse(const QStringList& args) {
     }
     bool wantsAudio = !o.audio.isEmpty() || o.seconds > 0;
     if (o.input.isEmpty() || (wantsAudio && (o.audio.isEmpty() || o.seconds <= 0)) ||
-        (!o.info && !wantsAudio && o.output.isEmpty()))
+        (!o.info && !o.trace && !wantsAudio && o.output.isEmpty()))
         throw SwfError(kUsage);
     return o;
 }
@@ -87,6 +93,10 @@ int RenderCommand::run(const QStringList& args, std::ostream& out, std::ostream&
     try {
         if (o.info) {
             printInfo(o.input, out);
+            return 0;
+        }
+        if (o.trace) {
+            runTrace(o.input, o.frames, out);
             return 0;
         }
         if (!o.audio.isEmpty()) renderAudio(o.input, o.seconds, o.audio);
@@ -117,6 +127,14 @@ QImage RenderCommand::renderFrame(const QString& path, int frame, QSize size) {
     QPainter p(&image);
     MovieRenderer(movie).render(p, player, QRectF(QPointF(0, 0), size));
     return image;
+}
+
+void RenderCommand::runTrace(const QString& path, int frames, std::ostream& out) {
+    auto movie = loadPlayable(path);
+    // Lines print as they come, so a run cut short still shows its start.
+    auto print = [&out](const QString& line) { out << line.toStdString() << "\n" << std::flush; };
+    MoviePlayer player(movie, print);
+    for (int f = 1; f < frames && !player.quitRequested(); ++f) player.tick();
 }
 
 void RenderCommand::printInfo(const QString& path, std::ostream& out) {

@@ -83,6 +83,7 @@ uint16_t TagEncoder::codeOf(const TagValue& value) {
             [&](const SoundStreamBlock&) { return c(C::SoundStreamBlock); },
             [&](const DefineButtonSound&) { return c(C::DefineButtonSound); },
             [&](const SoundTag& s) { return s.code; },
+            [&](const DoInitAction&) { return c(C::DoInitAction); },
             [&](const UnknownTag& u) { return u.code; },
         },
         value);
@@ -146,6 +147,10 @@ void TagEncoder::body(BitWriter& w, const TagValue& value) {
                    [&](const SoundStreamBlock& b) { w.bytes(b.data); },
                    [&](const DefineButtonSound& b) { SoundEncoder::buttonSound(w, b); },
                    [&](const SoundTag& s) { w.bytes(s.data); },
+                   [&](const DoInitAction& a) {
+                       w.u16(a.spriteId);
+                       w.bytes(a.code);
+                   },
                    [&](const UnknownTag& u) { w.bytes(u.data); },
                },
                value);

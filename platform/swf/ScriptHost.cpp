@@ -1,0 +1,347 @@
+#include "platform/swf/ScriptHost.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/swf/Limits.h"
+#include "platform/swf/avm1/Builtins.h"
+
+namespace swf {
+
+using avm1::Object;
+using avm1::Value;
+
+namespace {
+constexpr double kTwips = 20;
+constexpr int kDepthOffset = 16384;  // timeline depths as script sees them
+}  // namespace
+
+ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budget,
+                       std::vector<PendingActions>& queue)
+    : movie_(std::move(movie)),
+      budget_(budget),
+      queue_(queue),
+      vm_(movie_->header().version, this) {
+    vm_.limits().actionsPerRun = Limits::kMaxActionsPerTick;
+    emptyClip_.frames.emplace_back();
+    budget_.destroyed = [this](const Timeline* t) {
+        auto it = objects_.find(t);
+        if (it == objects_.end()) return;
+        (*it)->clip = nullptr;
+        objects_.erase(it);
+    };
+}
+
+ScriptHost::~ScriptHost() {
+    budget_.destroyed = nullptr;
+}
+
+Timeline* ScriptHost::timeline(Object* clip) {
+    return clip && clip->kind == avm1::ObjectKind::Clip ? static_cast<Timeline*>(clip->clip)
+                                                        : nullptr;
+}
+
+Object* ScriptHost::objectFor(Timeline& t) {
+    auto it = objects_.constFind(&t);
+    if (it != objects_.constEnd()) return *it;
+    Object* o = vm_.newClip(&t);
+    objects_.insert(&t, o);
+    return o;
+}
+
+void ScriptHost::run(Timeline& t, const DoAction& actions) {
+    if (actions.init) {
+        if (initDone_.contains(&actions)) return;
+        initDone_.insert(&actions);
+    }
+    // The bytes live as long as the movie: functions defined in them keep it.
+    std::shared_ptr<const Bytes> code(movie_, &actions.code);
+    try {
+        vm_.runBlock(code, objectFor(t));
+    } catch (const avm1::ScriptAbort&) {
+        quit_ = true;
+    }
+}
+
+void ScriptHost::collectGarbage() {
+    if (!vm_.wantsCollection()) return;
+    vm_.collect(std::vector<Object*>(objects_.begin(), objects_.end()));
+}
+
+void ScriptHost::enterFrame() {
+    std::vector<Object*> clips(objects_.begin(), objects_.end());
+    for (Object* o : clips) {
+        if (!timeline(o)) continue;
+        Value handler = vm_.get(o, "onEnterFrame");
+        if (!handler.asObject() || !handler.asObject()->isFunction()) continue;
+        try {
+            vm_.call(handler, o, {});
+        } catch (const avm1::ScriptThrow&) {
+        } catch (const avm1::ScriptAbort& a) {
+            if (a.reason == avm1::ScriptAbort::Reason::Quit) quit_ = true;
+            return;
+        }
+    }
+}
+
+DisplayObject* ScriptHost::displayOf(const Timeline& t) {
+    Timeline* parent = t.parent();
+    if (!parent) return nullptr;
+    for (auto& [depth, o] : parent->displayList())
+        if (o.sprite.get() == &t) return &o;
+    return nullptr;
+}
+
+QString ScriptHost::nameOf(const Timeline& t) {
+    DisplayObject* d = displayOf(t);
+    return d ? QString::fromStdString(d->name) : QString();
+}
+
+QString ScriptHost::targetPath(Object* clip) {
+    Timeline* t = timeline(clip);
+    if (!t) return {};
+    QString path;
+    for (; t && t->parent(); t = t->parent()) path.prepend("." + nameOf(*t));
+    return "_level0" + path;
+}
+
+QString ScriptHost::slashPath(const Timeline& t) {
+    QString path;
+    for (const Timeline* at = &t; at && at->parent(); at = at->parent())
+        path.prepend("/" + nameOf(*at));
+    return path.isEmpty() ? QStringLiteral("/") : path;
+}
+
+Object* ScriptHost::parent(Object* clip) {
+    Timeline* t = timeline(clip);
+    return t && t->parent() ? objectFor(*t->parent()) : nullptr;
+}
+
+Object* ScriptHost::root() {
+    return root_ ? objectFor(*root_) : nullptr;
+}
+
+bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
+    Timeline* t = timeline(clip);
+    if (!t) return false;
+    QString k = name.toLower();
+    DisplayObject* d = displayOf(*t);
+    const Matrix m = d ? d->matrix : Matrix{};
+    if (k == "_root" || k == "_level0") return out = root(), true;
+    if (k == "_parent") return out = parent(clip), true;
+    if (k == "_currentframe") return out = double(t->currentFrame() + 1), true;
+    if (k == "_totalframes" || k == "_framesloaded") return out = double(t->frameCount()), true;
+    if (k == "_name") return out = nameOf(*t), true;
+    if (k == "_target") return out = slashPath(*t), true;
+    if (k == "_x") return out = m.tx / kTwips, true;
+    if (k == "_y") return out = m.ty / kTwips, true;
+    if (k == "_xscale") return out = std::hypot(m.a, m.b) * 100, true;
+    if (k == "_yscale") return out = std::hypot(m.c, m.d) * 100, true;
+    if (k == "_rotation") return out = std::atan2(m.b, m.a) * 180 / std::numbers::pi, true;
+    if (k == "_alpha") return out = (d ? d->colorTransform.aMul : 256) * 100.0 / 256, true;
+    if (k == "_visible") return out = d ? d->visible : true, true;
+    if (k == "_width" || k == "_height" || k == "_xmouse" || k == "_ymouse") return out = 0.0, true;
+    if (k == "_url") return out = QString(), true;
+    if (k == "_droptarget") return out = QString(), true;
+    if (k == "_quality") return out = "HIGH", true;
+    if (k == "_highquality") return out = 1.0, true;
+    if (k == "_focusrect") return out = true, true;
+    if (k == "_soundbuftime") return out = 5.0, true;
+    QString key = vm_.key(name);
+    for (auto& [depth, o] : t->displayList()) {
+        if (!o.sprite || vm_.key(QString::fromStdString(o.name)) != key) continue;
+        out = objectFor(*o.sprite);
+        return true;
+    }
+    return false;
+}
+
+bool ScriptHost::setProperty(Object* clip, const QString& name, const Value& v) {
+    Timeline* t = timeline(clip);
+    if (!t) return false;
+    QString k = name.toLower();
+    static const QStringList kReadOnly = {
+        "_currentframe", "_totalframes", "_framesloaded", "_target", "_url",   "_droptarget",
+        "_xmouse",       "_ymouse",      "_root",         "_parent", "_level0"};
+    static const QStringList kWritable = {
+        "_x",    "_y",     "_xscale", "_yscale",  "_rotation",    "_alpha",     "_visible",
+        "_name", "_width", "_height", "_quality", "_highquality", "_focusrect", "_soundbuftime"};
+    if (kReadOnly.contains(k)) return true;
+    if (!kWritable.contains(k)) return false;
+    DisplayObject* d = displayOf(*t);
+    if (!d) return true;
+    double n = vm_.toNumber(v);
+    Matrix& m = d->matrix;
+    if (k == "_visible") d->visible = vm_.toBool(v);
+    if (k == "_name") d->name = vm_.toString(v).toStdString();
+    if (!std::isfinite(n)) return true;
+    if (k == "_x") m.tx = int32_t(std::lround(n * kTwips));
+    if (k == "_y") m.ty = int32_t(std::lround(n * kTwips));
+    if (k == "_alpha") d->colorTransform.aMul = int16_t(std::clamp(n * 2.56, -32768.0, 32767.0));
+    if (k == "_xscale" || k == "_yscale" || k == "_rotation") {
+        double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+        double r = std::atan2(m.b, m.a);
+        if (k == "_xscale") sx = n / 100;
+        if (k == "_yscale") sy = n / 100;
+        if (k == "_rotation") r = n * std::numbers::pi / 180;
+        m.a = sx * std::cos(r);
+        m.b = sx * std::sin(r);
+        m.c = -sy * std::sin(r);
+        m.d = sy * std::cos(r);
+    }
+    return true;
+}
+
+void ScriptHost::gotoFrame(Object* clip, const Value& frame, bool play) {
+    Timeline* t = timeline(clip);
+    if (!t) return;
+    int64_t target = -1;
+    if (frame.isString()) {
+        target = t->labelFrame(frame.asString().toStdString());
+        bool numeric = false;
+        double n = frame.asString().toDouble(&numeric);
+        if (target < 0 && numeric) target = int64_t(n) - 1;
+    } else {
+        double n = vm_.toNumber(frame);
+        if (std::isfinite(n)) target = int64_t(std::clamp(std::trunc(n), -1.0, 1e9)) - 1;
+    }
+    if (target >= 0) t->gotoFrame(uint32_t(target), queue_);
+    t->setPlaying(play);
+}
+
+void ScriptHost::setPlaying(Object* clip, bool playing) {
+    if (Timeline* t = timeline(clip)) t->setPlaying(playing);
+}
+
+void ScriptHost::stepFrame(Object* clip, int delta) {
+    Timeline* t = timeline(clip);
+    if (!t) return;
+    if (delta > 0) t->gotoFrame(t->currentFrame() + 1, queue_);
+    if (delta < 0 && t->currentFrame() > 0) t->gotoFrame(t->currentFrame() - 1, queue_);
+    t->setPlaying(false);
+}
+
+std::optional<uint16_t> ScriptHost::listDepth(const Value& depth) {
+    double d = vm_.toNumber(depth);
+    if (!std::isfinite(d)) return std::nullopt;
+    double at = std::trunc(d) + kDepthOffset;
+    if (at < 0 || at > 65535) return std::nullopt;
+    return uint16_t(at);
+}
+
+Value ScriptHost::attachChild(Timeline& parent, uint16_t characterId, const Value& name,
+                              const Value& depth, const Value& init) {
+    std::optional<uint16_t> at = listDepth(depth);
+    const TimelineDef* def = &emptyClip_;
+    if (characterId) {
+        auto* sprite = std::get_if<SpriteDef>(movie_->character(characterId));
+        if (!sprite) return Value();
+        def = &sprite->timeline;
+    }
+    if (!at) return Value();
+    Timeline* child = parent.attach(*at, characterId, *def, vm_.toString(name).toStdString());
+    if (!child) return Value();
+    Object* o = objectFor(*child);
+    if (Object* props = init.asObject())
+        for (const QString& key : vm_.enumerableNames(props)) vm_.set(o, key, vm_.get(props, key));
+    return o;
+}
+
+Value ScriptHost::duplicate(Timeline& t, std::vector<Value>& args) {
+    DisplayObject* d = displayOf(t);
+    if (!d || !t.parent()) return Value();
+    Matrix m = d->matrix;
+    ColorTransform cx = d->colorTransform;
+    Value made = attachChild(*t.parent(), d->characterId, avm1::arg(args, 0), avm1::arg(args, 1),
+                             avm1::arg(args, 2));
+    if (Timeline* copy = timeline(made.asObject())) {
+        DisplayObject* cd = displayOf(*copy);
+        cd->matrix = m;
+        cd->colorTransform = cx;
+    }
+    return made;
+}
+
+// Only clips at depths script can reach go; those the timeline placed stay.
+void ScriptHost::remove(Timeline& t) {
+    DisplayObject* d = displayOf(t);
+    if (d && t.parent() && d->depth >= kDepthOffset) t.parent()->removeAt(d->depth);
+}
+
+void ScriptHost::swapDepths(Timeline& t, const Value& other) {
+    DisplayObject* d = displayOf(t);
+    Timeline* parent = t.parent();
+    if (!d || !parent) return;
+    std::optional<uint16_t> to;
+    if (Timeline* o = timeline(other.asObject())) {
+        DisplayObject* od = o->parent() == parent ? displayOf(*o) : nullptr;
+        if (od) to = od->depth;
+    } else {
+        to = listDepth(other);
+    }
+    if (!to || *to == d->depth) return;
+    auto& list = parent->displayList();
+    uint16_t from = d->depth;
+    DisplayObject moving = std::move(list.at(from));
+    list.erase(from);
+    auto there = list.find(*to);
+    if (there != list.end()) {
+        DisplayObject displaced = std::move(there->second);
+        list.erase(there);
+        displaced.depth = from;
+        list.emplace(from, std::move(displaced));
+    }
+    moving.depth = *to;
+    list.emplace(*to, std::move(moving));
+}
+
+Value ScriptHost::instanceAt(Timeline& t, const Value& depth) {
+    std::optional<uint16_t> at = listDepth(depth);
+    if (!at) return Value();
+    auto it = t.displayList().find(*at);
+    if (it == t.displayList().end() || !it->second.sprite) return Value();
+    return objectFor(*it->second.sprite);
+}
+
+double ScriptHost::nextHighestDepth(Timeline& t) {
+    const auto& list = t.displayList();
+    if (list.empty()) return 0;
+    return std::max(0, int(list.rbegin()->first) - kDepthOffset + 1);
+}
+
+bool ScriptHost::callMethod(Object* clip, const QString& name, std::vector<Value>& args,
+                            Value& result) {
+    Timeline* t = timeline(clip);
+    if (!t) return false;
+    using avm1::arg;
+    if (name == "createEmptyMovieClip") {
+        result = attachChild(*t, 0, arg(args, 0), arg(args, 1), Value());
+    } else if (name == "attachMovie") {
+        uint16_t id = movie_->exportedId(vm_.toString(arg(args, 0)).toStdString());
+        result = id ? attachChild(*t, id, arg(args, 1), arg(args, 2), arg(args, 3)) : Value();
+    } else if (name == "duplicateMovieClip") {
+        result = duplicate(*t, args);
+    } else if (name == "removeMovieClip") {
+        remove(*t);
+    } else if (name == "swapDepths") {
+        swapDepths(*t, arg(args, 0));
+    } else if (name == "getInstanceAtDepth") {
+        result = instanceAt(*t, arg(args, 0));
+    } else if (name == "getNextHighestDepth") {
+        result = nextHighestDepth(*t);
+    } else if (name == "getDepth") {
+        DisplayObject* d = displayOf(*t);
+        result = d ? double(int(d->depth) - kDepthOffset) : -kDepthOffset;
+    } else if (name == "getBytesLoaded" || name == "getBytesTotal") {
+        result = double(movie_->header().fileLength);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void ScriptHost::fsCommand(const QString& command, const QString&) {
+    if (command.compare("quit", Qt::CaseInsensitive) == 0) quit_ = true;
+}
+
+}  // namespace swf

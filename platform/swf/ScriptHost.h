@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <memory>
+#include <optional>
+
+#include "platform/swf/Timeline.h"
+#include "platform/swf/avm1/ClipHost.h"
+#include "platform/swf/avm1/Vm.h"
+
+namespace swf {
+
+// Joins the script machine to the playing timelines: each timeline a script
+// touches gets one movie clip object, and the machine's questions about
+// clips are answered from the display list.
+class ScriptHost : public avm1::ClipHost {
+  public:
+    ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budget,
+               std::vector<PendingActions>& queue);
+    ~ScriptHost() override;
+
+    void setRoot(Timeline* root) { root_ = root; }
+    avm1::Vm& vm() { return vm_; }
+    avm1::Object* objectFor(Timeline& t);
+    void run(Timeline& t, const DoAction& actions);
+    // Frees script objects nothing refers to any more; between frames.
+    void collectGarbage();
+    // onEnterFrame of every clip that has one.
+    void enterFrame();
+    bool quitRequested() const { return quit_; }
+
+    bool getProperty(avm1::Object* clip, const QString& name, avm1::Value& out) override;
+    bool setProperty(avm1::Object* clip, const QString& name, const avm1::Value& v) override;
+    avm1::Object* parent(avm1::Object* clip) override;
+    avm1::Object* root() override;
+    bool alive(avm1::Object* clip) override { return timeline(clip) != nullptr; }
+    QString targetPath(avm1::Object* clip) override;
+    void gotoFrame(avm1::Object* clip, const avm1::Value& frame, bool play) override;
+    void setPlaying(avm1::Object* clip, bool playing) override;
+    void stepFrame(avm1::Object* clip, int delta) override;
+    bool callMethod(avm1::Object* clip, const QString& name, std::vector<avm1::Value>& args,
+                    avm1::Value& result) override;
+    void fsCommand(const QString& command, const QString& args) override;
+
+  private:
+    static Timeline* timeline(avm1::Object* clip);
+    // The display-list methods of MovieClip.
+    avm1::Value attachChild(Timeline& parent, uint16_t characterId, const avm1::Value& name,
+                            const avm1::Value& depth, const avm1::Value& init);
+    avm1::Value duplicate(Timeline& t, std::vector<avm1::Value>& args);
+    void remove(Timeline& t);
+    void swapDepths(Timeline& t, const avm1::Value& other);
+    avm1::Value instanceAt(Timeline& t, const avm1::Value& depth);
+    double nextHighestDepth(Timeline& t);
+    // A script depth as a display-list depth, if it has one.
+    std::optional<uint16_t> listDepth(const avm1::Value& depth);
+    DisplayObject* displayOf(const Timeline& t);
+    QString nameOf(const Timeline& t);
+    QString slashPath(const Timeline& t);
+
+    std::shared_ptr<const Movie> movie_;
+    InstanceBudget& budget_;
+    std::vector<PendingActions>& queue_;
+    Timeline* root_ = nullptr;
+    avm1::Vm vm_;
+    QHash<const Timeline*, avm1::Object*> objects_;
+    QSet<const DoAction*> initDone_;
+    TimelineDef emptyClip_;  // what createEmptyMovieClip plays
+    bool quit_ = false;
+};
+
+}  // namespace swf

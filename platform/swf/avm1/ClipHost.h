@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/swf/avm1/Value.h"
+
+namespace swf::avm1 {
+
+class Object;
+
+// What the machine asks of the display list it drives. Movie clip objects
+// carry a handle the host gave them; the host answers for that handle.
+class ClipHost {
+  public:
+    virtual ~ClipHost() = default;
+    // Display properties (_x, _currentframe, ...) and children by instance
+    // name. False when `name` is neither.
+    virtual bool getProperty(Object* clip, const QString& name, Value& out) = 0;
+    // True when `name` is a display property, which is then set.
+    virtual bool setProperty(Object* clip, const QString& name, const Value& value) = 0;
+    virtual Object* parent(Object* clip) = 0;
+    virtual Object* root() = 0;
+    // False once the clip has left the display list.
+    virtual bool alive(Object* clip) = 0;
+    virtual QString targetPath(Object* clip) = 0;
+    // Frame control: `frame` is a number from 1 or a label.
+    virtual void gotoFrame(Object* clip, const Value& frame, bool play) = 0;
+    virtual void setPlaying(Object* clip, bool playing) = 0;
+    virtual void stepFrame(Object* clip, int delta) = 0;
+    // Calls a display-list method of MovieClip by name; false when unknown.
+    virtual bool callMethod(Object* clip, const QString& name, std::vector<Value>& args,
+                            Value& result) = 0;
+    // getURL("FSCommand:quit") and the like.
+    virtual void fsCommand(const QString& command, const QString& args) = 0;
+};
+
+}  // namespace swf::avm1

@@ -1,0 +1,166 @@
+#include <cmath>
+
+#include "platform/swf/avm1/Builtins.h"
+#include "platform/swf/avm1/Vm.h"
+
+namespace swf::avm1 {
+
+namespace {
+Value parseInt(Vm& vm, const Value&, std::vector<Value>& args) {
+    if (args.empty()) return Value();
+    QString s = vm.toString(arg(args, 0)).trimmed();
+    bool givenRadix = args.size() > 1 && !args[1].isUndefined();
+    int radix = givenRadix ? vm.toInt32(args[1]) : 0;
+    if (givenRadix && (radix < 2 || radix > 36)) return NAN;
+    bool negative = false;
+    qsizetype i = 0;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    if (radix == 0) {
+        radix = 10;
+        if (s.mid(i, 2).compare("0x", Qt::CaseInsensitive) == 0) {
+            radix = 16;
+            i += 2;
+        } else if (s.size() > i + 1 && s[i] == '0') {
+            radix = 8;
+        }
+    } else if (radix == 16 && s.mid(i, 2).compare("0x", Qt::CaseInsensitive) == 0) {
+        i += 2;
+    }
+    if (radix < 2 || radix > 36) return NAN;
+    double v = 0;
+    bool any = false;
+    for (; i < s.size(); ++i) {
+        int d = s[i].isDigit()          ? s[i].unicode() - '0'
+                : s[i].toLower() >= 'a' ? s[i].toLower().unicode() - 'a' + 10
+                                        : 99;
+        if (d >= radix) break;
+        v = v * radix + d;
+        any = true;
+    }
+    if (!any) return NAN;
+    return negative ? -v : v;
+}
+
+Value parseFloat(Vm& vm, const Value&, std::vector<Value>& args) {
+    QString s = vm.toString(arg(args, 0)).trimmed();
+    qsizetype j = 0;
+    if (j < s.size() && (s[j] == '-' || s[j] == '+')) ++j;
+    qsizetype digitsStart = j;
+    while (j < s.size() && s[j].isDigit()) ++j;
+    if (j < s.size() && s[j] == '.') {
+        ++j;
+        while (j < s.size() && s[j].isDigit()) ++j;
+    }
+    if (j == digitsStart || (j == digitsStart + 1 && s[digitsStart] == '.')) return NAN;
+    if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
+        qsizetype k = j + 1;
+        if (k < s.size() && (s[k] == '-' || s[k] == '+')) ++k;
+        qsizetype e = k;
+        while (k < s.size() && s[k].isDigit()) ++k;
+        if (k > e) j = k;
+    }
+    return s.left(j).toDouble();
+}
+
+Value escape(Vm& vm, const Value&, std::vector<Value>& args) {
+    QByteArray bytes = vm.version() >= 6 ? vm.toString(arg(args, 0)).toUtf8()
+                                         : vm.toString(arg(args, 0)).toLatin1();
+    QString out;
+    for (char c : bytes) {
+        auto u = uint8_t(c);
+        if ((u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z'))
+            out += QChar(u);
+        else
+            out += QStringLiteral("%%%1").arg(u, 2, 16, QChar('0')).toUpper();
+    }
+    return out;
+}
+
+Value unescape(Vm& vm, const Value&, std::vector<Value>& args) {
+    QString s = vm.toString(arg(args, 0));
+    QByteArray bytes;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        bool ok = false;
+        if (s[i] == '%' && i + 2 < s.size()) {
+            int v = s.mid(i + 1, 2).toInt(&ok, 16);
+            if (ok) {
+                bytes += char(v);
+                i += 2;
+                continue;
+            }
+        }
+        bytes +=
+            s[i].unicode() < 0x80 ? QByteArray(1, char(s[i].unicode())) : QString(s[i]).toUtf8();
+    }
+    return vm.version() >= 6 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+}
+
+// setInterval(function, ms, args...) or setInterval(object, "method", ms, args...)
+Value addTimer(Vm& vm, std::vector<Value>& args, bool repeat) {
+    Vm::Timer t{};
+    size_t next = 1;
+    if (arg(args, 0).asObject() && arg(args, 0).asObject()->isFunction()) {
+        t.function = args[0];
+    } else if (arg(args, 0).asObject() && args.size() > 1) {
+        t.self = args[0];
+        t.method = vm.toString(args[1]);
+        next = 2;
+    } else {
+        return Value();
+    }
+    t.interval = std::max(1.0, vm.toNumber(arg(args, next)));
+    if (std::isnan(t.interval)) t.interval = 1;
+    t.args.assign(args.begin() + long(std::min(args.size(), next + 1)), args.end());
+    t.due = vm.clock() + t.interval;
+    t.repeat = repeat;
+    return double(vm.addTimer(std::move(t)));
+}
+}  // namespace
+
+void installGlobalFunctions(Vm& vm) {
+    Object* g = vm.global();
+    vm.defineMethod(g, "parseInt", parseInt);
+    vm.defineMethod(g, "parseFloat", parseFloat);
+    vm.defineMethod(g, "escape", escape);
+    vm.defineMethod(g, "unescape", unescape);
+    vm.defineMethod(g, "isNaN", [](Vm& vm, const Value&, std::vector<Value>& args) {
+        return Value(std::isnan(vm.toNumber(arg(args, 0))));
+    });
+    vm.defineMethod(g, "isFinite", [](Vm& vm, const Value&, std::vector<Value>& args) {
+        return Value(std::isfinite(vm.toNumber(arg(args, 0))));
+    });
+    vm.defineMethod(g, "getTimer", [](Vm& vm, const Value&, std::vector<Value>&) {
+        return Value(std::floor(vm.clock()));
+    });
+    vm.defineMethod(g, "setInterval", [](Vm& vm, const Value&, std::vector<Value>& args) {
+        return addTimer(vm, args, true);
+    });
+    vm.defineMethod(g, "setTimeout", [](Vm& vm, const Value&, std::vector<Value>& args) {
+        return addTimer(vm, args, false);
+    });
+    auto clear = [](Vm& vm, const Value&, std::vector<Value>& args) {
+        vm.removeTimer(vm.toInt32(arg(args, 0)));
+        return Value();
+    };
+    vm.defineMethod(g, "clearInterval", clear);
+    vm.defineMethod(g, "clearTimeout", clear);
+    vm.define(g, "NaN", NAN);
+    vm.define(g, "Infinity", INFINITY);
+
+    Object* errorProto = vm.newObject(vm.objectProto);
+    vm.errorProto = errorProto;
+    auto errorCtor = [](Vm& vm, const Value& self, std::vector<Value>& args) -> Value {
+        Object* o = self.asObject();
+        if (!o) o = vm.newObject(vm.errorProto);
+        if (!args.empty() && !args[0].isUndefined()) vm.set(o, "message", args[0]);
+        return o;
+    };
+    makeClass(vm, "Error", errorProto, errorCtor, errorCtor);
+    vm.define(errorProto, "message", "Error");
+    vm.define(errorProto, "name", "Error");
+    vm.defineMethod(errorProto, "toString", [](Vm& vm, const Value& self, std::vector<Value>&) {
+        return Value(vm.toString(vm.get(self, "message")));
+    });
+}
+
+}  // namespace swf::avm1

@@ -1,0 +1,1008 @@
+#include "platform/swf/avm1/Interpreter.h"
+
+#include <QDateTime>
+#include <cmath>
+
+#include "platform/swf/avm1/ClipHost.h"
+#include "platform/swf/avm1/NumberFormat.h"
+
+namespace swf::avm1 {
+
+namespace {
+constexpr const char* kPropertyNames[] = {
+    "_x",           "_y",           "_xscale",       "_yscale",       "_currentframe",
+    "_totalframes", "_alpha",       "_visible",      "_width",        "_height",
+    "_rotation",    "_target",      "_framesloaded", "_name",         "_droptarget",
+    "_url",         "_highquality", "_focusrect",    "_soundbuftime", "_quality",
+    "_xmouse",      "_ymouse"};
+
+enum Flags2 : uint16_t {
+    kPreloadThis = 0x01,
+    kSuppressThis = 0x02,
+    kPreloadArguments = 0x04,
+    kSuppressArguments = 0x08,
+    kPreloadSuper = 0x10,
+    kSuppressSuper = 0x20,
+    kPreloadRoot = 0x40,
+    kPreloadParent = 0x80,
+    kPreloadGlobal = 0x100,
+};
+
+// Where a path's target ends and its variable name starts: the last ':',
+// else the last dot that does not end a ".." segment; -1 for none.
+qsizetype variableSplit(const QString& name) {
+    qsizetype split = name.lastIndexOf(':');
+    if (split < 0) split = name.lastIndexOf('.');
+    if (split > 0 && name[split] == '.' && name[split - 1] == '.') split = -1;
+    return split;
+}
+
+bool isPath(const QString& name) {
+    for (QChar c : name)
+        if (c == '/' || c == ':' || c == '.') return true;
+    return false;
+}
+}  // namespace
+
+Interpreter::Interpreter(Vm& vm, std::shared_ptr<const std::vector<uint8_t>> code, int version)
+    : vm_(vm), code_(std::move(code)), version_(version) {}
+
+void Interpreter::runTopLevel(Vm& vm, std::shared_ptr<const std::vector<uint8_t>> code,
+                              Object* clip) {
+    if (!code) return;
+    Interpreter in(vm, code, vm.version());
+    in.scope_ = {{vm.global(), ScopeKind::Global}, {clip, ScopeKind::Target}};
+    in.registers_ = vm.globalRegisters.data();
+    in.registerCount_ = vm.globalRegisters.size();
+    in.this_ = clip;
+    in.base_ = in.target_ = clip;
+    in.execute(0, code->size());
+}
+
+Value Interpreter::callFunction(Vm& vm, Object* fn, const Value& self, std::vector<Value>& args,
+                                Object* home) {
+    const ScriptFunction& f = *fn->script;
+    Interpreter in(vm, f.code, f.version);
+    Object* activation = vm.newObject(nullptr);
+    in.scope_ = f.scope;
+    in.scope_.push_back({activation, ScopeKind::Local});
+    in.constants_ = f.constants;
+    in.this_ = self;
+    in.base_ = in.target_ = f.target;
+    in.function_ = fn;
+    // Functions of the first kind, and registers past a function's own
+    // count, use the four registers of the timeline.
+    in.localRegisters_.resize(f.defineFunction2 ? size_t(std::clamp(f.registerCount, 0, 256)) : 0);
+    in.registers_ = in.localRegisters_.data();
+    in.registerCount_ = in.localRegisters_.size();
+
+    Object* arguments = vm.newArray(args);
+    arguments->kind = ObjectKind::Arguments;
+    vm.define(arguments, "callee", fn);
+    vm.define(arguments, "caller", Value(Null{}));
+    Object* super = vm.newObject(nullptr);
+    super->kind = ObjectKind::Super;
+    super->superThis = self;
+    super->superBase = home ? home : (self.asObject() ? self.asObject()->proto : nullptr);
+
+    size_t reg = 1;
+    auto preload = [&](uint16_t flag, const Value& v) {
+        if ((f.flags & flag) && reg < in.registerCount_) in.registers_[reg++] = v;
+    };
+    if (f.defineFunction2) {
+        ClipHost* host = vm.host();
+        Object* root = host ? host->root() : nullptr;
+        Object* parent = host && f.target ? host->parent(f.target) : nullptr;
+        preload(kPreloadThis, self);
+        preload(kPreloadArguments, arguments);
+        preload(kPreloadSuper, super);
+        preload(kPreloadRoot, root);
+        preload(kPreloadParent, parent);
+        preload(kPreloadGlobal, vm.global());
+        if (!(f.flags & (kPreloadArguments | kSuppressArguments)))
+            vm.define(activation, "arguments", arguments, 0);
+        if (!(f.flags & (kPreloadSuper | kSuppressSuper))) vm.define(activation, "super", super, 0);
+    } else {
+        vm.define(activation, "arguments", arguments, 0);
+        vm.define(activation, "super", super, 0);
+    }
+    for (size_t i = 0; i < f.params.size(); ++i) {
+        Value v = i < args.size() ? args[i] : Value();
+        uint8_t r = i < f.paramRegisters.size() ? f.paramRegisters[i] : 0;
+        if (r && r < in.registerCount_)
+            in.registers_[r] = v;
+        else if (!r)
+            vm.define(activation, f.params[i], v, 0);
+    }
+    size_t stackBase = vm.stack.size();
+    Completion c = in.execute(f.start, f.start + f.size);
+    if (vm.stack.size() > stackBase) vm.stack.resize(stackBase);
+    return c.kind == Completion::Return ? c.value : Value();
+}
+
+// ---- the stack ----
+
+Value Interpreter::pop() {
+    if (vm_.stack.empty()) return Value();
+    Value v = std::move(vm_.stack.back());
+    vm_.stack.pop_back();
+    return v;
+}
+
+void Interpreter::push(Value v) {
+    if (vm_.stack.size() >= vm_.limits().maxStack) throw ScriptAbort{ScriptAbort::Reason::Memory};
+    vm_.stack.push_back(std::move(v));
+}
+
+Value& Interpreter::top() {
+    if (vm_.stack.empty()) vm_.stack.emplace_back();
+    return vm_.stack.back();
+}
+
+std::vector<Value> Interpreter::popArgs() {
+    double n = vm_.toNumber(pop());
+    size_t count = std::isfinite(n) && n > 0 ? size_t(std::min(n, 65535.0)) : 0;
+    count = std::min(count, vm_.stack.size());
+    std::vector<Value> args;
+    args.reserve(count);
+    for (size_t i = 0; i < count; ++i) args.push_back(pop());
+    return args;
+}
+
+Value* Interpreter::reg(size_t i) {
+    if (i < registerCount_) return &registers_[i];
+    if (i < vm_.globalRegisters.size()) return &vm_.globalRegisters[i];
+    return nullptr;
+}
+
+// ---- the loop ----
+
+Interpreter::Completion Interpreter::execute(size_t start, size_t end) {
+    size_t pc = start;
+    Completion done;
+    while (pc < end) {
+        vm_.spend();
+        DecodedAction a;
+        if (!ActionDecoder::decode(*code_, pc, end, a)) break;  // a bad record ends the block
+        if (a.code == 0) break;
+        size_t next = a.next;
+        if (!step(a, next, start, end, done)) return done;
+        if (next < start || next > end) {
+            done.kind = Completion::JumpOut;
+            done.target = next;
+            return done;
+        }
+        pc = next;
+    }
+    return Completion{};
+}
+
+bool Interpreter::step(const DecodedAction& a, size_t& pc, size_t start, size_t end,
+                       Completion& done) {
+    auto resume = [&](Completion c) {
+        if (c.kind == Completion::Return) {
+            done = c;
+            return false;
+        }
+        if (c.kind == Completion::JumpOut) {
+            if (c.target < start || c.target > end) {
+                done = c;
+                return false;
+            }
+            pc = c.target;
+        }
+        return true;
+    };
+    PayloadReader r(*code_, a);
+    switch (a.code) {
+        case 0x3E:  // Return
+            done.kind = Completion::Return;
+            done.value = pop();
+            return false;
+        case 0x99: {  // Jump
+            auto offset = int16_t(r.u16());
+            pc = size_t(int64_t(a.next) + offset);
+            return true;
+        }
+        case 0x9D: {  // If
+            auto offset = int16_t(r.u16());
+            if (vm_.toBool(pop())) pc = size_t(int64_t(a.next) + offset);
+            return true;
+        }
+        case 0x9B:
+            defineFunction(a, false, pc);
+            return true;
+        case 0x8E:
+            defineFunction(a, true, pc);
+            return true;
+        case 0x8F:
+            return resume(runTry(a, pc));
+        case 0x94:
+            return resume(runWith(a, pc));
+        case 0x2A:  // Throw
+            throw ScriptThrow{pop()};
+        default:
+            break;
+    }
+    if (stepStack(a) || stepArithmetic(a.code) || stepStrings(a.code) || stepVariables(a.code) ||
+        stepObjects(a.code) || stepMovie(a))
+        return true;
+    return true;  // unknown actions are skipped
+}
+
+// ---- blocks ----
+
+void Interpreter::defineFunction(const DecodedAction& a, bool version2, size_t& pc) {
+    PayloadReader r(*code_, a);
+    auto f = std::make_unique<ScriptFunction>();
+    f->name = r.string(version_);
+    uint16_t count = r.u16();
+    if (version2) {
+        f->registerCount = r.u8();
+        f->flags = r.u16();
+        f->defineFunction2 = true;
+    }
+    for (uint16_t i = 0; i < count && !r.bad(); ++i) {
+        f->paramRegisters.push_back(version2 ? r.u8() : 0);
+        f->params.push_back(r.string(version_));
+    }
+    f->size = r.u16();
+    if (r.bad()) {
+        pc = code_->size();  // a damaged definition ends the block
+        return;
+    }
+    f->start = a.next;
+    f->size = std::min(f->size, code_->size() - std::min(code_->size(), f->start));
+    f->code = code_;
+    f->scope = scope_;
+    f->constants = constants_;
+    f->target = base_;
+    f->version = version_;
+    pc = f->start + f->size;
+    QString name = f->name;
+    Object* fn = vm_.newScriptFunction(std::move(f));
+    if (name.isEmpty())
+        push(fn);
+    else
+        defineLocal(name, fn);
+}
+
+Interpreter::Completion Interpreter::runTry(const DecodedAction& a, size_t& pc) {
+    PayloadReader r(*code_, a);
+    uint8_t flags = r.u8();
+    size_t trySize = r.u16(), catchSize = r.u16(), finallySize = r.u16();
+    QString catchName;
+    uint8_t catchRegister = 0;
+    if (flags & 0x04)
+        catchRegister = r.u8();
+    else
+        catchName = r.string(version_);
+    size_t tryStart = a.next, catchStart = tryStart + trySize,
+           finallyStart = catchStart + catchSize;
+    size_t finallyEnd = finallyStart + finallySize;
+    pc = finallyEnd;
+    if (r.bad() || finallyEnd > code_->size()) {
+        pc = code_->size();
+        return {};
+    }
+    Completion c;
+    std::optional<ScriptThrow> pending;
+    size_t stackSize = vm_.stack.size();
+    try {
+        c = execute(tryStart, catchStart);
+    } catch (ScriptThrow& t) {
+        if (vm_.stack.size() > stackSize) vm_.stack.resize(stackSize);
+        if (flags & 0x01) {
+            if (flags & 0x04) {
+                if (Value* slot = reg(catchRegister)) *slot = t.value;
+            } else {
+                setVariable(catchName, t.value);
+            }
+            try {
+                c = execute(catchStart, finallyStart);
+            } catch (ScriptThrow& again) {
+                pending = again;
+            }
+        } else {
+            pending = t;
+        }
+    }
+    if (flags & 0x02) {
+        Completion f = execute(finallyStart, finallyEnd);
+        if (f.kind != Completion::Normal) return f;
+    }
+    if (pending) throw *pending;
+    if (c.kind == Completion::JumpOut && c.target >= tryStart && c.target <= finallyEnd)
+        c = {};  // a jump to the end of its own block
+    return c;
+}
+
+Interpreter::Completion Interpreter::runWith(const DecodedAction& a, size_t& pc) {
+    PayloadReader r(*code_, a);
+    size_t size = r.u16();
+    Object* o = vm_.toObject(pop());
+    size_t start = a.next, end = std::min(code_->size(), start + size);
+    pc = end;
+    if (!o) return {};
+    scope_.push_back({o, ScopeKind::With});
+    Completion c;
+    try {
+        c = execute(start, end);
+    } catch (...) {
+        scope_.pop_back();
+        throw;
+    }
+    scope_.pop_back();
+    return c;
+}
+
+// ---- actions ----
+
+void Interpreter::push(const DecodedAction& a) {
+    PayloadReader r(*code_, a);
+    while (!r.atEnd() && !r.bad()) {
+        uint8_t type = r.u8();
+        switch (type) {
+            case 0:
+                push(r.string(version_));
+                break;
+            case 1:
+                push(double(r.f32()));
+                break;
+            case 2:
+                push(Value(Null{}));
+                break;
+            case 3:
+                push(Value());
+                break;
+            case 4: {
+                uint8_t i = r.u8();
+                Value* slot = reg(i);
+                push(slot ? *slot : Value());
+                break;
+            }
+            case 5:
+                push(r.u8() != 0);
+                break;
+            case 6:
+                push(r.f64());
+                break;
+            case 7:
+                push(double(int32_t(r.u32())));
+                break;
+            case 8:
+            case 9: {
+                size_t i = type == 8 ? r.u8() : r.u16();
+                push(constants_ && i < constants_->size() ? Value((*constants_)[i]) : Value());
+                break;
+            }
+            default:
+                return;  // an unknown type ends the push
+        }
+    }
+}
+
+bool Interpreter::stepStack(const DecodedAction& a) {
+    PayloadReader r(*code_, a);
+    switch (a.code) {
+        case 0x96:
+            push(a);
+            return true;
+        case 0x17:  // Pop
+            pop();
+            return true;
+        case 0x4C: {  // PushDuplicate
+            Value v = top();
+            push(v);
+            return true;
+        }
+        case 0x4D: {  // StackSwap
+            Value b = pop(), c = pop();
+            push(b);
+            push(c);
+            return true;
+        }
+        case 0x87: {  // StoreRegister
+            uint8_t i = r.u8();
+            if (Value* slot = reg(i)) *slot = top();
+            return true;
+        }
+        case 0x88: {  // ConstantPool
+            auto pool = std::make_shared<std::vector<QString>>();
+            uint16_t n = r.u16();
+            for (uint16_t i = 0; i < n && !r.bad(); ++i) pool->push_back(r.string(version_));
+            constants_ = pool;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool Interpreter::stepArithmetic(uint8_t code) {
+    auto num = [&](const Value& v) { return vm_.toNumber(v); };
+    auto swf4Bool = [&](bool b) { return version_ < 5 ? Value(b ? 1.0 : 0.0) : Value(b); };
+    switch (code) {
+        case 0x0A:
+        case 0x0B:
+        case 0x0C:
+        case 0x0D:
+        case 0x3F: {
+            double b = num(pop()), a = num(pop());
+            if (code == 0x0A) push(a + b);
+            if (code == 0x0B) push(a - b);
+            if (code == 0x0C) push(a * b);
+            if (code == 0x0D) {
+                if (b == 0 && version_ < 5)
+                    push("#ERROR#");
+                else
+                    push(a / b);
+            }
+            if (code == 0x3F) push(std::fmod(a, b));
+            return true;
+        }
+        case 0x0E: {  // Equals
+            double b = num(pop()), a = num(pop());
+            push(swf4Bool(a == b));
+            return true;
+        }
+        case 0x0F: {  // Less
+            double b = num(pop()), a = num(pop());
+            push(swf4Bool(a < b));
+            return true;
+        }
+        case 0x10:
+        case 0x11: {  // And, Or
+            bool b = vm_.toBool(pop()), a = vm_.toBool(pop());
+            push(swf4Bool(code == 0x10 ? a && b : a || b));
+            return true;
+        }
+        case 0x12:  // Not
+            push(swf4Bool(!vm_.toBool(pop())));
+            return true;
+        case 0x18: {  // ToInteger
+            double n = num(pop());
+            push(std::isnan(n) ? 0.0 : std::trunc(n));
+            return true;
+        }
+        case 0x47: {  // Add2
+            Value b = pop(), a = pop();
+            push(vm_.add(a, b));
+            return true;
+        }
+        case 0x48: {  // Less2
+            Value b = pop(), a = pop();
+            push(vm_.lessThan(a, b));
+            return true;
+        }
+        case 0x67: {  // Greater
+            Value b = pop(), a = pop();
+            push(vm_.lessThan(b, a));
+            return true;
+        }
+        case 0x49: {  // Equals2
+            Value b = pop(), a = pop();
+            push(vm_.looseEquals(a, b));
+            return true;
+        }
+        case 0x66: {  // StrictEquals
+            Value b = pop(), a = pop();
+            push(Vm::strictEquals(a, b));
+            return true;
+        }
+        case 0x4A:
+            push(num(pop()));
+            return true;
+        case 0x50:
+            push(num(pop()) + 1);
+            return true;
+        case 0x51:
+            push(num(pop()) - 1);
+            return true;
+        case 0x60:
+        case 0x61:
+        case 0x62:
+        case 0x63:
+        case 0x64:
+        case 0x65: {
+            int32_t b = vm_.toInt32(pop()), a = vm_.toInt32(pop());
+            if (code == 0x60) push(double(a & b));
+            if (code == 0x61) push(double(a | b));
+            if (code == 0x62) push(double(a ^ b));
+            if (code == 0x63) push(double(int32_t(uint32_t(a) << (b & 31))));
+            if (code == 0x64) push(double(a >> (b & 31)));
+            if (code == 0x65) push(double(int32_t(uint32_t(a) >> (b & 31))));
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool Interpreter::stepStrings(uint8_t code) {
+    auto str = [&](const Value& v) { return vm_.toString(v); };
+    switch (code) {
+        case 0x13:
+        case 0x29:
+        case 0x68: {  // StringEquals, StringLess, StringGreater
+            QString b = str(pop()), a = str(pop());
+            bool r = code == 0x13 ? a == b : code == 0x29 ? a < b : a > b;
+            push(version_ < 5 ? Value(r ? 1.0 : 0.0) : Value(r));
+            return true;
+        }
+        case 0x14:
+        case 0x31:
+            push(double(str(pop()).size()));
+            return true;
+        case 0x21: {  // StringAdd
+            QString b = str(pop()), a = str(pop());
+            push(vm_.checkedString(a + b));
+            return true;
+        }
+        case 0x15:
+        case 0x35: {  // StringExtract
+            double count = vm_.toNumber(pop()), index = vm_.toNumber(pop());
+            QString s = str(pop());
+            qsizetype from = std::isfinite(index) ? qsizetype(std::max(0.0, index - 1)) : 0;
+            qsizetype n =
+                std::isfinite(count) && count >= 0 ? qsizetype(std::min(count, 1e9)) : s.size();
+            push(s.mid(std::min(from, s.size()), n));
+            return true;
+        }
+        case 0x32:
+        case 0x36: {  // CharToAscii
+            QString s = str(pop());
+            push(s.isEmpty() ? 0.0 : double(s[0].unicode()));
+            return true;
+        }
+        case 0x33:
+        case 0x37: {  // AsciiToChar
+            double n = vm_.toNumber(pop());
+            push(QString(QChar(char16_t(std::isfinite(n) ? uint16_t(int64_t(n)) : 0))));
+            return true;
+        }
+        case 0x4B:
+            push(str(pop()));
+            return true;
+        case 0x44:  // TypeOf
+            push(vm_.typeOf(pop()));
+            return true;
+        case 0x26: {  // Trace
+            Value v = pop();
+            QString line = v.isUndefined() ? QStringLiteral("undefined") : str(v);
+            line.replace(QStringLiteral("\r\n"), QStringLiteral("\n\n"));
+            line.replace('\r', '\n');
+            vm_.trace(line);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool Interpreter::stepVariables(uint8_t code) {
+    switch (code) {
+        case 0x1C: {  // GetVariable
+            QString name = vm_.toString(pop());
+            push(getVariable(name));
+            return true;
+        }
+        case 0x1D: {  // SetVariable
+            Value v = pop();
+            setVariable(vm_.toString(pop()), v);
+            return true;
+        }
+        case 0x3C: {  // DefineLocal
+            Value v = pop();
+            defineLocal(vm_.toString(pop()), v);
+            return true;
+        }
+        case 0x41: {  // DefineLocal2
+            QString name = vm_.toString(pop());
+            for (auto it = scope_.rbegin(); it != scope_.rend(); ++it) {
+                if (it->kind == ScopeKind::With) continue;
+                if (!vm_.hasOwn(it->object, name)) vm_.set(it->object, name, Value());
+                break;
+            }
+            return true;
+        }
+        case 0x3A: {  // Delete
+            QString name = vm_.toString(pop());
+            Object* o = vm_.toObject(pop());
+            push(o ? vm_.remove(o, name) : false);
+            return true;
+        }
+        case 0x3B:  // Delete2
+            push(deleteVariable(vm_.toString(pop())));
+            return true;
+        case 0x4E: {  // GetMember
+            QString name = vm_.toString(pop());
+            Value o = pop();
+            push(vm_.get(o, name));
+            return true;
+        }
+        case 0x4F: {  // SetMember
+            Value v = pop();
+            QString name = vm_.toString(pop());
+            Value o = pop();
+            vm_.set(o, name, v);
+            return true;
+        }
+        case 0x46:
+        case 0x55: {  // Enumerate, Enumerate2
+            Value v = pop();
+            Value o = code == 0x46 ? getVariable(vm_.toString(v)) : v;
+            push(Value());  // the end of the names
+            if (Object* obj = o.asObject()) {
+                std::vector<QString> names = vm_.enumerableNames(obj);
+                for (auto it = names.rbegin(); it != names.rend(); ++it) push(*it);
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool Interpreter::stepObjects(uint8_t code) {
+    switch (code) {
+        case 0x3D: {  // CallFunction
+            QString name = vm_.toString(pop());
+            std::vector<Value> args = popArgs();
+            Value self;
+            bool found = false;
+            Value fn = isPath(name) ? getVariable(name) : lookupScope(name, &self, found);
+            push(vm_.call(fn, self, std::move(args)));
+            return true;
+        }
+        case 0x52: {  // CallMethod
+            Value name = pop();
+            Value o = pop();
+            std::vector<Value> args = popArgs();
+            QString method = name.isUndefined() ? QString() : vm_.toString(name);
+            if (method.isEmpty())
+                push(vm_.call(o, this_, std::move(args)));
+            else
+                push(vm_.callMethod(o, method, std::move(args)));
+            return true;
+        }
+        case 0x40: {  // NewObject
+            QString name = vm_.toString(pop());
+            std::vector<Value> args = popArgs();
+            push(vm_.construct(getVariable(name), std::move(args)));
+            return true;
+        }
+        case 0x53: {  // NewMethod
+            Value name = pop();
+            Value o = pop();
+            std::vector<Value> args = popArgs();
+            QString method = name.isUndefined() ? QString() : vm_.toString(name);
+            Value ctor = method.isEmpty() ? o : vm_.get(o, method);
+            push(vm_.construct(ctor, std::move(args)));
+            return true;
+        }
+        case 0x42: {  // InitArray
+            push(vm_.newArray(popArgs()));
+            return true;
+        }
+        case 0x43: {  // InitObject
+            double n = vm_.toNumber(pop());
+            size_t count = std::isfinite(n) && n > 0 ? size_t(std::min(n, 65535.0)) : 0;
+            Object* o = vm_.newObject();
+            for (size_t i = 0; i < count && !vm_.stack.empty(); ++i) {
+                Value v = pop();
+                vm_.set(o, vm_.toString(pop()), v);
+            }
+            push(o);
+            return true;
+        }
+        case 0x54: {  // InstanceOf
+            Value ctor = pop(), o = pop();
+            push(vm_.instanceOf(o, ctor.asObject()));
+            return true;
+        }
+        case 0x2B: {  // CastOp
+            Value o = pop(), ctor = pop();
+            push(vm_.instanceOf(o, ctor.asObject()) ? o : Value(Null{}));
+            return true;
+        }
+        case 0x2C: {  // ImplementsOp
+            Value ctor = pop();
+            std::vector<Value> ifaces = popArgs();
+            Object* prototype = ctor.asObject() ? vm_.get(ctor, "prototype").asObject() : nullptr;
+            if (prototype) {
+                prototype->interfaces.clear();
+                for (const Value& i : ifaces)
+                    if (i.asObject()) prototype->interfaces.push_back(i.asObject());
+            }
+            return true;
+        }
+        case 0x69: {  // Extends
+            Value superclass = pop(), subclass = pop();
+            Object* sub = subclass.asObject();
+            Object* superProto = vm_.get(superclass, "prototype").asObject();
+            if (!sub || !superclass.asObject()) return true;
+            Object* prototype = vm_.newObject(superProto);
+            vm_.define(prototype, "__constructor__", superclass);
+            if (version_ < 7) vm_.define(prototype, "constructor", superclass);
+            vm_.set(sub, "prototype", prototype);
+            return true;
+        }
+        case 0x45: {  // TargetPath
+            Value v = pop();
+            Object* o = v.asObject();
+            if (o && o->kind == ObjectKind::Clip && vm_.host())
+                push(vm_.host()->targetPath(o));
+            else
+                push(Value());
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void Interpreter::getUrl(const QString& url, const QString& window) {
+    if (!url.startsWith(QStringLiteral("FSCommand:"), Qt::CaseInsensitive) || !vm_.host()) return;
+    QString command = url.mid(10);
+    vm_.host()->fsCommand(command, window);
+    if (command.compare(QStringLiteral("quit"), Qt::CaseInsensitive) == 0)
+        throw ScriptAbort{ScriptAbort::Reason::Quit};
+}
+
+bool Interpreter::stepMovie(const DecodedAction& a) {
+    PayloadReader r(*code_, a);
+    ClipHost* host = vm_.host();
+    Object* clip = target();
+    bool live = host && clip && clip->kind == ObjectKind::Clip;
+    switch (a.code) {
+        case 0x04:
+        case 0x05:
+            if (live) host->stepFrame(clip, a.code == 0x04 ? 1 : -1);
+            return true;
+        case 0x06:
+        case 0x07:
+            if (live) host->setPlaying(clip, a.code == 0x06);
+            return true;
+        case 0x81: {  // GotoFrame
+            double frame = r.u16() + 1;
+            if (live) host->gotoFrame(clip, frame, false);
+            return true;
+        }
+        case 0x8C: {  // GotoLabel
+            QString label = r.string(version_);
+            if (live) host->gotoFrame(clip, label, false);
+            return true;
+        }
+        case 0x9F: {  // GotoFrame2
+            uint8_t flags = r.u8();
+            uint16_t bias = (flags & 0x02) ? r.u16() : 0;
+            Value frame = pop();
+            if (!live) return true;
+            if (frame.isNumber() || !frame.isString()) frame = vm_.toNumber(frame) + bias;
+            host->gotoFrame(clip, frame, flags & 0x01);
+            return true;
+        }
+        case 0x8A:  // WaitForFrame: every frame is loaded
+            r.u16();
+            r.u8();
+            return true;
+        case 0x8D:
+            pop();
+            return true;
+        case 0x8B: {  // SetTarget
+            QString path = r.string(version_);
+            target_ = path.isEmpty() ? base_ : resolveTarget(path);
+            for (Scope& s : scope_)
+                if (s.kind == ScopeKind::Target) s.object = target_ ? target_ : base_;
+            return true;
+        }
+        case 0x20: {  // SetTarget2
+            Value v = pop();
+            Object* o = v.asObject();
+            if (!o || o->kind != ObjectKind::Clip) {
+                QString path = vm_.toString(v);
+                o = path.isEmpty() ? base_ : resolveTarget(path);
+            }
+            target_ = o;
+            for (Scope& s : scope_)
+                if (s.kind == ScopeKind::Target) s.object = target_ ? target_ : base_;
+            return true;
+        }
+        case 0x22: {  // GetProperty
+            double index = vm_.toNumber(pop());
+            QString path = vm_.toString(pop());
+            Object* o = path.isEmpty() ? clip : resolveTarget(path);
+            bool known = index >= 0 && index < std::size(kPropertyNames);
+            push(o && known ? vm_.get(o, kPropertyNames[size_t(index)]) : Value());
+            return true;
+        }
+        case 0x23: {  // SetProperty
+            Value v = pop();
+            double index = vm_.toNumber(pop());
+            QString path = vm_.toString(pop());
+            Object* o = path.isEmpty() ? clip : resolveTarget(path);
+            if (o && index >= 0 && index < std::size(kPropertyNames))
+                vm_.set(o, kPropertyNames[size_t(index)], v);
+            return true;
+        }
+        case 0x24: {  // CloneSprite
+            Value depth = pop(), name = pop();
+            Object* source = resolveTarget(vm_.toString(pop()));
+            std::vector<Value> args{name, vm_.toNumber(depth) - 16384};
+            Value ignored;
+            if (host && source) host->callMethod(source, "duplicateMovieClip", args, ignored);
+            return true;
+        }
+        case 0x25: {  // RemoveSprite
+            Object* o = resolveTarget(vm_.toString(pop()));
+            std::vector<Value> none;
+            Value ignored;
+            if (host && o) host->callMethod(o, "removeMovieClip", none, ignored);
+            return true;
+        }
+        case 0x27: {  // StartDrag
+            pop();
+            pop();
+            if (vm_.toBool(pop()))
+                for (int i = 0; i < 4; ++i) pop();
+            return true;
+        }
+        case 0x28:
+        case 0x08:
+        case 0x09:
+            return true;
+        case 0x30: {  // RandomNumber
+            double max = vm_.toNumber(pop());
+            int m = std::isfinite(max) && max > 0 ? int(std::min(max, 2147483647.0)) : 0;
+            push(m > 0 ? double(vm_.random() % uint32_t(m)) : 0.0);
+            return true;
+        }
+        case 0x34:  // GetTime
+            push(std::floor(vm_.clock()));
+            return true;
+        case 0x83: {  // GetURL
+            QString url = r.string(version_), window = r.string(version_);
+            getUrl(url, window);
+            return true;
+        }
+        case 0x9A: {  // GetURL2
+            QString window = vm_.toString(pop()), url = vm_.toString(pop());
+            getUrl(url, window);
+            return true;
+        }
+        case 0x9E: {  // Call: a frame's actions, now
+            Value frame = pop();
+            std::vector<Value> args{frame};
+            Value ignored;
+            if (live) host->callMethod(clip, "__callFrame", args, ignored);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+// ---- variables and paths ----
+
+Object* Interpreter::target() {
+    return target_ ? target_ : nullptr;
+}
+
+Value Interpreter::lookupScope(const QString& name, Value* holder, bool& found) {
+    QString k = vm_.key(name);
+    found = true;
+    if (k == "this") return this_;
+    if (k == "_global" && version_ >= 6) return vm_.global();
+    for (auto it = scope_.rbegin(); it != scope_.rend(); ++it) {
+        if (!vm_.has(it->object, name)) continue;
+        if (holder && it->kind != ScopeKind::Local) *holder = it->object;
+        return vm_.get(it->object, name);
+    }
+    ClipHost* host = vm_.host();
+    if (host && (k == "_root" || k == "_level0")) return host->root();
+    if (host && k == "_parent" && base_) return host->parent(base_);
+    found = false;
+    return Value();
+}
+
+Object* Interpreter::resolveSegment(Object* from, const QString& segment, bool first) {
+    ClipHost* host = vm_.host();
+    QString k = vm_.key(segment);
+    if (segment == "..") return host && from ? host->parent(from) : nullptr;
+    if (k == "_root" || k == "_level0") return host ? host->root() : nullptr;
+    if (first) {
+        bool found = false;
+        Value v = lookupScope(segment, nullptr, found);
+        if (found) return v.asObject();
+        return from ? vm_.get(from, segment).asObject() : nullptr;
+    }
+    return from ? vm_.get(from, segment).asObject() : nullptr;
+}
+
+Object* Interpreter::resolveTarget(const QString& path) {
+    ClipHost* host = vm_.host();
+    Object* at = target() ? target() : base_;
+    if (path.isEmpty()) return at;
+    qsizetype i = 0;
+    bool first = true;
+    if (path.startsWith('/')) {
+        at = host ? host->root() : nullptr;
+        i = 1;
+        first = false;
+    }
+    while (i < path.size() && at) {
+        qsizetype j = i;
+        // "..", written as a segment of its own, before dots split names
+        bool up = path.mid(i, 2) == ".." &&
+                  (i + 2 == path.size() || path[i + 2] == '/' || path[i + 2] == ':');
+        if (up)
+            j = i + 2;
+        else
+            while (j < path.size() && path[j] != '/' && path[j] != ':' && path[j] != '.') ++j;
+        QString segment = path.mid(i, j - i);
+        if (!segment.isEmpty()) {
+            if (first && segment == "..") {
+                at = host ? host->parent(at) : nullptr;
+            } else {
+                at = resolveSegment(at, segment, first);
+            }
+            first = false;
+        }
+        i = j + 1;
+    }
+    return at;
+}
+
+Value Interpreter::getVariable(const QString& name) {
+    if (isPath(name)) {
+        qsizetype split = variableSplit(name);
+        if (split >= 0) {
+            Object* o = resolveTarget(name.left(split));
+            return o ? vm_.get(o, name.mid(split + 1)) : Value();
+        }
+        if (Object* o = resolveTarget(name)) return o;
+    }
+    bool found = false;
+    return lookupScope(name, nullptr, found);
+}
+
+void Interpreter::setVariable(const QString& name, const Value& v) {
+    if (isPath(name)) {
+        qsizetype split = variableSplit(name);
+        if (split >= 0) {
+            if (Object* o = resolveTarget(name.left(split))) vm_.set(o, name.mid(split + 1), v);
+            return;
+        }
+    }
+    for (auto it = scope_.rbegin(); it != scope_.rend(); ++it) {
+        if (it->kind == ScopeKind::Target || vm_.has(it->object, name)) {
+            vm_.set(it->object, name, v);
+            return;
+        }
+    }
+    if (!scope_.empty()) vm_.set(scope_.back().object, name, v);
+}
+
+void Interpreter::defineLocal(const QString& name, const Value& v) {
+    for (auto it = scope_.rbegin(); it != scope_.rend(); ++it) {
+        if (it->kind == ScopeKind::With) continue;
+        vm_.set(it->object, name, v);
+        return;
+    }
+}
+
+bool Interpreter::deleteVariable(const QString& name) {
+    if (isPath(name)) {
+        qsizetype split = variableSplit(name);
+        if (split >= 0) {
+            Object* o = resolveTarget(name.left(split));
+            return o && vm_.remove(o, name.mid(split + 1));
+        }
+    }
+    for (auto it = scope_.rbegin(); it != scope_.rend(); ++it)
+        if (vm_.hasOwn(it->object, name)) return vm_.remove(it->object, name);
+    return false;
+}
+
+}  // namespace swf::avm1

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/swf/avm1/Value.h"
+
+namespace swf::avm1 {
+
+class Vm;
+class Object;
+
+// The flags ASSetPropFlags sets.
+enum PropertyFlag : int { kDontEnum = 1, kDontDelete = 2, kReadOnly = 4 };
+
+struct Property {
+    QString name;  // as first written; lookups go by the machine's key
+    Value value;
+    Object* getter = nullptr;  // addProperty
+    Object* setter = nullptr;
+    int flags = 0;
+    // Versions the property is visible from (ASSetPropFlags' version bits).
+    int minVersion = 0;
+};
+
+using NativeFunction = std::function<Value(Vm&, const Value& self, std::vector<Value>& args)>;
+
+enum class ScopeKind : uint8_t { Global, Target, Local, With };
+
+struct Scope {
+    Object* object;
+    ScopeKind kind;
+};
+
+// The body of a function defined by script, and what it closes over.
+struct ScriptFunction {
+    std::shared_ptr<const std::vector<uint8_t>> code;
+    size_t start = 0;
+    size_t size = 0;
+    QString name;
+    std::vector<QString> params;
+    std::vector<uint8_t> paramRegisters;  // 0: a local variable
+    uint16_t flags = 0;                   // preload and suppress flags
+    int registerCount = 4;
+    bool defineFunction2 = false;
+    std::vector<Scope> scope;
+    std::shared_ptr<const std::vector<QString>> constants;
+    Object* target = nullptr;  // the timeline it was defined on
+    int version = 7;
+};
+
+enum class ObjectKind : uint8_t {
+    Plain,
+    Function,
+    Array,
+    Arguments,
+    Boolean,
+    Number,
+    String,
+    Date,
+    Clip,
+    Super,
+};
+
+// A script object: its own properties in creation order, its prototype and
+// what its kind carries.
+class Object {
+  public:
+    explicit Object(ObjectKind kind = ObjectKind::Plain) : kind(kind) {}
+
+    ObjectKind kind;
+    Object* proto = nullptr;
+    bool protoSet = true;         // false once __proto__ was deleted
+    Value protoValue;             // what __proto__ reads when set to a non-object
+    Value primitive;              // wrappers, Date's time
+    std::vector<Value> elements;  // arrays
+    NativeFunction native;        // functions made by the machine
+    NativeFunction construct;     // what `new` calls instead of native, when set
+    std::unique_ptr<ScriptFunction> script;
+    void* clip = nullptr;  // movie clips: the display object's handle
+    Value superThis;       // super: the object methods run on
+    Object* superBase = nullptr;
+    std::vector<Object*> interfaces;  // ImplementsOp
+    QHash<QString, Object*> watchers;
+
+    bool isFunction() const { return kind == ObjectKind::Function; }
+    bool isArrayLike() const { return kind == ObjectKind::Array || kind == ObjectKind::Arguments; }
+
+    Property* find(const QString& key) {
+        auto it = index_.constFind(key);
+        return it == index_.constEnd() ? nullptr : &props_[size_t(*it)];
+    }
+    const Property* find(const QString& key) const {
+        auto it = index_.constFind(key);
+        return it == index_.constEnd() ? nullptr : &props_[size_t(*it)];
+    }
+    Property& add(const QString& key, const QString& name) {
+        index_.insert(key, int(props_.size()));
+        keys_.push_back(key);
+        props_.push_back(Property{name, Value(), nullptr, nullptr, 0, 0});
+        return props_.back();
+    }
+    void remove(const QString& key) {
+        auto it = index_.find(key);
+        if (it == index_.end()) return;
+        size_t at = size_t(*it);
+        props_.erase(props_.begin() + long(at));
+        keys_.erase(keys_.begin() + long(at));
+        index_.clear();
+        for (size_t i = 0; i < keys_.size(); ++i) index_.insert(keys_[i], int(i));
+    }
+    const std::vector<Property>& properties() const { return props_; }
+    std::vector<Property>& properties() { return props_; }
+
+  private:
+    std::vector<Property> props_;
+    std::vector<QString> keys_;
+    QHash<QString, int> index_;
+};
+
+}  // namespace swf::avm1

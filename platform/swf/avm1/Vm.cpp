@@ -1,0 +1,669 @@
+#include "platform/swf/avm1/Vm.h"
+
+#include <cmath>
+#include <unordered_set>
+
+#include "platform/swf/avm1/Builtins.h"
+#include "platform/swf/avm1/ClipHost.h"
+#include "platform/swf/avm1/Interpreter.h"
+#include "platform/swf/avm1/NumberFormat.h"
+
+namespace swf::avm1 {
+
+namespace {
+constexpr int kMaxProtoChain = 256;
+
+// ASSetPropFlags' version bits hide a property from movies older than the
+// version each names.
+bool visible(const Property& p, int version) {
+    static constexpr std::pair<int, int> kBits[] = {{0x80, 5},   {0x100, 6},  {0x400, 7},
+                                                    {0x1000, 8}, {0x2000, 9}, {0x4000, 10}};
+    for (auto [bit, v] : kBits)
+        if ((p.flags & bit) && version < v) return false;
+    return true;
+}
+
+bool isArrayIndex(const QString& name, size_t& index) {
+    if (name.isEmpty() || name.size() > 10) return false;
+    uint64_t n = 0;
+    for (QChar c : name) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + uint64_t(c.unicode() - '0');
+    }
+    if (name.size() > 1 && name[0] == '0') return false;
+    if (n >= 4294967295ULL) return false;
+    index = size_t(n);
+    return true;
+}
+}  // namespace
+
+Vm::Vm(int swfVersion, ClipHost* host) : version_(swfVersion), host_(host) {
+    resetBudget();
+    installBuiltins(*this);
+}
+
+Vm::~Vm() = default;
+
+uint32_t Vm::random() {
+    seed_ ^= seed_ << 13;
+    seed_ ^= seed_ >> 17;
+    seed_ ^= seed_ << 5;
+    return seed_;
+}
+
+Vm::DepthGuard::DepthGuard(Vm& v) : vm(v) {
+    if (++vm.depth_ > vm.limits_.maxCallDepth) {
+        --vm.depth_;
+        throw ScriptAbort{ScriptAbort::Reason::Recursion};
+    }
+}
+
+Object* Vm::newObject(Object* proto) {
+    if (heap_.size() >= limits_.maxObjects) throw ScriptAbort{ScriptAbort::Reason::Memory};
+    heap_.push_back(std::make_unique<Object>());
+    heap_.back()->proto = proto;
+    return heap_.back().get();
+}
+
+Object* Vm::newArray(std::vector<Value> elements) {
+    Object* a = newObject(arrayProto);
+    a->kind = ObjectKind::Array;
+    checkArrayLength(elements.size());
+    a->elements = std::move(elements);
+    return a;
+}
+
+Object* Vm::newFunction(NativeFunction f, NativeFunction construct) {
+    Object* o = newObject(functionProto);
+    o->kind = ObjectKind::Function;
+    o->native = std::move(f);
+    o->construct = std::move(construct);
+    return o;
+}
+
+Object* Vm::newScriptFunction(std::unique_ptr<ScriptFunction> f) {
+    Object* o = newObject(functionProto);
+    o->kind = ObjectKind::Function;
+    o->script = std::move(f);
+    Object* prototype = newObject();
+    define(prototype, "constructor", o);
+    define(o, "prototype", prototype, kDontEnum | kDontDelete);
+    return o;
+}
+
+Object* Vm::newClip(void* handle) {
+    Object* o = newObject(clipProto);
+    o->kind = ObjectKind::Clip;
+    o->clip = handle;
+    return o;
+}
+
+QString Vm::checkedString(QString s) {
+    if (s.size() > limits_.maxStringLength) throw ScriptAbort{ScriptAbort::Reason::Memory};
+    return s;
+}
+
+void Vm::checkArrayLength(size_t n) {
+    if (n > limits_.maxArrayLength) throw ScriptAbort{ScriptAbort::Reason::Memory};
+}
+
+// ---- properties ----
+
+Property* Vm::lookup(Object* o, const QString& name, Object** holder) {
+    QString k = key(name);
+    for (int i = 0; o && i < kMaxProtoChain; ++i, o = o->proto) {
+        Property* p = o->find(k);
+        if (p && visible(*p, version_)) {
+            if (holder) *holder = o;
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+Value Vm::getOwnSpecial(Object* o, const QString& name, bool& found) {
+    found = false;
+    if (o->find(key(name))) return Value();  // addProperty over an element or length
+    found = true;
+    size_t index = 0;
+    if (o->isArrayLike()) {
+        if (key(name) == "length") return double(o->elements.size());
+        if (isArrayIndex(name, index))
+            return index < o->elements.size() ? o->elements[index] : Value();
+    }
+    if (o->kind == ObjectKind::String && key(name) == "length" && o->primitive.isString())
+        return double(o->primitive.asString().size());
+    if (o->kind == ObjectKind::Clip && host_) {
+        Value out;
+        if (!o->find(key(name)) && host_->getProperty(o, name, out)) return out;
+    }
+    found = false;
+    return Value();
+}
+
+Value Vm::get(const Value& target, const QString& name) {
+    Object* o = target.asObject();
+    if (!o) {
+        if (target.isString()) {
+            if (key(name) == "length") return double(target.asString().size());
+            o = stringProto;
+        } else if (target.isNumber()) {
+            o = numberProto;
+        } else if (target.isBool()) {
+            o = booleanProto;
+        } else {
+            return Value();
+        }
+    } else {
+        if (key(name) == "__proto__") {
+            if (o->kind == ObjectKind::Super) {
+                Object* base = o->superBase ? o->superBase->proto : nullptr;
+                return base ? Value(base->proto) : Value();
+            }
+            if (!o->protoSet) return Value();
+            return o->proto ? Value(o->proto) : o->protoValue;
+        }
+        bool found = false;
+        Value special = getOwnSpecial(o, name, found);
+        if (found) return special;
+        if (o->kind == ObjectKind::Super) {
+            Object* base = o->superBase ? o->superBase->proto : nullptr;
+            Property* p = base ? lookup(base, name) : nullptr;
+            if (!p) return Value();
+            if (p->getter) return call(p->getter, o->superThis, {});
+            return p->value;
+        }
+    }
+    Property* p = lookup(o, name);
+    if (!p) return Value();
+    if (p->getter) return call(p->getter, target, {});
+    return p->value;
+}
+
+bool Vm::setOwnSpecial(Object* o, const QString& name, const Value& value) {
+    if (o->find(key(name))) return false;
+    size_t index = 0;
+    if (o->kind == ObjectKind::Array) {
+        if (key(name) == "length") {
+            double n = toNumber(value);
+            if (std::isfinite(n) && n >= 0) {
+                checkArrayLength(size_t(n));
+                o->elements.resize(size_t(n));
+            }
+            return true;
+        }
+        if (isArrayIndex(name, index)) {
+            checkArrayLength(index + 1);
+            if (index >= o->elements.size()) o->elements.resize(index + 1);
+            o->elements[index] = value;
+            return true;
+        }
+    }
+    if (o->kind == ObjectKind::Arguments && isArrayIndex(name, index) &&
+        index < o->elements.size()) {
+        o->elements[index] = value;
+        return true;
+    }
+    if (o->kind == ObjectKind::Clip && host_ && !o->find(key(name)))
+        return host_->setProperty(o, name, value);
+    return false;
+}
+
+void Vm::set(const Value& target, const QString& name, const Value& value) {
+    Object* o = target.asObject();
+    if (!o) return;
+    QString k = key(name);
+    if (k == "__proto__") {
+        o->proto = value.asObject();
+        o->protoValue = o->proto ? Value() : value;
+        o->protoSet = true;
+        return;
+    }
+    if (setOwnSpecial(o, name, value)) return;
+    Value v = value;
+    if (!o->watchers.isEmpty()) {
+        auto w = o->watchers.constFind(k);
+        if (w != o->watchers.constEnd()) {
+            Property* old = o->find(k);
+            v = call(*w, o, {name, old ? old->value : Value(), value});
+        }
+    }
+    Property* own = o->find(k);
+    if (own && visible(*own, version_)) {
+        if (own->setter) {
+            call(own->setter, target, {v});
+            return;
+        }
+        if (own->getter) return;  // a property without a setter keeps its value
+        if (!(own->flags & kReadOnly)) own->value = v;
+        return;
+    }
+    Object* holder = nullptr;
+    Property* inherited = lookup(o->proto, name, &holder);
+    if (inherited && (inherited->setter || inherited->getter)) {
+        if (inherited->setter) call(inherited->setter, target, {v});
+        return;
+    }
+    if (own) {  // hidden by its version bits: replaced
+        own->value = v;
+        own->flags = 0;
+        return;
+    }
+    o->add(k, name).value = v;
+}
+
+void Vm::define(Object* o, const QString& name, const Value& value, int flags) {
+    QString k = key(name);
+    Property* p = o->find(k);
+    if (!p) p = &o->add(k, name);
+    p->value = value;
+    p->getter = p->setter = nullptr;
+    p->flags = flags;
+}
+
+void Vm::defineMethod(Object* o, const QString& name, NativeFunction f, int flags) {
+    define(o, name, newFunction(std::move(f)), flags);
+}
+
+bool Vm::remove(Object* o, const QString& name) {
+    QString k = key(name);
+    if (k == "__proto__" && o->protoSet) {
+        o->proto = nullptr;
+        o->protoSet = false;
+        return true;
+    }
+    Property* p = o->find(k);
+    if (!p || (p->flags & kDontDelete)) return false;
+    o->remove(k);
+    return true;
+}
+
+bool Vm::hasOwn(Object* o, const QString& name) {
+    bool found = false;
+    getOwnSpecial(o, name, found);
+    if (found) return true;
+    Property* p = o->find(key(name));
+    return p && visible(*p, version_);
+}
+
+bool Vm::has(Object* o, const QString& name) {
+    for (int i = 0; o && i < kMaxProtoChain; ++i, o = o->proto)
+        if (hasOwn(o, name)) return true;
+    return false;
+}
+
+// Newest first along each object, then its prototypes, as the player lists
+// them for for..in.
+std::vector<QString> Vm::enumerableNames(Object* o) {
+    std::vector<QString> out;
+    QHash<QString, bool> seen;
+    for (int depth = 0; o && depth < kMaxProtoChain; ++depth, o = o->proto) {
+        const auto& props = o->properties();
+        for (size_t i = props.size(); i-- > 0;) {
+            const Property& p = props[i];
+            QString k = key(p.name);
+            if (seen.contains(k)) continue;
+            seen.insert(k, true);
+            if (!(p.flags & kDontEnum) && visible(p, version_)) out.push_back(p.name);
+        }
+        if (o->isArrayLike())
+            for (size_t i = o->elements.size(); i-- > 0;) out.push_back(QString::number(i));
+    }
+    return out;
+}
+
+// ---- calls ----
+
+Value Vm::call(const Value& function, const Value& self, std::vector<Value> args, Object* home) {
+    Object* f = function.asObject();
+    if (!f) return Value();
+    if (f->kind == ObjectKind::Super) {
+        Property* ctor = f->superBase ? lookup(f->superBase, "__constructor__") : nullptr;
+        if (!ctor) return Value();
+        return call(ctor->value, f->superThis, std::move(args), f->superBase->proto);
+    }
+    if (!f->isFunction()) return Value();
+    DepthGuard guard(*this);
+    if (f->script) return callScript(f, self, args, home);
+    if (f->native) return f->native(*this, self, args);
+    return Value();
+}
+
+Value Vm::callMethod(const Value& target, const QString& name, std::vector<Value> args) {
+    Object* holder = nullptr;
+    Value fn;
+    if (Object* o = target.asObject(); o && o->kind != ObjectKind::Super) {
+        bool found = false;
+        fn = getOwnSpecial(o, name, found);
+        if (!found) {
+            Property* p = lookup(o, name, &holder);
+            if (p) fn = p->getter ? call(p->getter, target, {}) : p->value;
+        }
+    } else {
+        fn = get(target, name);
+    }
+    if (Object* o = target.asObject(); o && o->kind == ObjectKind::Super) {
+        Object* base = o->superBase ? o->superBase->proto : nullptr;
+        lookup(base, name, &holder);
+        return call(fn, o->superThis, std::move(args), holder);
+    }
+    return call(fn, target, std::move(args), holder);
+}
+
+Value Vm::construct(const Value& function, std::vector<Value> args) {
+    Object* f = function.asObject();
+    if (!f || !f->isFunction()) return Value();
+    Value prototype = get(f, "prototype");
+    Object* self = newObject(prototype.asObject() ? prototype.asObject() : objectProto);
+    define(self, "__constructor__", f);
+    if (version_ < 7) define(self, "constructor", f);
+    if (f->construct) {
+        DepthGuard guard(*this);
+        Value made = f->construct(*this, self, args);
+        return made.isObject() ? made : Value(self);
+    }
+    call(f, self, std::move(args), prototype.asObject());
+    return self;
+}
+
+bool Vm::instanceOf(const Value& v, Object* constructor) {
+    Object* o = v.asObject();
+    if (!o || !constructor) return false;
+    Object* prototype = get(constructor, "prototype").asObject();
+    if (!prototype) return false;
+    Object* p = o->proto;
+    for (int i = 0; p && i < kMaxProtoChain; ++i, p = p->proto) {
+        if (p == prototype) return true;
+        for (Object* iface : p->interfaces)
+            if (iface == constructor) return true;
+    }
+    return false;
+}
+
+Value Vm::callScript(Object* fn, const Value& self, std::vector<Value>& args, Object* home) {
+    return Interpreter::callFunction(*this, fn, self, args, home);
+}
+
+// ---- conversions ----
+
+double Vm::stringToNumber(const QString& text, int version) {
+    // Octal only when the text starts with its digits; blanks before make it decimal.
+    if (version >= 6 && text.size() > 1) {
+        int start = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+        bool octal = text.size() > start + 1 && text[start] == '0';
+        for (qsizetype j = start; j < text.size() && octal; ++j)
+            octal = text[j] >= '0' && text[j] <= '7';
+        if (octal) {
+            double v = 0;
+            for (qsizetype j = start; j < text.size(); ++j) v = v * 8 + (text[j].unicode() - '0');
+            if (text[0] == '-') v = -v;
+            return double(int32_t(uint32_t(int64_t(std::fmod(v, 4294967296.0)))));
+        }
+    }
+    QString s = text;
+    int i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' ||
+                            s[i] == '\v' || s[i] == '\f'))
+        ++i;
+    s = s.mid(i);
+    if (s.isEmpty()) return version >= 5 ? NAN : 0;
+    if (version >= 6 && s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        bool ok = false;
+        qulonglong v = s.mid(2).toULongLong(&ok, 16);
+        if (!ok) return NAN;
+        return double(int32_t(uint32_t(v)));
+    }
+    // Decimal: digits, one point, an exponent; nothing after.
+    int j = 0;
+    if (j < s.size() && (s[j] == '-' || s[j] == '+')) ++j;
+    int digits = 0;
+    while (j < s.size() && s[j].isDigit()) ++j, ++digits;
+    if (j < s.size() && s[j] == '.') {
+        ++j;
+        while (j < s.size() && s[j].isDigit()) ++j, ++digits;
+    }
+    if (!digits) return NAN;
+    if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
+        int k = j + 1;
+        if (k < s.size() && (s[k] == '-' || s[k] == '+')) ++k;
+        int expDigits = 0;
+        while (k < s.size() && s[k].isDigit()) ++k, ++expDigits;
+        if (expDigits) j = k;
+    }
+    if (j != s.size()) return NAN;
+    return s.toDouble();
+}
+
+double Vm::toNumber(const Value& v) {
+    if (v.isNumber()) return v.asNumber();
+    if (v.isUndefined() || v.isNull()) return version_ >= 7 ? NAN : 0;
+    if (v.isBool()) return v.asBool() ? 1 : 0;
+    if (v.isString()) return stringToNumber(v.asString(), version_);
+    Value p = toPrimitive(v);
+    if (p.isObject()) return NAN;
+    return toNumber(p);
+}
+
+QString Vm::toString(const Value& v) {
+    if (v.isString()) return v.asString();
+    if (v.isNumber()) return numberToString(v.asNumber());
+    if (v.isUndefined()) return version_ >= 7 ? QStringLiteral("undefined") : QString();
+    if (v.isNull()) return QStringLiteral("null");
+    if (v.isBool()) return v.asBool() ? QStringLiteral("true") : QStringLiteral("false");
+    Object* o = v.asObject();
+    if (o->kind == ObjectKind::Clip && host_) return host_->targetPath(o);
+    Value fn = get(v, "toString");
+    if (fn.asObject() && fn.asObject()->isFunction()) {
+        Value r = call(fn, v, {});
+        if (r.isObject())
+            return o->isFunction() ? QStringLiteral("[type Function]")
+                                   : QStringLiteral("[type Object]");
+        return toString(r);
+    }
+    return o->isFunction() ? QStringLiteral("[type Function]") : QStringLiteral("[type Object]");
+}
+
+bool Vm::toBool(const Value& v) {
+    if (v.isBool()) return v.asBool();
+    if (v.isNumber()) return !std::isnan(v.asNumber()) && v.asNumber() != 0;
+    if (v.isString()) {
+        if (version_ >= 7) return !v.asString().isEmpty();
+        double n = stringToNumber(v.asString(), version_);
+        return !std::isnan(n) && n != 0;
+    }
+    if (v.isObject()) return true;
+    return false;
+}
+
+Value Vm::toPrimitive(const Value& v, bool preferString) {
+    Object* o = v.asObject();
+    if (!o) return v;
+    if (o->kind == ObjectKind::Clip && !preferString) return v;
+    Value fn = get(v, preferString ? "toString" : "valueOf");
+    if (fn.asObject() && fn.asObject()->isFunction()) return call(fn, v, {});
+    if (!preferString) {
+        fn = get(v, "toString");
+        if (fn.asObject() && fn.asObject()->isFunction()) return call(fn, v, {});
+    }
+    return v;
+}
+
+Object* Vm::toObject(const Value& v) {
+    if (Object* o = v.asObject()) return o;
+    if (v.isVoid()) return nullptr;
+    Object* o = nullptr;
+    if (v.isString()) {
+        o = newObject(stringProto);
+        o->kind = ObjectKind::String;
+    } else if (v.isNumber()) {
+        o = newObject(numberProto);
+        o->kind = ObjectKind::Number;
+    } else {
+        o = newObject(booleanProto);
+        o->kind = ObjectKind::Boolean;
+    }
+    o->primitive = v;
+    return o;
+}
+
+int32_t Vm::toInt32(const Value& v) {
+    double n = toNumber(v);
+    if (!std::isfinite(n)) return 0;
+    double m = std::fmod(std::trunc(n), 4294967296.0);
+    if (m < 0) m += 4294967296.0;
+    return int32_t(uint32_t(m));
+}
+
+QString Vm::typeOf(const Value& v) {
+    if (v.isUndefined()) return "undefined";
+    if (v.isNull()) return "null";
+    if (v.isBool()) return "boolean";
+    if (v.isNumber()) return "number";
+    if (v.isString()) return "string";
+    Object* o = v.asObject();
+    if (o->kind == ObjectKind::Clip) return "movieclip";
+    if (o->isFunction()) return "function";
+    return "object";
+}
+
+// ---- operators ----
+
+bool Vm::strictEquals(const Value& a, const Value& b) {
+    if (a.isUndefined()) return b.isUndefined();
+    if (a.isNull()) return b.isNull();
+    if (a.isBool()) return b.isBool() && a.asBool() == b.asBool();
+    // The player counts NaN equal to itself.
+    if (a.isNumber())
+        return b.isNumber() && (a.asNumber() == b.asNumber() ||
+                                (std::isnan(a.asNumber()) && std::isnan(b.asNumber())));
+    if (a.isString()) return b.isString() && a.asString() == b.asString();
+    return b.isObject() && a.asObject() == b.asObject();
+}
+
+bool Vm::looseEquals(const Value& a, const Value& b) {
+    if (a.isVoid() && b.isVoid()) return true;
+    if (a.isVoid() || b.isVoid()) return false;
+    if (a.isObject() && b.isObject()) return a.asObject() == b.asObject();
+    if (a.isBool()) return looseEquals(a.asBool() ? 1.0 : 0.0, b);
+    if (b.isBool()) return looseEquals(a, b.asBool() ? 1.0 : 0.0);
+    if (a.isObject()) {
+        Value p = toPrimitive(a);
+        return p.isObject() ? false : looseEquals(p, b);
+    }
+    if (b.isObject()) {
+        Value p = toPrimitive(b);
+        return p.isObject() ? false : looseEquals(a, p);
+    }
+    if (a.isString() && b.isString()) return a.asString() == b.asString();
+    double x = toNumber(a), y = toNumber(b);
+    return x == y || (std::isnan(x) && std::isnan(y));
+}
+
+Value Vm::lessThan(const Value& a, const Value& b) {
+    Value pa = toPrimitive(a), pb = toPrimitive(b);
+    if (pa.isString() && pb.isString()) return pa.asString() < pb.asString();
+    double x = toNumber(pa), y = toNumber(pb);
+    if (std::isnan(x) || std::isnan(y)) return Value();
+    return x < y;
+}
+
+Value Vm::add(const Value& a, const Value& b) {
+    Value pa = toPrimitive(a), pb = toPrimitive(b);
+    if (pa.isString() || pb.isString() || pa.isObject() || pb.isObject())
+        return checkedString(toString(pa) + toString(pb));
+    return toNumber(pa) + toNumber(pb);
+}
+
+// ---- memory ----
+
+void Vm::collect(const std::vector<Object*>& roots) {
+    std::unordered_set<Object*> marked;
+    std::vector<Object*> work(roots.begin(), roots.end());
+    auto value = [&work](const Value& v) {
+        if (Object* o = v.asObject()) work.push_back(o);
+    };
+    work.push_back(global_);
+    for (Object* o : {objectProto, functionProto, arrayProto, stringProto, numberProto,
+                      booleanProto, dateProto, clipProto, errorProto, objectCtor, arrayCtor})
+        work.push_back(o);
+    for (const Value& v : stack) value(v);
+    for (const Value& v : globalRegisters) value(v);
+    for (const Timer& t : timers_) {
+        value(t.function);
+        value(t.self);
+        for (const Value& v : t.args) value(v);
+    }
+    while (!work.empty()) {
+        Object* o = work.back();
+        work.pop_back();
+        if (!o || !marked.insert(o).second) continue;
+        work.push_back(o->proto);
+        value(o->protoValue);
+        value(o->primitive);
+        value(o->superThis);
+        work.push_back(o->superBase);
+        for (const Property& p : o->properties()) {
+            value(p.value);
+            work.push_back(p.getter);
+            work.push_back(p.setter);
+        }
+        for (const Value& v : o->elements) value(v);
+        for (Object* i : o->interfaces) work.push_back(i);
+        for (Object* w : o->watchers) work.push_back(w);
+        if (o->script) {
+            for (const Scope& s : o->script->scope) work.push_back(s.object);
+            work.push_back(o->script->target);
+        }
+    }
+    std::erase_if(heap_, [&](const std::unique_ptr<Object>& o) { return !marked.count(o.get()); });
+    liveAfterCollect_ = heap_.size();
+}
+
+// ---- timers ----
+
+int Vm::addTimer(Timer t) {
+    t.id = nextTimer_++;
+    timers_.push_back(std::move(t));
+    return timers_.back().id;
+}
+
+void Vm::removeTimer(int id) {
+    std::erase_if(timers_, [id](const Timer& t) { return t.id == id; });
+}
+
+void Vm::runTimers() {
+    std::vector<int> due;
+    for (const Timer& t : timers_)
+        if (t.due <= clock_) due.push_back(t.id);
+    for (int id : due) {
+        auto it = std::find_if(timers_.begin(), timers_.end(),
+                               [id](const Timer& t) { return t.id == id; });
+        if (it == timers_.end()) continue;
+        Timer t = *it;
+        if (t.repeat)
+            it->due = std::max(it->due + t.interval, clock_);
+        else
+            timers_.erase(it);
+        try {
+            if (t.method.isEmpty())
+                call(t.function, t.self, t.args);
+            else
+                callMethod(t.self, t.method, t.args);
+        } catch (const ScriptThrow&) {
+        } catch (const ScriptAbort& a) {
+            if (a.reason == ScriptAbort::Reason::Quit) throw;
+        }
+    }
+}
+
+void Vm::runBlock(std::shared_ptr<const std::vector<uint8_t>> code, Object* clip) {
+    try {
+        Interpreter::runTopLevel(*this, std::move(code), clip);
+    } catch (const ScriptThrow&) {
+        // Uncaught: the block ends, the movie goes on.
+    } catch (const ScriptAbort& a) {
+        if (a.reason == ScriptAbort::Reason::Quit) throw;
+    }
+}
+
+}  // namespace swf::avm1

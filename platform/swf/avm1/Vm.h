@@ -1,0 +1,176 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/swf/avm1/Object.h"
+#include "platform/swf/avm1/ScriptError.h"
+#include "platform/swf/avm1/Value.h"
+
+namespace swf::avm1 {
+
+class ClipHost;
+
+// Bounds that keep a hostile script from running forever or filling memory.
+struct VmLimits {
+    int actionsPerRun = 200'000;  // actions in one frame's scripts
+    int maxCallDepth = 256;
+    size_t maxObjects = 2'000'000;
+    int maxStringLength = 16 << 20;  // UTF-16 units
+    size_t maxArrayLength = 4'000'000;
+    size_t maxStack = 100'000;
+};
+
+// The ActionScript 1/2 machine of one movie: its heap, its global object
+// and built-ins, the rules of the movie's format version, and the budget
+// that bounds each frame's scripts.
+class Vm {
+  public:
+    explicit Vm(int swfVersion, ClipHost* host = nullptr);
+    ~Vm();
+    Vm(const Vm&) = delete;
+    Vm& operator=(const Vm&) = delete;
+
+    int version() const { return version_; }
+    ClipHost* host() const { return host_; }
+    VmLimits& limits() { return limits_; }
+    void setTrace(std::function<void(const QString&)> sink) { trace_ = std::move(sink); }
+    void trace(const QString& line) {
+        if (trace_) trace_(line);
+    }
+    // Milliseconds of movie time: getTimer, Date and intervals read it.
+    void setClock(double ms) { clock_ = ms; }
+    double clock() const { return clock_; }
+    // A fixed seed keeps trace runs repeatable.
+    uint32_t random();
+
+    // Runs one block of actions with `clip` as its timeline. A script error
+    // ends the block; thrown values that nobody catches are dropped.
+    void runBlock(std::shared_ptr<const std::vector<uint8_t>> code, Object* clip);
+    // Starts a fresh action budget (once per frame).
+    void resetBudget() { actionsLeft_ = limits_.actionsPerRun; }
+    // Runs intervals and timeouts that are due at the current clock.
+    void runTimers();
+
+    // Objects.
+    Object* newObject(Object* proto);
+    Object* newObject() { return newObject(objectProto); }
+    Object* newArray(std::vector<Value> elements = {});
+    Object* newFunction(NativeFunction f, NativeFunction construct = {});
+    Object* newClip(void* handle);
+    Object* newScriptFunction(std::unique_ptr<ScriptFunction> f);
+    // Frees the objects nothing reachable refers to: from the global object,
+    // the stack, the registers, the timers and `roots`. Only between
+    // scripts, when nothing runs.
+    void collect(const std::vector<Object*>& roots);
+    // Whether enough was made since the last collection to pay for one.
+    bool wantsCollection() const { return heap_.size() > 2 * liveAfterCollect_ + 50'000; }
+    size_t heapSize() const { return heap_.size(); }
+    Object* global() const { return global_; }
+    void setGlobal(Object* g) { global_ = g; }
+
+    // The key a name is stored under: names ignore case before version 7.
+    QString key(const QString& name) const { return version_ < 7 ? name.toLower() : name; }
+    Value get(const Value& target, const QString& name);
+    void set(const Value& target, const QString& name, const Value& value);
+    // Sets without setters or watchers; for built-ins.
+    void define(Object* o, const QString& name, const Value& value, int flags = kDontEnum);
+    void defineMethod(Object* o, const QString& name, NativeFunction f, int flags = kDontEnum);
+    bool remove(Object* o, const QString& name);
+    bool has(Object* o, const QString& name);
+    bool hasOwn(Object* o, const QString& name);
+    // The property found by `name` along the prototype chain, and its holder.
+    Property* lookup(Object* o, const QString& name, Object** holder = nullptr);
+    std::vector<QString> enumerableNames(Object* o);
+
+    Value call(const Value& function, const Value& self, std::vector<Value> args,
+               Object* home = nullptr);
+    Value callMethod(const Value& target, const QString& name, std::vector<Value> args);
+    Value construct(const Value& function, std::vector<Value> args);
+    bool instanceOf(const Value& v, Object* constructor);
+
+    // Conversions as the movie's version has them.
+    double toNumber(const Value& v);
+    QString toString(const Value& v);
+    bool toBool(const Value& v);
+    Value toPrimitive(const Value& v, bool preferString = false);
+    Object* toObject(const Value& v);
+    int32_t toInt32(const Value& v);
+    QString typeOf(const Value& v);
+    static double stringToNumber(const QString& s, int version);
+
+    // Operators shared by the interpreter and the built-ins.
+    bool looseEquals(const Value& a, const Value& b);
+    static bool strictEquals(const Value& a, const Value& b);
+    // Less-than with undefined for NaN comparisons.
+    Value lessThan(const Value& a, const Value& b);
+    Value add(const Value& a, const Value& b);
+
+    // Limits: each action spends one; each call one level.
+    void spend(int actions = 1) {
+        actionsLeft_ -= actions;
+        if (actionsLeft_ < 0) throw ScriptAbort{ScriptAbort::Reason::Budget};
+    }
+    int depth() const { return depth_; }
+    struct DepthGuard {
+        Vm& vm;
+        explicit DepthGuard(Vm& v);
+        ~DepthGuard() { --vm.depth_; }
+    };
+    QString checkedString(QString s);
+    void checkArrayLength(size_t n);
+
+    // The operand stack, shared by all blocks as the reference player does.
+    std::vector<Value> stack;
+    std::array<Value, 4> globalRegisters;
+
+    // Interval timers.
+    struct Timer {
+        int id;
+        Value function;
+        Value self;
+        QString method;
+        std::vector<Value> args;
+        double interval;
+        double due;
+        bool repeat;
+    };
+    int addTimer(Timer t);
+    void removeTimer(int id);
+
+    Object* objectProto = nullptr;
+    Object* functionProto = nullptr;
+    Object* arrayProto = nullptr;
+    Object* stringProto = nullptr;
+    Object* numberProto = nullptr;
+    Object* booleanProto = nullptr;
+    Object* dateProto = nullptr;
+    Object* clipProto = nullptr;
+    Object* errorProto = nullptr;
+    Object* objectCtor = nullptr;
+    Object* arrayCtor = nullptr;
+
+  private:
+    Value getOwnSpecial(Object* o, const QString& name, bool& found);
+    bool setOwnSpecial(Object* o, const QString& name, const Value& value);
+    Value callScript(Object* fn, const Value& self, std::vector<Value>& args, Object* home);
+
+    int version_;
+    ClipHost* host_;
+    VmLimits limits_;
+    std::vector<std::unique_ptr<Object>> heap_;
+    Object* global_ = nullptr;
+    std::function<void(const QString&)> trace_;
+    double clock_ = 0;
+    uint32_t seed_ = 0x2545F491;
+    int actionsLeft_ = 0;
+    int depth_ = 0;
+    std::vector<Timer> timers_;
+    int nextTimer_ = 1;
+    size_t liveAfterCollect_ = 0;
+};
+
+}  // namespace swf::avm1

@@ -1,0 +1,224 @@
+// The script machine on its own: number printing and parsing by format
+// version, and hand-assembled action blocks for what the recorded suite
+// does not reach: damaged bytes, runaway loops and recursion, registers.
+#include <QtTest>
+#include <cmath>
+
+#include "platform/swf/avm1/NumberFormat.h"
+#include "platform/swf/avm1/Vm.h"
+
+using namespace swf::avm1;
+
+namespace {
+// A tiny assembler for test blocks.
+struct Asm {
+    std::vector<uint8_t> bytes;
+    Asm& op(uint8_t code) {
+        bytes.push_back(code);
+        return *this;
+    }
+    Asm& record(uint8_t code, const std::vector<uint8_t>& payload) {
+        bytes.push_back(code);
+        bytes.push_back(uint8_t(payload.size()));
+        bytes.push_back(uint8_t(payload.size() >> 8));
+        bytes.insert(bytes.end(), payload.begin(), payload.end());
+        return *this;
+    }
+    static std::vector<uint8_t> text(const std::string& s) {
+        std::vector<uint8_t> out(s.begin(), s.end());
+        out.push_back(0);
+        return out;
+    }
+    Asm& push(const std::string& s) {
+        std::vector<uint8_t> p{0};
+        auto t = text(s);
+        p.insert(p.end(), t.begin(), t.end());
+        return record(0x96, p);
+    }
+    Asm& push(int32_t n) {
+        auto u = uint32_t(n);
+        return record(0x96, {7, uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)});
+    }
+    Asm& pushUndefined() { return record(0x96, {3}); }
+    Asm& jump(int16_t offset) {
+        auto u = uint16_t(offset);
+        return record(0x99, {uint8_t(u), uint8_t(u >> 8)});
+    }
+    Asm& trace() { return op(0x26); }
+    std::shared_ptr<const std::vector<uint8_t>> done() {
+        return std::make_shared<const std::vector<uint8_t>>(bytes);
+    }
+};
+
+QStringList run(int version, const std::vector<std::shared_ptr<const std::vector<uint8_t>>>& blocks,
+                int budget = 10'000) {
+    Vm vm(version);
+    vm.limits().actionsPerRun = budget;
+    QStringList lines;
+    vm.setTrace([&](const QString& l) { lines << l; });
+    Object* timeline = vm.newObject();
+    for (const auto& b : blocks) {
+        vm.resetBudget();
+        vm.runBlock(b, timeline);
+    }
+    return lines;
+}
+}  // namespace
+
+class TestVm : public QObject {
+    Q_OBJECT
+  private slots:
+    void printsNumbers_data();
+    void printsNumbers();
+    void parsesStrings_data();
+    void parsesStrings();
+    void runsBlocks_data();
+    void runsBlocks();
+    void runawayLoopEndsItsBlockOnly();
+    void deepRecursionStops();
+    void collectionKeepsWhatIsReachable();
+};
+
+void TestVm::printsNumbers_data() {
+    QTest::addColumn<double>("number");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("integer") << 42.0 << "42";
+    QTest::newRow("fraction") << 0.1 << "0.1";
+    QTest::newRow("third: 15 digits") << 1.0 / 3 << "0.333333333333333";
+    QTest::newRow("rounded sum") << 0.1 + 0.2 << "0.3";
+    QTest::newRow("largest plain") << 123456789012345.0 << "123456789012345";
+    QTest::newRow("1e15 switches to exponent") << 1e15 << "1e+15";
+    QTest::newRow("big with mantissa") << 1.5e21 << "1.5e+21";
+    QTest::newRow("smallest plain") << 0.00001 << "0.00001";
+    QTest::newRow("small exponent") << 0.0000015 << "1.5e-6";
+    QTest::newRow("negative") << -2.5 << "-2.5";
+    QTest::newRow("NaN") << double(NAN) << "NaN";
+    QTest::newRow("Infinity") << double(INFINITY) << "Infinity";
+    QTest::newRow("-Infinity") << double(-INFINITY) << "-Infinity";
+}
+
+void TestVm::printsNumbers() {
+    QFETCH(double, number);
+    QFETCH(QString, text);
+    QCOMPARE(numberToString(number), text);
+}
+
+void TestVm::parsesStrings_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<double>("number");  // NaN where none
+    QTest::newRow("empty, version 4") << "" << 4 << 0.0;
+    QTest::newRow("empty, version 7") << "" << 7 << double(NAN);
+    QTest::newRow("leading blanks") << "  12" << 7 << 12.0;
+    QTest::newRow("trailing letters") << "12abc" << 7 << double(NAN);
+    QTest::newRow("exponent") << "1e3" << 7 << 1000.0;
+    QTest::newRow("hex from 6") << "0x10" << 6 << 16.0;
+    QTest::newRow("hex wraps to 32 bits") << "0xFFFFFFFF" << 7 << -1.0;
+    QTest::newRow("hex before 6") << "0x10" << 5 << double(NAN);
+    QTest::newRow("octal from 6") << "010" << 6 << 8.0;
+    QTest::newRow("octal before 6 is decimal") << "010" << 5 << 10.0;
+    QTest::newRow("not octal with 8") << "018" << 7 << 18.0;
+    QTest::newRow("point only") << "." << 7 << double(NAN);
+}
+
+void TestVm::parsesStrings() {
+    QFETCH(QString, text);
+    QFETCH(int, version);
+    QFETCH(double, number);
+    double got = Vm::stringToNumber(text, version);
+    if (std::isnan(number))
+        QVERIFY2(std::isnan(got), qPrintable(QString::number(got)));
+    else
+        QCOMPARE(got, number);
+}
+
+void TestVm::runsBlocks_data() {
+    QTest::addColumn<int>("version");
+    QTest::addColumn<std::shared_ptr<const std::vector<uint8_t>>>("code");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("undefined prints empty before 7, in a string")
+        << 6 << Asm().push("[").pushUndefined().op(0x47).push("]").op(0x47).trace().done()
+        << QStringList{"[]"};
+    QTest::newRow("undefined prints as a word from 7")
+        << 7 << Asm().push("[").pushUndefined().op(0x47).push("]").op(0x47).trace().done()
+        << QStringList{"[undefined]"};
+    QTest::newRow("names ignore case before 7")
+        << 6 << Asm().push("Abc").push(1).op(0x1D).push("aBC").op(0x1C).trace().done()
+        << QStringList{"1"};
+    QTest::newRow("names keep case from 7")
+        << 7 << Asm().push("Abc").push(1).op(0x1D).push("aBC").op(0x1C).trace().done()
+        << QStringList{"undefined"};
+    QTest::newRow("version 4 comparisons give numbers")
+        << 4 << Asm().push(1).push(2).op(0x0F).trace().done() << QStringList{"1"};
+    QTest::newRow("version 4 divides by zero into an error string")
+        << 4 << Asm().push(1).push(0).op(0x0D).trace().done() << QStringList{"#ERROR#"};
+    // A push whose length runs past the block: the block ends there, what ran stays.
+    auto truncated = Asm().push("before").trace();
+    truncated.bytes.insert(truncated.bytes.end(), {0x96, 0x40, 0x00, 0x00, 'x'});
+    QTest::newRow("record past the end ends the block")
+        << 7 << truncated.done() << QStringList{"before"};
+    QTest::newRow("popping an empty stack gives undefined")
+        << 7 << Asm().trace().done() << QStringList{"undefined"};
+    auto unknownType = Asm().push("kept").trace().record(0x96, {0x42, 1, 2}).push("after").trace();
+    QTest::newRow("unknown push type is skipped")
+        << 7 << unknownType.done() << QStringList{"kept", "after"};
+    QTest::newRow("carriage returns print as new lines")
+        << 7 << Asm().push("a\rb").trace().done() << QStringList{"a\nb"};
+}
+
+void TestVm::runsBlocks() {
+    QFETCH(int, version);
+    QFETCH(std::shared_ptr<const std::vector<uint8_t>>, code);
+    QFETCH(QStringList, lines);
+    QCOMPARE(run(version, {code}), lines);
+}
+
+// A loop that never ends spends the budget; the next frame's block runs.
+void TestVm::runawayLoopEndsItsBlockOnly() {
+    auto loop = Asm().push("start").trace().jump(-5).done();
+    auto next = Asm().push("next frame").trace().done();
+    QCOMPARE(run(7, {loop, next}, 1000), (QStringList{"start", "next frame"}));
+}
+
+// function f() { trace("in"); f(); } f(); trace("after") -- the call chain
+// stops at the depth limit and the rest of the block does not run.
+void TestVm::deepRecursionStops() {
+    Asm body;
+    body.push("in").trace().push(0).push("f").op(0x3D).op(0x17);
+    Asm a;
+    std::vector<uint8_t> def{'f', 0, 0, 0};
+    def.push_back(uint8_t(body.bytes.size()));
+    def.push_back(uint8_t(body.bytes.size() >> 8));
+    a.record(0x9B, def);
+    a.bytes.insert(a.bytes.end(), body.bytes.begin(), body.bytes.end());
+    a.push(0).push("f").op(0x3D).op(0x17).push("after").trace();
+    QStringList lines = run(7, {a.done(), Asm().push("next").trace().done()}, 1'000'000);
+    QVERIFY(lines.size() > 200);
+    QVERIFY(lines.size() < 300);
+    QCOMPARE(lines.back(), QString("next"));
+    QVERIFY(!lines.contains("after"));
+}
+
+// keep = ["kept"]; then 50 arrays nobody keeps; a collection frees those
+// and keep still reads back.
+void TestVm::collectionKeepsWhatIsReachable() {
+    Vm vm(7);
+    QStringList lines;
+    vm.setTrace([&](const QString& l) { lines << l; });
+    Object* timeline = vm.newObject();
+    Asm make;
+    make.push("keep").push("kept").push(1).op(0x42).op(0x1D);
+    for (int i = 0; i < 50; ++i) make.push(0).op(0x42).op(0x17);
+    vm.runBlock(make.done(), timeline);
+    size_t before = vm.heapSize();
+    vm.collect({timeline});
+    QVERIFY(vm.heapSize() + 50 <= before);
+    vm.runBlock(Asm().push("keep").op(0x1C).push("0").op(0x4E).trace().done(), timeline);
+    QCOMPARE(lines, QStringList{"kept"});
+}
+
+QTEST_GUILESS_MAIN(TestVm)
+#include "TestVm.moc"
