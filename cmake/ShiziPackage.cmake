@@ -49,7 +49,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The libraries the program links, found from the binary when cpack runs.
+set(CPACK_SHIZI_PROGRAM ${SHIZI_PROGRAM_FOLDER}/shizi)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/ShiziPackageDepends.cmake)
 # Found at run time, so the binaries' own links do not name them: the Song
 # face the windows ask for, and the opener of help files and web addresses.
 # (Qt's X11 platform and picture plugins come with libqt6gui6, its sound
