@@ -23,16 +23,16 @@ void XdgOpen::Open(const QString& target, std::function<void()> onFailure) {
                      [opener, failed](QProcess::ProcessError error) {
                          if (error != QProcess::FailedToStart) return;
                          opener->deleteLater();
-                         --PendingCount();
                          (*failed)();
                      });
     QObject::connect(opener, &QProcess::finished, opener,
                      [opener, failed](int exitCode, QProcess::ExitStatus status) {
                          opener->deleteLater();
-                         --PendingCount();
                          if (status != QProcess::NormalExit || exitCode != 0) (*failed)();
                      });
+    // Counted until the opener is gone, not merely finished.
     ++PendingCount();
+    QObject::connect(opener, &QObject::destroyed, [] { --PendingCount(); });
     opener->start();
 }
 

@@ -10,6 +10,6 @@
 class XdgOpen {
   public:
     static void Open(const QString& target, std::function<void()> onFailure);
-    // Openers started and not yet heard back from.
+    // Openers started and not yet heard back from and freed.
     static int Pending();
 };
