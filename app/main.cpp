@@ -5,6 +5,7 @@
 #include "app/DisplayPresence.h"
 #include "app/ProgramEnding.h"
 #include "app/StartUp.h"
+#include "platform/ui/UserProgramFolder.h"
 
 // The program reads no command line, and neither does Qt: its own options
 // (-platform, -display, -style, ...) would change the program, so the
@@ -20,5 +21,9 @@ int main(int, char** argv) {
     static char* arguments[] = {argv[0] ? argv[0] : name, nullptr};
     QApplication application(argumentCount, arguments);
     ProgramEnding::Install();
+    // Without it the program still starts, and says what is missing as it
+    // does for any program folder.
+    if (const QString failed = UserProgramFolder::PrepareForRunningProgram(); !failed.isEmpty())
+        std::fprintf(stderr, "shizi: %s\n", qPrintable(failed));
     return StartUp::Run(StartUp::CreationSteps());
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian and npm package the project needs. Idempotent and quiet
-# when everything is already there.
+# when everything is already there. Run by a user other than root, it installs
+# the Debian packages through sudo, after saying which.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -18,6 +19,7 @@ debian_packages=(
   xserver-xorg-core xserver-xorg-video-dummy
   clang libclang-rt-14-dev
   chromium
+  libchm-dev desktop-file-utils appstream file
 )
 # Node.js may come from elsewhere with its own npm; Debian's is only a fallback.
 command -v npm >/dev/null 2>&1 || debian_packages+=(nodejs npm)
@@ -27,10 +29,21 @@ for p in "${debian_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  as_root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "setup: these Debian packages are missing: ${missing[*]}" >&2
+      echo "setup: installing them needs root: run scripts/setup.sh as root, or install sudo" >&2
+      exit 1
+    fi
+    as_root=(sudo)
+    echo "setup: installing through sudo (apt-get asks root for it): ${missing[*]}"
+  else
+    echo "setup: installing ${missing[*]}"
+  fi
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 # The sample data's packages at the root; the reference renderer the movie

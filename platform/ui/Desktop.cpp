@@ -1,9 +1,12 @@
 #include "platform/ui/Desktop.h"
 
 #include <QApplication>
-#include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
-#include <QUrl>
+
+#include "platform/ui/HelpFileOpener.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/ui/XdgOpen.h"
 
 namespace {
 std::function<void(const QString&)>& ShellHandler() {
@@ -18,9 +21,21 @@ std::function<void(unsigned)>& BeepHandler() {
 
 void Desktop::ShellOpen(const QString& target) {
     if (ShellHandler()) return ShellHandler()(target);
-    const bool isAddress = target.contains(u"://");
-    QDesktopServices::openUrl(
-        isAddress ? QUrl(target) : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
+    if (target.contains(u"://")) {
+        // Nothing the user can see would happen otherwise: the address is
+        // given to them to open by hand.
+        XdgOpen::Open(target, [target] {
+            MessageBoxes::ShowMessage(
+                QStringLiteral("无法启动浏览器。请在浏览器中打开这个网址：\n") + target);
+        });
+        return;
+    }
+    const QString file = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
+    if (file.endsWith(QStringLiteral(".chm"), Qt::CaseInsensitive))
+        return HelpFileOpener::Open(file);
+    XdgOpen::Open(file, [file] {
+        MessageBoxes::ShowMessage(QStringLiteral("没有可以打开这个文件的程序：\n") + file);
+    });
 }
 
 void Desktop::MessageBeep(unsigned type) {
