@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/swf/EdgePadding.h"
 #include "platform/swf/Limits.h"
 #include "platform/swf/PaintBuilder.h"
 #include "platform/swf/Timeline.h"
@@ -153,7 +154,8 @@ const QImage* MovieRenderer::bitmap(uint16_t id) const {
 }
 
 // Repeating fills tile through the brush; clipped ones draw the picture once
-// inside the area. Hard fills are never smoothed.
+// inside the area, its edge pixels carried on to the area's border. Hard
+// fills are never smoothed.
 void MovieRenderer::drawBitmapFill(QPainter& p, const ShapePart& part, const CxForm& cx) {
     const QImage* image = bitmap(part.fill.bitmapId);
     if (!image) return;
@@ -161,10 +163,14 @@ void MovieRenderer::drawBitmapFill(QPainter& p, const ShapePart& part, const CxF
     p.setRenderHint(QPainter::SmoothPixmapTransform,
                     high_ && PaintBuilder::isSmooth(part.fill.kind));
     if (PaintBuilder::isClipped(part.fill.kind)) {
+        QTransform toPicture = ColorMath::toQt(part.fill.bitmapMatrix);
+        QRect wanted = toPicture.inverted().mapRect(part.path.boundingRect()).toAlignedRect();
+        QPoint origin;
+        QImage grown = EdgePadding::padded(*image, wanted, origin);
         p.setClipPath(part.path, Qt::IntersectClip);
-        p.setTransform(ColorMath::toQt(part.fill.bitmapMatrix) * p.transform());
-        p.drawImage(QPointF(0, 0),
-                    ColorMath::isIdentity(cx) ? *image : PaintBuilder::transformed(*image, cx));
+        p.setTransform(toPicture * p.transform());
+        p.drawImage(QPointF(-origin),
+                    ColorMath::isIdentity(cx) ? grown : PaintBuilder::transformed(grown, cx));
     } else {
         p.fillPath(part.path, PaintBuilder::bitmapBrush(*image, part.fill.bitmapMatrix, cx));
     }

@@ -20,7 +20,8 @@ double toSrgb(double c) {
 QBrush PaintBuilder::brush(const FillStyle& f, const CxForm& cx) {
     if (f.kind == FillKind::Solid) return QBrush(ColorMath::apply(cx, f.color));
     const Gradient& g = f.gradient;
-    if (g.stops.empty()) return QBrush(Qt::transparent);
+    // A gradient without stops fills black, as Flash players draw it.
+    if (g.stops.empty()) return QBrush(ColorMath::apply(cx, Rgba{0, 0, 0, 255}));
     std::unique_ptr<QGradient> q;
     if (f.kind == FillKind::LinearGradient) {
         q = std::make_unique<QLinearGradient>(-kGradientHalf, 0, kGradientHalf, 0);

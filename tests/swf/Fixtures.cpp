@@ -364,6 +364,8 @@ const std::vector<Fixture>& all() {
         {"edit-text", editText(), 1},
         {"button", button(), 1},
         {"actions", actions(), 4},
+        {"alpha-jpegs", alphaJpegs(), 1},
+        {"gradient-edges", gradientEdges(), 1},
     };
     return list;
 }

@@ -36,6 +36,10 @@ swf::Bytes text();
 swf::Bytes editText();
 swf::Bytes button();
 swf::Bytes actions();
+// Alpha JPEGs (DefineBitsJPEG3 and 4) of a varied picture over bars.
+swf::Bytes alphaJpegs();
+// Gradients with no stop or one, and clipped bitmaps smaller than their shape.
+swf::Bytes gradientEdges();
 
 const std::vector<Fixture>& all();
 

@@ -170,7 +170,7 @@ class TestReference : public QObject {
                 {"morph", 1},        {"morph", 3},         {"morph", 5},
                 {"sprites", 1},      {"clip-layers", 1},   {"color-transforms", 1},
                 {"text", 1},         {"edit-text", 1},     {"button", 1},
-                {"actions", 3}};
+                {"actions", 3},      {"alpha-jpegs", 1},   {"gradient-edges", 1}};
             for (const auto& [name, frame] : frames) {
                 for (const auto& f : fixtures::all()) {
                     if (QString::fromStdString(f.name) != name) continue;

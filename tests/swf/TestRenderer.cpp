@@ -101,6 +101,26 @@ class TestRenderer : public QObject {
             << jpegs() << 1 << s200x100 << QPoint(100, 45) << QColor(0, 128, 255);
         QTest::newRow("DefineBitsJPEG3 at half alpha")
             << jpegs() << 1 << s200x100 << QPoint(165, 45) << QColor(127, 191, 255);
+        // The opaque bottom of the alpha JPEG: its picture, dark green-blue on
+        // the left, pink on the right; half way up, the alpha lets the bars through.
+        QTest::newRow("alpha JPEG picture, left")
+            << alphaJpegs() << 1 << QSize(300, 150) << QPoint(20, 120) << QColor(16, 39, 128);
+        QTest::newRow("alpha JPEG picture, right")
+            << alphaJpegs() << 1 << QSize(300, 150) << QPoint(128, 120) << QColor(232, 39, 128);
+        QTest::newRow("alpha JPEG clear where its alpha is 0")
+            << alphaJpegs() << 1 << QSize(300, 150) << QPoint(5, 50) << QColor(40, 40, 200);
+        QTest::newRow("gradient without stops fills black")
+            << gradientEdges() << 1 << QSize(400, 200) << QPoint(50, 50) << QColor(0, 0, 0);
+        QTest::newRow("gradient with one stop fills its colour")
+            << gradientEdges() << 1 << QSize(400, 200) << QPoint(150, 50) << QColor(0, 160, 0);
+        QTest::newRow("clipped bitmap repeats its left edge")
+            << gradientEdges() << 1 << QSize(400, 200) << QPoint(20, 150) << QColor(0, 192, 0);
+        QTest::newRow("clipped bitmap repeats its top edge")
+            << gradientEdges() << 1 << QSize(400, 200) << QPoint(150, 110) << QColor(255, 0, 0);
+        QTest::newRow("clipped bitmap repeats its bottom edge")
+            << gradientEdges() << 1 << QSize(400, 200) << QPoint(60, 190) << QColor(0, 0, 255);
+        QTest::newRow("hard clipped bitmap repeats its left edge")
+            << gradientEdges() << 1 << QSize(400, 200) << QPoint(215, 150) << QColor(0, 192, 0);
         QTest::newRow("morph at its start")
             << morph() << 1 << s200x200 << QPoint(30, 30) << QColor(255, 0, 0);
         QTest::newRow("morph at its end")
