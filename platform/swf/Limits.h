@@ -33,6 +33,18 @@ struct Limits {
     static constexpr size_t kMaxInstances = 20'000;
     // Frame actions run for one tick of the root timeline.
     static constexpr int kMaxActionsPerTick = 10'000;
+    // Pixels of the picture an object with a blend mode or filters is drawn
+    // into; a larger one is left out.
+    static constexpr int64_t kMaxLayerPixels = 8ll << 20;
+    // Filters: a blur or shadow distance reaches this many pixels at most
+    // (stage pixels, and again device pixels once zoomed), with this many
+    // passes, and an object's list is cut after this many filters. What
+    // filters of one frame may cost together, in pixels times passes: past
+    // it, further filters are left out of that frame.
+    static constexpr double kMaxFilterBlur = 255;
+    static constexpr int kMaxFilterPasses = 15;
+    static constexpr size_t kMaxFiltersPerObject = 16;
+    static constexpr int64_t kMaxFilterWorkPerFrame = 48ll << 20;
     // Objects drawn for one frame.
     static constexpr size_t kMaxDrawnObjects = 100'000;
     // Samples per channel one sound may claim or decode to: ten minutes at

@@ -366,6 +366,12 @@ const std::vector<Fixture>& all() {
         {"actions", actions(), 4},
         {"alpha-jpegs", alphaJpegs(), 1},
         {"gradient-edges", gradientEdges(), 1},
+        {"blend-modes", blendModes(), 1},
+        {"blend-in-layer", blendInLayer(), 1},
+        {"filters-low", filters(1), 1},
+        {"filters-high", filters(3), 1},
+        {"gradient-filters", gradientFilters(), 1},
+        {"filter-change", filterChange(), 2},
     };
     return list;
 }

@@ -40,6 +40,18 @@ swf::Bytes actions();
 swf::Bytes alphaJpegs();
 // Gradients with no stop or one, and clipped bitmaps smaller than their shape.
 swf::Bytes gradientEdges();
+// Every blend mode over four known colours; subtract and erase inside layers.
+swf::Bytes blendModes();
+// Alpha and multiply inside sprites drawn as layers, on the third row.
+swf::Bytes blendInLayer();
+// Shadow, blur, glow, bevel and colour matrix filters, the inner, knockout
+// and hidden-object flags, and two filters in a row, blurring with this many
+// passes.
+swf::Bytes filters(int passes);
+// Gradient glow, gradient bevel and convolution filters.
+swf::Bytes gradientFilters();
+// A yellow glow that turns green on frame 2.
+swf::Bytes filterChange();
 
 const std::vector<Fixture>& all();
 
