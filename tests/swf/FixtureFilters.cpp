@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "platform/swf/MovieReader.h"
 #include "tests/swf/FixtureBuilders.h"
 #include "tests/swf/Fixtures.h"
 #include "tools/swfwriter/FilterEncoder.h"
@@ -130,6 +131,31 @@ Bytes filterChange() {
     w.add(change);
     w.add(ShowFrame{});
     return w.finish();
+}
+
+Bytes glowingStrokeOrder(bool growing) {
+    ParsedMovie m = MovieReader::read(strokeOrder(Compression::None));
+    FilterDef blur;
+    blur.kind = FilterKind::Blur;
+    blur.blurX = blur.blurY = 4;
+    blur.passes = 2;
+    FilterDef glow = shadowLike(FilterKind::Glow, {255, 220, 0, 255}, 10, 0, 2);
+    glow.strength = 2;
+    std::vector<TagValue> tags;
+    for (const Tag& t : m.tags) {
+        auto* p = std::get_if<PlaceObject>(&t.value);
+        if (p && p->depth == 3 && growing) continue;
+        if (!p || p->depth != (growing ? 2 : 3) || p->move) {
+            tags.push_back(t.value);
+            continue;
+        }
+        PlaceObject filteredPlace = *p;
+        filteredPlace.version = 3;
+        filteredPlace.clipDepth.reset();
+        filteredPlace.filters = {FilterEncoder::encode(blur), FilterEncoder::encode(glow)};
+        tags.push_back(filteredPlace);
+    }
+    return SwfWriter::encodeMovie(m.header, tags);
 }
 
 }  // namespace fixtures

@@ -372,6 +372,7 @@ const std::vector<Fixture>& all() {
         {"filters-high", filters(3), 1},
         {"gradient-filters", gradientFilters(), 1},
         {"filter-change", filterChange(), 2},
+        {"glowing-stroke-order", glowingStrokeOrder(true), 24},
     };
     return list;
 }

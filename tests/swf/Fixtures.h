@@ -50,6 +50,9 @@ swf::Bytes blendInLayer();
 swf::Bytes filters(int passes);
 // Gradient glow, gradient bevel and convolution filters.
 swf::Bytes gradientFilters();
+// The stroke-order movie with a blurred, glowing stroke: the still stroke
+// under its growing clip, or (growing) the clip's morph drawn itself.
+swf::Bytes glowingStrokeOrder(bool growing);
 // A yellow glow that turns green on frame 2.
 swf::Bytes filterChange();
 
