@@ -226,7 +226,14 @@ void MovieRenderer::drawStillShape(QPainter& p, const CompiledShape& s, const Cx
 void MovieRenderer::drawPart(QPainter& p, const ShapePart& part, const CxForm& cx) {
     if (part.stroke) {
         double scale = std::sqrt(std::abs(p.transform().determinant()));
-        p.strokePath(part.path, PaintBuilder::pen(part.line, cx, scale));
+        QPen pen = PaintBuilder::pen(part.line, cx, scale);
+        // Non-scaling lines keep their width whatever the object's scale;
+        // only the stage's zoom widens them.
+        if (part.line.noHScale || part.line.noVScale) {
+            pen.setCosmetic(true);
+            pen.setWidthF(std::max(1.0, part.line.width / 20.0 * viewScale_));
+        }
+        p.strokePath(part.path, pen);
     } else if (PaintBuilder::isBitmap(part.fill.kind)) {
         drawBitmapFill(p, part, cx);
     } else {

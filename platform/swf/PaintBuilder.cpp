@@ -112,7 +112,10 @@ QPen PaintBuilder::pen(const LineStyle& l, const CxForm& cx, double deviceScale)
     p.setJoinStyle(l.join == JoinStyle::Bevel   ? Qt::BevelJoin
                    : l.join == JoinStyle::Miter ? Qt::MiterJoin
                                                 : Qt::RoundJoin);
-    if (l.join == JoinStyle::Miter) p.setMiterLimit(std::max(1.0, l.miterLimit));
+    // The file's limit is the miter's length over the line's width, Qt's the
+    // tip's distance from the corner in widths: half as much. Past it both
+    // cut the miter off.
+    if (l.join == JoinStyle::Miter) p.setMiterLimit(std::max(0.5, l.miterLimit / 2));
     return p;
 }
 

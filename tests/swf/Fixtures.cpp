@@ -373,6 +373,8 @@ const std::vector<Fixture>& all() {
         {"gradient-filters", gradientFilters(), 1},
         {"filter-change", filterChange(), 2},
         {"glowing-stroke-order", glowingStrokeOrder(true), 24},
+        {"strokes", strokes(), 1},
+        {"non-scaling-stroke", nonScalingStroke(), 1},
     };
     return list;
 }

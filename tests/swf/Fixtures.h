@@ -53,6 +53,11 @@ swf::Bytes gradientFilters();
 // The stroke-order movie with a blurred, glowing stroke: the still stroke
 // under its growing clip, or (growing) the clip's morph drawn itself.
 swf::Bytes glowingStrokeOrder(bool growing);
+// Caps, joins, miter limits, a gradient-filled stroke, and a 2 px and a
+// hairline outline under a fourfold scale.
+swf::Bytes strokes();
+// A 2 px non-scaling outline placed four times and half its size.
+swf::Bytes nonScalingStroke();
 // A yellow glow that turns green on frame 2.
 swf::Bytes filterChange();
 

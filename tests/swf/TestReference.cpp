@@ -194,7 +194,8 @@ class TestReference : public QObject {
                                                                  {"blend-modes", 1},
                                                                  {"filters-low", 1},
                                                                  {"filters-high", 1},
-                                                                 {"glowing-stroke-order", 12}};
+                                                                 {"glowing-stroke-order", 12},
+                                                                 {"strokes", 1}};
             for (const auto& [name, frame] : frames) {
                 for (const auto& f : fixtures::all()) {
                     if (QString::fromStdString(f.name) != name) continue;

@@ -147,6 +147,31 @@ class TestRenderer : public QObject {
             << blendInLayer() << 1 << QSize(140, 210) << QPoint(20, 175) << white;
         QTest::newRow("multiply inside a layer")
             << blendInLayer() << 1 << QSize(140, 210) << QPoint(90, 160) << QColor(230, 38, 0);
+        // Zigzags from (20, 20): flat, round and square caps at the start
+        // (20, 80), heading up and right.
+        const QSize strokeSize(400, 300);
+        QTest::newRow("flat cap stops at the line's end")
+            << strokes() << 1 << strokeSize << QPoint(18, 85) << white;
+        QTest::newRow("round cap reaches past it")
+            << strokes() << 1 << strokeSize << QPoint(143, 85) << QColor(30, 60, 160);
+        QTest::newRow("miter reaches the corner's tip")
+            << strokes() << 1 << strokeSize << QPoint(45, 8) << QColor(30, 60, 160);
+        QTest::newRow("round join stops short of it")
+            << strokes() << 1 << strokeSize << QPoint(170, 8) << white;
+        QTest::newRow("miter limit 1 cuts the tip")
+            << strokes() << 1 << strokeSize << QPoint(45, 106) << white;
+        QTest::newRow("miter limit 10 keeps it")
+            << strokes() << 1 << strokeSize << QPoint(170, 106) << QColor(30, 60, 160);
+        QTest::newRow("gradient-filled stroke, red end")
+            << strokes() << 1 << strokeSize << QPoint(272, 175) << QColor(220, 0, 0);
+        QTest::newRow("scaled 2 px outline is 8 px wide")
+            << strokes() << 1 << strokeSize << QPoint(22, 250) << QColor(0, 0, 0);
+        QTest::newRow("non-scaling outline stays 2 px wide")
+            << nonScalingStroke() << 1 << QSize(200, 100) << QPoint(13, 50) << white;
+        QTest::newRow("non-scaling outline drawn")
+            << nonScalingStroke() << 1 << QSize(200, 100) << QPoint(10, 50) << QColor(0, 0, 0);
+        QTest::newRow("non-scaling outline shrunk keeps 2 px")
+            << nonScalingStroke() << 1 << QSize(200, 100) << QPoint(110, 15) << QColor(0, 0, 0);
         QTest::newRow("morph at its start")
             << morph() << 1 << s200x200 << QPoint(30, 30) << QColor(255, 0, 0);
         QTest::newRow("morph at its end")
