@@ -36,6 +36,9 @@ struct Limits {
     // Pixels of the picture an object with a blend mode or filters is drawn
     // into; a larger one is left out.
     static constexpr int64_t kMaxLayerPixels = 8ll << 20;
+    // Such pictures of one frame together; past it, objects are drawn
+    // straight, without their blend mode or filters.
+    static constexpr int64_t kMaxLayerPixelsPerFrame = 32ll << 20;
     // Filters: a blur or shadow distance reaches this many pixels at most
     // (stage pixels, and again device pixels once zoomed), with this many
     // passes, and an object's list is cut after this many filters. What

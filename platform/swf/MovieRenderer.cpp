@@ -35,6 +35,7 @@ void MovieRenderer::render(QPainter& p, const MoviePlayer& player, const QRectF&
     p.setTransform(showAll(movie_->header().stage, target), true);
     viewScale_ = std::sqrt(std::abs(p.transform().determinant())) * 20;
     filterBudget_ = Limits::kMaxFilterWorkPerFrame;
+    layerBudget_ = Limits::kMaxLayerPixelsPerFrame;
     drawn_ = 0;
     drawList(p, player.root().displayList(), CxForm{});
     p.restore();
@@ -100,9 +101,14 @@ void MovieRenderer::drawObject(QPainter& p, const DisplayObject& o, const CxForm
     CxForm cx = ColorMath::compose(parent, ColorMath::toCx(o.colorTransform));
     if (cx.mul[3] <= 0 && cx.add[3] <= 0) return;  // fully transparent
     if (needsLayer(o)) return drawLayered(p, o, *c, cx);
+    drawPlain(p, o, *c, cx);
+}
+
+void MovieRenderer::drawPlain(QPainter& p, const DisplayObject& o, const Character& c,
+                              const CxForm& cx) {
     p.save();
     p.setTransform(ColorMath::toQt(o.matrix) * p.transform());
-    drawCharacter(p, o, *c, cx);
+    drawCharacter(p, o, c, cx);
     p.restore();
 }
 
@@ -130,6 +136,9 @@ void MovieRenderer::drawLayered(QPainter& p, const DisplayObject& o, const Chara
     int margin = o.filters ? FilterPainter(viewScale_).reach(o.filters->filters) : 0;
     QRect area = layerArea(p, o, t, margin);
     if (area.isEmpty()) return;
+    qint64 pixels = qint64(area.width()) * area.height();
+    if (pixels > layerBudget_) return drawPlain(p, o, c, cx);  // past the frame's budget
+    layerBudget_ -= pixels;
     QImage layer = drawLayer(p, o, c, cx, t, area);
     if (o.filters) FilterPainter(viewScale_).apply(layer, o.filters->filters, filterBudget_);
     BlendCompositor::compose(p, layer, area.topLeft(), mode);

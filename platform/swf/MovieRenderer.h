@@ -31,6 +31,7 @@ class MovieRenderer {
     void drawList(QPainter& p, const List& list, const CxForm& cx);
     void drawObject(QPainter& p, const DisplayObject& o, const CxForm& cx);
     void drawCharacter(QPainter& p, const DisplayObject& o, const Character& c, const CxForm& cx);
+    void drawPlain(QPainter& p, const DisplayObject& o, const Character& c, const CxForm& cx);
     static bool needsLayer(const DisplayObject& o);
     void drawLayered(QPainter& p, const DisplayObject& o, const Character& c, const CxForm& cx);
     QRect layerArea(const QPainter& p, const DisplayObject& o, const QTransform& t, int margin);
@@ -58,6 +59,7 @@ class MovieRenderer {
     int layerNesting_ = 0;  // layers being drawn into, for alpha and erase
     double viewScale_ = 1;  // device pixels per stage pixel
     int64_t filterBudget_ = 0;
+    qint64 layerBudget_ = 0;
     bool high_ = true;
     size_t drawn_ = 0;
 };
