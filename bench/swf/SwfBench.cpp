@@ -5,6 +5,9 @@
 //             painted (what SetMovie costs before the first paint)
 //   render:   one frame of the stroke-order movie, and of the busy movie, in
 //             steady play (still shapes come from their pictures)
+//   glowing:  the stroke-order movie with a blurred, glowing stroke: the
+//             still stroke (its filtered picture kept) under its growing
+//             clip, and a growing stroke filtered anew every frame
 // Run: build/bench/swf/bench_swf --benchmark_repetitions=9
 //      --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -62,6 +65,13 @@ void BM_RenderBusyFrame(benchmark::State& state) {
     renderLoop(state, fixtures::busy());
 }
 
+void BM_RenderGlowingStrokeFrame(benchmark::State& state) {
+    renderLoop(state, fixtures::glowingStrokeOrder(false));
+}
+void BM_RenderGlowingGrowingStrokeFrame(benchmark::State& state) {
+    renderLoop(state, fixtures::glowingStrokeOrder(true));
+}
+
 void BM_ParseMovie20KB(benchmark::State& state) {
     Bytes file = fixtures::busy(Compression::None);
     for (auto _ : state) benchmark::DoNotOptimize(load(file));
@@ -86,6 +96,8 @@ void BM_FirstFrameOfStrokeOrder(benchmark::State& state) {
 BENCHMARK(BM_RenderEmptyStage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderStrokeOrderFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderBusyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderGlowingStrokeFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderGlowingGrowingStrokeFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseMovie20KB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstFrameOfStrokeOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

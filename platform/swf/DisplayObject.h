@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/swf/FilterRecords.h"
 #include "platform/swf/Geometry.h"
 
 namespace swf {
@@ -19,7 +20,9 @@ struct DisplayObject {
     uint16_t ratio = 0;      // morph shapes: 0 start .. 65535 end
     uint16_t clipDepth = 0;  // non-zero: a clip layer over depths up to this one
     std::string name;
-    bool visible = true;                  // script's _visible
+    bool visible = true;    // script's _visible
+    uint8_t blendMode = 0;  // as in the file: 0 and 1 are normal
+    std::shared_ptr<const FilterList> filters;
     std::unique_ptr<Timeline> sprite;     // sprites: their own playing timeline
     std::vector<DisplayObject> children;  // buttons: the parts of the up state
 };

@@ -3,12 +3,13 @@
 namespace swf {
 
 LayerCache::Key LayerCache::keyOf(const void* shape, const QTransform& t, const CxForm& cx,
-                                  bool high) {
+                                  bool high, uint64_t variant) {
     return {
         shape,
         {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()},
         {cx.mul[0], cx.mul[1], cx.mul[2], cx.mul[3], cx.add[0], cx.add[1], cx.add[2], cx.add[3]},
-        high};
+        high,
+        variant};
 }
 
 const QImage* LayerCache::find(const Key& key, QPoint& at, bool& seenBefore) {

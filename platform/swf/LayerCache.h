@@ -24,9 +24,11 @@ class LayerCache {
         std::array<qreal, 6> transform;
         std::array<float, 8> color;
         bool highQuality;
+        uint64_t variant;  // what else decides the picture: ratio, filters, blend
         auto operator<=>(const Key&) const = default;
     };
-    static Key keyOf(const void* shape, const QTransform& t, const CxForm& cx, bool high);
+    static Key keyOf(const void* shape, const QTransform& t, const CxForm& cx, bool high,
+                     uint64_t variant = 0);
 
     // A picture for the key, or null; `seenBefore` tells whether the key was
     // drawn last frame (and so deserves a picture now).

@@ -34,6 +34,21 @@ struct Limits {
     // Actions run for one tick of the root timeline, functions and loops
     // included; past them the scripts of that tick stop and the movie goes on.
     static constexpr int kMaxActionsPerTick = 1'000'000;
+    // Pixels of the picture an object with a blend mode or filters is drawn
+    // into; a larger one is left out.
+    static constexpr int64_t kMaxLayerPixels = 8ll << 20;
+    // Such pictures of one frame together; past it, objects are drawn
+    // straight, without their blend mode or filters.
+    static constexpr int64_t kMaxLayerPixelsPerFrame = 32ll << 20;
+    // Filters: a blur or shadow distance reaches this many pixels at most
+    // (stage pixels, and again device pixels once zoomed), with this many
+    // passes, and an object's list is cut after this many filters. What
+    // filters of one frame may cost together, in pixels times passes: past
+    // it, further filters are left out of that frame.
+    static constexpr double kMaxFilterBlur = 255;
+    static constexpr int kMaxFilterPasses = 15;
+    static constexpr size_t kMaxFiltersPerObject = 16;
+    static constexpr int64_t kMaxFilterWorkPerFrame = 48ll << 20;
     // Objects drawn for one frame.
     static constexpr size_t kMaxDrawnObjects = 100'000;
     // Samples per channel one sound may claim or decode to: ten minutes at

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/swf/BlendCompositor.h"
+#include "platform/swf/EdgePadding.h"
+#include "platform/swf/FilterPainter.h"
 #include "platform/swf/Limits.h"
 #include "platform/swf/PaintBuilder.h"
 #include "platform/swf/Timeline.h"
@@ -11,7 +14,7 @@
 namespace swf {
 
 MovieRenderer::MovieRenderer(std::shared_ptr<const Movie> movie)
-    : movie_(std::move(movie)), text_(*movie_, cache_) {}
+    : movie_(std::move(movie)), text_(*movie_, cache_), bounds_(*movie_, cache_) {}
 
 QTransform MovieRenderer::showAll(const Rect& stage, const QRectF& target) {
     double w = double(stage.xMax) - stage.xMin, h = double(stage.yMax) - stage.yMin;
@@ -22,15 +25,48 @@ QTransform MovieRenderer::showAll(const Rect& stage, const QRectF& target) {
 }
 
 void MovieRenderer::render(QPainter& p, const MoviePlayer& player, const QRectF& target) {
+    bool onImage = p.device() && p.device()->devType() == QInternal::Image;
+    if (!onImage && readsBackdrop(player.root().displayList(), 0))
+        return renderOnImage(p, player, target);
     p.save();
     p.fillRect(target, ColorMath::toQColor(movie_->background()));
     p.setRenderHint(QPainter::Antialiasing, high_);
     p.setRenderHint(QPainter::SmoothPixmapTransform, high_);
     p.setTransform(showAll(movie_->header().stage, target), true);
+    viewScale_ = std::sqrt(std::abs(p.transform().determinant())) * 20;
+    filterBudget_ = Limits::kMaxFilterWorkPerFrame;
+    layerBudget_ = Limits::kMaxLayerPixelsPerFrame;
     drawn_ = 0;
     drawList(p, player.root().displayList(), CxForm{});
     p.restore();
     layers_.nextFrame();
+    filtered_.nextFrame();
+}
+
+// Blend modes that work on the pixels beneath need them in an image: a
+// frame that has them is drawn on one, then copied to the painter's device.
+void MovieRenderer::renderOnImage(QPainter& p, const MoviePlayer& player, const QRectF& target) {
+    QRect device = p.transform().mapRect(target).toAlignedRect();
+    QImage frame(device.size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter q(&frame);
+    render(q, player, p.transform().mapRect(target).translated(-device.topLeft()));
+    q.end();
+    p.save();
+    p.resetTransform();
+    p.drawImage(device.topLeft(), frame);
+    p.restore();
+}
+
+bool MovieRenderer::readsBackdrop(const List& list, int nesting) {
+    if (nesting > Limits::kMaxInstanceNesting) return false;
+    for (const auto& [depth, o] : list) {
+        if (BlendCompositor::readsBackdrop(BlendCompositor::fromFile(o.blendMode))) return true;
+        if (o.sprite && readsBackdrop(o.sprite->displayList(), nesting + 1)) return true;
+        for (const DisplayObject& part : o.children)
+            if (BlendCompositor::readsBackdrop(BlendCompositor::fromFile(part.blendMode)))
+                return true;
+    }
+    return false;
 }
 
 bool MovieRenderer::spend() {
@@ -65,10 +101,79 @@ void MovieRenderer::drawObject(QPainter& p, const DisplayObject& o, const CxForm
     if (!c) return;  // an undefined character draws nothing
     CxForm cx = ColorMath::compose(parent, ColorMath::toCx(o.colorTransform));
     if (cx.mul[3] <= 0 && cx.add[3] <= 0) return;  // fully transparent
+    if (needsLayer(o)) return drawLayered(p, o, *c, cx);
+    drawPlain(p, o, *c, cx);
+}
+
+void MovieRenderer::drawPlain(QPainter& p, const DisplayObject& o, const Character& c,
+                              const CxForm& cx) {
     p.save();
     p.setTransform(ColorMath::toQt(o.matrix) * p.transform());
-    drawCharacter(p, o, *c, cx);
+    drawCharacter(p, o, c, cx);
     p.restore();
+}
+
+bool MovieRenderer::needsLayer(const DisplayObject& o) {
+    return BlendCompositor::fromFile(o.blendMode) != BlendMode::Normal ||
+           (o.filters && !o.filters->filters.empty());
+}
+
+// An object with a blend mode or filters is drawn into a picture of its own,
+// in device pixels; the filters work on that picture, which is then blended
+// onto what lies beneath. Objects without a timeline of their own keep their
+// picture while they are drawn the same way.
+void MovieRenderer::drawLayered(QPainter& p, const DisplayObject& o, const Character& c,
+                                const CxForm& cx) {
+    BlendMode mode = BlendCompositor::fromFile(o.blendMode);
+    // Alpha and erase act on a layer's alpha; the stage has none to change.
+    if ((mode == BlendMode::Alpha || mode == BlendMode::Erase) && layerNesting_ == 0) return;
+    QTransform t = ColorMath::toQt(o.matrix) * p.transform();
+    bool still = !o.sprite && o.children.empty();
+    LayerCache::Key key = LayerCache::keyOf(&c, t, cx, high_, layerVariant(o));
+    QPoint at;
+    bool seenBefore = false;
+    const QImage* kept = still ? filtered_.find(key, at, seenBefore) : nullptr;
+    if (kept) return BlendCompositor::compose(p, *kept, at, mode);
+    int margin = o.filters ? FilterPainter(viewScale_).reach(o.filters->filters) : 0;
+    QRect area = layerArea(p, o, t, margin);
+    if (area.isEmpty()) return;
+    qint64 pixels = qint64(area.width()) * area.height();
+    if (pixels > layerBudget_) return drawPlain(p, o, c, cx);  // past the frame's budget
+    layerBudget_ -= pixels;
+    QImage layer = drawLayer(p, o, c, cx, t, area);
+    if (o.filters) FilterPainter(viewScale_).apply(layer, o.filters->filters, filterBudget_);
+    BlendCompositor::compose(p, layer, area.topLeft(), mode);
+    if (still) filtered_.store(key, std::move(layer), area.topLeft());
+}
+
+QImage MovieRenderer::drawLayer(const QPainter& p, const DisplayObject& o, const Character& c,
+                                const CxForm& cx, const QTransform& t, const QRect& area) {
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    QPainter q(&layer);
+    q.setRenderHints(p.renderHints());
+    q.setTransform(t * QTransform::fromTranslate(-area.x(), -area.y()));
+    ++layerNesting_;
+    drawCharacter(q, o, c, cx);
+    --layerNesting_;
+    return layer;
+}
+
+uint64_t MovieRenderer::layerVariant(const DisplayObject& o) {
+    uint64_t filters = o.filters ? o.filters->digest : 0;
+    return filters ^ (uint64_t(o.ratio) << 8 | o.blendMode) * 0x9E3779B97F4A7C15ull;
+}
+
+// The object's device box and what its filters add, within what the
+// device shows plus what filters draw into it from outside.
+QRect MovieRenderer::layerArea(const QPainter& p, const DisplayObject& o, const QTransform& t,
+                               int margin) {
+    QRect area = bounds_.of(o, t).adjusted(-2, -2, 2, 2).toAlignedRect();
+    area.adjust(-margin, -margin, margin, margin);
+    QRect device(0, 0, p.device()->width(), p.device()->height());
+    area &= device.adjusted(-margin - 1, -margin - 1, margin + 1, margin + 1);
+    if (qint64(area.width()) * area.height() > Limits::kMaxLayerPixels) return {};
+    return area;
 }
 
 void MovieRenderer::drawCharacter(QPainter& p, const DisplayObject& o, const Character& c,
@@ -89,18 +194,10 @@ void MovieRenderer::drawShape(QPainter& p, const CompiledShape& s, const CxForm&
     for (const ShapePart& part : s.parts) drawPart(p, part, cx);
 }
 
-// The device pixels a shape may touch: its paths' box, grown by what its
-// lines reach past it (square caps by half a width times the square root
-// of 2, miters up to their limit) and by anti-aliasing.
+// The device pixels a shape may touch: its box grown by its lines and by
+// anti-aliasing.
 QRect MovieRenderer::deviceArea(const CompiledShape& s, const QTransform& t) {
-    double half = 0;
-    for (const ShapePart& part : s.parts) {
-        if (!part.stroke) continue;
-        double reach =
-            part.line.join == JoinStyle::Miter ? std::max(1.5, part.line.miterLimit) : 1.5;
-        half = std::max(half, part.line.width / 2.0 * reach);
-    }
-    QRectF box = t.mapRect(s.bounds.adjusted(-half, -half, half, half));
+    QRectF box = t.mapRect(ObjectBounds::shapeBox(s));
     return box.adjusted(-2, -2, 2, 2).toAlignedRect();
 }
 
@@ -139,7 +236,14 @@ void MovieRenderer::drawStillShape(QPainter& p, const CompiledShape& s, const Cx
 void MovieRenderer::drawPart(QPainter& p, const ShapePart& part, const CxForm& cx) {
     if (part.stroke) {
         double scale = std::sqrt(std::abs(p.transform().determinant()));
-        p.strokePath(part.path, PaintBuilder::pen(part.line, cx, scale));
+        QPen pen = PaintBuilder::pen(part.line, cx, scale);
+        // Non-scaling lines keep their width whatever the object's scale;
+        // only the stage's zoom widens them.
+        if (part.line.noHScale || part.line.noVScale) {
+            pen.setCosmetic(true);
+            pen.setWidthF(std::max(1.0, part.line.width / 20.0 * viewScale_));
+        }
+        p.strokePath(part.path, pen);
     } else if (PaintBuilder::isBitmap(part.fill.kind)) {
         drawBitmapFill(p, part, cx);
     } else {
@@ -154,7 +258,8 @@ const QImage* MovieRenderer::bitmap(uint16_t id) const {
 }
 
 // Repeating fills tile through the brush; clipped ones draw the picture once
-// inside the area. Hard fills are never smoothed.
+// inside the area, its edge pixels carried on to the area's border. Hard
+// fills are never smoothed.
 void MovieRenderer::drawBitmapFill(QPainter& p, const ShapePart& part, const CxForm& cx) {
     const QImage* image = bitmap(part.fill.bitmapId);
     if (!image) return;
@@ -162,10 +267,14 @@ void MovieRenderer::drawBitmapFill(QPainter& p, const ShapePart& part, const CxF
     p.setRenderHint(QPainter::SmoothPixmapTransform,
                     high_ && PaintBuilder::isSmooth(part.fill.kind));
     if (PaintBuilder::isClipped(part.fill.kind)) {
+        QTransform toPicture = ColorMath::toQt(part.fill.bitmapMatrix);
+        QRect wanted = toPicture.inverted().mapRect(part.path.boundingRect()).toAlignedRect();
+        QPoint origin;
+        QImage grown = EdgePadding::padded(*image, wanted, origin);
         p.setClipPath(part.path, Qt::IntersectClip);
-        p.setTransform(ColorMath::toQt(part.fill.bitmapMatrix) * p.transform());
-        p.drawImage(QPointF(0, 0),
-                    ColorMath::isIdentity(cx) ? *image : PaintBuilder::transformed(*image, cx));
+        p.setTransform(toPicture * p.transform());
+        p.drawImage(QPointF(-origin),
+                    ColorMath::isIdentity(cx) ? grown : PaintBuilder::transformed(grown, cx));
     } else {
         p.fillPath(part.path, PaintBuilder::bitmapBrush(*image, part.fill.bitmapMatrix, cx));
     }

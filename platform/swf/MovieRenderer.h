@@ -7,6 +7,7 @@
 #include "platform/swf/ColorMath.h"
 #include "platform/swf/LayerCache.h"
 #include "platform/swf/MoviePlayer.h"
+#include "platform/swf/ObjectBounds.h"
 #include "platform/swf/TextPainter.h"
 
 namespace swf {
@@ -30,6 +31,15 @@ class MovieRenderer {
     void drawList(QPainter& p, const List& list, const CxForm& cx);
     void drawObject(QPainter& p, const DisplayObject& o, const CxForm& cx);
     void drawCharacter(QPainter& p, const DisplayObject& o, const Character& c, const CxForm& cx);
+    void drawPlain(QPainter& p, const DisplayObject& o, const Character& c, const CxForm& cx);
+    static bool needsLayer(const DisplayObject& o);
+    void drawLayered(QPainter& p, const DisplayObject& o, const Character& c, const CxForm& cx);
+    QRect layerArea(const QPainter& p, const DisplayObject& o, const QTransform& t, int margin);
+    QImage drawLayer(const QPainter& p, const DisplayObject& o, const Character& c,
+                     const CxForm& cx, const QTransform& t, const QRect& area);
+    static uint64_t layerVariant(const DisplayObject& o);
+    bool readsBackdrop(const List& list, int nesting);
+    void renderOnImage(QPainter& p, const MoviePlayer& player, const QRectF& target);
     void drawShape(QPainter& p, const CompiledShape& s, const CxForm& cx);
     void drawStillShape(QPainter& p, const CompiledShape& s, const CxForm& cx);
     static QRect deviceArea(const CompiledShape& s, const QTransform& t);
@@ -43,7 +53,13 @@ class MovieRenderer {
     std::shared_ptr<const Movie> movie_;
     CharacterCache cache_;
     LayerCache layers_;
+    LayerCache filtered_;  // pictures of objects with filters or blend modes
     TextPainter text_;
+    ObjectBounds bounds_;
+    int layerNesting_ = 0;  // layers being drawn into, for alpha and erase
+    double viewScale_ = 1;  // device pixels per stage pixel
+    int64_t filterBudget_ = 0;
+    qint64 layerBudget_ = 0;
     bool high_ = true;
     size_t drawn_ = 0;
 };

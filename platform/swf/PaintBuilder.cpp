@@ -20,7 +20,8 @@ double toSrgb(double c) {
 QBrush PaintBuilder::brush(const FillStyle& f, const CxForm& cx) {
     if (f.kind == FillKind::Solid) return QBrush(ColorMath::apply(cx, f.color));
     const Gradient& g = f.gradient;
-    if (g.stops.empty()) return QBrush(Qt::transparent);
+    // A gradient without stops fills black, as Flash players draw it.
+    if (g.stops.empty()) return QBrush(ColorMath::apply(cx, Rgba{0, 0, 0, 255}));
     std::unique_ptr<QGradient> q;
     if (f.kind == FillKind::LinearGradient) {
         q = std::make_unique<QLinearGradient>(-kGradientHalf, 0, kGradientHalf, 0);
@@ -111,7 +112,10 @@ QPen PaintBuilder::pen(const LineStyle& l, const CxForm& cx, double deviceScale)
     p.setJoinStyle(l.join == JoinStyle::Bevel   ? Qt::BevelJoin
                    : l.join == JoinStyle::Miter ? Qt::MiterJoin
                                                 : Qt::RoundJoin);
-    if (l.join == JoinStyle::Miter) p.setMiterLimit(std::max(1.0, l.miterLimit));
+    // The file's limit is the miter's length over the line's width, Qt's the
+    // tip's distance from the corner in widths: half as much. Past it both
+    // cut the miter off.
+    if (l.join == JoinStyle::Miter) p.setMiterLimit(std::max(0.5, l.miterLimit / 2));
     return p;
 }
 

@@ -26,7 +26,7 @@ struct SetBackgroundColor {
 
 struct Filter {
     uint8_t type = 0;
-    Bytes data;  // kept as read; filters are not drawn
+    Bytes data;  // kept as read; FilterParser reads them for drawing
     bool operator==(const Filter&) const = default;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/swf/Timeline.h"
 
+#include "platform/swf/FilterParser.h"
 #include "platform/swf/Limits.h"
 
 namespace swf {
@@ -128,6 +129,8 @@ void Timeline::modify(DisplayObject& o, const PlaceObject& p) {
     if (p.ratio) o.ratio = *p.ratio;
     if (p.name) o.name = *p.name;
     if (p.clipDepth) o.clipDepth = *p.clipDepth;
+    if (p.blendMode) o.blendMode = *p.blendMode;
+    if (p.filters) o.filters = std::make_shared<const FilterList>(FilterParser::parse(*p.filters));
 }
 
 // Sprites get their own timeline and buttons their up-state parts, as far as
@@ -152,6 +155,9 @@ void Timeline::instantiate(DisplayObject& o, std::vector<PendingActions>& queue,
         part.depth = r.depth;
         part.matrix = r.matrix;
         part.colorTransform = r.colorTransform;
+        part.blendMode = r.blendMode.value_or(0);
+        if (r.filters)
+            part.filters = std::make_shared<const FilterList>(FilterParser::parse(*r.filters));
         instantiate(part, queue, nesting + 1);
         o.children.push_back(std::move(part));
     }

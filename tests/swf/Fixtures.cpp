@@ -364,6 +364,17 @@ const std::vector<Fixture>& all() {
         {"edit-text", editText(), 1},
         {"button", button(), 1},
         {"actions", actions(), 4},
+        {"alpha-jpegs", alphaJpegs(), 1},
+        {"gradient-edges", gradientEdges(), 1},
+        {"blend-modes", blendModes(), 1},
+        {"blend-in-layer", blendInLayer(), 1},
+        {"filters-low", filters(1), 1},
+        {"filters-high", filters(3), 1},
+        {"gradient-filters", gradientFilters(), 1},
+        {"filter-change", filterChange(), 2},
+        {"glowing-stroke-order", glowingStrokeOrder(true), 24},
+        {"strokes", strokes(), 1},
+        {"non-scaling-stroke", nonScalingStroke(), 1},
     };
     return list;
 }

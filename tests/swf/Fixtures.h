@@ -36,6 +36,30 @@ swf::Bytes text();
 swf::Bytes editText();
 swf::Bytes button();
 swf::Bytes actions();
+// Alpha JPEGs (DefineBitsJPEG3 and 4) of a varied picture over bars.
+swf::Bytes alphaJpegs();
+// Gradients with no stop or one, and clipped bitmaps smaller than their shape.
+swf::Bytes gradientEdges();
+// Every blend mode over four known colours; subtract and erase inside layers.
+swf::Bytes blendModes();
+// Alpha and multiply inside sprites drawn as layers, on the third row.
+swf::Bytes blendInLayer();
+// Shadow, blur, glow, bevel and colour matrix filters, the inner, knockout
+// and hidden-object flags, and two filters in a row, blurring with this many
+// passes.
+swf::Bytes filters(int passes);
+// Gradient glow, gradient bevel and convolution filters.
+swf::Bytes gradientFilters();
+// The stroke-order movie with a blurred, glowing stroke: the still stroke
+// under its growing clip, or (growing) the clip's morph drawn itself.
+swf::Bytes glowingStrokeOrder(bool growing);
+// Caps, joins, miter limits, a gradient-filled stroke, and a 2 px and a
+// hairline outline under a fourfold scale.
+swf::Bytes strokes();
+// A 2 px non-scaling outline placed four times and half its size.
+swf::Bytes nonScalingStroke();
+// A yellow glow that turns green on frame 2.
+swf::Bytes filterChange();
 
 const std::vector<Fixture>& all();
 

@@ -27,6 +27,10 @@ constexpr int kChannelTolerance = 40;
 // translucent, where the two rasterisers part most: 0.962 measured.
 constexpr double kMinAgreement = 0.99;
 constexpr double kMinAgreementBusy = 0.95;
+// The reference draws an object with filters about half a pixel up and to
+// the left of where it draws it without: the edges of every filtered object
+// disagree, the filters themselves agree. 0.989 measured at both qualities.
+constexpr double kMinAgreementFilters = 0.98;
 // Players per page: Chromium keeps at most 16 WebGL contexts alive.
 constexpr int kPerPage = 8;
 
@@ -155,7 +159,10 @@ class TestReference : public QObject {
         }
         double share = agreement(mine, theirs);
         qInfo("%s: %.4f of pixels agree", qPrintable(c.name), share);
-        double minimum = c.name.startsWith("busy") ? kMinAgreementBusy : kMinAgreement;
+        double minimum = c.name.startsWith("busy") ? kMinAgreementBusy
+                         : c.name.startsWith("filters") || c.name.startsWith("glowing")
+                             ? kMinAgreementFilters
+                             : kMinAgreement;
         QVERIFY2(share >= minimum, qPrintable(QString::number(share)));
     }
 
@@ -163,14 +170,32 @@ class TestReference : public QObject {
     static const std::vector<Case>& cases() {
         static const std::vector<Case> list = [] {
             std::vector<Case> out;
-            const std::vector<std::pair<QString, int>> frames = {
-                {"stroke-order", 1}, {"stroke-order", 12}, {"stroke-order", 24},
-                {"busy", 1},         {"solid-shapes", 1},  {"lines", 1},
-                {"gradients", 1},    {"bitmaps", 1},       {"jpegs", 1},
-                {"morph", 1},        {"morph", 3},         {"morph", 5},
-                {"sprites", 1},      {"clip-layers", 1},   {"color-transforms", 1},
-                {"text", 1},         {"edit-text", 1},     {"button", 1},
-                {"actions", 3}};
+            const std::vector<std::pair<QString, int>> frames = {{"stroke-order", 1},
+                                                                 {"stroke-order", 12},
+                                                                 {"stroke-order", 24},
+                                                                 {"busy", 1},
+                                                                 {"solid-shapes", 1},
+                                                                 {"lines", 1},
+                                                                 {"gradients", 1},
+                                                                 {"bitmaps", 1},
+                                                                 {"jpegs", 1},
+                                                                 {"morph", 1},
+                                                                 {"morph", 3},
+                                                                 {"morph", 5},
+                                                                 {"sprites", 1},
+                                                                 {"clip-layers", 1},
+                                                                 {"color-transforms", 1},
+                                                                 {"text", 1},
+                                                                 {"edit-text", 1},
+                                                                 {"button", 1},
+                                                                 {"actions", 3},
+                                                                 {"alpha-jpegs", 1},
+                                                                 {"gradient-edges", 1},
+                                                                 {"blend-modes", 1},
+                                                                 {"filters-low", 1},
+                                                                 {"filters-high", 1},
+                                                                 {"glowing-stroke-order", 12},
+                                                                 {"strokes", 1}};
             for (const auto& [name, frame] : frames) {
                 for (const auto& f : fixtures::all()) {
                     if (QString::fromStdString(f.name) != name) continue;

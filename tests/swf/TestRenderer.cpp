@@ -101,6 +101,77 @@ class TestRenderer : public QObject {
             << jpegs() << 1 << s200x100 << QPoint(100, 45) << QColor(0, 128, 255);
         QTest::newRow("DefineBitsJPEG3 at half alpha")
             << jpegs() << 1 << s200x100 << QPoint(165, 45) << QColor(127, 191, 255);
+        // The opaque bottom of the alpha JPEG: its picture, dark green-blue on
+        // the left, pink on the right; half way up, the alpha lets the bars through.
+        QTest::newRow("alpha JPEG picture, left")
+            << alphaJpegs() << 1 << QSize(300, 150) << QPoint(20, 120) << QColor(16, 39, 128);
+        QTest::newRow("alpha JPEG picture, right")
+            << alphaJpegs() << 1 << QSize(300, 150) << QPoint(128, 120) << QColor(232, 39, 128);
+        QTest::newRow("alpha JPEG clear where its alpha is 0")
+            << alphaJpegs() << 1 << QSize(300, 150) << QPoint(5, 50) << QColor(40, 40, 200);
+        QTest::newRow("gradient without stops fills black")
+            << gradientEdges() << 1 << QSize(400, 200) << QPoint(50, 50) << QColor(0, 0, 0);
+        QTest::newRow("gradient with one stop fills its colour")
+            << gradientEdges() << 1 << QSize(400, 200) << QPoint(150, 50) << QColor(0, 160, 0);
+        QTest::newRow("clipped bitmap repeats its left edge")
+            << gradientEdges() << 1 << QSize(400, 200) << QPoint(20, 150) << QColor(0, 192, 0);
+        QTest::newRow("clipped bitmap repeats its top edge")
+            << gradientEdges() << 1 << QSize(400, 200) << QPoint(150, 110) << QColor(255, 0, 0);
+        QTest::newRow("clipped bitmap repeats its bottom edge")
+            << gradientEdges() << 1 << QSize(400, 200) << QPoint(60, 190) << QColor(0, 0, 255);
+        QTest::newRow("hard clipped bitmap repeats its left edge")
+            << gradientEdges() << 1 << QSize(400, 200) << QPoint(215, 150) << QColor(0, 192, 0);
+        // Orange (255, 160, 0) over red (230, 60, 60), one cell per mode.
+        const QSize blendSize(490, 210);
+        QTest::newRow("multiply") << blendModes() << 1 << blendSize << QPoint(160, 20)
+                                  << QColor(230, 38, 0);
+        QTest::newRow("screen") << blendModes() << 1 << blendSize << QPoint(230, 20)
+                                << QColor(255, 182, 60);
+        QTest::newRow("difference")
+            << blendModes() << 1 << blendSize << QPoint(440, 20) << QColor(25, 100, 60);
+        QTest::newRow("add") << blendModes() << 1 << blendSize << QPoint(20, 90)
+                             << QColor(255, 220, 60);
+        QTest::newRow("subtract") << blendModes() << 1 << blendSize << QPoint(90, 90)
+                                  << QColor(0, 0, 60);
+        QTest::newRow("invert") << blendModes() << 1 << blendSize << QPoint(160, 90)
+                                << QColor(25, 195, 195);
+        QTest::newRow("erase on the stage changes nothing")
+            << blendModes() << 1 << blendSize << QPoint(300, 90) << QColor(230, 60, 60);
+        QTest::newRow("subtract inside a layer")
+            << blendModes() << 1 << blendSize << QPoint(20, 160) << QColor(0, 0, 60);
+        QTest::newRow("erase inside a layer clears it")
+            << blendModes() << 1 << blendSize << QPoint(90, 160) << white;
+        QTest::newRow("alpha inside a layer keeps what it covers")
+            << blendInLayer() << 1 << QSize(140, 210) << QPoint(20, 160) << QColor(230, 60, 60);
+        QTest::newRow("alpha inside a layer clears what it leaves")
+            << blendInLayer() << 1 << QSize(140, 210) << QPoint(20, 175) << white;
+        QTest::newRow("multiply inside a layer")
+            << blendInLayer() << 1 << QSize(140, 210) << QPoint(90, 160) << QColor(230, 38, 0);
+        // Zigzags from (20, 20): flat, round and square caps at the start
+        // (20, 80), heading up and right.
+        const QSize strokeSize(400, 300);
+        QTest::newRow("flat cap stops at the line's end")
+            << strokes() << 1 << strokeSize << QPoint(18, 85) << white;
+        QTest::newRow("round cap reaches past it")
+            << strokes() << 1 << strokeSize << QPoint(143, 85) << QColor(30, 60, 160);
+        QTest::newRow("miter reaches the corner's tip")
+            << strokes() << 1 << strokeSize << QPoint(45, 8) << QColor(30, 60, 160);
+        QTest::newRow("round join stops short of it")
+            << strokes() << 1 << strokeSize << QPoint(170, 8) << white;
+        QTest::newRow("miter limit 1 cuts the tip")
+            << strokes() << 1 << strokeSize << QPoint(45, 106) << white;
+        QTest::newRow("miter limit 10 keeps it")
+            << strokes() << 1 << strokeSize << QPoint(170, 106) << QColor(30, 60, 160);
+        QTest::newRow("gradient-filled stroke, red end")
+            << strokes() << 1 << strokeSize << QPoint(272, 175) << QColor(220, 0, 0);
+        QTest::newRow("scaled 2 px outline is 8 px wide")
+            << strokes() << 1 << strokeSize << QPoint(22, 250) << QColor(0, 0, 0);
+        QTest::newRow("non-scaling outline stays 2 px wide")
+            << nonScalingStroke() << 1 << QSize(200, 100) << QPoint(13, 50) << white;
+        QTest::newRow("non-scaling outline drawn")
+            << nonScalingStroke() << 1 << QSize(200, 100) << QPoint(10, 50) << QColor(0, 0, 0);
+        QTest::newRow("non-scaling outline shrunk keeps 2 px")
+            << nonScalingStroke() << 1 << QSize(200, 100) << QPoint(110, 15) << QColor(0, 0, 0);
         QTest::newRow("morph at its start")
             << morph() << 1 << s200x200 << QPoint(30, 30) << QColor(255, 0, 0);
         QTest::newRow("morph at its end")
@@ -157,6 +228,7 @@ class TestRenderer : public QObject {
         QTest::newRow("stroke order") << fixtures::strokeOrder();
         QTest::newRow("busy") << fixtures::busy();
         QTest::newRow("text and lines") << fixtures::lines();
+        QTest::newRow("filters") << fixtures::filters(3);
     }
     void picturedShapesMatchDrawnOnes() {
         QFETCH(Bytes, file);
@@ -177,6 +249,104 @@ class TestRenderer : public QObject {
             int most = largestDifference(frames[i], frames[0]);
             QVERIFY2(most <= 4, qPrintable(QString("frame %1 differs by %2").arg(i + 1).arg(most)));
         }
+    }
+
+    // Expected colours are the reference player's on the same movie; the
+    // tolerance covers its slightly different blur and edge placement.
+    void filters_data() {
+        QTest::addColumn<Bytes>("file");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QColor>("expected");
+        QTest::addColumn<int>("tolerance");
+        Bytes high = fixtures::filters(3), low = fixtures::filters(1);
+        const QColor background(235, 235, 225);
+        QTest::newRow("drop shadow below right")
+            << high << QPoint(74, 74) << QColor(183, 183, 176) << 15;
+        QTest::newRow("no shadow above left") << high << QPoint(26, 26) << background << 2;
+        QTest::newRow("blur mixes the edge")
+            << high << QPoint(180, 50) << QColor(231, 183, 176) << 12;
+        QTest::newRow("one pass blurs less")
+            << low << QPoint(180, 50) << QColor(232, 204, 196) << 12;
+        QTest::newRow("glow") << high << QPoint(250, 17) << QColor(243, 220, 131) << 12;
+        QTest::newRow("bevel highlight") << high << QPoint(32, 132) << QColor(242, 175, 175) << 15;
+        QTest::newRow("bevel shadow") << high << QPoint(68, 168) << QColor(30, 5, 5) << 15;
+        QTest::newRow("colour matrix to grey")
+            << high << QPoint(150, 150) << QColor(72, 72, 72) << 2;
+        QTest::newRow("inner shadow") << high << QPoint(232, 132) << QColor(87, 16, 16) << 12;
+        QTest::newRow("inner shadow leaves the middle")
+            << high << QPoint(250, 150) << QColor(39, 59, 216) << 6;
+        QTest::newRow("knockout removes the object") << high << QPoint(50, 250) << background << 2;
+        QTest::newRow("knockout keeps the glow")
+            << high << QPoint(50, 217) << QColor(243, 220, 131) << 12;
+        QTest::newRow("shadow without its object")
+            << high << QPoint(150, 250) << QColor(55, 55, 53) << 8;
+        QTest::newRow("blur then glow") << high << QPoint(250, 217) << QColor(242, 218, 135) << 12;
+        // Embossed: the blue square's top row takes three parts red above
+        // away from four parts blue.
+        QTest::newRow("convolution")
+            << fixtures::gradientFilters() << QPoint(250, 40) << QColor(0, 120, 255) << 4;
+        QTest::newRow("convolution keeps flat areas")
+            << fixtures::gradientFilters() << QPoint(250, 50) << QColor(40, 60, 220) << 2;
+    }
+    void filters() {
+        QFETCH(Bytes, file);
+        QFETCH(QPoint, at);
+        QFETCH(QColor, expected);
+        QFETCH(int, tolerance);
+        QImage image =
+            renderFrame(file, 1, QSize(300, file == fixtures::gradientFilters() ? 100 : 300));
+        QColor got = image.pixelColor(at);
+        QVERIFY2(near(got, expected, tolerance), qPrintable(QString("got %1").arg(got.name())));
+    }
+
+    // Gradient glows colour by strength: the glow near the edge takes the
+    // gradient's blue end. Gradient bevels put the gradient's start on the
+    // lit side and its end on the other.
+    void gradientFiltersColourByAmount() {
+        QImage image = renderFrame(fixtures::gradientFilters(), 1, QSize(300, 100));
+        QColor glow = image.pixelColor(50, 19);
+        QVERIFY2(glow.blue() > glow.red() + 60, qPrintable(glow.name()));
+        QColor lit = image.pixelColor(132, 32), dark = image.pixelColor(168, 68);
+        QVERIFY2(lit.lightness() > dark.lightness() + 100,
+                 qPrintable(lit.name() + " " + dark.name()));
+    }
+
+    // A filtered object keeps its picture while it stays the same; new
+    // filters make a new one.
+    void changedFiltersRedraw() {
+        auto movie = Movie::fromParsed(MovieReader::read(fixtures::filterChange()));
+        MoviePlayer player(movie);
+        MovieRenderer renderer(movie);
+        QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+        std::vector<QColor> glows;
+        for (int frame = 1; frame <= 2; ++frame) {
+            for (int again = 0; again < 2; ++again) {
+                QPainter p(&image);
+                renderer.render(p, player, QRectF(0, 0, 100, 100));
+                p.end();
+                glows.push_back(image.pixelColor(50, 17));
+            }
+            player.tick();
+        }
+        QVERIFY2(glows[0] == glows[1], "the kept picture differs from the drawn one");
+        QVERIFY2(glows[0].red() > 200 && glows[0].blue() < 160, qPrintable(glows[0].name()));
+        QVERIFY2(glows[2].green() > glows[2].red() + 40, qPrintable(glows[2].name()));
+        QVERIFY(glows[2] == glows[3]);
+    }
+
+    // Subtract and invert work on the pixels beneath; on a device that is
+    // not an image the frame is drawn on one first, to the same result.
+    void blendsOnAPixmapMatchAnImage() {
+        QSize size(490, 210);
+        QImage onImage = renderFrame(fixtures::blendModes(), 1, size);
+        auto movie = Movie::fromParsed(MovieReader::read(fixtures::blendModes()));
+        MoviePlayer player(movie);
+        QPixmap pixmap(size);
+        QPainter p(&pixmap);
+        MovieRenderer(movie).render(p, player, QRectF(QPointF(0, 0), size));
+        p.end();
+        int most = largestDifference(pixmap.toImage(), onImage);
+        QVERIFY2(most <= 2, qPrintable(QString::number(most)));
     }
 
     void editTextDrawsEmbeddedGlyphs() {

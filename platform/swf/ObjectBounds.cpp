@@ -1,0 +1,40 @@
+#include "platform/swf/ObjectBounds.h"
+
+#include <algorithm>
+
+#include "platform/swf/ColorMath.h"
+#include "platform/swf/Limits.h"
+#include "platform/swf/Timeline.h"
+
+namespace swf {
+
+QRectF ObjectBounds::shapeBox(const CompiledShape& s) {
+    double half = 0;
+    for (const ShapePart& part : s.parts) {
+        if (!part.stroke) continue;
+        double reach =
+            part.line.join == JoinStyle::Miter ? std::max(1.5, part.line.miterLimit) : 1.5;
+        half = std::max(half, part.line.width / 2.0 * reach);
+    }
+    return s.bounds.adjusted(-half, -half, half, half);
+}
+
+QRectF ObjectBounds::of(const DisplayObject& o, const QTransform& t, int nesting) {
+    const Character* c = movie_.character(o.characterId);
+    if (!c || nesting > Limits::kMaxInstanceNesting) return {};
+    if (auto* s = std::get_if<DefineShape>(c)) return t.mapRect(shapeBox(cache_.shape(*s)));
+    if (auto* m = std::get_if<DefineMorphShape>(c))
+        return t.mapRect(shapeBox(cache_.morph(*m, o.ratio)));
+    if (auto* x = std::get_if<DefineText>(c)) return t.mapRect(box(x->bounds));
+    if (auto* e = std::get_if<DefineEditText>(c)) return t.mapRect(box(e->bounds));
+    QRectF out;
+    if (o.sprite) {
+        for (const auto& [depth, child] : o.sprite->displayList())
+            out |= of(child, ColorMath::toQt(child.matrix) * t, nesting + 1);
+    }
+    for (const DisplayObject& part : o.children)
+        out |= of(part, ColorMath::toQt(part.matrix) * t, nesting + 1);
+    return out;
+}
+
+}  // namespace swf
