@@ -21,7 +21,7 @@ QString UserProgramFolder::InstalledSample(const QString& programFolder) {
 }
 
 QString UserProgramFolder::Path() {
-    // The base directory specification ignores a relative value.
+    // A relative XDG_DATA_HOME is to be ignored, as desktops do, not joined to the working folder.
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
     if (!QDir::isAbsolutePath(base)) base = QDir::homePath() + QStringLiteral("/.local/share");
     return QDir::cleanPath(base) + QStringLiteral("/shizi/");
