@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <cmath>
 
+#include "platform/swf/TagRecords.h"
 #include "platform/swf/avm1/ClipHost.h"
 #include "platform/swf/avm1/NumberFormat.h"
 
@@ -194,32 +195,32 @@ bool Interpreter::step(const DecodedAction& a, size_t& pc, size_t start, size_t 
         return true;
     };
     PayloadReader r(*code_, a);
-    switch (a.code) {
-        case 0x3E:  // Return
+    switch (static_cast<ActionCode>(a.code)) {
+        case ActionCode::Return:
             done.kind = Completion::Return;
             done.value = pop();
             return false;
-        case 0x99: {  // Jump
+        case ActionCode::Jump: {
             auto offset = int16_t(r.u16());
             pc = size_t(int64_t(a.next) + offset);
             return true;
         }
-        case 0x9D: {  // If
+        case ActionCode::If: {
             auto offset = int16_t(r.u16());
             if (vm_.toBool(pop())) pc = size_t(int64_t(a.next) + offset);
             return true;
         }
-        case 0x9B:
+        case ActionCode::DefineFunction:
             defineFunction(a, false, pc);
             return true;
-        case 0x8E:
+        case ActionCode::DefineFunction2:
             defineFunction(a, true, pc);
             return true;
-        case 0x8F:
+        case ActionCode::Try:
             return resume(runTry(a, pc));
-        case 0x94:
+        case ActionCode::With:
             return resume(runWith(a, pc));
-        case 0x2A:  // Throw
+        case ActionCode::Throw:
             throw ScriptThrow{pop()};
         default:
             break;
@@ -384,30 +385,30 @@ void Interpreter::push(const DecodedAction& a) {
 
 bool Interpreter::stepStack(const DecodedAction& a) {
     PayloadReader r(*code_, a);
-    switch (a.code) {
-        case 0x96:
+    switch (static_cast<ActionCode>(a.code)) {
+        case ActionCode::Push:
             push(a);
             return true;
-        case 0x17:  // Pop
+        case ActionCode::Pop:
             pop();
             return true;
-        case 0x4C: {  // PushDuplicate
+        case ActionCode::PushDuplicate: {
             Value v = top();
             push(v);
             return true;
         }
-        case 0x4D: {  // StackSwap
+        case ActionCode::StackSwap: {
             Value b = pop(), c = pop();
             push(b);
             push(c);
             return true;
         }
-        case 0x87: {  // StoreRegister
+        case ActionCode::StoreRegister: {
             uint8_t i = r.u8();
             if (Value* slot = reg(i)) *slot = top();
             return true;
         }
-        case 0x88: {  // ConstantPool
+        case ActionCode::ConstantPool: {
             auto pool = std::make_shared<std::vector<QString>>();
             uint16_t n = r.u16();
             for (uint16_t i = 0; i < n && !r.bad(); ++i) pool->push_back(r.string(version_));
@@ -422,12 +423,12 @@ bool Interpreter::stepStack(const DecodedAction& a) {
 bool Interpreter::stepArithmetic(uint8_t code) {
     auto num = [&](const Value& v) { return vm_.toNumber(v); };
     auto swf4Bool = [&](bool b) { return version_ < 5 ? Value(b ? 1.0 : 0.0) : Value(b); };
-    switch (code) {
-        case 0x0A:
-        case 0x0B:
-        case 0x0C:
-        case 0x0D:
-        case 0x3F: {
+    switch (static_cast<ActionCode>(code)) {
+        case ActionCode::Add:
+        case ActionCode::Subtract:
+        case ActionCode::Multiply:
+        case ActionCode::Divide:
+        case ActionCode::Modulo: {
             double b = num(pop()), a = num(pop());
             if (code == 0x0A) push(a + b);
             if (code == 0x0B) push(a - b);
@@ -441,70 +442,70 @@ bool Interpreter::stepArithmetic(uint8_t code) {
             if (code == 0x3F) push(std::fmod(a, b));
             return true;
         }
-        case 0x0E: {  // Equals
+        case ActionCode::Equals: {
             double b = num(pop()), a = num(pop());
             push(swf4Bool(a == b));
             return true;
         }
-        case 0x0F: {  // Less
+        case ActionCode::Less: {
             double b = num(pop()), a = num(pop());
             push(swf4Bool(a < b));
             return true;
         }
-        case 0x10:
-        case 0x11: {  // And, Or
+        case ActionCode::And:
+        case ActionCode::Or: {
             bool b = vm_.toBool(pop()), a = vm_.toBool(pop());
             push(swf4Bool(code == 0x10 ? a && b : a || b));
             return true;
         }
-        case 0x12:  // Not
+        case ActionCode::Not:
             push(swf4Bool(!vm_.toBool(pop())));
             return true;
-        case 0x18: {  // ToInteger
+        case ActionCode::ToInteger: {
             double n = num(pop());
             push(std::isnan(n) ? 0.0 : std::trunc(n));
             return true;
         }
-        case 0x47: {  // Add2
+        case ActionCode::Add2: {
             Value b = pop(), a = pop();
             push(vm_.add(a, b));
             return true;
         }
-        case 0x48: {  // Less2
+        case ActionCode::Less2: {
             Value b = pop(), a = pop();
             push(vm_.lessThan(a, b));
             return true;
         }
-        case 0x67: {  // Greater
+        case ActionCode::Greater: {
             Value b = pop(), a = pop();
             push(vm_.lessThan(b, a));
             return true;
         }
-        case 0x49: {  // Equals2
+        case ActionCode::Equals2: {
             Value b = pop(), a = pop();
             push(vm_.looseEquals(a, b));
             return true;
         }
-        case 0x66: {  // StrictEquals
+        case ActionCode::StrictEquals: {
             Value b = pop(), a = pop();
             push(Vm::strictEquals(a, b));
             return true;
         }
-        case 0x4A:
+        case ActionCode::ToNumber:
             push(num(pop()));
             return true;
-        case 0x50:
+        case ActionCode::Increment:
             push(num(pop()) + 1);
             return true;
-        case 0x51:
+        case ActionCode::Decrement:
             push(num(pop()) - 1);
             return true;
-        case 0x60:
-        case 0x61:
-        case 0x62:
-        case 0x63:
-        case 0x64:
-        case 0x65: {
+        case ActionCode::BitAnd:
+        case ActionCode::BitOr:
+        case ActionCode::BitXor:
+        case ActionCode::BitLShift:
+        case ActionCode::BitRShift:
+        case ActionCode::BitURShift: {
             int32_t b = vm_.toInt32(pop()), a = vm_.toInt32(pop());
             if (code == 0x60) push(double(a & b));
             if (code == 0x61) push(double(a | b));
@@ -521,26 +522,26 @@ bool Interpreter::stepArithmetic(uint8_t code) {
 
 bool Interpreter::stepStrings(uint8_t code) {
     auto str = [&](const Value& v) { return vm_.toString(v); };
-    switch (code) {
-        case 0x13:
-        case 0x29:
-        case 0x68: {  // StringEquals, StringLess, StringGreater
+    switch (static_cast<ActionCode>(code)) {
+        case ActionCode::StringEquals:
+        case ActionCode::StringLess:
+        case ActionCode::StringGreater: {
             QString b = str(pop()), a = str(pop());
             bool r = code == 0x13 ? a == b : code == 0x29 ? a < b : a > b;
             push(version_ < 5 ? Value(r ? 1.0 : 0.0) : Value(r));
             return true;
         }
-        case 0x14:
-        case 0x31:
+        case ActionCode::StringLength:
+        case ActionCode::MBStringLength:
             push(double(str(pop()).size()));
             return true;
-        case 0x21: {  // StringAdd
+        case ActionCode::StringAdd: {
             QString b = str(pop()), a = str(pop());
             push(vm_.checkedString(a + b));
             return true;
         }
-        case 0x15:
-        case 0x35: {  // StringExtract
+        case ActionCode::StringExtract:
+        case ActionCode::MBStringExtract: {
             double count = vm_.toNumber(pop()), index = vm_.toNumber(pop());
             QString s = str(pop());
             qsizetype from = std::isfinite(index) ? qsizetype(std::max(0.0, index - 1)) : 0;
@@ -549,25 +550,25 @@ bool Interpreter::stepStrings(uint8_t code) {
             push(s.mid(std::min(from, s.size()), n));
             return true;
         }
-        case 0x32:
-        case 0x36: {  // CharToAscii
+        case ActionCode::CharToAscii:
+        case ActionCode::MBCharToAscii: {
             QString s = str(pop());
             push(s.isEmpty() ? 0.0 : double(s[0].unicode()));
             return true;
         }
-        case 0x33:
-        case 0x37: {  // AsciiToChar
+        case ActionCode::AsciiToChar:
+        case ActionCode::MBAsciiToChar: {
             double n = vm_.toNumber(pop());
             push(QString(QChar(char16_t(std::isfinite(n) ? uint16_t(int64_t(n)) : 0))));
             return true;
         }
-        case 0x4B:
+        case ActionCode::ToString:
             push(str(pop()));
             return true;
-        case 0x44:  // TypeOf
+        case ActionCode::TypeOf:
             push(vm_.typeOf(pop()));
             return true;
-        case 0x26: {  // Trace
+        case ActionCode::Trace: {
             Value v = pop();
             QString line = v.isUndefined() ? QStringLiteral("undefined") : str(v);
             line.replace(QStringLiteral("\r\n"), QStringLiteral("\n\n"));
@@ -581,23 +582,23 @@ bool Interpreter::stepStrings(uint8_t code) {
 }
 
 bool Interpreter::stepVariables(uint8_t code) {
-    switch (code) {
-        case 0x1C: {  // GetVariable
+    switch (static_cast<ActionCode>(code)) {
+        case ActionCode::GetVariable: {
             QString name = vm_.toString(pop());
             push(getVariable(name));
             return true;
         }
-        case 0x1D: {  // SetVariable
+        case ActionCode::SetVariable: {
             Value v = pop();
             setVariable(vm_.toString(pop()), v);
             return true;
         }
-        case 0x3C: {  // DefineLocal
+        case ActionCode::DefineLocal: {
             Value v = pop();
             defineLocal(vm_.toString(pop()), v);
             return true;
         }
-        case 0x41: {  // DefineLocal2
+        case ActionCode::DefineLocal2: {
             QString name = vm_.toString(pop());
             for (auto it = scope_.rbegin(); it != scope_.rend(); ++it) {
                 if (it->kind == ScopeKind::With) continue;
@@ -606,30 +607,30 @@ bool Interpreter::stepVariables(uint8_t code) {
             }
             return true;
         }
-        case 0x3A: {  // Delete
+        case ActionCode::Delete: {
             QString name = vm_.toString(pop());
             Object* o = vm_.toObject(pop());
             push(o ? vm_.remove(o, name) : false);
             return true;
         }
-        case 0x3B:  // Delete2
+        case ActionCode::Delete2:
             push(deleteVariable(vm_.toString(pop())));
             return true;
-        case 0x4E: {  // GetMember
+        case ActionCode::GetMember: {
             QString name = vm_.toString(pop());
             Value o = pop();
             push(vm_.get(o, name));
             return true;
         }
-        case 0x4F: {  // SetMember
+        case ActionCode::SetMember: {
             Value v = pop();
             QString name = vm_.toString(pop());
             Value o = pop();
             vm_.set(o, name, v);
             return true;
         }
-        case 0x46:
-        case 0x55: {  // Enumerate, Enumerate2
+        case ActionCode::Enumerate:
+        case ActionCode::Enumerate2: {
             Value v = pop();
             Value o = code == 0x46 ? getVariable(vm_.toString(v)) : v;
             push(Value());  // the end of the names
@@ -645,8 +646,8 @@ bool Interpreter::stepVariables(uint8_t code) {
 }
 
 bool Interpreter::stepObjects(uint8_t code) {
-    switch (code) {
-        case 0x3D: {  // CallFunction
+    switch (static_cast<ActionCode>(code)) {
+        case ActionCode::CallFunction: {
             QString name = vm_.toString(pop());
             std::vector<Value> args = popArgs();
             Value self;
@@ -655,7 +656,7 @@ bool Interpreter::stepObjects(uint8_t code) {
             push(vm_.call(fn, self, std::move(args)));
             return true;
         }
-        case 0x52: {  // CallMethod
+        case ActionCode::CallMethod: {
             Value name = pop();
             Value o = pop();
             std::vector<Value> args = popArgs();
@@ -666,13 +667,13 @@ bool Interpreter::stepObjects(uint8_t code) {
                 push(vm_.callMethod(o, method, std::move(args)));
             return true;
         }
-        case 0x40: {  // NewObject
+        case ActionCode::NewObject: {
             QString name = vm_.toString(pop());
             std::vector<Value> args = popArgs();
             push(vm_.construct(getVariable(name), std::move(args)));
             return true;
         }
-        case 0x53: {  // NewMethod
+        case ActionCode::NewMethod: {
             Value name = pop();
             Value o = pop();
             std::vector<Value> args = popArgs();
@@ -681,11 +682,11 @@ bool Interpreter::stepObjects(uint8_t code) {
             push(vm_.construct(ctor, std::move(args)));
             return true;
         }
-        case 0x42: {  // InitArray
+        case ActionCode::InitArray: {
             push(vm_.newArray(popArgs()));
             return true;
         }
-        case 0x43: {  // InitObject
+        case ActionCode::InitObject: {
             double n = vm_.toNumber(pop());
             size_t count = std::isfinite(n) && n > 0 ? size_t(std::min(n, 65535.0)) : 0;
             Object* o = vm_.newObject();
@@ -696,17 +697,17 @@ bool Interpreter::stepObjects(uint8_t code) {
             push(o);
             return true;
         }
-        case 0x54: {  // InstanceOf
+        case ActionCode::InstanceOf: {
             Value ctor = pop(), o = pop();
             push(vm_.instanceOf(o, ctor.asObject()));
             return true;
         }
-        case 0x2B: {  // CastOp
+        case ActionCode::CastOp: {
             Value o = pop(), ctor = pop();
             push(vm_.instanceOf(o, ctor.asObject()) ? o : Value(Null{}));
             return true;
         }
-        case 0x2C: {  // ImplementsOp
+        case ActionCode::ImplementsOp: {
             Value ctor = pop();
             std::vector<Value> ifaces = popArgs();
             Object* prototype = ctor.asObject() ? vm_.get(ctor, "prototype").asObject() : nullptr;
@@ -717,7 +718,7 @@ bool Interpreter::stepObjects(uint8_t code) {
             }
             return true;
         }
-        case 0x69: {  // Extends
+        case ActionCode::Extends: {
             Value superclass = pop(), subclass = pop();
             Object* sub = subclass.asObject();
             Object* superProto = vm_.get(superclass, "prototype").asObject();
@@ -728,7 +729,7 @@ bool Interpreter::stepObjects(uint8_t code) {
             vm_.set(sub, "prototype", prototype);
             return true;
         }
-        case 0x45: {  // TargetPath
+        case ActionCode::TargetPath: {
             Value v = pop();
             Object* o = v.asObject();
             if (o && o->kind == ObjectKind::Clip && vm_.host())
@@ -755,26 +756,26 @@ bool Interpreter::stepMovie(const DecodedAction& a) {
     ClipHost* host = vm_.host();
     Object* clip = target();
     bool live = host && clip && clip->kind == ObjectKind::Clip;
-    switch (a.code) {
-        case 0x04:
-        case 0x05:
+    switch (static_cast<ActionCode>(a.code)) {
+        case ActionCode::NextFrame:
+        case ActionCode::PreviousFrame:
             if (live) host->stepFrame(clip, a.code == 0x04 ? 1 : -1);
             return true;
-        case 0x06:
-        case 0x07:
+        case ActionCode::Play:
+        case ActionCode::Stop:
             if (live) host->setPlaying(clip, a.code == 0x06);
             return true;
-        case 0x81: {  // GotoFrame
+        case ActionCode::GotoFrame: {
             double frame = r.u16() + 1;
             if (live) host->gotoFrame(clip, frame, false);
             return true;
         }
-        case 0x8C: {  // GotoLabel
+        case ActionCode::GotoLabel: {
             QString label = r.string(version_);
             if (live) host->gotoFrame(clip, label, false);
             return true;
         }
-        case 0x9F: {  // GotoFrame2
+        case ActionCode::GotoFrame2: {
             uint8_t flags = r.u8();
             uint16_t bias = (flags & 0x02) ? r.u16() : 0;
             Value frame = pop();
@@ -783,21 +784,21 @@ bool Interpreter::stepMovie(const DecodedAction& a) {
             host->gotoFrame(clip, frame, flags & 0x01);
             return true;
         }
-        case 0x8A:  // WaitForFrame: every frame is loaded
+        case ActionCode::WaitForFrame:  // WaitForFrame: every frame is loaded
             r.u16();
             r.u8();
             return true;
-        case 0x8D:
+        case ActionCode::WaitForFrame2:
             pop();
             return true;
-        case 0x8B: {  // SetTarget
+        case ActionCode::SetTarget: {
             QString path = r.string(version_);
             target_ = path.isEmpty() ? base_ : resolveTarget(path);
             for (Scope& s : scope_)
                 if (s.kind == ScopeKind::Target) s.object = target_ ? target_ : base_;
             return true;
         }
-        case 0x20: {  // SetTarget2
+        case ActionCode::SetTarget2: {
             Value v = pop();
             Object* o = v.asObject();
             if (!o || o->kind != ObjectKind::Clip) {
@@ -809,7 +810,7 @@ bool Interpreter::stepMovie(const DecodedAction& a) {
                 if (s.kind == ScopeKind::Target) s.object = target_ ? target_ : base_;
             return true;
         }
-        case 0x22: {  // GetProperty
+        case ActionCode::GetProperty: {
             double index = vm_.toNumber(pop());
             QString path = vm_.toString(pop());
             Object* o = path.isEmpty() ? clip : resolveTarget(path);
@@ -817,7 +818,7 @@ bool Interpreter::stepMovie(const DecodedAction& a) {
             push(o && known ? vm_.get(o, kPropertyNames[size_t(index)]) : Value());
             return true;
         }
-        case 0x23: {  // SetProperty
+        case ActionCode::SetProperty: {
             Value v = pop();
             double index = vm_.toNumber(pop());
             QString path = vm_.toString(pop());
@@ -826,7 +827,7 @@ bool Interpreter::stepMovie(const DecodedAction& a) {
                 vm_.set(o, kPropertyNames[size_t(index)], v);
             return true;
         }
-        case 0x24: {  // CloneSprite
+        case ActionCode::CloneSprite: {
             Value depth = pop(), name = pop();
             Object* source = resolveTarget(vm_.toString(pop()));
             std::vector<Value> args{name, vm_.toNumber(depth) - 16384};
@@ -834,44 +835,44 @@ bool Interpreter::stepMovie(const DecodedAction& a) {
             if (host && source) host->callMethod(source, "duplicateMovieClip", args, ignored);
             return true;
         }
-        case 0x25: {  // RemoveSprite
+        case ActionCode::RemoveSprite: {
             Object* o = resolveTarget(vm_.toString(pop()));
             std::vector<Value> none;
             Value ignored;
             if (host && o) host->callMethod(o, "removeMovieClip", none, ignored);
             return true;
         }
-        case 0x27: {  // StartDrag
+        case ActionCode::StartDrag: {
             pop();
             pop();
             if (vm_.toBool(pop()))
                 for (int i = 0; i < 4; ++i) pop();
             return true;
         }
-        case 0x28:
-        case 0x08:
-        case 0x09:
+        case ActionCode::EndDrag:
+        case ActionCode::ToggleQuality:
+        case ActionCode::StopSounds:
             return true;
-        case 0x30: {  // RandomNumber
+        case ActionCode::RandomNumber: {
             double max = vm_.toNumber(pop());
             int m = std::isfinite(max) && max > 0 ? int(std::min(max, 2147483647.0)) : 0;
             push(m > 0 ? double(vm_.random() % uint32_t(m)) : 0.0);
             return true;
         }
-        case 0x34:  // GetTime
+        case ActionCode::GetTime:
             push(std::floor(vm_.clock()));
             return true;
-        case 0x83: {  // GetURL
+        case ActionCode::GetURL: {
             QString url = r.string(version_), window = r.string(version_);
             getUrl(url, window);
             return true;
         }
-        case 0x9A: {  // GetURL2
+        case ActionCode::GetURL2: {
             QString window = vm_.toString(pop()), url = vm_.toString(pop());
             getUrl(url, window);
             return true;
         }
-        case 0x9E: {  // Call: a frame's actions, now
+        case ActionCode::Call: {  // Call: a frame's actions, now
             Value frame = pop();
             std::vector<Value> args{frame};
             Value ignored;
