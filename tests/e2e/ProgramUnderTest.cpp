@@ -101,11 +101,25 @@ QPoint ProgramUnderTest::Pointer() {
 }
 
 bool ProgramUnderTest::MoveTo(const QString& window, QPoint at) {
-    // No --sync: it waits for a motion event, and there is none when the
-    // pointer already stands there.
-    Xdotool({"mousemove", "--window", window, QString::number(at.x()), QString::number(at.y())});
-    const QPoint target = Geometry(window).topLeft() + at;
-    return WaitFor([&] { return Pointer() == target; });
+    // The move is given again until the pointer stands on the point: a window
+    // that is placed once more after it took the focus (a slow machine sees
+    // that) leaves the first move on its old place. No --sync: it waits for a
+    // motion event, and there is none when the pointer already stands there.
+    constexpr int kTries = 10, kTryMs = 2000;
+    for (int i = 0; i < kTries; ++i) {
+        Xdotool(
+            {"mousemove", "--window", window, QString::number(at.x()), QString::number(at.y())});
+        if (WaitFor([&] { return Pointer() == Geometry(window).topLeft() + at; }, kTryMs))
+            return true;
+    }
+    // What a failing run on another machine needs to tell a moved window from
+    // a point off the screen.
+    const QPoint pointer = Pointer();
+    const QRect geometry = Geometry(window);
+    qWarning("the pointer stands at %d,%d; the point is %d,%d in window %s at %d,%d %dx%d",
+             pointer.x(), pointer.y(), at.x(), at.y(), qPrintable(window), geometry.x(),
+             geometry.y(), geometry.width(), geometry.height());
+    return false;
 }
 
 // Each xdotool run ends by closing its display, which waits until the server
