@@ -272,7 +272,9 @@ class TestReference : public QObject {
                         QString("--window-size=%1,%2").arg(size.width()).arg(size.height()),
                         "--virtual-time-budget=20000", "--screenshot=" + png,
                         QString("http://127.0.0.1:%1/%2").arg(port).arg(page)});
-        if (!chromium.waitForFinished(240'000)) chromium.kill();
+        // Generous: a page of software-drawn players on a busy machine has
+        // taken more than four minutes.
+        if (!chromium.waitForFinished(600'000)) chromium.kill();
         return QImage(png);
     }
 
