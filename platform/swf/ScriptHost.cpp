@@ -23,6 +23,7 @@ ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budge
       queue_(queue),
       vm_(movie_->header().version, this) {
     vm_.limits().actionsPerRun = Limits::kMaxActionsPerTick;
+    vm_.resetBudget();  // the first frame's scripts run before any tick
     emptyClip_.frames.emplace_back();
     budget_.destroyed = [this](const Timeline* t) {
         auto it = objects_.find(t);

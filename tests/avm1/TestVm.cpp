@@ -70,6 +70,8 @@ class TestVm : public QObject {
   private slots:
     void printsNumbers_data();
     void printsNumbers();
+    void printsRadix_data();
+    void printsRadix();
     void parsesStrings_data();
     void parsesStrings();
     void runsBlocks_data();
@@ -97,6 +99,29 @@ void TestVm::printsNumbers_data() {
     QTest::newRow("NaN") << double(NAN) << "NaN";
     QTest::newRow("Infinity") << double(INFINITY) << "Infinity";
     QTest::newRow("-Infinity") << double(-INFINITY) << "-Infinity";
+    QTest::newRow("largest: cut, since rounding up passes it")
+        << 1.7976931348623157e308 << "1.79769313486231e+308";
+}
+
+void TestVm::printsRadix_data() {
+    QTest::addColumn<double>("number");
+    QTest::addColumn<int>("radix");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("hex") << 255.0 << 16 << "ff";
+    QTest::newRow("negative binary") << -5.0 << 2 << "-101";
+    QTest::newRow("fraction dropped") << -123.9 << 36 << "-3f";
+    QTest::newRow("wraps to 32 bits") << 4294967297.0 << 2 << "1";
+    QTest::newRow("radix out of range prints decimal") << 12.5 << 37 << "12.5";
+    // NaN becomes the lowest 32-bit integer, whose digits come out negative.
+    QTest::newRow("NaN in binary") << double(NAN) << 2 << "-/0000000000000000000000000000000";
+    QTest::newRow("NaN in octal") << double(NAN) << 8 << "-.0000000000";
+}
+
+void TestVm::printsRadix() {
+    QFETCH(double, number);
+    QFETCH(int, radix);
+    QFETCH(QString, text);
+    QCOMPARE(numberToRadix(number, radix), text);
 }
 
 void TestVm::printsNumbers() {
@@ -121,6 +146,11 @@ void TestVm::parsesStrings_data() {
     QTest::newRow("octal before 6 is decimal") << "010" << 5 << 10.0;
     QTest::newRow("not octal with 8") << "018" << 7 << 18.0;
     QTest::newRow("point only") << "." << 7 << double(NAN);
+    QTest::newRow("version 4 reads the leading number") << " 2.5e1x" << 4 << 25.0;
+    QTest::newRow("version 4: no number is 0") << "ab" << 4 << 0.0;
+    QTest::newRow("version 4 has no hex") << "0x96" << 4 << 0.0;
+    QTest::newRow("hex with a sign after the prefix") << "0x-10" << 6 << -16.0;
+    QTest::newRow("hex has no fraction") << "0x10.5" << 6 << double(NAN);
 }
 
 void TestVm::parsesStrings() {

@@ -258,7 +258,8 @@ void Interpreter::defineFunction(const DecodedAction& a, bool version2, size_t& 
     f->scope = scope_;
     f->constants = constants_;
     f->target = base_;
-    f->version = version_;
+    // Functions came with version 5; their bodies follow its rules even in older movies.
+    f->version = std::max(version_, 5);
     pc = f->start + f->size;
     QString name = f->name;
     Object* fn = vm_.newScriptFunction(std::move(f));
@@ -422,14 +423,18 @@ bool Interpreter::stepStack(const DecodedAction& a) {
 
 bool Interpreter::stepArithmetic(uint8_t code) {
     auto num = [&](const Value& v) { return vm_.toNumber(v); };
-    auto swf4Bool = [&](bool b) { return version_ < 5 ? Value(b ? 1.0 : 0.0) : Value(b); };
+    // Version 4 has no booleans: comparisons give 1 and 0.
+    auto swf4Bool = [&](const Value& b) {
+        return version_ < 5 && b.isBool() ? Value(b.asBool() ? 1.0 : 0.0) : b;
+    };
     switch (static_cast<ActionCode>(code)) {
         case ActionCode::Add:
         case ActionCode::Subtract:
         case ActionCode::Multiply:
         case ActionCode::Divide:
         case ActionCode::Modulo: {
-            double b = num(pop()), a = num(pop());
+            Value vb = pop(), va = pop();
+            double a = num(va), b = num(vb);
             if (code == 0x0A) push(a + b);
             if (code == 0x0B) push(a - b);
             if (code == 0x0C) push(a * b);
@@ -442,19 +447,21 @@ bool Interpreter::stepArithmetic(uint8_t code) {
             if (code == 0x3F) push(std::fmod(a, b));
             return true;
         }
-        case ActionCode::Equals: {
+        case ActionCode::Equals: {  // unlike Less, the right side converts first
             double b = num(pop()), a = num(pop());
             push(swf4Bool(a == b));
             return true;
         }
         case ActionCode::Less: {
-            double b = num(pop()), a = num(pop());
+            Value vb = pop(), va = pop();
+            double a = num(va), b = num(vb);
             push(swf4Bool(a < b));
             return true;
         }
         case ActionCode::And:
         case ActionCode::Or: {
-            bool b = vm_.toBool(pop()), a = vm_.toBool(pop());
+            Value vb = pop(), va = pop();
+            bool a = vm_.toBool(va), b = vm_.toBool(vb);
             push(swf4Bool(code == 0x10 ? a && b : a || b));
             return true;
         }
@@ -473,7 +480,7 @@ bool Interpreter::stepArithmetic(uint8_t code) {
         }
         case ActionCode::Less2: {
             Value b = pop(), a = pop();
-            push(vm_.lessThan(a, b));
+            push(swf4Bool(vm_.lessThan(a, b)));
             return true;
         }
         case ActionCode::Greater: {
@@ -483,12 +490,12 @@ bool Interpreter::stepArithmetic(uint8_t code) {
         }
         case ActionCode::Equals2: {
             Value b = pop(), a = pop();
-            push(vm_.looseEquals(a, b));
+            push(swf4Bool(vm_.looseEquals(a, b)));
             return true;
         }
         case ActionCode::StrictEquals: {
             Value b = pop(), a = pop();
-            push(Vm::strictEquals(a, b));
+            push(swf4Bool(Vm::strictEquals(a, b)));
             return true;
         }
         case ActionCode::ToNumber:
@@ -506,7 +513,8 @@ bool Interpreter::stepArithmetic(uint8_t code) {
         case ActionCode::BitLShift:
         case ActionCode::BitRShift:
         case ActionCode::BitURShift: {
-            int32_t b = vm_.toInt32(pop()), a = vm_.toInt32(pop());
+            Value vb = pop(), va = pop();
+            int32_t a = vm_.toInt32(va), b = vm_.toInt32(vb);
             if (code == 0x60) push(double(a & b));
             if (code == 0x61) push(double(a | b));
             if (code == 0x62) push(double(a ^ b));
@@ -526,7 +534,8 @@ bool Interpreter::stepStrings(uint8_t code) {
         case ActionCode::StringEquals:
         case ActionCode::StringLess:
         case ActionCode::StringGreater: {
-            QString b = str(pop()), a = str(pop());
+            Value vb = pop(), va = pop();
+            QString a = str(va), b = str(vb);
             bool r = code == 0x13 ? a == b : code == 0x29 ? a < b : a > b;
             push(version_ < 5 ? Value(r ? 1.0 : 0.0) : Value(r));
             return true;
@@ -536,7 +545,8 @@ bool Interpreter::stepStrings(uint8_t code) {
             push(double(str(pop()).size()));
             return true;
         case ActionCode::StringAdd: {
-            QString b = str(pop()), a = str(pop());
+            Value vb = pop(), va = pop();
+            QString a = str(va), b = str(vb);
             push(vm_.checkedString(a + b));
             return true;
         }
@@ -896,6 +906,8 @@ Value Interpreter::lookupScope(const QString& name, Value* holder, bool& found) 
     if (k == "this") return this_;
     if (k == "_global" && version_ >= 6) return vm_.global();
     for (auto it = scope_.rbegin(); it != scope_.rend(); ++it) {
+        // Version 4 movies have no global object: only timelines hold names.
+        if (it->kind == ScopeKind::Global && version_ < 5) continue;
         if (!vm_.has(it->object, name)) continue;
         if (holder && it->kind != ScopeKind::Local) *holder = it->object;
         return vm_.get(it->object, name);

@@ -14,13 +14,14 @@ namespace {
 constexpr int kMaxProtoChain = 256;
 
 // ASSetPropFlags' version bits hide a property from movies older than the
-// version each names.
+// version each names; one of them hides it from version 6 alone. Hidden
+// properties still count for hasOwnProperty and for..in.
 bool visible(const Property& p, int version) {
-    static constexpr std::pair<int, int> kBits[] = {{0x80, 5},   {0x100, 6},  {0x400, 7},
-                                                    {0x1000, 8}, {0x2000, 9}, {0x4000, 10}};
+    static constexpr std::pair<int, int> kBits[] = {
+        {0x80, 6}, {0x400, 7}, {0x1000, 8}, {0x2000, 9}, {0x4000, 10}};
     for (auto [bit, v] : kBits)
         if ((p.flags & bit) && version < v) return false;
-    return true;
+    return !((p.flags & 0x100) && version == 6);
 }
 
 bool isArrayIndex(const QString& name, size_t& index) {
@@ -282,13 +283,16 @@ bool Vm::hasOwn(Object* o, const QString& name) {
     bool found = false;
     getOwnSpecial(o, name, found);
     if (found) return true;
-    Property* p = o->find(key(name));
-    return p && visible(*p, version_);
+    return o->find(key(name)) != nullptr;
 }
 
 bool Vm::has(Object* o, const QString& name) {
-    for (int i = 0; o && i < kMaxProtoChain; ++i, o = o->proto)
-        if (hasOwn(o, name)) return true;
+    for (int i = 0; o && i < kMaxProtoChain; ++i, o = o->proto) {
+        bool found = false;
+        getOwnSpecial(o, name, found);
+        const Property* p = o->find(key(name));
+        if (found || (p && visible(*p, version_))) return true;
+    }
     return false;
 }
 
@@ -304,7 +308,7 @@ std::vector<QString> Vm::enumerableNames(Object* o) {
             QString k = key(p.name);
             if (seen.contains(k)) continue;
             seen.insert(k, true);
-            if (!(p.flags & kDontEnum) && visible(p, version_)) out.push_back(p.name);
+            if (!(p.flags & kDontEnum)) out.push_back(p.name);
         }
         if (o->isArrayLike())
             for (size_t i = o->elements.size(); i-- > 0;) out.push_back(QString::number(i));
@@ -386,7 +390,50 @@ Value Vm::callScript(Object* fn, const Value& self, std::vector<Value>& args, Ob
 
 // ---- conversions ----
 
+namespace {
+bool isBlank(QChar c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+int hexDigit(QChar c) {
+    char16_t u = c.unicode();
+    if (u >= '0' && u <= '9') return u - '0';
+    if (u >= 'a' && u <= 'f') return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F') return u - 'A' + 10;
+    return -1;
+}
+
+// The length of the decimal number `s` starts with at `from` (sign,
+// digits, one point, an exponent), 0 when it has no digits.
+qsizetype decimalPrefix(const QString& s, qsizetype from) {
+    qsizetype j = from;
+    if (j < s.size() && (s[j] == '-' || s[j] == '+')) ++j;
+    int digits = 0;
+    while (j < s.size() && s[j].isDigit()) ++j, ++digits;
+    if (j < s.size() && s[j] == '.') {
+        ++j;
+        while (j < s.size() && s[j].isDigit()) ++j, ++digits;
+    }
+    if (!digits) return 0;
+    if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
+        qsizetype k = j + 1;
+        if (k < s.size() && (s[k] == '-' || s[k] == '+')) ++k;
+        int expDigits = 0;
+        while (k < s.size() && s[k].isDigit()) ++k, ++expDigits;
+        if (expDigits) j = k;
+    }
+    return j - from;
+}
+}  // namespace
+
 double Vm::stringToNumber(const QString& text, int version) {
+    // Version 4 reads the number the text starts with, and 0 for none.
+    if (version < 5) {
+        qsizetype i = 0;
+        while (i < text.size() && isBlank(text[i])) ++i;
+        qsizetype n = decimalPrefix(text, i);
+        return n ? text.mid(i, n).toDouble() : 0;
+    }
     // Octal only when the text starts with its digits; blanks before make it decimal.
     if (version >= 6 && text.size() > 1) {
         int start = (text[0] == '-' || text[0] == '+') ? 1 : 0;
@@ -402,35 +449,25 @@ double Vm::stringToNumber(const QString& text, int version) {
     }
     QString s = text;
     int i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' ||
-                            s[i] == '\v' || s[i] == '\f'))
-        ++i;
+    while (i < s.size() && isBlank(s[i])) ++i;
     s = s.mid(i);
     if (s.isEmpty()) return version >= 5 ? NAN : 0;
     if (version >= 6 && s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-        bool ok = false;
-        qulonglong v = s.mid(2).toULongLong(&ok, 16);
-        if (!ok) return NAN;
-        return double(int32_t(uint32_t(v)));
+        // A sign may follow the prefix; the digits wrap to 32 bits.
+        qsizetype j = 2;
+        bool negative = s[j] == '-';
+        if (s[j] == '-' || s[j] == '+') ++j;
+        if (j == s.size()) return NAN;
+        uint32_t v = 0;
+        for (; j < s.size(); ++j) {
+            int d = hexDigit(s[j]);
+            if (d < 0) return NAN;
+            v = v * 16 + uint32_t(d);
+        }
+        return double(int32_t(negative ? 0u - v : v));
     }
     // Decimal: digits, one point, an exponent; nothing after.
-    int j = 0;
-    if (j < s.size() && (s[j] == '-' || s[j] == '+')) ++j;
-    int digits = 0;
-    while (j < s.size() && s[j].isDigit()) ++j, ++digits;
-    if (j < s.size() && s[j] == '.') {
-        ++j;
-        while (j < s.size() && s[j].isDigit()) ++j, ++digits;
-    }
-    if (!digits) return NAN;
-    if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
-        int k = j + 1;
-        if (k < s.size() && (s[k] == '-' || s[k] == '+')) ++k;
-        int expDigits = 0;
-        while (k < s.size() && s[k].isDigit()) ++k, ++expDigits;
-        if (expDigits) j = k;
-    }
-    if (j != s.size()) return NAN;
+    if (decimalPrefix(s, 0) != s.size()) return NAN;
     return s.toDouble();
 }
 
