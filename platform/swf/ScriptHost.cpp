@@ -225,7 +225,8 @@ void ScriptHost::stepFrame(Object* clip, int delta) {
 std::optional<uint16_t> ScriptHost::listDepth(const Value& depth) {
     double d = vm_.toNumber(depth);
     if (!std::isfinite(d)) return std::nullopt;
-    double at = std::trunc(d) + kDepthOffset;
+    // Depths are 32-bit integers to the player: larger ones wrap.
+    double at = double(vm_.toInt32(d)) + kDepthOffset;
     if (at < 0 || at > 65535) return std::nullopt;
     return uint16_t(at);
 }

@@ -147,6 +147,9 @@ void installGlobalFunctions(Vm& vm) {
     vm.defineMethod(g, "clearTimeout", clear);
     vm.define(g, "NaN", NAN);
     vm.define(g, "Infinity", INFINITY);
+    // The player's global object carries a stray `o`, set to null, that
+    // movies can read.
+    vm.define(g, "o", Value(Null{}));
 
     Object* errorProto = vm.newObject(vm.objectProto);
     vm.errorProto = errorProto;

@@ -90,6 +90,7 @@ Value Interpreter::callFunction(Vm& vm, Object* fn, const Value& self, std::vect
     auto preload = [&](uint16_t flag, const Value& v) {
         if ((f.flags & flag) && reg < in.registerCount_) in.registers_[reg++] = v;
     };
+    if (!f.defineFunction2 || !(f.flags & kSuppressThis)) vm.define(activation, "this", self, 0);
     if (f.defineFunction2) {
         ClipHost* host = vm.host();
         Object* root = host ? host->root() : nullptr;
@@ -610,11 +611,8 @@ bool Interpreter::stepVariables(uint8_t code) {
         }
         case ActionCode::DefineLocal2: {
             QString name = vm_.toString(pop());
-            for (auto it = scope_.rbegin(); it != scope_.rend(); ++it) {
-                if (it->kind == ScopeKind::With) continue;
-                if (!vm_.hasOwn(it->object, name)) vm_.set(it->object, name, Value());
-                break;
-            }
+            // A name the scope inherits counts as defined.
+            if (Object* o = localScope(name); o && !vm_.has(o, name)) vm_.set(o, name, Value());
             return true;
         }
         case ActionCode::Delete: {
@@ -671,8 +669,8 @@ bool Interpreter::stepObjects(uint8_t code) {
             Value o = pop();
             std::vector<Value> args = popArgs();
             QString method = name.isUndefined() ? QString() : vm_.toString(name);
-            if (method.isEmpty())
-                push(vm_.call(o, this_, std::move(args)));
+            if (method.isEmpty())  // the value itself is called, on no object
+                push(vm_.call(o, Value(), std::move(args)));
             else
                 push(vm_.callMethod(o, method, std::move(args)));
             return true;
@@ -801,25 +799,13 @@ bool Interpreter::stepMovie(const DecodedAction& a) {
         case ActionCode::WaitForFrame2:
             pop();
             return true;
-        case ActionCode::SetTarget: {
-            QString path = r.string(version_);
-            target_ = path.isEmpty() ? base_ : resolveTarget(path);
-            for (Scope& s : scope_)
-                if (s.kind == ScopeKind::Target) s.object = target_ ? target_ : base_;
+        case ActionCode::SetTarget:
+            setTarget(r.string(version_));
             return true;
-        }
-        case ActionCode::SetTarget2: {
-            Value v = pop();
-            Object* o = v.asObject();
-            if (!o || o->kind != ObjectKind::Clip) {
-                QString path = vm_.toString(v);
-                o = path.isEmpty() ? base_ : resolveTarget(path);
-            }
-            target_ = o;
-            for (Scope& s : scope_)
-                if (s.kind == ScopeKind::Target) s.object = target_ ? target_ : base_;
+        case ActionCode::SetTarget2:
+            // A clip counts by its path, found again by name like any other.
+            setTarget(vm_.toString(pop()));
             return true;
-        }
         case ActionCode::GetProperty: {
             double index = vm_.toNumber(pop());
             QString path = vm_.toString(pop());
@@ -896,6 +882,15 @@ bool Interpreter::stepMovie(const DecodedAction& a) {
 
 // ---- variables and paths ----
 
+// A target that cannot be found leaves the movie actions without a clip,
+// while names are looked up on the root.
+void Interpreter::setTarget(const QString& path) {
+    target_ = path.isEmpty() ? base_ : resolveTarget(path);
+    Object* names = target_ ? target_ : vm_.host() ? vm_.host()->root() : base_;
+    for (Scope& s : scope_)
+        if (s.kind == ScopeKind::Target) s.object = names ? names : base_;
+}
+
 Object* Interpreter::target() {
     return target_ ? target_ : nullptr;
 }
@@ -903,15 +898,16 @@ Object* Interpreter::target() {
 Value Interpreter::lookupScope(const QString& name, Value* holder, bool& found) {
     QString k = vm_.key(name);
     found = true;
-    if (k == "this") return this_;
     if (k == "_global" && version_ >= 6) return vm_.global();
     for (auto it = scope_.rbegin(); it != scope_.rend(); ++it) {
         // Version 4 movies have no global object: only timelines hold names.
         if (it->kind == ScopeKind::Global && version_ < 5) continue;
         if (!vm_.has(it->object, name)) continue;
-        if (holder && it->kind != ScopeKind::Local) *holder = it->object;
+        if (holder) *holder = it->object;  // even a function's locals: they become `this`
         return vm_.get(it->object, name);
     }
+    // `this` is a variable like any other: a script can assign it.
+    if (k == "this") return this_;
     ClipHost* host = vm_.host();
     if (host && (k == "_root" || k == "_level0")) return host->root();
     if (host && k == "_parent" && base_) return host->parent(base_);
@@ -997,12 +993,26 @@ void Interpreter::setVariable(const QString& name, const Value& v) {
     if (!scope_.empty()) vm_.set(scope_.back().object, name, v);
 }
 
-void Interpreter::defineLocal(const QString& name, const Value& v) {
-    for (auto it = scope_.rbegin(); it != scope_.rend(); ++it) {
-        if (it->kind == ScopeKind::With) continue;
-        vm_.set(it->object, name, v);
-        return;
+// Where `var name` lands, with the name it lands under: the innermost
+// scope that is not a `with`; outside functions a path names its target,
+// while inside them it is just a local's name. Null when the path leads
+// nowhere.
+Object* Interpreter::localScope(QString& name) {
+    if (!function_ && isPath(name)) {
+        qsizetype split = variableSplit(name);
+        if (split >= 0) {
+            Object* o = resolveTarget(name.left(split));
+            name = name.mid(split + 1);
+            return o;
+        }
     }
+    for (auto it = scope_.rbegin(); it != scope_.rend(); ++it)
+        if (it->kind != ScopeKind::With) return it->object;
+    return nullptr;
+}
+
+void Interpreter::defineLocal(QString name, const Value& v) {
+    if (Object* o = localScope(name)) vm_.set(o, name, v);
 }
 
 bool Interpreter::deleteVariable(const QString& name) {

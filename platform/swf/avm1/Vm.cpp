@@ -214,13 +214,6 @@ void Vm::set(const Value& target, const QString& name, const Value& value) {
     Object* o = target.asObject();
     if (!o) return;
     QString k = key(name);
-    if (k == "__proto__") {
-        o->proto = value.asObject();
-        o->protoValue = o->proto ? Value() : value;
-        o->protoSet = true;
-        return;
-    }
-    if (setOwnSpecial(o, name, value)) return;
     Value v = value;
     if (!o->watchers.isEmpty()) {
         auto w = o->watchers.constFind(k);
@@ -229,6 +222,13 @@ void Vm::set(const Value& target, const QString& name, const Value& value) {
             v = call(*w, o, {name, old ? old->value : Value(), value});
         }
     }
+    if (k == "__proto__") {
+        o->proto = v.asObject();
+        o->protoValue = o->proto ? Value() : v;
+        o->protoSet = true;
+        return;
+    }
+    if (setOwnSpecial(o, name, v)) return;
     Property* own = o->find(k);
     if (own && visible(*own, version_)) {
         if (own->setter) {
@@ -522,7 +522,7 @@ Value Vm::toPrimitive(const Value& v, bool preferString) {
         fn = get(v, "toString");
         if (fn.asObject() && fn.asObject()->isFunction()) return call(fn, v, {});
     }
-    return v;
+    return Value();  // nothing to ask: undefined
 }
 
 Object* Vm::toObject(const Value& v) {
@@ -578,22 +578,20 @@ bool Vm::strictEquals(const Value& a, const Value& b) {
 }
 
 bool Vm::looseEquals(const Value& a, const Value& b) {
-    if (a.isVoid() && b.isVoid()) return true;
-    if (a.isVoid() || b.isVoid()) return false;
     if (a.isObject() && b.isObject()) return a.asObject() == b.asObject();
+    // An object meets anything else as its primitive: one with neither
+    // valueOf nor toString is then undefined, and equals null.
+    if (a.isObject() || b.isObject()) {
+        Value pa = toPrimitive(a), pb = toPrimitive(b);
+        return !pa.isObject() && !pb.isObject() && looseEquals(pa, pb);
+    }
+    if (a.isVoid() || b.isVoid()) return a.isVoid() && b.isVoid();
     if (a.isBool()) return looseEquals(a.asBool() ? 1.0 : 0.0, b);
     if (b.isBool()) return looseEquals(a, b.asBool() ? 1.0 : 0.0);
-    if (a.isObject()) {
-        Value p = toPrimitive(a);
-        return p.isObject() ? false : looseEquals(p, b);
-    }
-    if (b.isObject()) {
-        Value p = toPrimitive(b);
-        return p.isObject() ? false : looseEquals(a, p);
-    }
     if (a.isString() && b.isString()) return a.asString() == b.asString();
-    double x = toNumber(a), y = toNumber(b);
-    return x == y || (std::isnan(x) && std::isnan(y));
+    // Two numbers count NaN equal to itself; a NaN read from a string does not.
+    if (a.isNumber() && b.isNumber()) return strictEquals(a, b);
+    return toNumber(a) == toNumber(b);
 }
 
 Value Vm::lessThan(const Value& a, const Value& b) {
@@ -686,18 +684,30 @@ void Vm::runTimers() {
                 call(t.function, t.self, t.args);
             else
                 callMethod(t.self, t.method, t.args);
-        } catch (const ScriptThrow&) {
+        } catch (const ScriptThrow& t) {
+            reportUncaught(t.value);
         } catch (const ScriptAbort& a) {
             if (a.reason == ScriptAbort::Reason::Quit) throw;
         }
     }
 }
 
+void Vm::reportUncaught(const Value& thrown) {
+    // The player's log names what was thrown, as its string.
+    QString text;
+    try {
+        text = toString(thrown);
+    } catch (const ScriptThrow&) {
+    }
+    trace(QStringLiteral("Warning: Uncaught exception, ") + text);
+}
+
 void Vm::runBlock(std::shared_ptr<const std::vector<uint8_t>> code, Object* clip) {
     try {
         Interpreter::runTopLevel(*this, std::move(code), clip);
-    } catch (const ScriptThrow&) {
+    } catch (const ScriptThrow& t) {
         // Uncaught: the block ends, the movie goes on.
+        reportUncaught(t.value);
     } catch (const ScriptAbort& a) {
         if (a.reason == ScriptAbort::Reason::Quit) throw;
     }
