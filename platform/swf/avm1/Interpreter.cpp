@@ -29,11 +29,10 @@ enum Flags2 : uint16_t {
     kPreloadGlobal = 0x100,
 };
 
-// Where a path's target ends and its variable name starts: the last ':',
-// else the last dot that does not end a ".." segment; -1 for none.
+// Where a path's target ends and its variable name starts: the last ':'
+// or dot, unless that dot ends a ".." segment; -1 for none.
 qsizetype variableSplit(const QString& name) {
-    qsizetype split = name.lastIndexOf(':');
-    if (split < 0) split = name.lastIndexOf('.');
+    qsizetype split = std::max(name.lastIndexOf(':'), name.lastIndexOf('.'));
     if (split > 0 && name[split] == '.' && name[split - 1] == '.') split = -1;
     return split;
 }
@@ -696,7 +695,12 @@ bool Interpreter::stepObjects(uint8_t code) {
         }
         case ActionCode::InitObject: {
             double n = vm_.toNumber(pop());
-            size_t count = std::isfinite(n) && n > 0 ? size_t(std::min(n, 65535.0)) : 0;
+            // A count the stack cannot hold builds nothing and takes nothing.
+            if (!(n >= 0 && n * 2 <= double(vm_.stack.size()))) {
+                push(Value());
+                return true;
+            }
+            auto count = size_t(n);
             Object* o = vm_.newObject();
             for (size_t i = 0; i < count && !vm_.stack.empty(); ++i) {
                 Value v = pop();
@@ -807,7 +811,7 @@ bool Interpreter::stepMovie(const DecodedAction& a) {
             setTarget(vm_.toString(pop()));
             return true;
         case ActionCode::GetProperty: {
-            double index = vm_.toNumber(pop());
+            double index = std::trunc(vm_.toNumber(pop()));  // -0.8 is property 0
             QString path = vm_.toString(pop());
             Object* o = path.isEmpty() ? clip : resolveTarget(path);
             bool known = index >= 0 && index < std::size(kPropertyNames);
@@ -816,7 +820,7 @@ bool Interpreter::stepMovie(const DecodedAction& a) {
         }
         case ActionCode::SetProperty: {
             Value v = pop();
-            double index = vm_.toNumber(pop());
+            double index = std::trunc(vm_.toNumber(pop()));  // -0.8 is property 0
             QString path = vm_.toString(pop());
             Object* o = path.isEmpty() ? clip : resolveTarget(path);
             if (o && index >= 0 && index < std::size(kPropertyNames))
@@ -994,9 +998,8 @@ void Interpreter::setVariable(const QString& name, const Value& v) {
 }
 
 // Where `var name` lands, with the name it lands under: the innermost
-// scope that is not a `with`; outside functions a path names its target,
-// while inside them it is just a local's name. Null when the path leads
-// nowhere.
+// scope that is not a `with`, or a `with` object that has it; outside functions a path names its
+// target, while inside them it is just a local's name. Null when the path leads nowhere.
 Object* Interpreter::localScope(QString& name) {
     if (!function_ && isPath(name)) {
         qsizetype split = variableSplit(name);
@@ -1006,8 +1009,9 @@ Object* Interpreter::localScope(QString& name) {
             return o;
         }
     }
+    // A `with` object takes the name only when it has it itself.
     for (auto it = scope_.rbegin(); it != scope_.rend(); ++it)
-        if (it->kind != ScopeKind::With) return it->object;
+        if (it->kind != ScopeKind::With || vm_.hasOwn(it->object, name)) return it->object;
     return nullptr;
 }
 
