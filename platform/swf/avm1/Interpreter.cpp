@@ -69,6 +69,10 @@ Value Interpreter::callFunction(Vm& vm, Object* fn, const Value& self, std::vect
     in.constants_ = f.constants;
     in.this_ = self;
     in.base_ = in.target_ = f.target;
+    // Before version 6 a function acts on the clip it is called on, not
+    // the one that defined it.
+    if (Object* clip = self.asObject(); f.version < 6 && clip && clip->kind == ObjectKind::Clip)
+        in.base_ = in.target_ = clip;
     in.function_ = fn;
     // Functions of the first kind, and registers past a function's own
     // count, use the four registers of the timeline.
