@@ -74,6 +74,7 @@ class TestVm : public QObject {
     void printsRadix();
     void parsesStrings_data();
     void parsesStrings();
+    void comparesLoosely();
     void runsBlocks_data();
     void runsBlocks();
     void runawayLoopEndsItsBlockOnly();
@@ -164,6 +165,31 @@ void TestVm::parsesStrings() {
         QCOMPARE(got, number);
 }
 
+void TestVm::comparesLoosely() {
+    Vm vm(7);
+    Object* bare = vm.newObject(nullptr);  // no valueOf, no toString
+    Object* plain = vm.newObject();
+    struct Case {
+        const char* name;
+        Value a, b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"NaN numbers are equal", double(NAN), double(NAN), true},
+        {"NaN read from a string is not", "NaN", double(NAN), false},
+        {"undefined and null", Value(), Value(Null{}), true},
+        {"bare object is undefined, so null", bare, Value(Null{}), true},
+        {"plain object stays an object", plain, Value(Null{}), false},
+        {"boolean as a number", true, "1", true},
+        {"strings compare as text", "1.0", "1", false},
+        {"string and number as numbers", "1.0", 1, true},
+    };
+    for (const Case& c : cases) {
+        QVERIFY2(vm.looseEquals(c.a, c.b) == c.equal, c.name);
+        QVERIFY2(vm.looseEquals(c.b, c.a) == c.equal, c.name);
+    }
+}
+
 void TestVm::runsBlocks_data() {
     QTest::addColumn<int>("version");
     QTest::addColumn<std::shared_ptr<const std::vector<uint8_t>>>("code");
@@ -195,6 +221,14 @@ void TestVm::runsBlocks_data() {
     auto unknownType = Asm().push("kept").trace().record(0x96, {0x42, 1, 2}).push("after").trace();
     QTest::newRow("unknown push type is skipped")
         << 7 << unknownType.done() << QStringList{"kept", "after"};
+    QTest::newRow("an uncaught throw writes the player's warning")
+        << 7 << Asm().push("oops").op(0x2A).push("not reached").trace().done()
+        << QStringList{"Warning: Uncaught exception, oops"};
+    QTest::newRow("this can be assigned like a variable")
+        << 7 << Asm().push("this").push("t").op(0x1D).push("this").op(0x1C).trace().done()
+        << QStringList{"t"};
+    QTest::newRow("version 4 movies see no globals")
+        << 4 << Asm().push("NaN").op(0x1C).trace().done() << QStringList{"undefined"};
     QTest::newRow("carriage returns print as new lines")
         << 7 << Asm().push("a\rb").trace().done() << QStringList{"a\nb"};
 }
