@@ -910,9 +910,14 @@ Value Interpreter::lookupScope(const QString& name, Value* holder, bool& found) 
     for (auto it = scope_.rbegin(); it != scope_.rend(); ++it) {
         // Version 4 movies have no global object: only timelines hold names.
         if (it->kind == ScopeKind::Global && version_ < 5) continue;
-        if (!vm_.has(it->object, name)) continue;
-        if (holder) *holder = it->object;  // even a function's locals: they become `this`
-        return vm_.get(it->object, name);
+        Object* o = it->object;
+        // A timeline that has left the stage hands its names over to the root.
+        ClipHost* host = vm_.host();
+        if (it->kind == ScopeKind::Target && host && o->kind == ObjectKind::Clip && !host->alive(o))
+            o = host->root();
+        if (!o || !vm_.has(o, name)) continue;
+        if (holder) *holder = o;  // even a function's locals: they become `this`
+        return vm_.get(o, name);
     }
     // `this` is a variable like any other: a script can assign it.
     if (k == "this") return this_;
