@@ -23,7 +23,7 @@ MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie,
 void MoviePlayer::tick() {
     clock_ += 1000.0 / movie_->playRate();
     script_->vm().setClock(clock_);
-    script_->vm().resetBudget();
+    script_->vm().beginFrame();
     script_->collectGarbage();
     root_->advance(queue_, loop_);
     script_->enterFrame();

@@ -23,6 +23,7 @@ ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budge
       queue_(queue),
       vm_(movie_->header().version, this) {
     vm_.limits().actionsPerRun = Limits::kMaxActionsPerTick;
+    vm_.resetBudget();  // the first frame's scripts run before any tick
     emptyClip_.frames.emplace_back();
     budget_.destroyed = [this](const Timeline* t) {
         auto it = objects_.find(t);
@@ -224,7 +225,8 @@ void ScriptHost::stepFrame(Object* clip, int delta) {
 std::optional<uint16_t> ScriptHost::listDepth(const Value& depth) {
     double d = vm_.toNumber(depth);
     if (!std::isfinite(d)) return std::nullopt;
-    double at = std::trunc(d) + kDepthOffset;
+    // Depths are 32-bit integers to the player: larger ones wrap.
+    double at = double(vm_.toInt32(d)) + kDepthOffset;
     if (at < 0 || at > 65535) return std::nullopt;
     return uint16_t(at);
 }

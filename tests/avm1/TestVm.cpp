@@ -70,8 +70,11 @@ class TestVm : public QObject {
   private slots:
     void printsNumbers_data();
     void printsNumbers();
+    void printsRadix_data();
+    void printsRadix();
     void parsesStrings_data();
     void parsesStrings();
+    void comparesLoosely();
     void runsBlocks_data();
     void runsBlocks();
     void runawayLoopEndsItsBlockOnly();
@@ -97,6 +100,29 @@ void TestVm::printsNumbers_data() {
     QTest::newRow("NaN") << double(NAN) << "NaN";
     QTest::newRow("Infinity") << double(INFINITY) << "Infinity";
     QTest::newRow("-Infinity") << double(-INFINITY) << "-Infinity";
+    QTest::newRow("largest: cut, since rounding up passes it")
+        << 1.7976931348623157e308 << "1.79769313486231e+308";
+}
+
+void TestVm::printsRadix_data() {
+    QTest::addColumn<double>("number");
+    QTest::addColumn<int>("radix");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("hex") << 255.0 << 16 << "ff";
+    QTest::newRow("negative binary") << -5.0 << 2 << "-101";
+    QTest::newRow("fraction dropped") << -123.9 << 36 << "-3f";
+    QTest::newRow("wraps to 32 bits") << 4294967297.0 << 2 << "1";
+    QTest::newRow("radix out of range prints decimal") << 12.5 << 37 << "12.5";
+    // NaN becomes the lowest 32-bit integer, whose digits come out negative.
+    QTest::newRow("NaN in binary") << double(NAN) << 2 << "-/0000000000000000000000000000000";
+    QTest::newRow("NaN in octal") << double(NAN) << 8 << "-.0000000000";
+}
+
+void TestVm::printsRadix() {
+    QFETCH(double, number);
+    QFETCH(int, radix);
+    QFETCH(QString, text);
+    QCOMPARE(numberToRadix(number, radix), text);
 }
 
 void TestVm::printsNumbers() {
@@ -121,6 +147,11 @@ void TestVm::parsesStrings_data() {
     QTest::newRow("octal before 6 is decimal") << "010" << 5 << 10.0;
     QTest::newRow("not octal with 8") << "018" << 7 << 18.0;
     QTest::newRow("point only") << "." << 7 << double(NAN);
+    QTest::newRow("version 4 reads the leading number") << " 2.5e1x" << 4 << 25.0;
+    QTest::newRow("version 4: no number is 0") << "ab" << 4 << 0.0;
+    QTest::newRow("version 4 has no hex") << "0x96" << 4 << 0.0;
+    QTest::newRow("hex with a sign after the prefix") << "0x-10" << 6 << -16.0;
+    QTest::newRow("hex has no fraction") << "0x10.5" << 6 << double(NAN);
 }
 
 void TestVm::parsesStrings() {
@@ -132,6 +163,31 @@ void TestVm::parsesStrings() {
         QVERIFY2(std::isnan(got), qPrintable(QString::number(got)));
     else
         QCOMPARE(got, number);
+}
+
+void TestVm::comparesLoosely() {
+    Vm vm(7);
+    Object* bare = vm.newObject(nullptr);  // no valueOf, no toString
+    Object* plain = vm.newObject();
+    struct Case {
+        const char* name;
+        Value a, b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"NaN numbers are equal", double(NAN), double(NAN), true},
+        {"NaN read from a string is not", "NaN", double(NAN), false},
+        {"undefined and null", Value(), Value(Null{}), true},
+        {"bare object is undefined, so null", bare, Value(Null{}), true},
+        {"plain object stays an object", plain, Value(Null{}), false},
+        {"boolean as a number", true, "1", true},
+        {"strings compare as text", "1.0", "1", false},
+        {"string and number as numbers", "1.0", 1, true},
+    };
+    for (const Case& c : cases) {
+        QVERIFY2(vm.looseEquals(c.a, c.b) == c.equal, c.name);
+        QVERIFY2(vm.looseEquals(c.b, c.a) == c.equal, c.name);
+    }
 }
 
 void TestVm::runsBlocks_data() {
@@ -165,6 +221,14 @@ void TestVm::runsBlocks_data() {
     auto unknownType = Asm().push("kept").trace().record(0x96, {0x42, 1, 2}).push("after").trace();
     QTest::newRow("unknown push type is skipped")
         << 7 << unknownType.done() << QStringList{"kept", "after"};
+    QTest::newRow("an uncaught throw writes the player's warning")
+        << 7 << Asm().push("oops").op(0x2A).push("not reached").trace().done()
+        << QStringList{"Warning: Uncaught exception, oops"};
+    QTest::newRow("this can be assigned like a variable")
+        << 7 << Asm().push("this").push("t").op(0x1D).push("this").op(0x1C).trace().done()
+        << QStringList{"t"};
+    QTest::newRow("version 4 movies see no globals")
+        << 4 << Asm().push("NaN").op(0x1C).trace().done() << QStringList{"undefined"};
     QTest::newRow("carriage returns print as new lines")
         << 7 << Asm().push("a\rb").trace().done() << QStringList{"a\nb"};
 }

@@ -35,6 +35,20 @@ void countTags(const std::vector<Tag>& tags, std::map<std::string, int>& counts)
         if (const auto* s = std::get_if<DefineSprite>(&t.value)) countTags(s->tags, counts);
     }
 }
+
+// Script strings may hold half of a surrogate pair; the player's log shows
+// such a unit as the replacement character, where UTF-8 conversion would
+// write '?'.
+QString withoutLoneSurrogates(QString s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        bool paired = s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate();
+        if (paired)
+            ++i;
+        else if (s[i].isSurrogate())
+            s[i] = QChar::ReplacementCharacter;
+    }
+    return s;
+}
 }  // namespace
 
 RenderCommand::Options RenderCommand::parse(const QStringList& args) {
@@ -132,7 +146,9 @@ QImage RenderCommand::renderFrame(const QString& path, int frame, QSize size) {
 void RenderCommand::runTrace(const QString& path, int frames, std::ostream& out) {
     auto movie = loadPlayable(path);
     // Lines print as they come, so a run cut short still shows its start.
-    auto print = [&out](const QString& line) { out << line.toStdString() << "\n" << std::flush; };
+    auto print = [&out](const QString& line) {
+        out << withoutLoneSurrogates(line).toStdString() << "\n" << std::flush;
+    };
     MoviePlayer player(movie, print);
     for (int f = 1; f < frames && !player.quitRequested(); ++f) player.tick();
 }

@@ -123,11 +123,12 @@ void installGlobalFunctions(Vm& vm) {
     vm.defineMethod(g, "parseFloat", parseFloat);
     vm.defineMethod(g, "escape", escape);
     vm.defineMethod(g, "unescape", unescape);
+    // No argument at all reads as NaN, even where undefined converts to 0.
     vm.defineMethod(g, "isNaN", [](Vm& vm, const Value&, std::vector<Value>& args) {
-        return Value(std::isnan(vm.toNumber(arg(args, 0))));
+        return Value(args.empty() || std::isnan(vm.toNumber(args[0])));
     });
     vm.defineMethod(g, "isFinite", [](Vm& vm, const Value&, std::vector<Value>& args) {
-        return Value(std::isfinite(vm.toNumber(arg(args, 0))));
+        return Value(!args.empty() && std::isfinite(vm.toNumber(args[0])));
     });
     vm.defineMethod(g, "getTimer", [](Vm& vm, const Value&, std::vector<Value>&) {
         return Value(std::floor(vm.clock()));
@@ -146,6 +147,9 @@ void installGlobalFunctions(Vm& vm) {
     vm.defineMethod(g, "clearTimeout", clear);
     vm.define(g, "NaN", NAN);
     vm.define(g, "Infinity", INFINITY);
+    // The player's global object carries a stray `o`, set to null, that
+    // movies can read.
+    vm.define(g, "o", Value(Null{}));
 
     Object* errorProto = vm.newObject(vm.objectProto);
     vm.errorProto = errorProto;

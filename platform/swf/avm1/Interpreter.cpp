@@ -29,11 +29,10 @@ enum Flags2 : uint16_t {
     kPreloadGlobal = 0x100,
 };
 
-// Where a path's target ends and its variable name starts: the last ':',
-// else the last dot that does not end a ".." segment; -1 for none.
+// Where a path's target ends and its variable name starts: the last ':'
+// or dot, unless that dot ends a ".." segment; -1 for none.
 qsizetype variableSplit(const QString& name) {
-    qsizetype split = name.lastIndexOf(':');
-    if (split < 0) split = name.lastIndexOf('.');
+    qsizetype split = std::max(name.lastIndexOf(':'), name.lastIndexOf('.'));
     if (split > 0 && name[split] == '.' && name[split - 1] == '.') split = -1;
     return split;
 }
@@ -70,6 +69,10 @@ Value Interpreter::callFunction(Vm& vm, Object* fn, const Value& self, std::vect
     in.constants_ = f.constants;
     in.this_ = self;
     in.base_ = in.target_ = f.target;
+    // Before version 6 a function acts on the clip it is called on, not
+    // the one that defined it.
+    if (Object* clip = self.asObject(); f.version < 6 && clip && clip->kind == ObjectKind::Clip)
+        in.base_ = in.target_ = clip;
     in.function_ = fn;
     // Functions of the first kind, and registers past a function's own
     // count, use the four registers of the timeline.
@@ -90,6 +93,7 @@ Value Interpreter::callFunction(Vm& vm, Object* fn, const Value& self, std::vect
     auto preload = [&](uint16_t flag, const Value& v) {
         if ((f.flags & flag) && reg < in.registerCount_) in.registers_[reg++] = v;
     };
+    if (!f.defineFunction2 || !(f.flags & kSuppressThis)) vm.define(activation, "this", self, 0);
     if (f.defineFunction2) {
         ClipHost* host = vm.host();
         Object* root = host ? host->root() : nullptr;
@@ -258,7 +262,8 @@ void Interpreter::defineFunction(const DecodedAction& a, bool version2, size_t& 
     f->scope = scope_;
     f->constants = constants_;
     f->target = base_;
-    f->version = version_;
+    // Functions came with version 5; their bodies follow its rules even in older movies.
+    f->version = std::max(version_, 5);
     pc = f->start + f->size;
     QString name = f->name;
     Object* fn = vm_.newScriptFunction(std::move(f));
@@ -422,14 +427,18 @@ bool Interpreter::stepStack(const DecodedAction& a) {
 
 bool Interpreter::stepArithmetic(uint8_t code) {
     auto num = [&](const Value& v) { return vm_.toNumber(v); };
-    auto swf4Bool = [&](bool b) { return version_ < 5 ? Value(b ? 1.0 : 0.0) : Value(b); };
+    // Version 4 has no booleans: comparisons give 1 and 0.
+    auto swf4Bool = [&](const Value& b) {
+        return version_ < 5 && b.isBool() ? Value(b.asBool() ? 1.0 : 0.0) : b;
+    };
     switch (static_cast<ActionCode>(code)) {
         case ActionCode::Add:
         case ActionCode::Subtract:
         case ActionCode::Multiply:
         case ActionCode::Divide:
         case ActionCode::Modulo: {
-            double b = num(pop()), a = num(pop());
+            Value vb = pop(), va = pop();
+            double a = num(va), b = num(vb);
             if (code == 0x0A) push(a + b);
             if (code == 0x0B) push(a - b);
             if (code == 0x0C) push(a * b);
@@ -442,19 +451,21 @@ bool Interpreter::stepArithmetic(uint8_t code) {
             if (code == 0x3F) push(std::fmod(a, b));
             return true;
         }
-        case ActionCode::Equals: {
+        case ActionCode::Equals: {  // unlike Less, the right side converts first
             double b = num(pop()), a = num(pop());
             push(swf4Bool(a == b));
             return true;
         }
         case ActionCode::Less: {
-            double b = num(pop()), a = num(pop());
+            Value vb = pop(), va = pop();
+            double a = num(va), b = num(vb);
             push(swf4Bool(a < b));
             return true;
         }
         case ActionCode::And:
         case ActionCode::Or: {
-            bool b = vm_.toBool(pop()), a = vm_.toBool(pop());
+            Value vb = pop(), va = pop();
+            bool a = vm_.toBool(va), b = vm_.toBool(vb);
             push(swf4Bool(code == 0x10 ? a && b : a || b));
             return true;
         }
@@ -473,7 +484,7 @@ bool Interpreter::stepArithmetic(uint8_t code) {
         }
         case ActionCode::Less2: {
             Value b = pop(), a = pop();
-            push(vm_.lessThan(a, b));
+            push(swf4Bool(vm_.lessThan(a, b)));
             return true;
         }
         case ActionCode::Greater: {
@@ -483,12 +494,12 @@ bool Interpreter::stepArithmetic(uint8_t code) {
         }
         case ActionCode::Equals2: {
             Value b = pop(), a = pop();
-            push(vm_.looseEquals(a, b));
+            push(swf4Bool(vm_.looseEquals(a, b)));
             return true;
         }
         case ActionCode::StrictEquals: {
             Value b = pop(), a = pop();
-            push(Vm::strictEquals(a, b));
+            push(swf4Bool(Vm::strictEquals(a, b)));
             return true;
         }
         case ActionCode::ToNumber:
@@ -506,7 +517,8 @@ bool Interpreter::stepArithmetic(uint8_t code) {
         case ActionCode::BitLShift:
         case ActionCode::BitRShift:
         case ActionCode::BitURShift: {
-            int32_t b = vm_.toInt32(pop()), a = vm_.toInt32(pop());
+            Value vb = pop(), va = pop();
+            int32_t a = vm_.toInt32(va), b = vm_.toInt32(vb);
             if (code == 0x60) push(double(a & b));
             if (code == 0x61) push(double(a | b));
             if (code == 0x62) push(double(a ^ b));
@@ -526,7 +538,8 @@ bool Interpreter::stepStrings(uint8_t code) {
         case ActionCode::StringEquals:
         case ActionCode::StringLess:
         case ActionCode::StringGreater: {
-            QString b = str(pop()), a = str(pop());
+            Value vb = pop(), va = pop();
+            QString a = str(va), b = str(vb);
             bool r = code == 0x13 ? a == b : code == 0x29 ? a < b : a > b;
             push(version_ < 5 ? Value(r ? 1.0 : 0.0) : Value(r));
             return true;
@@ -536,7 +549,8 @@ bool Interpreter::stepStrings(uint8_t code) {
             push(double(str(pop()).size()));
             return true;
         case ActionCode::StringAdd: {
-            QString b = str(pop()), a = str(pop());
+            Value vb = pop(), va = pop();
+            QString a = str(va), b = str(vb);
             push(vm_.checkedString(a + b));
             return true;
         }
@@ -600,11 +614,8 @@ bool Interpreter::stepVariables(uint8_t code) {
         }
         case ActionCode::DefineLocal2: {
             QString name = vm_.toString(pop());
-            for (auto it = scope_.rbegin(); it != scope_.rend(); ++it) {
-                if (it->kind == ScopeKind::With) continue;
-                if (!vm_.hasOwn(it->object, name)) vm_.set(it->object, name, Value());
-                break;
-            }
+            // A name the scope inherits counts as defined.
+            if (Object* o = localScope(name); o && !vm_.has(o, name)) vm_.set(o, name, Value());
             return true;
         }
         case ActionCode::Delete: {
@@ -661,8 +672,8 @@ bool Interpreter::stepObjects(uint8_t code) {
             Value o = pop();
             std::vector<Value> args = popArgs();
             QString method = name.isUndefined() ? QString() : vm_.toString(name);
-            if (method.isEmpty())
-                push(vm_.call(o, this_, std::move(args)));
+            if (method.isEmpty())  // the value itself is called, on no object
+                push(vm_.call(o, Value(), std::move(args)));
             else
                 push(vm_.callMethod(o, method, std::move(args)));
             return true;
@@ -688,7 +699,12 @@ bool Interpreter::stepObjects(uint8_t code) {
         }
         case ActionCode::InitObject: {
             double n = vm_.toNumber(pop());
-            size_t count = std::isfinite(n) && n > 0 ? size_t(std::min(n, 65535.0)) : 0;
+            // A count the stack cannot hold builds nothing and takes nothing.
+            if (!(n >= 0 && n * 2 <= double(vm_.stack.size()))) {
+                push(Value());
+                return true;
+            }
+            auto count = size_t(n);
             Object* o = vm_.newObject();
             for (size_t i = 0; i < count && !vm_.stack.empty(); ++i) {
                 Value v = pop();
@@ -791,27 +807,15 @@ bool Interpreter::stepMovie(const DecodedAction& a) {
         case ActionCode::WaitForFrame2:
             pop();
             return true;
-        case ActionCode::SetTarget: {
-            QString path = r.string(version_);
-            target_ = path.isEmpty() ? base_ : resolveTarget(path);
-            for (Scope& s : scope_)
-                if (s.kind == ScopeKind::Target) s.object = target_ ? target_ : base_;
+        case ActionCode::SetTarget:
+            setTarget(r.string(version_));
             return true;
-        }
-        case ActionCode::SetTarget2: {
-            Value v = pop();
-            Object* o = v.asObject();
-            if (!o || o->kind != ObjectKind::Clip) {
-                QString path = vm_.toString(v);
-                o = path.isEmpty() ? base_ : resolveTarget(path);
-            }
-            target_ = o;
-            for (Scope& s : scope_)
-                if (s.kind == ScopeKind::Target) s.object = target_ ? target_ : base_;
+        case ActionCode::SetTarget2:
+            // A clip counts by its path, found again by name like any other.
+            setTarget(vm_.toString(pop()));
             return true;
-        }
         case ActionCode::GetProperty: {
-            double index = vm_.toNumber(pop());
+            double index = std::trunc(vm_.toNumber(pop()));  // -0.8 is property 0
             QString path = vm_.toString(pop());
             Object* o = path.isEmpty() ? clip : resolveTarget(path);
             bool known = index >= 0 && index < std::size(kPropertyNames);
@@ -820,7 +824,7 @@ bool Interpreter::stepMovie(const DecodedAction& a) {
         }
         case ActionCode::SetProperty: {
             Value v = pop();
-            double index = vm_.toNumber(pop());
+            double index = std::trunc(vm_.toNumber(pop()));  // -0.8 is property 0
             QString path = vm_.toString(pop());
             Object* o = path.isEmpty() ? clip : resolveTarget(path);
             if (o && index >= 0 && index < std::size(kPropertyNames))
@@ -886,6 +890,15 @@ bool Interpreter::stepMovie(const DecodedAction& a) {
 
 // ---- variables and paths ----
 
+// A target that cannot be found leaves the movie actions without a clip,
+// while names are looked up on the root.
+void Interpreter::setTarget(const QString& path) {
+    target_ = path.isEmpty() ? base_ : resolveTarget(path);
+    Object* names = target_ ? target_ : vm_.host() ? vm_.host()->root() : base_;
+    for (Scope& s : scope_)
+        if (s.kind == ScopeKind::Target) s.object = names ? names : base_;
+}
+
 Object* Interpreter::target() {
     return target_ ? target_ : nullptr;
 }
@@ -893,13 +906,21 @@ Object* Interpreter::target() {
 Value Interpreter::lookupScope(const QString& name, Value* holder, bool& found) {
     QString k = vm_.key(name);
     found = true;
-    if (k == "this") return this_;
     if (k == "_global" && version_ >= 6) return vm_.global();
     for (auto it = scope_.rbegin(); it != scope_.rend(); ++it) {
-        if (!vm_.has(it->object, name)) continue;
-        if (holder && it->kind != ScopeKind::Local) *holder = it->object;
-        return vm_.get(it->object, name);
+        // Version 4 movies have no global object: only timelines hold names.
+        if (it->kind == ScopeKind::Global && version_ < 5) continue;
+        Object* o = it->object;
+        // A timeline that has left the stage hands its names over to the root.
+        ClipHost* host = vm_.host();
+        if (it->kind == ScopeKind::Target && host && o->kind == ObjectKind::Clip && !host->alive(o))
+            o = host->root();
+        if (!o || !vm_.has(o, name)) continue;
+        if (holder) *holder = o;  // even a function's locals: they become `this`
+        return vm_.get(o, name);
     }
+    // `this` is a variable like any other: a script can assign it.
+    if (k == "this") return this_;
     ClipHost* host = vm_.host();
     if (host && (k == "_root" || k == "_level0")) return host->root();
     if (host && k == "_parent" && base_) return host->parent(base_);
@@ -985,12 +1006,26 @@ void Interpreter::setVariable(const QString& name, const Value& v) {
     if (!scope_.empty()) vm_.set(scope_.back().object, name, v);
 }
 
-void Interpreter::defineLocal(const QString& name, const Value& v) {
-    for (auto it = scope_.rbegin(); it != scope_.rend(); ++it) {
-        if (it->kind == ScopeKind::With) continue;
-        vm_.set(it->object, name, v);
-        return;
+// Where `var name` lands, with the name it lands under: the innermost
+// scope that is not a `with`, or a `with` object that has it; outside functions a path names its
+// target, while inside them it is just a local's name. Null when the path leads nowhere.
+Object* Interpreter::localScope(QString& name) {
+    if (!function_ && isPath(name)) {
+        qsizetype split = variableSplit(name);
+        if (split >= 0) {
+            Object* o = resolveTarget(name.left(split));
+            name = name.mid(split + 1);
+            return o;
+        }
     }
+    // A `with` object takes the name only when it has it itself.
+    for (auto it = scope_.rbegin(); it != scope_.rend(); ++it)
+        if (it->kind != ScopeKind::With || vm_.hasOwn(it->object, name)) return it->object;
+    return nullptr;
+}
+
+void Interpreter::defineLocal(QString name, const Value& v) {
+    if (Object* o = localScope(name)) vm_.set(o, name, v);
 }
 
 bool Interpreter::deleteVariable(const QString& name) {

@@ -48,8 +48,10 @@ class Interpreter {
 
     Value getVariable(const QString& name);
     void setVariable(const QString& name, const Value& v);
-    void defineLocal(const QString& name, const Value& v);
+    Object* localScope(QString& name);
+    void defineLocal(QString name, const Value& v);
     bool deleteVariable(const QString& name);
+    void setTarget(const QString& path);
     Object* resolveTarget(const QString& path);
     Object* resolveSegment(Object* from, const QString& segment, bool first);
     Value lookupScope(const QString& name, Value* holder, bool& found);

@@ -86,7 +86,7 @@ void installNumberBooleanMath(Vm& vm) {
 
     vm.booleanProto = vm.newObject(vm.objectProto);
     auto boolCall = [](Vm& vm, const Value&, std::vector<Value>& args) -> Value {
-        return args.empty() ? false : vm.toBool(args[0]);
+        return args.empty() ? Value() : vm.toBool(args[0]);
     };
     auto boolConstruct = [](Vm& vm, const Value& self, std::vector<Value>& args) -> Value {
         Object* o = self.asObject();

@@ -13,6 +13,15 @@ QString numberToString(double n) {
     if (n == 0) return QStringLiteral("0");
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", n);
+    // Rounded up past the largest number, the text would read back as
+    // infinity: the player cuts the digits there instead.
+    if (std::isinf(std::strtod(buf, nullptr))) {
+        std::snprintf(buf, sizeof buf, "%.20e", n);
+        std::string cut(buf);
+        size_t e = cut.find('e');
+        cut.erase(cut.find('.') + 15, e - cut.find('.') - 15);
+        std::snprintf(buf, sizeof buf, "%s", cut.c_str());
+    }
     // buf is [-]d.dddddddddddddde[+-]xx
     std::string s(buf);
     size_t e = s.find('e');
@@ -40,20 +49,26 @@ QString numberToString(double n) {
 
 QString numberToRadix(double n, int radix) {
     if (radix == 10 || radix < 2 || radix > 36) return numberToString(n);
-    if (!std::isfinite(n)) return numberToString(n);
-    // Only the integer part, as a 32-bit value, the way the player does it.
-    double t = std::trunc(std::fmod(n, 4294967296.0));
-    auto v = static_cast<int64_t>(t);
-    if (v >= 2147483648LL) v -= 4294967296LL;
-    if (v < -2147483648LL) v += 4294967296LL;
+    // Only the integer part, as a 32-bit value, the way the player does it;
+    // NaN and the infinities become the lowest one.
+    int32_t v = INT32_MIN;
+    if (std::isfinite(n)) {
+        double t = std::trunc(std::fmod(n, 4294967296.0));
+        auto w = static_cast<int64_t>(t);
+        if (w >= 2147483648LL) w -= 4294967296LL;
+        if (w < -2147483648LL) w += 4294967296LL;
+        v = int32_t(w);
+    }
+    // The lowest value has no positive twin: its digits come out negative
+    // and print as the characters before '0', as the player's do.
     bool negative = v < 0;
-    uint64_t u = negative ? uint64_t(-v) : uint64_t(v);
+    if (negative && v != INT32_MIN) v = -v;
     QString out;
     do {
-        int d = int(u % uint64_t(radix));
-        out.prepend(QChar(d < 10 ? '0' + d : 'a' + d - 10));
-        u /= uint64_t(radix);
-    } while (u);
+        int d = v % radix;
+        out.prepend(QChar(char16_t(d < 10 ? '0' + d : 'a' + d - 10)));
+        v /= radix;
+    } while (v);
     if (negative) out.prepend('-');
     return out;
 }

@@ -46,10 +46,11 @@ Value addProperty(Vm& vm, const Value& self, std::vector<Value>& args) {
     return true;
 }
 
+// call and apply run on the global object when given no `this`.
 Value functionCall(Vm& vm, const Value& self, std::vector<Value>& args) {
     Value thisArg = arg(args, 0);
     std::vector<Value> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
-    return vm.call(self, thisArg.isVoid() ? Value() : thisArg, std::move(rest));
+    return vm.call(self, thisArg.isVoid() ? Value(vm.global()) : thisArg, std::move(rest));
 }
 
 Value functionApply(Vm& vm, const Value& self, std::vector<Value>& args) {
@@ -59,14 +60,15 @@ Value functionApply(Vm& vm, const Value& self, std::vector<Value>& args) {
         size_t count = std::isfinite(n) && n > 0 ? size_t(std::min(n, 65535.0)) : 0;
         for (size_t i = 0; i < count; ++i) list.push_back(vm.get(a, QString::number(i)));
     }
-    return vm.call(self, arg(args, 0), std::move(list));
+    Value thisArg = arg(args, 0);
+    return vm.call(self, thisArg.isVoid() ? Value(vm.global()) : thisArg, std::move(list));
 }
 }  // namespace
 
 void installObjectAndFunction(Vm& vm) {
     vm.objectProto = vm.newObject(nullptr);
     vm.functionProto = vm.newObject(vm.objectProto);
-    vm.setGlobal(vm.newObject(vm.objectProto));
+    vm.setGlobal(vm.newObject(nullptr));  // bare: not even Object's methods
     Object* op = vm.objectProto;
 
     auto objectCall = [](Vm& vm, const Value&, std::vector<Value>& args) -> Value {

@@ -13,10 +13,9 @@ QString thisString(Vm& vm, const Value& self) {
     return vm.toString(self);
 }
 
+// Positions wrap to 32 bits, as the player's integers do.
 qsizetype toIndex(Vm& vm, const Value& v) {
-    double n = vm.toNumber(v);
-    if (std::isnan(n)) return 0;
-    return qsizetype(std::clamp(std::trunc(n), -1e9, 1e9));
+    return vm.toInt32(v);
 }
 
 using Method = Value (*)(Vm&, const QString&, std::vector<Value>&);
@@ -35,7 +34,7 @@ Value indexOf(Vm& vm, const QString& s, std::vector<Value>& args) {
     return double(s.indexOf(vm.toString(arg(args, 0)), from));
 }
 Value lastIndexOf(Vm& vm, const QString& s, std::vector<Value>& args) {
-    qsizetype from = args.size() > 1 ? toIndex(vm, args[1]) : s.size();
+    qsizetype from = args.size() > 1 && !args[1].isUndefined() ? toIndex(vm, args[1]) : s.size();
     if (from < 0) return -1.0;
     return double(s.lastIndexOf(vm.toString(arg(args, 0)), std::min(from, s.size())));
 }
@@ -56,7 +55,12 @@ Value substr(Vm& vm, const QString& s, std::vector<Value>& args) {
     qsizetype n = s.size() - from;
     if (args.size() > 1 && !args[1].isUndefined()) {
         n = toIndex(vm, args[1]);
-        if (n < 0) n = std::max<qsizetype>(0, s.size() - from + n);
+        // A negative count counts from the end of the whole string, and
+        // gives nothing when that reaches the end.
+        if (n < 0) {
+            n += s.size();
+            if (n < 0 || from + n >= s.size()) return QString();
+        }
     }
     return s.mid(from, n);
 }
@@ -71,19 +75,16 @@ Value substring(Vm& vm, const QString& s, std::vector<Value>& args) {
 Value split(Vm& vm, const QString& s, std::vector<Value>& args) {
     std::vector<Value> parts;
     Value sep = arg(args, 0);
-    if (sep.isUndefined()) {
-        parts.push_back(s);
-    } else {
-        QString d = vm.toString(sep);
-        if (d.isEmpty()) {
-            for (QChar c : s) parts.push_back(QString(c));
-        } else if (!s.isEmpty() || vm.version() < 6) {
-            for (const QString& p : s.split(d)) parts.push_back(p);
-        }
+    if (sep.isUndefined()) return vm.newArray({s});  // the whole string, whatever the limit
+    QString d = vm.toString(sep);
+    if (d.isEmpty()) {
+        for (QChar c : s) parts.push_back(QString(c));
+    } else if (!s.isEmpty() || vm.version() < 6) {
+        for (const QString& p : s.split(d)) parts.push_back(p);
     }
     if (args.size() > 1 && !args[1].isUndefined()) {
-        double limit = vm.toNumber(args[1]);
-        if (limit >= 0 && limit < double(parts.size())) parts.resize(size_t(limit));
+        size_t limit = size_t(std::max<qsizetype>(0, toIndex(vm, args[1])));
+        if (limit < parts.size()) parts.resize(limit);
     }
     return vm.newArray(std::move(parts));
 }
@@ -92,11 +93,34 @@ Value concat(Vm& vm, const QString& s, std::vector<Value>& args) {
     for (const Value& v : args) out = vm.checkedString(out + vm.toString(v));
     return out;
 }
+// Case changes one unit for one unit, by the simple mappings of the older
+// character tables the player was built with: no letter grows into two,
+// dotted I lowers to a plain i, Georgian capitals lower to the everyday
+// letters, and final sigma pairs with the unassigned capital before Sigma.
+QChar lowerUnit(QChar c) {
+    char16_t u = c.unicode();
+    if (u == 0x0130) return QChar('i');
+    if (u == 0x03A2) return QChar(char16_t(0x03C2));
+    if (u >= 0x10A0 && u <= 0x10C5) return QChar(char16_t(u + 0x30));
+    return c.toLower();
+}
+QChar upperUnit(QChar c) {
+    char16_t u = c.unicode();
+    if (u == 0x03C2) return QChar(char16_t(0x03A2));
+    if (u == 0x03F2) return QChar(char16_t(0x03A3));
+    QChar up = c.toUpper();
+    // Letters whose full uppercase is two letters keep their one-letter title form.
+    return up == c && c.isLower() ? c.toTitleCase() : up;
+}
 Value lower(Vm&, const QString& s, std::vector<Value>&) {
-    return s.toLower();
+    QString out = s;
+    for (QChar& c : out) c = lowerUnit(c);
+    return out;
 }
 Value upper(Vm&, const QString& s, std::vector<Value>&) {
-    return s.toUpper();
+    QString out = s;
+    for (QChar& c : out) c = upperUnit(c);
+    return out;
 }
 Value self(Vm&, const QString& s, std::vector<Value>&) {
     return s;
@@ -117,7 +141,11 @@ void installString(Vm& vm) {
     Object* ctor = makeClass(vm, "String", vm.stringProto, call, construct);
     vm.defineMethod(ctor, "fromCharCode", [](Vm& vm, const Value&, std::vector<Value>& args) {
         QString out;
-        for (const Value& v : args) out += QChar(char16_t(uint16_t(vm.toInt32(v))));
+        for (const Value& v : args) {
+            auto unit = char16_t(uint16_t(vm.toInt32(v)));
+            if (unit == 0) break;  // a zero ends the string
+            out += QChar(unit);
+        }
         return Value(out);
     });
     const std::pair<const char*, Method> methods[] = {
@@ -128,12 +156,17 @@ void installString(Vm& vm) {
         {"concat", concat},       {"toLowerCase", lower},
         {"toUpperCase", upper},   {"toString", self},
         {"valueOf", self}};
+    // These answer undefined when called with no argument at all.
+    const QStringList needArguments{"indexOf", "lastIndexOf", "slice", "substr", "substring"};
     for (const auto& entry : methods) {
         Method method = entry.second;
-        vm.defineMethod(vm.stringProto, entry.first,
-                        [method](Vm& vm, const Value& self, std::vector<Value>& args) {
-                            return method(vm, thisString(vm, self), args);
-                        });
+        bool needsArgument = needArguments.contains(entry.first);
+        vm.defineMethod(
+            vm.stringProto, entry.first,
+            [method, needsArgument](Vm& vm, const Value& self, std::vector<Value>& args) {
+                if (needsArgument && args.empty()) return Value();
+                return method(vm, thisString(vm, self), args);
+            });
     }
 }
 

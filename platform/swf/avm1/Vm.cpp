@@ -14,13 +14,14 @@ namespace {
 constexpr int kMaxProtoChain = 256;
 
 // ASSetPropFlags' version bits hide a property from movies older than the
-// version each names.
+// version each names; one of them hides it from version 6 alone. Hidden
+// properties still count for hasOwnProperty and for..in.
 bool visible(const Property& p, int version) {
-    static constexpr std::pair<int, int> kBits[] = {{0x80, 5},   {0x100, 6},  {0x400, 7},
-                                                    {0x1000, 8}, {0x2000, 9}, {0x4000, 10}};
+    static constexpr std::pair<int, int> kBits[] = {
+        {0x80, 6}, {0x400, 7}, {0x1000, 8}, {0x2000, 9}, {0x4000, 10}};
     for (auto [bit, v] : kBits)
         if ((p.flags & bit) && version < v) return false;
-    return true;
+    return !((p.flags & 0x100) && version == 6);
 }
 
 bool isArrayIndex(const QString& name, size_t& index) {
@@ -213,13 +214,6 @@ void Vm::set(const Value& target, const QString& name, const Value& value) {
     Object* o = target.asObject();
     if (!o) return;
     QString k = key(name);
-    if (k == "__proto__") {
-        o->proto = value.asObject();
-        o->protoValue = o->proto ? Value() : value;
-        o->protoSet = true;
-        return;
-    }
-    if (setOwnSpecial(o, name, value)) return;
     Value v = value;
     if (!o->watchers.isEmpty()) {
         auto w = o->watchers.constFind(k);
@@ -228,6 +222,13 @@ void Vm::set(const Value& target, const QString& name, const Value& value) {
             v = call(*w, o, {name, old ? old->value : Value(), value});
         }
     }
+    if (k == "__proto__") {
+        o->proto = v.asObject();
+        o->protoValue = o->proto ? Value() : v;
+        o->protoSet = true;
+        return;
+    }
+    if (setOwnSpecial(o, name, v)) return;
     Property* own = o->find(k);
     if (own && visible(*own, version_)) {
         if (own->setter) {
@@ -282,13 +283,16 @@ bool Vm::hasOwn(Object* o, const QString& name) {
     bool found = false;
     getOwnSpecial(o, name, found);
     if (found) return true;
-    Property* p = o->find(key(name));
-    return p && visible(*p, version_);
+    return o->find(key(name)) != nullptr;
 }
 
 bool Vm::has(Object* o, const QString& name) {
-    for (int i = 0; o && i < kMaxProtoChain; ++i, o = o->proto)
-        if (hasOwn(o, name)) return true;
+    for (int i = 0; o && i < kMaxProtoChain; ++i, o = o->proto) {
+        bool found = false;
+        getOwnSpecial(o, name, found);
+        const Property* p = o->find(key(name));
+        if (found || (p && visible(*p, version_))) return true;
+    }
     return false;
 }
 
@@ -304,7 +308,7 @@ std::vector<QString> Vm::enumerableNames(Object* o) {
             QString k = key(p.name);
             if (seen.contains(k)) continue;
             seen.insert(k, true);
-            if (!(p.flags & kDontEnum) && visible(p, version_)) out.push_back(p.name);
+            if (!(p.flags & kDontEnum)) out.push_back(p.name);
         }
         if (o->isArrayLike())
             for (size_t i = o->elements.size(); i-- > 0;) out.push_back(QString::number(i));
@@ -386,7 +390,50 @@ Value Vm::callScript(Object* fn, const Value& self, std::vector<Value>& args, Ob
 
 // ---- conversions ----
 
+namespace {
+bool isBlank(QChar c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+int hexDigit(QChar c) {
+    char16_t u = c.unicode();
+    if (u >= '0' && u <= '9') return u - '0';
+    if (u >= 'a' && u <= 'f') return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F') return u - 'A' + 10;
+    return -1;
+}
+
+// The length of the decimal number `s` starts with at `from` (sign,
+// digits, one point, an exponent), 0 when it has no digits.
+qsizetype decimalPrefix(const QString& s, qsizetype from) {
+    qsizetype j = from;
+    if (j < s.size() && (s[j] == '-' || s[j] == '+')) ++j;
+    int digits = 0;
+    while (j < s.size() && s[j].isDigit()) ++j, ++digits;
+    if (j < s.size() && s[j] == '.') {
+        ++j;
+        while (j < s.size() && s[j].isDigit()) ++j, ++digits;
+    }
+    if (!digits) return 0;
+    if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
+        qsizetype k = j + 1;
+        if (k < s.size() && (s[k] == '-' || s[k] == '+')) ++k;
+        int expDigits = 0;
+        while (k < s.size() && s[k].isDigit()) ++k, ++expDigits;
+        if (expDigits) j = k;
+    }
+    return j - from;
+}
+}  // namespace
+
 double Vm::stringToNumber(const QString& text, int version) {
+    // Version 4 reads the number the text starts with, and 0 for none.
+    if (version < 5) {
+        qsizetype i = 0;
+        while (i < text.size() && isBlank(text[i])) ++i;
+        qsizetype n = decimalPrefix(text, i);
+        return n ? text.mid(i, n).toDouble() : 0;
+    }
     // Octal only when the text starts with its digits; blanks before make it decimal.
     if (version >= 6 && text.size() > 1) {
         int start = (text[0] == '-' || text[0] == '+') ? 1 : 0;
@@ -402,35 +449,25 @@ double Vm::stringToNumber(const QString& text, int version) {
     }
     QString s = text;
     int i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' ||
-                            s[i] == '\v' || s[i] == '\f'))
-        ++i;
+    while (i < s.size() && isBlank(s[i])) ++i;
     s = s.mid(i);
     if (s.isEmpty()) return version >= 5 ? NAN : 0;
     if (version >= 6 && s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-        bool ok = false;
-        qulonglong v = s.mid(2).toULongLong(&ok, 16);
-        if (!ok) return NAN;
-        return double(int32_t(uint32_t(v)));
+        // A sign may follow the prefix; the digits wrap to 32 bits.
+        qsizetype j = 2;
+        bool negative = s[j] == '-';
+        if (s[j] == '-' || s[j] == '+') ++j;
+        if (j == s.size()) return NAN;
+        uint32_t v = 0;
+        for (; j < s.size(); ++j) {
+            int d = hexDigit(s[j]);
+            if (d < 0) return NAN;
+            v = v * 16 + uint32_t(d);
+        }
+        return double(int32_t(negative ? 0u - v : v));
     }
     // Decimal: digits, one point, an exponent; nothing after.
-    int j = 0;
-    if (j < s.size() && (s[j] == '-' || s[j] == '+')) ++j;
-    int digits = 0;
-    while (j < s.size() && s[j].isDigit()) ++j, ++digits;
-    if (j < s.size() && s[j] == '.') {
-        ++j;
-        while (j < s.size() && s[j].isDigit()) ++j, ++digits;
-    }
-    if (!digits) return NAN;
-    if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
-        int k = j + 1;
-        if (k < s.size() && (s[k] == '-' || s[k] == '+')) ++k;
-        int expDigits = 0;
-        while (k < s.size() && s[k].isDigit()) ++k, ++expDigits;
-        if (expDigits) j = k;
-    }
-    if (j != s.size()) return NAN;
+    if (decimalPrefix(s, 0) != s.size()) return NAN;
     return s.toDouble();
 }
 
@@ -485,7 +522,7 @@ Value Vm::toPrimitive(const Value& v, bool preferString) {
         fn = get(v, "toString");
         if (fn.asObject() && fn.asObject()->isFunction()) return call(fn, v, {});
     }
-    return v;
+    return Value();  // nothing to ask: undefined
 }
 
 Object* Vm::toObject(const Value& v) {
@@ -541,22 +578,20 @@ bool Vm::strictEquals(const Value& a, const Value& b) {
 }
 
 bool Vm::looseEquals(const Value& a, const Value& b) {
-    if (a.isVoid() && b.isVoid()) return true;
-    if (a.isVoid() || b.isVoid()) return false;
     if (a.isObject() && b.isObject()) return a.asObject() == b.asObject();
+    // An object meets anything else as its primitive: one with neither
+    // valueOf nor toString is then undefined, and equals null.
+    if (a.isObject() || b.isObject()) {
+        Value pa = toPrimitive(a), pb = toPrimitive(b);
+        return !pa.isObject() && !pb.isObject() && looseEquals(pa, pb);
+    }
+    if (a.isVoid() || b.isVoid()) return a.isVoid() && b.isVoid();
     if (a.isBool()) return looseEquals(a.asBool() ? 1.0 : 0.0, b);
     if (b.isBool()) return looseEquals(a, b.asBool() ? 1.0 : 0.0);
-    if (a.isObject()) {
-        Value p = toPrimitive(a);
-        return p.isObject() ? false : looseEquals(p, b);
-    }
-    if (b.isObject()) {
-        Value p = toPrimitive(b);
-        return p.isObject() ? false : looseEquals(a, p);
-    }
     if (a.isString() && b.isString()) return a.asString() == b.asString();
-    double x = toNumber(a), y = toNumber(b);
-    return x == y || (std::isnan(x) && std::isnan(y));
+    // Two numbers count NaN equal to itself; a NaN read from a string does not.
+    if (a.isNumber() && b.isNumber()) return strictEquals(a, b);
+    return toNumber(a) == toNumber(b);
 }
 
 Value Vm::lessThan(const Value& a, const Value& b) {
@@ -649,18 +684,30 @@ void Vm::runTimers() {
                 call(t.function, t.self, t.args);
             else
                 callMethod(t.self, t.method, t.args);
-        } catch (const ScriptThrow&) {
+        } catch (const ScriptThrow& t) {
+            reportUncaught(t.value);
         } catch (const ScriptAbort& a) {
             if (a.reason == ScriptAbort::Reason::Quit) throw;
         }
     }
 }
 
+void Vm::reportUncaught(const Value& thrown) {
+    // The player's log names what was thrown, as its string.
+    QString text;
+    try {
+        text = toString(thrown);
+    } catch (const ScriptThrow&) {
+    }
+    trace(QStringLiteral("Warning: Uncaught exception, ") + text);
+}
+
 void Vm::runBlock(std::shared_ptr<const std::vector<uint8_t>> code, Object* clip) {
     try {
         Interpreter::runTopLevel(*this, std::move(code), clip);
-    } catch (const ScriptThrow&) {
+    } catch (const ScriptThrow& t) {
         // Uncaught: the block ends, the movie goes on.
+        reportUncaught(t.value);
     } catch (const ScriptAbort& a) {
         if (a.reason == ScriptAbort::Reason::Quit) throw;
     }

@@ -50,8 +50,16 @@ class Vm {
     // Runs one block of actions with `clip` as its timeline. A script error
     // ends the block; thrown values that nobody catches are dropped.
     void runBlock(std::shared_ptr<const std::vector<uint8_t>> code, Object* clip);
+    // Writes the log line the player writes for a throw nobody caught.
+    void reportUncaught(const Value& thrown);
     // Starts a fresh action budget (once per frame).
     void resetBudget() { actionsLeft_ = limits_.actionsPerRun; }
+    // Starts a frame: a fresh budget, and an empty stack, since what one
+    // frame's scripts leave there is gone by the next.
+    void beginFrame() {
+        resetBudget();
+        stack.clear();
+    }
     // Runs intervals and timeouts that are due at the current clock.
     void runTimers();
 
