@@ -116,10 +116,13 @@ QString HtmlText::escape(const QString& text) {
     return out;
 }
 
-QString HtmlText::parse(const QString& html, bool condenseWhite, TextFormatData& format) {
+QString HtmlText::parse(const QString& html, bool condenseWhite, bool multiline,
+                        TextFormatData& format) {
     QString out;
     bool fontSeen = false, paragraphSeen = false, formatSeen = false;
-    auto paragraphEnd = [&out] { out += '\r'; };
+    auto paragraphEnd = [&out, multiline] {
+        if (multiline) out += '\r';
+    };
     qsizetype i = 0;
     while (i < html.size()) {
         qsizetype open = html.indexOf('<', i);
@@ -137,8 +140,6 @@ QString HtmlText::parse(const QString& html, bool condenseWhite, TextFormatData&
         if (t.name == "p" && !paragraphSeen) takeParagraph(t, format), paragraphSeen = true;
         if (t.name == "textformat" && !formatSeen) takeTextFormat(t, format), formatSeen = true;
     }
-    if (out.endsWith('\r') && html.trimmed().endsWith(QLatin1String("</p>"), Qt::CaseInsensitive))
-        out.chop(1);
     out.replace(QLatin1String("\r\n"), QLatin1String("\r")).replace('\n', '\r');
     return out;
 }

@@ -11,9 +11,11 @@ namespace swf {
 // reference player does (one P and FONT per line).
 class HtmlText {
   public:
-    // Plain text with "\r" between paragraphs; `format` takes the
-    // attributes of the first FONT, P and TEXTFORMAT tags met.
-    static QString parse(const QString& html, bool condenseWhite, TextFormatData& format);
+    // Plain text; each paragraph ends in "\r" in multiline fields and runs
+    // on in single-line ones. `format` takes the attributes of the first
+    // FONT, P and TEXTFORMAT tags met.
+    static QString parse(const QString& html, bool condenseWhite, bool multiline,
+                         TextFormatData& format);
     static QString write(const QString& text, const TextFormatData& format);
     static QString escape(const QString& text);
     // "&amp;" and the rest, and "&#NN;"; unknown ones stay as written.

@@ -18,6 +18,9 @@ using avm1::Vm;
 
 namespace {
 
+// The ASSetPropFlags bit that hides a property from movies before version 7.
+constexpr int kFromVersion7 = 0x400;
+
 using Getter = Value (*)(Vm&, TextFieldState&);
 using Setter = void (*)(Vm&, TextFieldState&, const Value&);
 
@@ -213,7 +216,15 @@ void TextFieldClass::install(Vm& vm, TextFieldHost& host) {
 }
 
 void TextFieldClass::installProperties(Vm& vm, Object* proto, TextFieldHost& host) {
+    // Movies before version 8 see the properties version 8 added as plain
+    // slots of the prototype, which instances may then shadow.
+    static const QStringList kVersion8 = {"gridFitType", "antiAliasType", "thickness", "sharpness",
+                                          "filters"};
     for (const Accessor& a : kAccessors) {
+        if (vm.version() < 8 && kVersion8.contains(a.name)) {
+            proto->add(vm.key(a.name), a.name);
+            continue;
+        }
         Getter get = a.get;
         Setter set = a.set;
         accessor(
@@ -295,6 +306,7 @@ void TextFieldClass::installMethods(Vm& vm, Object* proto, TextFieldHost& host) 
         TextFieldState* f = fieldOf(self);
         return f ? Value(host.depth(*f)) : Value();
     });
+    vm.lookup(proto, "replaceText")->flags |= kFromVersion7;
     installListeners(vm, proto);
 }
 

@@ -96,7 +96,7 @@ QString TextFieldState::htmlText() const {
 
 void TextFieldState::setHtmlText(const QString& markup) {
     TextFormatData given;
-    text_ = HtmlText::parse(markup, condenseWhite, given);
+    text_ = HtmlText::parse(markup, condenseWhite, multiline, given);
     format.merge(given);
 }
 

@@ -187,6 +187,7 @@ class TestReference : public QObject {
                                                                  {"color-transforms", 1},
                                                                  {"text", 1},
                                                                  {"edit-text", 1},
+                                                                 {"device-text", 1},
                                                                  {"button", 1},
                                                                  {"actions", 3},
                                                                  {"alpha-jpegs", 1},
@@ -283,5 +284,5 @@ class TestReference : public QObject {
     std::map<int, QImage> tiles;
 };
 
-QTEST_GUILESS_MAIN(TestReference)
+QTEST_MAIN(TestReference)
 #include "TestReference.moc"

@@ -15,24 +15,29 @@ class TestTextField : public QObject {
     void htmlBecomesText_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<bool>("condense");
+        QTest::addColumn<bool>("multiline");
         QTest::addColumn<QString>("text");
-        QTest::newRow("entities") << "&amp;&lt;p&gt;&nbsp;&quot;&apos;&#65;&#x42;" << false
+        QTest::newRow("entities") << "&amp;&lt;p&gt;&nbsp;&quot;&apos;&#65;&#x42;" << false << false
                                   << QString("&<p>\u00A0\"'AB");
-        QTest::newRow("unknown entity stays") << "a&bogus;b" << false << "a&bogus;b";
-        QTest::newRow("paragraphs") << "<p>one</p><p>two</p>" << false << "one\rtwo";
-        QTest::newRow("breaks") << "a<br>b<BR/>c" << false << "a\rb\rc";
-        QTest::newRow("tags dropped")
-            << "<b>bold</b> <i>it</i> <font color='#FF0000'>red</font>" << false << "bold it red";
-        QTest::newRow("newline kept") << "a\nb" << false << "a\rb";
-        QTest::newRow("white condensed") << "a  \n  b" << true << "a b";
-        QTest::newRow("unclosed tag ends") << "ab<font" << false << "ab";
+        QTest::newRow("unknown entity stays") << "a&bogus;b" << false << false << "a&bogus;b";
+        QTest::newRow("paragraphs end lines")
+            << "<p>one</p><p>two</p>" << false << true << "one\rtwo\r";
+        QTest::newRow("paragraphs run on in one line")
+            << "<p>one</p><p>two</p>" << false << false << "onetwo";
+        QTest::newRow("breaks") << "a<br>b<BR/>c" << false << false << "a\rb\rc";
+        QTest::newRow("tags dropped") << "<b>bold</b> <i>it</i> <font color='#FF0000'>red</font>"
+                                      << false << false << "bold it red";
+        QTest::newRow("newline kept") << "a\nb" << false << false << "a\rb";
+        QTest::newRow("white condensed") << "a  \n  b" << true << false << "a b";
+        QTest::newRow("unclosed tag ends") << "ab<font" << false << false << "ab";
     }
     void htmlBecomesText() {
         QFETCH(QString, html);
         QFETCH(bool, condense);
+        QFETCH(bool, multiline);
         QFETCH(QString, text);
         TextFormatData f;
-        QCOMPARE(HtmlText::parse(html, condense, f), text);
+        QCOMPARE(HtmlText::parse(html, condense, multiline, f), text);
     }
 
     void htmlTakesFirstFormat() {
@@ -40,7 +45,7 @@ class TestTextField : public QObject {
         HtmlText::parse(
             "<p align='center'><font face='Arial' size='20' color='#00FF00'>x</font>"
             "<font face='Other'>y</font></p>",
-            false, f);
+            false, true, f);
         QCOMPARE(f.font.value_or(""), QString("Arial"));
         QCOMPARE(f.size.value_or(0), 20.0);
         QCOMPARE(f.color.value_or(0), 0x00FF00u);
