@@ -122,6 +122,30 @@ Bytes deviceText() {
 }
 #pragma GCC diagnostic pop
 
+Bytes deviceStaticText() {
+    SwfWriter w(header(200, 100));
+    w.add(SetBackgroundColor{{255, 255, 255, 255}});
+    DefineFont f = deviceFont(1, "_serif");
+    f.glyphs = {{}, {}};
+    f.codes = {'A', 0x5B57};  // A 字
+    w.add(f);
+    DefineText t;
+    t.id = 2;
+    t.bounds = {0, 200 * px, 0, 100 * px};
+    TextRecord r;
+    r.fontId = 1;
+    r.height = 40 * px;
+    r.color = Rgba{0, 128, 0, 255};
+    r.xOffset = 20 * px;
+    r.yOffset = 60 * px;
+    r.glyphs = {{0, 50 * px}, {1, 50 * px}};
+    t.records = {r};
+    w.add(t);
+    w.add(place(1, 2));
+    w.add(ShowFrame{});
+    return w.finish();
+}
+
 Bytes button() {
     SwfWriter w(header(200, 100));
     w.add(SetBackgroundColor{{255, 255, 255, 255}});

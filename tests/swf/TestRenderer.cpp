@@ -394,6 +394,27 @@ class TestRenderer : public QObject {
             ink[size_t(std::min(3, (x - first) * 4 / (last - first + 1)))] += redColumns[size_t(x)];
         QVERIFY2(ink[2] * 2 < ink[0], qPrintable(QString("%1 %2").arg(ink[0]).arg(ink[2])));
     }
+
+    // Static text in a font record without outlines: each character drawn
+    // in an installed font, in its colour, within its advance.
+    void deviceFontsDrawStaticText() {
+        QImage image = renderFrame(fixtures::deviceStaticText(), 1, QSize(200, 100));
+        std::array<int, 2> green{};
+        int stray = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                QColor c = image.pixelColor(x, y);
+                bool ink = c.green() > 80 && c.red() < 60 && c.blue() < 60;
+                // The em box of each character, grown by 4 px of anti-aliasing.
+                bool inLine = y >= 16 && y < 76 && x >= 16 && x < 124;
+                if (ink && inLine) ++green[size_t(std::clamp((x - 20) / 50, 0, 1))];
+                stray += !inLine && !near(c, Qt::white, 0);
+            }
+        }
+        QVERIFY2(green[0] > 40 && green[1] > 40,
+                 qPrintable(QString("%1 %2").arg(green[0]).arg(green[1])));
+        QCOMPARE(stray, 0);
+    }
 };
 
 QTEST_MAIN(TestRenderer)
