@@ -62,7 +62,11 @@ TextFieldState::TextFieldState(const DefineEditText& def, const DefineFont* font
     input = !has(DefineEditText::kReadOnly);
     if (has(DefineEditText::kAutoSize)) autoSize = QStringLiteral("left");
     if (def.maxLength) maxChars = *def.maxLength;
-    if (font) format.font = fontName(*font);
+    if (font) {
+        format.font = fontName(*font);
+        format.bold = (font->flags & 0x01) != 0;
+        format.italic = (font->flags & 0x02) != 0;
+    }
     if (def.height) format.size = *def.height / kTwips;
     if (def.color) format.color = uint32_t(def.color->r) << 16 | def.color->g << 8 | def.color->b;
     if (def.hasLayout) {
