@@ -10,6 +10,7 @@
 namespace swf {
 
 class Timeline;
+class TextFieldState;
 
 // One entry of a display list: a character placed at a depth.
 struct DisplayObject {
@@ -23,8 +24,9 @@ struct DisplayObject {
     bool visible = true;    // script's _visible
     uint8_t blendMode = 0;  // as in the file: 0 and 1 are normal
     std::shared_ptr<const FilterList> filters;
-    std::unique_ptr<Timeline> sprite;     // sprites: their own playing timeline
-    std::vector<DisplayObject> children;  // buttons: the parts of the up state
+    std::unique_ptr<Timeline> sprite;           // sprites: their own playing timeline
+    std::vector<DisplayObject> children;        // buttons: the parts of the up state
+    std::shared_ptr<TextFieldState> textField;  // edit text: what it shows now
 };
 
 }  // namespace swf

@@ -52,6 +52,7 @@ void MoviePlayer::runQueue() {
         if (queue_[i].target) script_->run(*queue_[i].target, *queue_[i].actions);
     }
     queue_.clear();
+    script_->syncTextFields();
     // Sounds nobody takes are dropped oldest first.
     auto& sounds = budget_.sounds;
     if (sounds.size() > kMaxUntakenSounds)

@@ -9,6 +9,7 @@
 #include "platform/swf/FilterPainter.h"
 #include "platform/swf/Limits.h"
 #include "platform/swf/PaintBuilder.h"
+#include "platform/swf/TextFieldState.h"
 #include "platform/swf/Timeline.h"
 
 namespace swf {
@@ -97,6 +98,7 @@ void MovieRenderer::drawList(QPainter& p, const List& list, const CxForm& cx) {
 }
 
 void MovieRenderer::drawObject(QPainter& p, const DisplayObject& o, const CxForm& parent) {
+    if (o.textField) return drawField(p, o, parent);
     const Character* c = movie_->character(o.characterId);
     if (!c) return;  // an undefined character draws nothing
     CxForm cx = ColorMath::compose(parent, ColorMath::toCx(o.colorTransform));
@@ -110,6 +112,17 @@ void MovieRenderer::drawPlain(QPainter& p, const DisplayObject& o, const Charact
     p.save();
     p.setTransform(ColorMath::toQt(o.matrix) * p.transform());
     drawCharacter(p, o, c, cx);
+    p.restore();
+}
+
+// Fields draw what they hold now, which script may have changed; they
+// are drawn straight, without layers of their own.
+void MovieRenderer::drawField(QPainter& p, const DisplayObject& o, const CxForm& parent) {
+    CxForm cx = ColorMath::compose(parent, ColorMath::toCx(o.colorTransform));
+    if (cx.mul[3] <= 0 && cx.add[3] <= 0) return;
+    p.save();
+    p.setTransform(ColorMath::toQt(o.matrix) * p.transform());
+    text_.drawField(p, *o.textField, cx);
     p.restore();
 }
 
@@ -182,7 +195,6 @@ void MovieRenderer::drawCharacter(QPainter& p, const DisplayObject& o, const Cha
     if (auto* m = std::get_if<DefineMorphShape>(&c))
         return drawShape(p, cache_.morph(*m, o.ratio), cx);
     if (auto* t = std::get_if<DefineText>(&c)) return text_.drawText(p, *t, cx);
-    if (auto* e = std::get_if<DefineEditText>(&c)) return text_.drawEditText(p, *e, cx);
     if (o.sprite) return drawList(p, o.sprite->displayList(), cx);
     for (const DisplayObject& part : o.children) {
         if (!spend()) return;

@@ -32,6 +32,7 @@ class MovieRenderer {
     void drawObject(QPainter& p, const DisplayObject& o, const CxForm& cx);
     void drawCharacter(QPainter& p, const DisplayObject& o, const Character& c, const CxForm& cx);
     void drawPlain(QPainter& p, const DisplayObject& o, const Character& c, const CxForm& cx);
+    void drawField(QPainter& p, const DisplayObject& o, const CxForm& parent);
     static bool needsLayer(const DisplayObject& o);
     void drawLayered(QPainter& p, const DisplayObject& o, const Character& c, const CxForm& cx);
     QRect layerArea(const QPainter& p, const DisplayObject& o, const QTransform& t, int margin);

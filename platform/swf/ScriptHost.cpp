@@ -4,6 +4,8 @@
 #include <numbers>
 
 #include "platform/swf/Limits.h"
+#include "platform/swf/TextFieldClass.h"
+#include "platform/swf/TextSnapshotClass.h"
 #include "platform/swf/avm1/Builtins.h"
 
 namespace swf {
@@ -21,7 +23,10 @@ ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budge
     : movie_(std::move(movie)),
       budget_(budget),
       queue_(queue),
-      vm_(movie_->header().version, this) {
+      vm_(movie_->header().version, this),
+      texts_(vm_, *this) {
+    TextFieldClass::install(vm_, texts_);
+    TextSnapshotClass::install(vm_, *movie_, [](Object* clip) { return timeline(clip); });
     vm_.limits().actionsPerRun = Limits::kMaxActionsPerTick;
     vm_.resetBudget();  // the first frame's scripts run before any tick
     emptyClip_.frames.emplace_back();
@@ -66,7 +71,9 @@ void ScriptHost::run(Timeline& t, const DoAction& actions) {
 
 void ScriptHost::collectGarbage() {
     if (!vm_.wantsCollection()) return;
-    vm_.collect(std::vector<Object*>(objects_.begin(), objects_.end()));
+    std::vector<Object*> roots(objects_.begin(), objects_.end());
+    for (Object* o : texts_.roots()) roots.push_back(o);
+    vm_.collect(roots);
 }
 
 void ScriptHost::enterFrame() {
@@ -99,6 +106,7 @@ QString ScriptHost::nameOf(const Timeline& t) {
 }
 
 QString ScriptHost::targetPath(Object* clip) {
+    if (clip && clip->kind == avm1::ObjectKind::TextField) return texts_.targetPath(clip);
     Timeline* t = timeline(clip);
     if (!t) return {};
     QString path;
@@ -114,6 +122,7 @@ QString ScriptHost::slashPath(const Timeline& t) {
 }
 
 Object* ScriptHost::parent(Object* clip) {
+    if (clip && clip->kind == avm1::ObjectKind::TextField) return texts_.parent(clip);
     Timeline* t = timeline(clip);
     return t && t->parent() ? objectFor(*t->parent()) : nullptr;
 }
@@ -123,6 +132,8 @@ Object* ScriptHost::root() {
 }
 
 bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
+    if (clip && clip->kind == avm1::ObjectKind::TextField)
+        return texts_.getProperty(clip, name, out);
     Timeline* t = timeline(clip);
     if (!t) return false;
     QString k = name.toLower();
@@ -150,14 +161,15 @@ bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
     if (k == "_soundbuftime") return out = 5.0, true;
     QString key = vm_.key(name);
     for (auto& [depth, o] : t->displayList()) {
-        if (!o.sprite || vm_.key(QString::fromStdString(o.name)) != key) continue;
-        out = objectFor(*o.sprite);
+        if (!(o.sprite || o.textField) || vm_.key(QString::fromStdString(o.name)) != key) continue;
+        out = o.sprite ? objectFor(*o.sprite) : texts_.objectFor(*o.textField);
         return true;
     }
     return false;
 }
 
 bool ScriptHost::setProperty(Object* clip, const QString& name, const Value& v) {
+    if (clip && clip->kind == avm1::ObjectKind::TextField) return texts_.setProperty(clip, name, v);
     Timeline* t = timeline(clip);
     if (!t) return false;
     QString k = name.toLower();
@@ -321,6 +333,8 @@ bool ScriptHost::callMethod(Object* clip, const QString& name, std::vector<Value
     } else if (name == "attachMovie") {
         uint16_t id = movie_->exportedId(vm_.toString(arg(args, 0)).toStdString());
         result = id ? attachChild(*t, id, arg(args, 1), arg(args, 2), arg(args, 3)) : Value();
+    } else if (name == "createTextField") {
+        result = texts_.create(*t, args);
     } else if (name == "duplicateMovieClip") {
         result = duplicate(*t, args);
     } else if (name == "removeMovieClip") {

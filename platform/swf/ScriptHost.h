@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/swf/TextFieldHost.h"
 #include "platform/swf/Timeline.h"
 #include "platform/swf/avm1/ClipHost.h"
 #include "platform/swf/avm1/Vm.h"
@@ -29,12 +30,18 @@ class ScriptHost : public avm1::ClipHost {
     // onEnterFrame of every clip that has one.
     void enterFrame();
     bool quitRequested() const { return quit_; }
+    // Text fields show their variables' values; after each run of scripts.
+    void syncTextFields() {
+        if (root_) texts_.syncVariables(*root_);
+    }
 
     bool getProperty(avm1::Object* clip, const QString& name, avm1::Value& out) override;
     bool setProperty(avm1::Object* clip, const QString& name, const avm1::Value& v) override;
     avm1::Object* parent(avm1::Object* clip) override;
     avm1::Object* root() override;
-    bool alive(avm1::Object* clip) override { return timeline(clip) != nullptr; }
+    bool alive(avm1::Object* clip) override {
+        return timeline(clip) != nullptr || TextFieldHost::field(clip) != nullptr;
+    }
     QString targetPath(avm1::Object* clip) override;
     void gotoFrame(avm1::Object* clip, const avm1::Value& frame, bool play) override;
     void setPlaying(avm1::Object* clip, bool playing) override;
@@ -64,6 +71,7 @@ class ScriptHost : public avm1::ClipHost {
     std::vector<PendingActions>& queue_;
     Timeline* root_ = nullptr;
     avm1::Vm vm_;
+    TextFieldHost texts_;
     QHash<const Timeline*, avm1::Object*> objects_;
     QSet<const DoAction*> initDone_;
     TimelineDef emptyClip_;  // what createEmptyMovieClip plays

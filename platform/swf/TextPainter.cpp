@@ -1,23 +1,26 @@
 #include "platform/swf/TextPainter.h"
 
-#include <QRegularExpression>
+#include <QPainterPath>
 #include <QString>
+#include <cmath>
+
+#include "platform/swf/DeviceFonts.h"
+#include "platform/swf/TextLayout.h"
 
 namespace swf {
 
 namespace {
-constexpr double kGutter = 40;  // edit fields keep 2 px clear inside their bounds
+constexpr double kTwips = 20;
+constexpr double kGutter = 2 * kTwips;  // fields keep 2 px clear inside their bounds
 
-QString plainText(const DefineEditText& t) {
-    QString s =
-        QString::fromUtf8(t.initialText->data(), static_cast<qsizetype>(t.initialText->size()));
-    if (!(t.flags & DefineEditText::kHtml)) return s;
-    s.replace(QRegularExpression("<(br|/p)[^>]*>", QRegularExpression::CaseInsensitiveOption),
-              "\n");
-    s.remove(QRegularExpression("<[^>]*>"));
-    s.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'");
-    s.replace("&nbsp;", " ").replace("&amp;", "&");
-    return s;
+Rgba rgb(uint32_t c) {
+    return Rgba{uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255};
+}
+
+QString fontName(const DefineFont& f) {
+    QString name = QString::fromStdString(f.name);
+    qsizetype nul = name.indexOf(QChar(0));
+    return nul < 0 ? name : name.left(nul);
 }
 }  // namespace
 
@@ -33,6 +36,17 @@ void TextPainter::glyph(QPainter& p, const DefineFont& f, uint32_t index, double
     p.fillPath(QTransform(scale, 0, 0, scale, x, y).map(paths[index]), color);
 }
 
+void TextPainter::deviceGlyph(QPainter& p, const DefineFont& f, uint32_t index, double x, double y,
+                              double height, const QColor& color) {
+    if (index >= f.codes.size() || !DeviceFonts::available()) return;
+    QString ch = QString(QChar(f.codes[index]));
+    QFont font = DeviceFonts::font(fontName(f), int(std::lround(height)), (f.flags & 0x01) != 0,
+                                   (f.flags & 0x02) != 0, ch);
+    QPainterPath path;
+    path.addText(x, y, font, ch);
+    p.fillPath(path, color);
+}
+
 void TextPainter::drawText(QPainter& p, const DefineText& text, const CxForm& cx) {
     p.save();
     p.setTransform(ColorMath::toQt(text.matrix) * p.transform());
@@ -46,7 +60,14 @@ void TextPainter::drawText(QPainter& p, const DefineText& text, const CxForm& cx
         if (r.xOffset) x = *r.xOffset;
         if (r.yOffset) y = *r.yOffset;
         for (const GlyphEntry& g : r.glyphs) {
-            if (f) glyph(p, *f, g.index, x, y, height / emSize(*f), color);
+            // A font without outlines names its characters only: the
+            // machine's fonts draw them.
+            const auto* paths = f ? &cache_.glyphs(*f) : nullptr;
+            bool outline = paths && g.index < paths->size() && !(*paths)[g.index].isEmpty();
+            if (outline)
+                glyph(p, *f, g.index, x, y, height / emSize(*f), color);
+            else if (f)
+                deviceGlyph(p, *f, g.index, x, y, height, color);
             x += g.advance;
         }
     }
@@ -59,22 +80,22 @@ double TextPainter::advance(const DefineFont& f, uint32_t glyph, double scale) c
     return glyph < paths.size() ? paths[glyph].boundingRect().right() * scale : 0;
 }
 
-std::vector<TextPainter::Line> TextPainter::layOut(const DefineEditText& t, const DefineFont& f,
+std::vector<TextPainter::Line> TextPainter::layOut(const TextFieldState& t, const DefineFont& f,
                                                    double scale) const {
     std::map<uint16_t, uint32_t> index;
     for (size_t i = 0; i < f.codes.size(); ++i) index.try_emplace(f.codes[i], uint32_t(i));
-    double room = t.bounds.xMax - t.bounds.xMin - 2 * kGutter - t.leftMargin - t.rightMargin;
-    bool wrap = t.flags & DefineEditText::kWordWrap;
+    double room = t.bounds.xMax - t.bounds.xMin - 2 * kGutter -
+                  (t.format.leftMargin.value_or(0) + t.format.rightMargin.value_or(0)) * kTwips;
     std::vector<Line> lines(1);
-    for (QChar ch : plainText(t)) {
-        if (ch == '\n' || ch == '\r') {
+    for (QChar ch : TextLayout::shown(t)) {
+        if (ch == '\r' || ch == '\n') {
             lines.emplace_back();
             continue;
         }
         auto it = index.find(ch.unicode());
         if (it == index.end()) continue;
         double w = advance(f, it->second, scale);
-        if (wrap && !lines.back().glyphs.empty() && lines.back().width + w > room)
+        if (t.wordWrap && !lines.back().glyphs.empty() && lines.back().width + w > room)
             lines.emplace_back();
         lines.back().glyphs.push_back(it->second);
         lines.back().width += w;
@@ -82,26 +103,64 @@ std::vector<TextPainter::Line> TextPainter::layOut(const DefineEditText& t, cons
     return lines;
 }
 
-void TextPainter::drawEditText(QPainter& p, const DefineEditText& t, const CxForm& cx) {
-    const DefineFont* f = t.fontId ? font(*t.fontId) : nullptr;
-    if (!f || f->glyphs.empty() || !t.initialText || !t.height) return;
-    double scale = *t.height / emSize(*f);
-    double ascent = f->layout ? f->layout->ascent * scale : *t.height * 0.8;
-    double descent = f->layout ? f->layout->descent * scale : *t.height * 0.2;
-    QColor color = ColorMath::apply(cx, t.color.value_or(Rgba{0, 0, 0, 255}));
-    double left = t.bounds.xMin + kGutter + t.leftMargin;
-    double room = t.bounds.xMax - t.bounds.xMin - 2 * kGutter - t.leftMargin - t.rightMargin;
+double TextPainter::lineStart(const TextFieldState& t, double width) {
+    double left = t.bounds.xMin + kGutter + t.format.leftMargin.value_or(0) * kTwips;
+    double room = t.bounds.xMax - t.bounds.xMin - 2 * kGutter -
+                  (t.format.leftMargin.value_or(0) + t.format.rightMargin.value_or(0)) * kTwips;
+    QString align = t.format.align.value_or("left");
+    if (align == "right") return left + room - width;
+    if (align == "center") return left + (room - width) / 2;
+    return left;
+}
+
+void TextPainter::drawEmbedded(QPainter& p, const TextFieldState& t, const DefineFont& f,
+                               const QColor& color) {
+    double size = t.format.size.value_or(12) * kTwips;
+    double scale = size / emSize(f);
+    double ascent = f.layout ? f.layout->ascent * scale : size * 0.8;
+    double descent = f.layout ? f.layout->descent * scale : size * 0.2;
     double y = t.bounds.yMin + kGutter + ascent;
-    for (const Line& line : layOut(t, *f, scale)) {
-        double x = left + (t.align == 1   ? room - line.width
-                           : t.align == 2 ? (room - line.width) / 2
-                                          : 0);
+    for (const Line& line : layOut(t, f, scale)) {
+        double x = lineStart(t, line.width);
         for (uint32_t g : line.glyphs) {
-            glyph(p, *f, g, x, y, scale, color);
-            x += advance(*f, g, scale);
+            glyph(p, f, g, x, y, scale, color);
+            x += advance(f, g, scale);
         }
-        y += ascent + descent + t.leading;
+        y += ascent + descent + t.format.leading.value_or(0) * kTwips;
     }
+}
+
+void TextPainter::drawDevice(QPainter& p, const TextFieldState& t, const QColor& color) {
+    if (!DeviceFonts::available()) return;
+    TextLayout layout(t);
+    double y = t.bounds.yMin + kGutter + layout.ascent();
+    QPainterPath path;
+    for (const TextLayout::Line& line : layout.lines()) {
+        path.addText(lineStart(t, line.width), y, layout.font(), line.text);
+        y += layout.lineHeight();
+    }
+    p.fillPath(path, color);
+}
+
+void TextPainter::drawField(QPainter& p, const TextFieldState& t, const CxForm& cx) {
+    QRectF box(t.bounds.xMin, t.bounds.yMin, t.bounds.xMax - t.bounds.xMin,
+               t.bounds.yMax - t.bounds.yMin);
+    if (t.background) p.fillRect(box, ColorMath::apply(cx, rgb(t.backgroundColor)));
+    if (t.border) {
+        QPen pen(ColorMath::apply(cx, rgb(t.borderColor)), 0);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(box.adjusted(0, 0, -kTwips, -kTwips));
+    }
+    p.save();
+    p.setClipRect(box, Qt::IntersectClip);
+    QColor color = ColorMath::apply(cx, rgb(t.format.color.value_or(0)));
+    const DefineFont* f = t.fontId ? font(*t.fontId) : nullptr;
+    if (t.embedFonts && f && !f->glyphs.empty())
+        drawEmbedded(p, t, *f, color);
+    else if (!t.embedFonts)
+        drawDevice(p, t, color);
+    p.restore();
 }
 
 }  // namespace swf

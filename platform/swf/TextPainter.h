@@ -5,16 +5,19 @@
 #include "platform/swf/CharacterCache.h"
 #include "platform/swf/ColorMath.h"
 #include "platform/swf/Movie.h"
+#include "platform/swf/TextFieldState.h"
 
 namespace swf {
 
-// Draws static text and the initial text of edit fields from the glyph
-// shapes embedded in the movie; text in a font without glyphs draws nothing.
+// Draws static text and text fields. Glyphs come from the movie's fonts;
+// static text in a font without outlines, and fields that do not embed
+// their font, are drawn in a matching installed font (DeviceFonts).
 class TextPainter {
   public:
     TextPainter(const Movie& movie, CharacterCache& cache) : movie_(movie), cache_(cache) {}
     void drawText(QPainter& p, const DefineText& text, const CxForm& cx);
-    void drawEditText(QPainter& p, const DefineEditText& text, const CxForm& cx);
+    // A field's current text, background and border, in its own space.
+    void drawField(QPainter& p, const TextFieldState& field, const CxForm& cx);
 
   private:
     struct Line {
@@ -24,9 +27,17 @@ class TextPainter {
     const DefineFont* font(uint16_t id) const;
     static double emSize(const DefineFont& f) { return f.version == 3 ? 20480.0 : 1024.0; }
     double advance(const DefineFont& f, uint32_t glyph, double scale) const;
-    std::vector<Line> layOut(const DefineEditText& t, const DefineFont& f, double scale) const;
+    std::vector<Line> layOut(const TextFieldState& t, const DefineFont& f, double scale) const;
     void glyph(QPainter& p, const DefineFont& f, uint32_t index, double x, double y, double scale,
                const QColor& c);
+    // A glyph of a font without outlines, by its character code.
+    void deviceGlyph(QPainter& p, const DefineFont& f, uint32_t index, double x, double y,
+                     double height, const QColor& c);
+    void drawEmbedded(QPainter& p, const TextFieldState& t, const DefineFont& f,
+                      const QColor& color);
+    void drawDevice(QPainter& p, const TextFieldState& t, const QColor& color);
+    // Where a line of `width` starts, by the field's alignment.
+    static double lineStart(const TextFieldState& t, double width);
 
     const Movie& movie_;
     CharacterCache& cache_;

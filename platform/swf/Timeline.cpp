@@ -2,6 +2,7 @@
 
 #include "platform/swf/FilterParser.h"
 #include "platform/swf/Limits.h"
+#include "platform/swf/TextFieldState.h"
 
 namespace swf {
 
@@ -100,6 +101,7 @@ void Timeline::place(const PlaceObject& p, std::vector<PendingActions>& queue) {
             o.characterId = *p.characterId;
             o.sprite.reset();
             o.children.clear();
+            o.textField.reset();
             instantiate(o, queue, nesting_);
         }
         return modify(o, p);
@@ -118,8 +120,9 @@ void Timeline::place(const PlaceObject& p, std::vector<PendingActions>& queue) {
     if (old != reusable_.end() && old->second.characterId == o.characterId) {
         o.sprite = std::move(old->second.sprite);
         o.children = std::move(old->second.children);
+        o.textField = std::move(old->second.textField);
     }
-    if (!o.sprite && o.children.empty()) instantiate(o, queue, nesting_);
+    if (!o.sprite && o.children.empty() && !o.textField) instantiate(o, queue, nesting_);
     list_.insert_or_assign(p.depth, std::move(o));
 }
 
@@ -138,6 +141,13 @@ void Timeline::modify(DisplayObject& o, const PlaceObject& p) {
 void Timeline::instantiate(DisplayObject& o, std::vector<PendingActions>& queue, int nesting) {
     const Character* c = movie_.character(o.characterId);
     if (!c || nesting + 1 > Limits::kMaxInstanceNesting) return;
+    if (auto* e = std::get_if<DefineEditText>(c)) {
+        const Character* font = e->fontId ? movie_.character(*e->fontId) : nullptr;
+        o.textField =
+            std::make_shared<TextFieldState>(*e, font ? std::get_if<DefineFont>(font) : nullptr);
+        o.textField->owner = this;
+        return;
+    }
     if (budget_.alive >= Limits::kMaxInstances) return;
     if (auto* s = std::get_if<SpriteDef>(c)) {
         o.sprite = std::make_unique<Timeline>(movie_, s->timeline, budget_, nesting + 1, queue);

@@ -82,7 +82,69 @@ Bytes editText() {
     w.add(ShowFrame{});
     return w.finish();
 }
+
+// A font record that names a face and carries no outlines: what movies
+// that use the machine's fonts hold.
+DefineFont deviceFont(uint16_t id, const std::string& name) {
+    DefineFont f;
+    f.version = 2;
+    f.id = id;
+    f.name = name;
+    f.flags = 0x04;
+    return f;
+}
+
+DefineEditText deviceField(uint16_t id, uint16_t fontId, int w, int h, int size, Rgba color,
+                           const std::string& text) {
+    DefineEditText e;
+    e.id = id;
+    e.bounds = {0, w * px, 0, h * px};
+    e.flags = DefineEditText::kReadOnly | DefineEditText::kNoSelect;
+    e.fontId = fontId;
+    e.height = uint16_t(size * px);
+    e.color = color;
+    e.initialText = text;
+    return e;
+}
+
+Bytes deviceText() {
+    SwfWriter w(header(240, 120));
+    w.add(SetBackgroundColor{{255, 255, 255, 255}});
+    w.add(deviceFont(1, "_sans"));
+    w.add(deviceFont(2, "\xE5\xAE\x8B\xE4\xBD\x93"));  // 宋体
+    w.add(deviceField(3, 1, 200, 36, 24, {0, 0, 200, 255}, "Shizi Hi"));
+    w.add(deviceField(4, 2, 200, 44, 32, {200, 0, 0, 255},
+                      "\xE8\xAF\x86\xE5\xAD\x97\xE4\xB8\x80\xE5\x8F\xA3"));  // 识字一口
+    w.add(place(1, 3, at(10, 10)));
+    w.add(place(2, 4, at(10, 60)));
+    w.add(ShowFrame{});
+    return w.finish();
+}
 #pragma GCC diagnostic pop
+
+Bytes deviceStaticText() {
+    SwfWriter w(header(200, 100));
+    w.add(SetBackgroundColor{{255, 255, 255, 255}});
+    DefineFont f = deviceFont(1, "_serif");
+    f.glyphs = {{}, {}};
+    f.codes = {'A', 0x5B57};  // A 字
+    w.add(f);
+    DefineText t;
+    t.id = 2;
+    t.bounds = {0, 200 * px, 0, 100 * px};
+    TextRecord r;
+    r.fontId = 1;
+    r.height = 40 * px;
+    r.color = Rgba{0, 128, 0, 255};
+    r.xOffset = 20 * px;
+    r.yOffset = 60 * px;
+    r.glyphs = {{0, 50 * px}, {1, 50 * px}};
+    t.records = {r};
+    w.add(t);
+    w.add(place(1, 2));
+    w.add(ShowFrame{});
+    return w.finish();
+}
 
 Bytes button() {
     SwfWriter w(header(200, 100));

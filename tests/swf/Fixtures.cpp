@@ -362,6 +362,8 @@ const std::vector<Fixture>& all() {
         {"color-transforms", colorTransforms(), 1},
         {"text", text(), 1},
         {"edit-text", editText(), 1},
+        {"device-text", deviceText(), 1},
+        {"device-static-text", deviceStaticText(), 1},
         {"button", button(), 1},
         {"actions", actions(), 4},
         {"alpha-jpegs", alphaJpegs(), 1},

@@ -34,6 +34,13 @@ swf::Bytes clipLayers();
 swf::Bytes colorTransforms();
 swf::Bytes text();
 swf::Bytes editText();
+// Two fields in fonts without outlines, "_sans" and 宋体 (Chinese text),
+// which the machine's fonts draw: blue Latin text at (10, 10) 200 x 36 and
+// red Chinese text at (10, 60) 200 x 44.
+swf::Bytes deviceText();
+// Static text "A字" in green, 40 px high from (20, 60), in a "_serif" font
+// record without outlines.
+swf::Bytes deviceStaticText();
 swf::Bytes button();
 swf::Bytes actions();
 // Alpha JPEGs (DefineBitsJPEG3 and 4) of a varied picture over bars.

@@ -31,6 +31,11 @@ constexpr double kMinAgreementBusy = 0.95;
 // the left of where it draws it without: the edges of every filtered object
 // disagree, the filters themselves agree. 0.989 measured at both qualities.
 constexpr double kMinAgreementFilters = 0.98;
+// Device text: the reference draws it in a sans face of its own, smaller
+// than ours at the same size, and has no Chinese face at all, so only where
+// the fields stand and the Latin line roughly can agree. 0.945 measured,
+// most of the rest being the Chinese line the reference leaves out.
+constexpr double kMinAgreementDeviceText = 0.93;
 // Players per page: Chromium keeps at most 16 WebGL contexts alive.
 constexpr int kPerPage = 8;
 
@@ -159,7 +164,8 @@ class TestReference : public QObject {
         }
         double share = agreement(mine, theirs);
         qInfo("%s: %.4f of pixels agree", qPrintable(c.name), share);
-        double minimum = c.name.startsWith("busy") ? kMinAgreementBusy
+        double minimum = c.name.startsWith("busy")     ? kMinAgreementBusy
+                         : c.name.startsWith("device") ? kMinAgreementDeviceText
                          : c.name.startsWith("filters") || c.name.startsWith("glowing")
                              ? kMinAgreementFilters
                              : kMinAgreement;
@@ -187,6 +193,7 @@ class TestReference : public QObject {
                                                                  {"color-transforms", 1},
                                                                  {"text", 1},
                                                                  {"edit-text", 1},
+                                                                 {"device-text", 1},
                                                                  {"button", 1},
                                                                  {"actions", 3},
                                                                  {"alpha-jpegs", 1},
@@ -285,5 +292,5 @@ class TestReference : public QObject {
     std::map<int, QImage> tiles;
 };
 
-QTEST_GUILESS_MAIN(TestReference)
+QTEST_MAIN(TestReference)
 #include "TestReference.moc"

@@ -1,5 +1,6 @@
 #include <QPainter>
 #include <QtTest>
+#include <array>
 
 #include "platform/swf/MoviePlayer.h"
 #include "platform/swf/MovieRenderer.h"
@@ -359,6 +360,60 @@ class TestRenderer : public QObject {
         QVERIFY2(dark > 400, qPrintable(QString::number(dark)));
         QVERIFY(near(image.pixelColor(5, 50), Qt::white, 0));
         QVERIFY(near(image.pixelColor(195, 50), Qt::white, 0));
+    }
+
+    // Fields whose fonts have no outlines are drawn in installed fonts: the
+    // ink of each lies inside its box in its colour, and the Chinese text
+    // shows real glyphs (一 far lighter than 识), not one box per character.
+    void deviceFontsDrawFieldText() {
+        QImage image = renderFrame(fixtures::deviceText(), 1, QSize(240, 120));
+        const QRect latinBox(10, 10, 200, 36), chineseBox(10, 60, 200, 44);
+        auto isBlue = [](QColor c) { return c.blue() > 120 && c.red() < 90 && c.green() < 90; };
+        auto isRed = [](QColor c) { return c.red() > 120 && c.blue() < 90 && c.green() < 90; };
+        int blue = 0, red = 0, stray = 0;
+        std::vector<int> redColumns(size_t(image.width()), 0);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                QColor c = image.pixelColor(x, y);
+                bool inLatin = latinBox.contains(x, y), inChinese = chineseBox.contains(x, y);
+                blue += inLatin && isBlue(c);
+                red += inChinese && isRed(c);
+                if (inChinese && isRed(c)) ++redColumns[size_t(x)];
+                stray += !inLatin && !inChinese && !near(c, Qt::white, 0);
+            }
+        }
+        QVERIFY2(blue > 150, qPrintable(QString::number(blue)));
+        QVERIFY2(red > 300, qPrintable(QString::number(red)));
+        QCOMPARE(stray, 0);
+        // Four glyphs of equal advance from the left edge of the ink.
+        int first = 0, last = image.width() - 1;
+        while (first < last && !redColumns[size_t(first)]) ++first;
+        while (last > first && !redColumns[size_t(last)]) --last;
+        std::array<int, 4> ink{};
+        for (int x = first; x <= last; ++x)
+            ink[size_t(std::min(3, (x - first) * 4 / (last - first + 1)))] += redColumns[size_t(x)];
+        QVERIFY2(ink[2] * 2 < ink[0], qPrintable(QString("%1 %2").arg(ink[0]).arg(ink[2])));
+    }
+
+    // Static text in a font record without outlines: each character drawn
+    // in an installed font, in its colour, within its advance.
+    void deviceFontsDrawStaticText() {
+        QImage image = renderFrame(fixtures::deviceStaticText(), 1, QSize(200, 100));
+        std::array<int, 2> green{};
+        int stray = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                QColor c = image.pixelColor(x, y);
+                bool ink = c.green() > 80 && c.red() < 60 && c.blue() < 60;
+                // The em box of each character, grown by 4 px of anti-aliasing.
+                bool inLine = y >= 16 && y < 76 && x >= 16 && x < 124;
+                if (ink && inLine) ++green[size_t(std::clamp((x - 20) / 50, 0, 1))];
+                stray += !inLine && !near(c, Qt::white, 0);
+            }
+        }
+        QVERIFY2(green[0] > 40 && green[1] > 40,
+                 qPrintable(QString("%1 %2").arg(green[0]).arg(green[1])));
+        QCOMPARE(stray, 0);
     }
 };
 

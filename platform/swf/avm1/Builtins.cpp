@@ -20,6 +20,7 @@ void installBuiltins(Vm& vm) {
     installNumberBooleanMath(vm);
     installGlobalFunctions(vm);
     installMovieClip(vm);
+    installTextFormat(vm);
 }
 
 }  // namespace swf::avm1

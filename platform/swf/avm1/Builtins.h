@@ -17,6 +17,7 @@ void installString(Vm& vm);
 void installNumberBooleanMath(Vm& vm);
 void installGlobalFunctions(Vm& vm);
 void installMovieClip(Vm& vm);
+void installTextFormat(Vm& vm);
 
 // The argument at `i`, or undefined.
 inline Value arg(const std::vector<Value>& args, size_t i) {

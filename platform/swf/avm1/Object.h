@@ -62,6 +62,7 @@ enum class ObjectKind : uint8_t {
     String,
     Date,
     Clip,
+    TextField,
     Super,
 };
 
@@ -87,6 +88,10 @@ class Object {
     QHash<QString, Object*> watchers;
 
     bool isFunction() const { return kind == ObjectKind::Function; }
+    // Clips and text fields: their display properties are the host's.
+    bool isDisplayObject() const {
+        return kind == ObjectKind::Clip || kind == ObjectKind::TextField;
+    }
     bool isArrayLike() const { return kind == ObjectKind::Array || kind == ObjectKind::Arguments; }
 
     Property* find(const QString& key) {

@@ -134,7 +134,7 @@ Value Vm::getOwnSpecial(Object* o, const QString& name, bool& found) {
     }
     if (o->kind == ObjectKind::String && key(name) == "length" && o->primitive.isString())
         return double(o->primitive.asString().size());
-    if (o->kind == ObjectKind::Clip && host_) {
+    if (o->isDisplayObject() && host_) {
         Value out;
         if (!o->find(key(name)) && host_->getProperty(o, name, out)) return out;
     }
@@ -205,7 +205,7 @@ bool Vm::setOwnSpecial(Object* o, const QString& name, const Value& value) {
         o->elements[index] = value;
         return true;
     }
-    if (o->kind == ObjectKind::Clip && host_ && !o->find(key(name)))
+    if (o->isDisplayObject() && host_ && !o->find(key(name)))
         return host_->setProperty(o, name, value);
     return false;
 }
@@ -488,7 +488,7 @@ QString Vm::toString(const Value& v) {
     if (v.isNull()) return QStringLiteral("null");
     if (v.isBool()) return v.asBool() ? QStringLiteral("true") : QStringLiteral("false");
     Object* o = v.asObject();
-    if (o->kind == ObjectKind::Clip && host_) return host_->targetPath(o);
+    if (o->isDisplayObject() && host_) return host_->targetPath(o);
     Value fn = get(v, "toString");
     if (fn.asObject() && fn.asObject()->isFunction()) {
         Value r = call(fn, v, {});

@@ -1,0 +1,359 @@
+#include "platform/swf/TextFieldClass.h"
+
+#include <cmath>
+
+#include "platform/swf/DeviceFonts.h"
+#include "platform/swf/TextFormatObject.h"
+#include "platform/swf/TextLayout.h"
+#include "platform/swf/avm1/Builtins.h"
+#include "platform/swf/avm1/ClipHost.h"
+
+namespace swf {
+
+using avm1::arg;
+using avm1::Null;
+using avm1::Object;
+using avm1::Value;
+using avm1::Vm;
+
+namespace {
+
+// The ASSetPropFlags bit that hides a property from movies before version 7.
+constexpr int kFromVersion7 = 0x400;
+
+using Getter = Value (*)(Vm&, TextFieldState&);
+using Setter = void (*)(Vm&, TextFieldState&, const Value&);
+
+struct Accessor {
+    const char* name;
+    Getter get;
+    Setter set;
+};
+
+Value nullIfEmpty(const QString& s) {
+    return s.isEmpty() ? Value(Null{}) : Value(s);
+}
+
+QString autoSizeOf(Vm& vm, const Value& v) {
+    if (v.isBool()) return v.asBool() ? "left" : "none";
+    QString s = vm.toString(v).toLower();
+    return s == "left" || s == "right" || s == "center" ? s : "none";
+}
+
+// The reference player's order: the last defined is the first enumerated.
+const Accessor kAccessors[] = {
+    {"gridFitType", [](Vm&, TextFieldState& f) { return Value(f.gridFitType); },
+     [](Vm& vm, TextFieldState& f, const Value& v) {
+         QString s = vm.toString(v).toLower();
+         if (s == "none" || s == "pixel" || s == "subpixel") f.gridFitType = s;
+     }},
+    {"antiAliasType", [](Vm&, TextFieldState& f) { return Value(f.antiAliasType); },
+     [](Vm& vm, TextFieldState& f, const Value& v) {
+         QString s = vm.toString(v).toLower();
+         if (s == "normal" || s == "advanced") f.antiAliasType = s;
+     }},
+    {"thickness", [](Vm&, TextFieldState& f) { return Value(f.thickness); },
+     [](Vm& vm, TextFieldState& f, const Value& v) {
+         f.thickness = std::clamp(vm.toNumber(v), -200.0, 200.0);
+     }},
+    {"sharpness", [](Vm&, TextFieldState& f) { return Value(f.sharpness); },
+     [](Vm& vm, TextFieldState& f, const Value& v) {
+         f.sharpness = std::clamp(vm.toNumber(v), -400.0, 400.0);
+     }},
+    {"filters", [](Vm& vm, TextFieldState&) { return Value(vm.newArray()); }, nullptr},
+    {"scroll", [](Vm&, TextFieldState& f) { return Value(f.scroll); },
+     [](Vm& vm, TextFieldState& f, const Value& v) {
+         double n = vm.toNumber(v);
+         if (std::isfinite(n)) f.scroll = std::max(1.0, std::trunc(n));
+     }},
+    {"maxscroll", [](Vm&, TextFieldState&) { return Value(1.0); }, nullptr},
+    {"borderColor", [](Vm&, TextFieldState& f) { return Value(double(f.borderColor)); },
+     [](Vm& vm, TextFieldState& f, const Value& v) {
+         f.borderColor = uint32_t(vm.toInt32(v)) & 0xFFFFFF;
+     }},
+    {"backgroundColor", [](Vm&, TextFieldState& f) { return Value(double(f.backgroundColor)); },
+     [](Vm& vm, TextFieldState& f, const Value& v) {
+         f.backgroundColor = uint32_t(vm.toInt32(v)) & 0xFFFFFF;
+     }},
+    {"textColor", [](Vm&, TextFieldState& f) { return Value(double(f.format.color.value_or(0))); },
+     [](Vm& vm, TextFieldState& f, const Value& v) {
+         f.format.color = f.newFormat.color = uint32_t(vm.toInt32(v)) & 0xFFFFFF;
+     }},
+    {"tabIndex", [](Vm&, TextFieldState&) { return Value(); }, nullptr},
+    {"autoSize", [](Vm&, TextFieldState& f) { return Value(f.autoSize); },
+     [](Vm& vm, TextFieldState& f, const Value& v) { f.autoSize = autoSizeOf(vm, v); }},
+    {"text", [](Vm&, TextFieldState& f) { return Value(f.text()); }, nullptr},
+    {"type", [](Vm&, TextFieldState& f) { return Value(f.input ? "input" : "dynamic"); },
+     [](Vm& vm, TextFieldState& f, const Value& v) {
+         QString s = vm.toString(v).toLower();
+         if (s == "input" || s == "dynamic") f.input = s == "input";
+     }},
+    {"htmlText", [](Vm&, TextFieldState& f) { return Value(f.html ? f.htmlText() : f.text()); },
+     nullptr},
+    {"variable", [](Vm&, TextFieldState& f) { return nullIfEmpty(f.variable); },
+     [](Vm& vm, TextFieldState& f, const Value& v) {
+         f.variable = v.isVoid() ? QString() : vm.toString(v);
+     }},
+    {"hscroll", [](Vm&, TextFieldState& f) { return Value(f.hscroll); },
+     [](Vm& vm, TextFieldState& f, const Value& v) {
+         double n = vm.toNumber(v);
+         if (std::isfinite(n)) f.hscroll = std::max(0.0, std::trunc(n));
+     }},
+    {"maxhscroll", [](Vm&, TextFieldState&) { return Value(0.0); }, nullptr},
+    {"maxChars",
+     [](Vm&, TextFieldState& f) { return f.maxChars ? Value(f.maxChars) : Value(Null{}); },
+     [](Vm& vm, TextFieldState& f, const Value& v) { f.maxChars = std::max(0, vm.toInt32(v)); }},
+    {"embedFonts", [](Vm&, TextFieldState& f) { return Value(f.embedFonts); },
+     [](Vm& vm, TextFieldState& f, const Value& v) { f.embedFonts = vm.toBool(v); }},
+    {"html", [](Vm&, TextFieldState& f) { return Value(f.html); },
+     [](Vm& vm, TextFieldState& f, const Value& v) { f.html = vm.toBool(v); }},
+    {"border", [](Vm&, TextFieldState& f) { return Value(f.border); },
+     [](Vm& vm, TextFieldState& f, const Value& v) { f.border = vm.toBool(v); }},
+    {"background", [](Vm&, TextFieldState& f) { return Value(f.background); },
+     [](Vm& vm, TextFieldState& f, const Value& v) { f.background = vm.toBool(v); }},
+    {"wordWrap", [](Vm&, TextFieldState& f) { return Value(f.wordWrap); },
+     [](Vm& vm, TextFieldState& f, const Value& v) { f.wordWrap = vm.toBool(v); }},
+    {"password", [](Vm&, TextFieldState& f) { return Value(f.password); },
+     [](Vm& vm, TextFieldState& f, const Value& v) { f.password = vm.toBool(v); }},
+    {"multiline", [](Vm&, TextFieldState& f) { return Value(f.multiline); },
+     [](Vm& vm, TextFieldState& f, const Value& v) { f.multiline = vm.toBool(v); }},
+    {"selectable", [](Vm&, TextFieldState& f) { return Value(f.selectable); },
+     [](Vm& vm, TextFieldState& f, const Value& v) { f.selectable = vm.toBool(v); }},
+    {"length", [](Vm&, TextFieldState& f) { return Value(double(f.text().size())); }, nullptr},
+    {"bottomScroll", [](Vm&, TextFieldState& f) { return Value(f.scroll); }, nullptr},
+    {"textWidth", [](Vm&, TextFieldState& f) { return Value(TextLayout(f).textWidth()); }, nullptr},
+    {"textHeight", [](Vm&, TextFieldState& f) { return Value(TextLayout(f).textHeight()); },
+     nullptr},
+    {"restrict", [](Vm&, TextFieldState& f) { return f.restrict ? Value(*f.restrict) : Null{}; },
+     [](Vm& vm, TextFieldState& f, const Value& v) {
+         f.restrict.reset();
+         if (!v.isVoid()) f.restrict = vm.toString(v);
+     }},
+    {"condenseWhite", [](Vm&, TextFieldState& f) { return Value(f.condenseWhite); },
+     [](Vm& vm, TextFieldState& f, const Value& v) { f.condenseWhite = vm.toBool(v); }},
+    {"mouseWheelEnabled", [](Vm&, TextFieldState& f) { return Value(f.mouseWheelEnabled); },
+     [](Vm& vm, TextFieldState& f, const Value& v) { f.mouseWheelEnabled = vm.toBool(v); }},
+    {"styleSheet", [](Vm&, TextFieldState&) { return Value(); }, nullptr},
+};
+
+TextFieldState* fieldOf(const Value& self) {
+    return TextFieldHost::field(self.asObject());
+}
+
+Object* native(Vm& vm, avm1::NativeFunction f) {
+    return vm.newFunction(std::move(f));
+}
+
+void accessor(Vm& vm, Object* proto, const char* name, avm1::NativeFunction get,
+              avm1::NativeFunction set) {
+    avm1::Property& p = proto->add(vm.key(name), name);
+    p.getter = native(vm, std::move(get));
+    if (set) p.setter = native(vm, std::move(set));
+}
+
+// The range arguments of getTextFormat and setTextFormat: none, one
+// character, or begin and end.
+std::pair<int, int> range(Vm& vm, const TextFieldState& f, const std::vector<Value>& args,
+                          size_t count) {
+    int length = int(f.text().size());
+    if (count == 0) return {0, length};
+    int begin = std::clamp(vm.toInt32(args[0]), 0, length);
+    if (count == 1) return {begin, std::min(begin + 1, length)};
+    return {begin, std::clamp(vm.toInt32(args[1]), begin, length)};
+}
+
+Value broadcast(Vm& vm, const Value& self, std::vector<Value>& args) {
+    Object* list = vm.get(self, "_listeners").asObject();
+    if (!list || args.empty()) return Value();
+    QString message = vm.toString(args[0]);
+    std::vector<Value> rest(args.begin() + 1, args.end());
+    std::vector<Value> listeners = list->elements;
+    for (const Value& l : listeners) vm.callMethod(l, message, rest);
+    return Value(!listeners.empty());
+}
+
+// What AsBroadcaster gives an object: listeners in "_listeners", told of
+// messages in the order they were added.
+void installListeners(Vm& vm, Object* o) {
+    vm.defineMethod(o, "addListener", [](Vm& vm, const Value& self, std::vector<Value>& args) {
+        Object* list = vm.get(self, "_listeners").asObject();
+        if (!list) return Value();
+        auto& e = list->elements;
+        Value l = arg(args, 0);
+        if (std::none_of(e.begin(), e.end(),
+                         [&l](const Value& v) { return Vm::strictEquals(v, l); }))
+            e.push_back(l);
+        return Value(true);
+    });
+    vm.defineMethod(o, "removeListener", [](Vm& vm, const Value& self, std::vector<Value>& args) {
+        Object* list = vm.get(self, "_listeners").asObject();
+        if (!list) return Value(false);
+        auto& e = list->elements;
+        Value l = arg(args, 0);
+        auto it = std::find_if(e.begin(), e.end(),
+                               [&l](const Value& v) { return Vm::strictEquals(v, l); });
+        if (it == e.end()) return Value(false);
+        e.erase(it);
+        return Value(true);
+    });
+    vm.defineMethod(o, "broadcastMessage", broadcast);
+}
+
+}  // namespace
+
+void TextFieldClass::install(Vm& vm, TextFieldHost& host) {
+    Object* proto = vm.newObject(vm.objectProto);
+    auto construct = [](Vm&, const Value& self, std::vector<Value>&) { return self; };
+    Object* ctor = avm1::makeClass(vm, "TextField", proto, construct, construct);
+    vm.defineMethod(ctor, "getFontList", [](Vm& vm, const Value&, std::vector<Value>&) {
+        std::vector<Value> names;
+        for (const QString& f : DeviceFonts::families()) names.push_back(f);
+        return Value(vm.newArray(std::move(names)));
+    });
+    installProperties(vm, proto, host);
+    installMethods(vm, proto, host);
+    installSelection(vm, host);
+}
+
+void TextFieldClass::installProperties(Vm& vm, Object* proto, TextFieldHost& host) {
+    // Movies before version 8 see the properties version 8 added as plain
+    // slots of the prototype, which instances may then shadow.
+    static const QStringList kVersion8 = {"gridFitType", "antiAliasType", "thickness", "sharpness",
+                                          "filters"};
+    for (const Accessor& a : kAccessors) {
+        if (vm.version() < 8 && kVersion8.contains(a.name)) {
+            proto->add(vm.key(a.name), a.name);
+            continue;
+        }
+        Getter get = a.get;
+        Setter set = a.set;
+        accessor(
+            vm, proto, a.name,
+            [get](Vm& vm, const Value& self, std::vector<Value>&) {
+                TextFieldState* f = fieldOf(self);
+                return f ? get(vm, *f) : Value();
+            },
+            [set](Vm& vm, const Value& self, std::vector<Value>& args) {
+                TextFieldState* f = fieldOf(self);
+                if (f && set) set(vm, *f, arg(args, 0));
+                return Value();
+            });
+    }
+    // The text setters also write the bound variable.
+    auto textSetter = [&host](bool html) {
+        return [&host, html](Vm& vm, const Value& self, std::vector<Value>& args) {
+            TextFieldState* f = fieldOf(self);
+            if (!f) return Value();
+            QString s = vm.toString(arg(args, 0));
+            if (html && f->html)
+                f->setHtmlText(s);
+            else
+                f->setText(s);
+            host.writeVariable(*f);
+            return Value();
+        };
+    };
+    vm.lookup(proto, "text")->setter = native(vm, textSetter(false));
+    vm.lookup(proto, "htmlText")->setter = native(vm, textSetter(true));
+}
+
+void TextFieldClass::installMethods(Vm& vm, Object* proto, TextFieldHost& host) {
+    vm.defineMethod(proto, "getTextFormat", [](Vm& vm, const Value& self, std::vector<Value>&) {
+        TextFieldState* f = fieldOf(self);
+        return f ? TextFormatObject::make(vm, f->format) : Value();
+    });
+    vm.defineMethod(proto, "getNewTextFormat", [](Vm& vm, const Value& self, std::vector<Value>&) {
+        TextFieldState* f = fieldOf(self);
+        return f ? TextFormatObject::make(vm, f->newFormat) : Value();
+    });
+    vm.defineMethod(proto, "setTextFormat", [](Vm& vm, const Value& self, std::vector<Value>& a) {
+        TextFieldState* f = fieldOf(self);
+        if (!f || a.empty()) return Value();
+        // The field keeps one format: any range changes all of its text.
+        f->format.merge(TextFormatObject::read(vm, a.back()));
+        return Value();
+    });
+    vm.defineMethod(proto, "setNewTextFormat",
+                    [](Vm& vm, const Value& self, std::vector<Value>& a) {
+                        TextFieldState* f = fieldOf(self);
+                        if (f) f->newFormat.merge(TextFormatObject::read(vm, arg(a, 0)));
+                        return Value();
+                    });
+    vm.defineMethod(proto, "replaceSel", [&host](Vm& vm, const Value& self, std::vector<Value>& a) {
+        TextFieldState* f = fieldOf(self);
+        if (!f || a.empty()) return Value();
+        QString with = vm.toString(a[0]);
+        int begin = std::min(f->selectionBegin, f->selectionEnd);
+        f->replace(begin, std::max(f->selectionBegin, f->selectionEnd), with);
+        f->selectionBegin = f->selectionEnd = begin + int(with.size());
+        host.writeVariable(*f);
+        return Value();
+    });
+    vm.defineMethod(proto, "replaceText",
+                    [&host](Vm& vm, const Value& self, std::vector<Value>& a) {
+                        TextFieldState* f = fieldOf(self);
+                        if (!f || a.size() < 3) return Value();
+                        auto [begin, end] = range(vm, *f, a, 2);
+                        f->replace(begin, end, vm.toString(a[2]));
+                        host.writeVariable(*f);
+                        return Value();
+                    });
+    vm.defineMethod(proto, "removeTextField", [&host](Vm&, const Value& self, std::vector<Value>&) {
+        if (TextFieldState* f = fieldOf(self)) host.remove(*f);
+        return Value();
+    });
+    vm.defineMethod(proto, "getDepth", [&host](Vm&, const Value& self, std::vector<Value>&) {
+        TextFieldState* f = fieldOf(self);
+        return f ? Value(host.depth(*f)) : Value();
+    });
+    vm.lookup(proto, "replaceText")->flags |= kFromVersion7;
+    installListeners(vm, proto);
+}
+
+void TextFieldClass::installSelection(Vm& vm, TextFieldHost& host) {
+    Object* s = vm.newObject();
+    vm.define(vm.global(), "Selection", s);
+    vm.define(s, "_listeners", vm.newArray());
+    installListeners(vm, s);
+    vm.defineMethod(s, "getFocus", [&host](Vm& vm, const Value&, std::vector<Value>&) {
+        bool live = host.focus && vm.host() && vm.host()->alive(host.focus);
+        return live ? Value(vm.toString(host.focus)) : Value(Null{});
+    });
+    // Focus moves to a field or a clip: the one losing it hears first, then
+    // the one gaining it, then Selection's listeners.
+    vm.defineMethod(s, "setFocus", [&host, s](Vm& vm, const Value&, std::vector<Value>& args) {
+        Object* old = host.focus;
+        Object* next = arg(args, 0).asObject();
+        if (next && !next->isDisplayObject()) next = nullptr;
+        if (TextFieldState* f = fieldOf(next))
+            f->selectionBegin = 0, f->selectionEnd = int(f->text().size());
+        if (old == next) return Value(next != nullptr);
+        host.focus = next;
+        auto orNull = [](Object* o) { return o ? Value(o) : Value(Null{}); };
+        if (old) vm.callMethod(old, "onKillFocus", {orNull(next)});
+        if (next) vm.callMethod(next, "onSetFocus", {orNull(old)});
+        std::vector<Value> message = {"onSetFocus", orNull(old), orNull(next)};
+        broadcast(vm, s, message);
+        return Value(next != nullptr);
+    });
+    auto index = [&vm, &host, s](const char* name, int which) {
+        vm.defineMethod(s, name, [&host, which](Vm&, const Value&, std::vector<Value>&) {
+            TextFieldState* f = TextFieldHost::field(host.focus);
+            if (!f) return Value(-1);
+            return Value(which == 0 ? f->selectionBegin : f->selectionEnd);
+        });
+    };
+    index("getBeginIndex", 0);
+    index("getEndIndex", 1);
+    index("getCaretIndex", 1);
+    vm.defineMethod(s, "setSelection", [&host](Vm& vm, const Value&, std::vector<Value>& args) {
+        TextFieldState* f = TextFieldHost::field(host.focus);
+        if (!f) return Value();
+        int length = int(f->text().size());
+        f->selectionBegin = std::clamp(vm.toInt32(arg(args, 0)), 0, length);
+        f->selectionEnd = std::clamp(vm.toInt32(arg(args, 1)), f->selectionBegin, length);
+        return Value();
+    });
+}
+
+}  // namespace swf

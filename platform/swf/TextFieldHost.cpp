@@ -1,0 +1,219 @@
+#include "platform/swf/TextFieldHost.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/swf/ScriptHost.h"
+#include "platform/swf/avm1/Builtins.h"
+
+namespace swf {
+
+using avm1::Object;
+using avm1::Value;
+
+namespace {
+constexpr double kTwips = 20;
+constexpr int kDepthOffset = 16384;  // as ScriptHost counts script depths
+
+double width(const Rect& r) {
+    return (r.xMax - r.xMin) / kTwips;
+}
+double height(const Rect& r) {
+    return (r.yMax - r.yMin) / kTwips;
+}
+
+void setScaleOrRotation(Matrix& m, const QString& k, double n) {
+    double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    double r = std::atan2(m.b, m.a);
+    if (k == "_xscale") sx = n / 100;
+    if (k == "_yscale") sy = n / 100;
+    if (k == "_rotation") r = n * std::numbers::pi / 180;
+    m.a = sx * std::cos(r);
+    m.b = sx * std::sin(r);
+    m.c = -sy * std::sin(r);
+    m.d = sy * std::cos(r);
+}
+}  // namespace
+
+TextFieldHost::TextFieldHost(avm1::Vm& vm, ScriptHost& host) : vm_(vm), host_(host) {}
+
+TextFieldState* TextFieldHost::field(Object* o) {
+    return o && o->kind == avm1::ObjectKind::TextField ? static_cast<TextFieldState*>(o->clip)
+                                                       : nullptr;
+}
+
+Object* TextFieldHost::objectFor(TextFieldState& f) {
+    if (f.script) return f.script;
+    Object* proto = vm_.get(vm_.get(vm_.global(), "TextField"), "prototype").asObject();
+    Object* o = vm_.newObject(proto ? proto : vm_.objectProto);
+    o->kind = avm1::ObjectKind::TextField;
+    o->clip = &f;
+    f.script = o;
+    objects_.insert(o);
+    vm_.define(o, "_listeners", vm_.newArray({Value(o)}));
+    return o;
+}
+
+std::vector<Object*> TextFieldHost::roots() {
+    for (auto it = objects_.begin(); it != objects_.end();)
+        it = (*it)->clip ? std::next(it) : objects_.erase(it);
+    if (focus && !focus->clip) focus = nullptr;
+    return {objects_.begin(), objects_.end()};
+}
+
+DisplayObject* TextFieldHost::displayOf(TextFieldState& f) {
+    if (!f.owner) return nullptr;
+    for (auto& [depth, o] : f.owner->displayList())
+        if (o.textField.get() == &f) return &o;
+    return nullptr;
+}
+
+Object* TextFieldHost::parent(Object* o) {
+    TextFieldState* f = field(o);
+    return f && f->owner ? host_.objectFor(*f->owner) : nullptr;
+}
+
+QString TextFieldHost::targetPath(Object* o) {
+    TextFieldState* f = field(o);
+    DisplayObject* d = f ? displayOf(*f) : nullptr;
+    if (!d) return {};
+    return host_.targetPath(host_.objectFor(*f->owner)) + "." + QString::fromStdString(d->name);
+}
+
+bool TextFieldHost::getProperty(Object* o, const QString& name, Value& out) {
+    TextFieldState* f = field(o);
+    DisplayObject* d = f ? displayOf(*f) : nullptr;
+    if (!d) return false;
+    QString k = name.toLower();
+    const Matrix& m = d->matrix;
+    if (k == "_x") return out = m.tx / kTwips, true;
+    if (k == "_y") return out = m.ty / kTwips, true;
+    if (k == "_xscale") return out = std::hypot(m.a, m.b) * 100, true;
+    if (k == "_yscale") return out = std::hypot(m.c, m.d) * 100, true;
+    if (k == "_rotation") return out = std::atan2(m.b, m.a) * 180 / std::numbers::pi, true;
+    if (k == "_width") return out = width(f->bounds) * std::hypot(m.a, m.b), true;
+    if (k == "_height") return out = height(f->bounds) * std::hypot(m.c, m.d), true;
+    if (k == "_alpha") return out = d->colorTransform.aMul * 100.0 / 256, true;
+    if (k == "_visible") return out = d->visible, true;
+    if (k == "_name") return out = QString::fromStdString(d->name), true;
+    if (k == "_parent") return out = parent(o), true;
+    if (k == "_root" || k == "_level0") return out = host_.root(), true;
+    if (k == "_target") {
+        QString base = vm_.toString(vm_.get(parent(o), "_target"));
+        return out = (base == "/" ? QString() : base) + "/" + QString::fromStdString(d->name), true;
+    }
+    if (k == "_highquality") return out = 1.0, true;
+    if (k == "_quality") return out = "HIGH", true;
+    if (k == "_xmouse" || k == "_ymouse") return out = 0.0, true;
+    if (k == "_focusrect") return out = Value(avm1::Null{}), true;
+    return false;
+}
+
+bool TextFieldHost::setProperty(Object* o, const QString& name, const Value& v) {
+    TextFieldState* f = field(o);
+    DisplayObject* d = f ? displayOf(*f) : nullptr;
+    QString k = name.toLower();
+    static const QStringList kWritable = {"_x",       "_y",    "_xscale", "_yscale", "_alpha",
+                                          "_visible", "_name", "_width",  "_height", "_rotation"};
+    if (!d || !kWritable.contains(k)) return false;
+    if (k == "_visible") return d->visible = vm_.toBool(v), true;
+    if (k == "_name") return d->name = vm_.toString(v).toStdString(), true;
+    double n = vm_.toNumber(v);
+    if (!std::isfinite(n)) return true;
+    if (k == "_x") d->matrix.tx = int32_t(std::lround(n * kTwips));
+    if (k == "_y") d->matrix.ty = int32_t(std::lround(n * kTwips));
+    if (k == "_alpha") d->colorTransform.aMul = int16_t(std::clamp(n * 2.56, -32768.0, 32767.0));
+    if (k == "_width" && n >= 0) f->bounds.xMax = f->bounds.xMin + int32_t(std::lround(n * kTwips));
+    if (k == "_height" && n >= 0)
+        f->bounds.yMax = f->bounds.yMin + int32_t(std::lround(n * kTwips));
+    if (k == "_xscale" || k == "_yscale" || k == "_rotation") setScaleOrRotation(d->matrix, k, n);
+    return true;
+}
+
+Value TextFieldHost::create(Timeline& t, std::vector<Value>& args) {
+    using avm1::arg;
+    double depth = vm_.toNumber(arg(args, 1));
+    if (!std::isfinite(depth)) return Value();
+    double at = std::trunc(depth) + kDepthOffset;
+    if (at < 0 || at > 65535) return Value();
+    auto state = std::make_shared<TextFieldState>();
+    auto twips = [this, &args](size_t i) {
+        double n = vm_.toNumber(arg(args, i));
+        return std::isfinite(n) ? int32_t(std::lround(n * kTwips)) : 0;
+    };
+    state->bounds = {0, std::abs(twips(4)), 0, std::abs(twips(5))};
+    state->owner = &t;
+    DisplayObject o;
+    o.depth = uint16_t(at);
+    o.name = vm_.toString(arg(args, 0)).toStdString();
+    o.matrix.tx = twips(2);
+    o.matrix.ty = twips(3);
+    o.textField = state;
+    t.displayList().insert_or_assign(o.depth, std::move(o));
+    Object* made = objectFor(*state);
+    return vm_.version() >= 8 ? Value(made) : Value();
+}
+
+void TextFieldHost::remove(TextFieldState& f) {
+    DisplayObject* d = displayOf(f);
+    if (d && d->depth >= kDepthOffset) f.owner->removeAt(d->depth);
+}
+
+double TextFieldHost::depth(TextFieldState& f) {
+    DisplayObject* d = displayOf(f);
+    return d ? double(int(d->depth) - kDepthOffset) : 0;
+}
+
+// Paths as the field's variable names them: "a.b.c", "/a/b:c", "_root.x".
+Object* TextFieldHost::variableHome(TextFieldState& f, QString& name) {
+    if (!f.owner || f.variable.isEmpty()) return nullptr;
+    QString path = f.variable;
+    path.replace(':', '.').replace('/', '.');
+    Object* home = host_.objectFor(*f.owner);
+    if (path.startsWith('.')) {
+        home = host_.root();
+        path = path.mid(1);
+    }
+    QStringList parts = path.split('.', Qt::SkipEmptyParts);
+    if (parts.isEmpty()) return nullptr;
+    name = parts.takeLast();
+    for (const QString& part : parts) {
+        home = vm_.get(home, part).asObject();
+        if (!home) return nullptr;
+    }
+    return home;
+}
+
+void TextFieldHost::writeVariable(TextFieldState& f) {
+    QString name;
+    if (Object* home = variableHome(f, name)) vm_.set(home, name, f.text());
+}
+
+void TextFieldHost::syncList(std::map<uint16_t, DisplayObject>& list) {
+    for (auto& [depth, o] : list) {
+        if (o.sprite) syncList(o.sprite->displayList());
+        if (!o.textField || o.textField->variable.isEmpty()) continue;
+        TextFieldState& f = *o.textField;
+        QString name;
+        Object* home = variableHome(f, name);
+        if (!home) continue;
+        Value v = vm_.get(home, name);
+        if (v.isUndefined()) {
+            vm_.set(home, name, f.text());
+        } else if (f.html) {
+            f.setHtmlText(vm_.toString(v));
+        } else {
+            f.setText(vm_.toString(v));
+        }
+    }
+}
+
+void TextFieldHost::syncVariables(Timeline& root) {
+    try {
+        syncList(root.displayList());
+    } catch (const avm1::ScriptThrow&) {
+    } catch (const avm1::ScriptAbort&) {
+    }
+}
+
+}  // namespace swf

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QSet>
+
+#include "platform/swf/TextFieldState.h"
+#include "platform/swf/Timeline.h"
+#include "platform/swf/avm1/Vm.h"
+
+namespace swf {
+
+class ScriptHost;
+
+// The text-field half of the script host: gives each field script touches
+// a TextField object, answers for their display properties, makes fields
+// for createTextField, keeps fields and their bound variables in step, and
+// holds the one field that has the focus.
+class TextFieldHost {
+  public:
+    TextFieldHost(avm1::Vm& vm, ScriptHost& host);
+
+    avm1::Object* objectFor(TextFieldState& field);
+    static TextFieldState* field(avm1::Object* o);
+    bool getProperty(avm1::Object* o, const QString& name, avm1::Value& out);
+    bool setProperty(avm1::Object* o, const QString& name, const avm1::Value& v);
+    QString targetPath(avm1::Object* o);
+    avm1::Object* parent(avm1::Object* o);
+    // createTextField(name, depth, x, y, width, height) on `t`.
+    avm1::Value create(Timeline& t, std::vector<avm1::Value>& args);
+    void remove(TextFieldState& field);
+    double depth(TextFieldState& field);
+    // Fields show their variables' values; a variable not yet set takes
+    // its field's text. After each run of scripts.
+    void syncVariables(Timeline& root);
+    // Writes a field's text to its variable, when it has one.
+    void writeVariable(TextFieldState& field);
+    // The objects to keep while their fields live.
+    std::vector<avm1::Object*> roots();
+
+    avm1::Object* focus = nullptr;
+
+  private:
+    DisplayObject* displayOf(TextFieldState& field);
+    // The object and name a variable path names, from the field's timeline.
+    avm1::Object* variableHome(TextFieldState& field, QString& name);
+    void syncList(std::map<uint16_t, DisplayObject>& list);
+
+    avm1::Vm& vm_;
+    ScriptHost& host_;
+    QSet<avm1::Object*> objects_;
+};
+
+}  // namespace swf

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "platform/swf/Geometry.h"
+#include "platform/swf/TagRecords.h"
+#include "platform/swf/TextFormatData.h"
+
+namespace swf {
+
+class Timeline;
+namespace avm1 {
+class Object;
+}
+
+// What one text field on the display list holds while it plays: its text,
+// the format of that text, and the settings script reads and writes. Made
+// from a DefineEditText placed by a timeline or by createTextField; the
+// renderer draws it and the script's TextField object edits it.
+class TextFieldState {
+  public:
+    TextFieldState();
+    // `font` is the field's font record, when the movie has one.
+    TextFieldState(const DefineEditText& def, const DefineFont* font);
+    ~TextFieldState();
+    TextFieldState(const TextFieldState&) = delete;
+    TextFieldState& operator=(const TextFieldState&) = delete;
+
+    // The text as the field keeps it: line ends become "\r".
+    const QString& text() const { return text_; }
+    void setText(const QString& text);
+    QString htmlText() const;
+    void setHtmlText(const QString& html);
+    // Takes text typed or pasted: through `restrict`, within `maxChars`.
+    QString filtered(const QString& typed) const;
+    void replace(int begin, int end, const QString& with);
+
+    Rect bounds;               // twips, in the field's own space
+    TextFormatData format;     // of the whole text
+    TextFormatData newFormat;  // of text added later
+    std::optional<uint16_t> fontId;
+    bool html = false;
+    bool multiline = false;
+    bool wordWrap = false;
+    bool password = false;
+    bool border = false;
+    bool background = false;
+    bool selectable = true;
+    bool embedFonts = false;
+    bool condenseWhite = false;
+    bool input = false;
+    bool mouseWheelEnabled = true;
+    QString autoSize = QStringLiteral("none");
+    uint32_t backgroundColor = 0xFFFFFF;
+    uint32_t borderColor = 0;
+    int maxChars = 0;  // 0: no limit
+    std::optional<QString> restrict;
+    QString variable;
+    double scroll = 1;
+    double hscroll = 0;
+    QString antiAliasType = QStringLiteral("normal");
+    QString gridFitType = QStringLiteral("pixel");
+    double sharpness = 0;
+    double thickness = 0;
+    int selectionBegin = 0;
+    int selectionEnd = 0;
+    Timeline* owner = nullptr;  // the timeline whose display list holds it
+    // The script object of this field; it lets go when the field goes.
+    avm1::Object* script = nullptr;
+
+  private:
+    QString text_;
+};
+
+}  // namespace swf

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace swf {
+
+// A character format as TextFormat carries it. An unset member means "not
+// given" when applied and "mixed" when read back from a range.
+struct TextFormatData {
+    std::optional<QString> font;
+    std::optional<double> size;  // pixels
+    std::optional<uint32_t> color;
+    std::optional<bool> bold;
+    std::optional<bool> italic;
+    std::optional<bool> underline;
+    std::optional<bool> bullet;
+    std::optional<bool> kerning;
+    std::optional<QString> url;
+    std::optional<QString> target;
+    std::optional<QString> align;
+    std::optional<double> leftMargin;
+    std::optional<double> rightMargin;
+    std::optional<double> indent;
+    std::optional<double> leading;
+    std::optional<double> blockIndent;
+    std::optional<double> letterSpacing;
+    std::optional<std::vector<double>> tabStops;
+
+    // What a new field starts with.
+    static TextFormatData fieldDefault();
+    // Takes every member `other` gives.
+    void merge(const TextFormatData& other);
+};
+
+}  // namespace swf

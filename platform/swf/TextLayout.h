@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "platform/swf/TextFieldState.h"
+
+namespace swf {
+
+// A field's text broken into lines in the device font its format names,
+// in twips. Without installed fonts (no QGuiApplication) widths are
+// estimated from the size alone, so scripts still read plausible sizes.
+class TextLayout {
+  public:
+    struct Line {
+        QString text;
+        double width = 0;
+    };
+
+    explicit TextLayout(const TextFieldState& field);
+
+    const QFont& font() const { return font_; }
+    const std::vector<Line>& lines() const { return lines_; }
+    double ascent() const { return ascent_; }
+    double lineHeight() const { return lineHeight_; }
+    // What textWidth and textHeight read, in pixels.
+    double textWidth() const;
+    double textHeight() const;
+    // The text as shown: password fields show stars.
+    static QString shown(const TextFieldState& field);
+
+  private:
+    double measure(const QString& s) const;
+    void breakLine(const QString& paragraph, double room);
+
+    QFont font_;
+    std::optional<double> estimate_;  // twips per character when no fonts exist
+    std::vector<Line> lines_;
+    double ascent_ = 0;
+    double lineHeight_ = 0;
+};
+
+}  // namespace swf
