@@ -21,10 +21,15 @@ ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budge
     : movie_(std::move(movie)),
       budget_(budget),
       queue_(queue),
-      vm_(movie_->header().version, this) {
+      vm_(movie_->header().version, this),
+      geometry_(
+          vm_, *movie_, [this](const Value& v) { return timeline(v.asObject()); },
+          [this](const Timeline& t) { return slashPath(t); }),
+      input_(avm1::installKeyAndMouse(vm_)) {
     vm_.limits().actionsPerRun = Limits::kMaxActionsPerTick;
     emptyClip_.frames.emplace_back();
     budget_.destroyed = [this](const Timeline* t) {
+        geometry_.forget(t);
         auto it = objects_.find(t);
         if (it == objects_.end()) return;
         (*it)->clip = nullptr;
@@ -37,8 +42,9 @@ ScriptHost::~ScriptHost() {
 }
 
 Timeline* ScriptHost::timeline(Object* clip) {
-    return clip && clip->kind == avm1::ObjectKind::Clip ? static_cast<Timeline*>(clip->clip)
-                                                        : nullptr;
+    if (!clip || clip->kind != avm1::ObjectKind::Clip) return nullptr;
+    auto* t = static_cast<Timeline*>(clip->clip);
+    return t && !t->detached() ? t : nullptr;
 }
 
 Object* ScriptHost::objectFor(Timeline& t) {
@@ -68,19 +74,48 @@ void ScriptHost::collectGarbage() {
     vm_.collect(std::vector<Object*>(objects_.begin(), objects_.end()));
 }
 
-void ScriptHost::enterFrame() {
-    std::vector<Object*> clips(objects_.begin(), objects_.end());
-    for (Object* o : clips) {
-        if (!timeline(o)) continue;
-        Value handler = vm_.get(o, "onEnterFrame");
-        if (!handler.asObject() || !handler.asObject()->isFunction()) continue;
-        try {
-            vm_.call(handler, o, {});
-        } catch (const avm1::ScriptThrow&) {
-        } catch (const avm1::ScriptAbort& a) {
-            if (a.reason == avm1::ScriptAbort::Reason::Quit) quit_ = true;
-            return;
-        }
+void ScriptHost::run(const PendingActions& p) {
+    if (!p.target) return;
+    if (p.method) return callHandler(*p.target, p.method);
+    if (!p.actions) return;
+    if (!p.owner) return run(*p.target, *p.actions);
+    try {
+        vm_.runBlock(std::shared_ptr<const Bytes>(p.owner, &p.actions->code), objectFor(*p.target));
+    } catch (const avm1::ScriptAbort&) {
+        quit_ = true;
+    }
+}
+
+// Only clips script has touched can have been given a handler.
+void ScriptHost::callHandler(Timeline& t, const char* method) {
+    auto it = objects_.constFind(&t);
+    if (it == objects_.constEnd()) return;
+    Value handler = vm_.get(*it, method);
+    if (!handler.asObject() || !handler.asObject()->isFunction()) return;
+    try {
+        vm_.call(handler, *it, {});
+    } catch (const avm1::ScriptThrow&) {
+    } catch (const avm1::ScriptAbort& a) {
+        if (a.reason == avm1::ScriptAbort::Reason::Quit) quit_ = true;
+    }
+}
+
+bool ScriptHost::hasMouseHandler(Timeline& t) {
+    auto it = objects_.constFind(&t);
+    if (it == objects_.constEnd()) return false;
+    for (const char* name : {"onPress", "onRelease", "onReleaseOutside", "onRollOver", "onRollOut",
+                             "onDragOver", "onDragOut"}) {
+        Value v = vm_.get(*it, name);
+        if (v.asObject() && v.asObject()->isFunction()) return true;
+    }
+    return false;
+}
+
+void ScriptHost::broadcast(Object* broadcaster, const char* method) {
+    try {
+        avm1::broadcast(vm_, broadcaster, method);
+    } catch (const avm1::ScriptAbort& a) {
+        if (a.reason == avm1::ScriptAbort::Reason::Quit) quit_ = true;
     }
 }
 
@@ -140,9 +175,8 @@ bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
     if (k == "_rotation") return out = std::atan2(m.b, m.a) * 180 / std::numbers::pi, true;
     if (k == "_alpha") return out = (d ? d->colorTransform.aMul : 256) * 100.0 / 256, true;
     if (k == "_visible") return out = d ? d->visible : true, true;
-    if (k == "_width" || k == "_height" || k == "_xmouse" || k == "_ymouse") return out = 0.0, true;
+    if (geometry_.get(*t, k, out)) return true;
     if (k == "_url") return out = QString(), true;
-    if (k == "_droptarget") return out = QString(), true;
     if (k == "_quality") return out = "HIGH", true;
     if (k == "_highquality") return out = 1.0, true;
     if (k == "_focusrect") return out = true, true;
@@ -171,6 +205,8 @@ bool ScriptHost::setProperty(Object* clip, const QString& name, const Value& v) 
     DisplayObject* d = displayOf(*t);
     if (!d) return true;
     double n = vm_.toNumber(v);
+    if (auto scale = geometry_.scaleFor(*t, k, n))
+        return std::isnan(scale->second) || setProperty(clip, scale->first, scale->second);
     Matrix& m = d->matrix;
     if (k == "_visible") d->visible = vm_.toBool(v);
     if (k == "_name") d->name = vm_.toString(v).toStdString();
@@ -335,7 +371,7 @@ bool ScriptHost::callMethod(Object* clip, const QString& name, std::vector<Value
     } else if (name == "getBytesLoaded" || name == "getBytesTotal") {
         result = double(movie_->header().fileLength);
     } else {
-        return false;
+        return geometry_.call(*t, name, args, result);
     }
     return true;
 }

@@ -5,8 +5,10 @@
 #include <memory>
 #include <optional>
 
+#include "platform/swf/ClipGeometry.h"
 #include "platform/swf/Timeline.h"
 #include "platform/swf/avm1/ClipHost.h"
+#include "platform/swf/avm1/InputBuiltins.h"
 #include "platform/swf/avm1/Vm.h"
 
 namespace swf {
@@ -20,15 +22,26 @@ class ScriptHost : public avm1::ClipHost {
                std::vector<PendingActions>& queue);
     ~ScriptHost() override;
 
-    void setRoot(Timeline* root) { root_ = root; }
+    void setRoot(Timeline* root) {
+        root_ = root;
+        geometry_.setRoot(root);
+    }
     avm1::Vm& vm() { return vm_; }
     avm1::Object* objectFor(Timeline& t);
     void run(Timeline& t, const DoAction& actions);
+    // A queued entry: frame actions, an event handler's or a clip's method.
+    void run(const PendingActions& p);
     // Frees script objects nothing refers to any more; between frames.
     void collectGarbage();
-    // onEnterFrame of every clip that has one.
-    void enterFrame();
+    // Whether script gave the clip a handler of the mouse (onPress,
+    // onRelease, onRollOver, ...).
+    bool hasMouseHandler(Timeline& t);
+    // Calls `method` on the listeners of Key or Mouse.
+    void broadcast(avm1::Object* broadcaster, const char* method);
+    avm1::InputState& input() { return *input_; }
+    ClipGeometry& geometry() { return geometry_; }
     bool quitRequested() const { return quit_; }
+    QString slashPath(const Timeline& t);
 
     bool getProperty(avm1::Object* clip, const QString& name, avm1::Value& out) override;
     bool setProperty(avm1::Object* clip, const QString& name, const avm1::Value& v) override;
@@ -57,13 +70,15 @@ class ScriptHost : public avm1::ClipHost {
     std::optional<uint16_t> listDepth(const avm1::Value& depth);
     DisplayObject* displayOf(const Timeline& t);
     QString nameOf(const Timeline& t);
-    QString slashPath(const Timeline& t);
+    void callHandler(Timeline& t, const char* method);
 
     std::shared_ptr<const Movie> movie_;
     InstanceBudget& budget_;
     std::vector<PendingActions>& queue_;
     Timeline* root_ = nullptr;
     avm1::Vm vm_;
+    ClipGeometry geometry_;
+    std::shared_ptr<avm1::InputState> input_;
     QHash<const Timeline*, avm1::Object*> objects_;
     QSet<const DoAction*> initDone_;
     TimelineDef emptyClip_;  // what createEmptyMovieClip plays

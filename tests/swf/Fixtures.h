@@ -35,6 +35,8 @@ swf::Bytes colorTransforms();
 swf::Bytes text();
 swf::Bytes editText();
 swf::Bytes button();
+// A button whose release goes to frame 2, where a blue bar shows on the left.
+swf::Bytes pressButton();
 swf::Bytes actions();
 // Alpha JPEGs (DefineBitsJPEG3 and 4) of a varied picture over bars.
 swf::Bytes alphaJpegs();
