@@ -11,7 +11,7 @@ class MoviePlayer;
 // The mouse and keys a recorded test drives, read from its input.json: a
 // list of events (MouseMove, MouseDown, MouseUp with "pos" in stage
 // pixels; KeyDown, KeyUp with a named key or {"Char": c}) cut into steps by
-// "Wait". Each step is given to the player before the next frame.
+// "Wait". Each step is given to the player after a frame.
 class InputScript {
   public:
     // An absent or unreadable file gives no steps.

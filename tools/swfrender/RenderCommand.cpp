@@ -139,9 +139,10 @@ void RenderCommand::runTrace(const QString& path, int frames, std::ostream& out,
     // Lines print as they come, so a run cut short still shows its start.
     auto print = [&out](const QString& line) { out << line.toStdString() << "\n" << std::flush; };
     MoviePlayer player(movie, print);
+    script.feed(player, 0);
     for (int f = 1; f < frames && !player.quitRequested(); ++f) {
-        script.feed(player, size_t(f - 1));
         player.tick();
+        script.feed(player, size_t(f));
     }
 }
 

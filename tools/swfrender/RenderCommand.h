@@ -19,8 +19,8 @@ namespace swf {
 // stereo, computed as fast as it goes. A trace run plays N frames in movie
 // time as fast as it goes and prints each trace() line, stopping early when
 // the movie quits; with an input file, each of its steps is given to the
-// player before the next frame (InputScript). Anything unreadable gives one line on stderr and
-// status 1.
+// player after a frame, the first after the first frame (InputScript). Anything unreadable gives
+// one line on stderr and status 1.
 class RenderCommand {
   public:
     int run(const QStringList& args, std::ostream& out, std::ostream& err);

@@ -1,6 +1,7 @@
 #include "platform/swf/avm1/InputBuiltins.h"
 
 #include "platform/swf/avm1/Builtins.h"
+#include "platform/swf/avm1/ClipHost.h"
 #include "platform/swf/avm1/Vm.h"
 
 namespace swf::avm1 {
@@ -96,6 +97,9 @@ void broadcast(Vm& vm, Object* broadcaster, const char* method) {
     std::vector<Value> targets;
     for (int i = 0; i < n; ++i) targets.push_back(vm.get(list, QString::number(i)));
     for (const Value& t : targets) {
+        // Clips that have left the stage hear nothing, though still listed.
+        Object* o = t.asObject();
+        if (o && o->kind == ObjectKind::Clip && vm.host() && !vm.host()->alive(o)) continue;
         Value handler = vm.get(t, method);
         if (!handler.asObject() || !handler.asObject()->isFunction()) continue;
         try {
