@@ -2,6 +2,7 @@
 
 #include <QPainterPathStroker>
 
+#include "platform/swf/ClipDrawing.h"
 #include "platform/swf/ColorMath.h"
 #include "platform/swf/Limits.h"
 #include "platform/swf/Timeline.h"
@@ -25,7 +26,8 @@ bool onBox(const QRectF& r, const QTransform& t, QPointF p) {
 
 QRectF DisplayGeometry::bounds(const DisplayObject& o, const QTransform& t, int nesting) {
     const Character* c = movie_.character(o.characterId);
-    if (!c || nesting > Limits::kMaxInstanceNesting) return {};
+    if ((!c && !o.sprite) || nesting > Limits::kMaxInstanceNesting) return {};
+    if (o.sprite) return contentBounds(*o.sprite, t, nesting + 1);
     if (auto* s = std::get_if<DefineShape>(c)) return t.mapRect(box(s->bounds));
     if (auto* m = std::get_if<DefineMorphShape>(c)) {
         double r = o.ratio / 65535.0;
@@ -36,7 +38,6 @@ QRectF DisplayGeometry::bounds(const DisplayObject& o, const QTransform& t, int 
     if (auto* x = std::get_if<DefineText>(c)) return t.mapRect(box(x->bounds));
     if (auto* e = std::get_if<DefineEditText>(c)) return t.mapRect(box(e->bounds));
     QRectF out;
-    if (o.sprite) out = contentBounds(*o.sprite, t, nesting + 1);
     for (const DisplayObject& part : o.children)
         out |= bounds(part, ColorMath::toQt(part.matrix) * t, nesting + 1);
     return out;
@@ -44,6 +45,7 @@ QRectF DisplayGeometry::bounds(const DisplayObject& o, const QTransform& t, int 
 
 QRectF DisplayGeometry::contentBounds(const Timeline& timeline, const QTransform& t, int nesting) {
     QRectF out;
+    if (ClipDrawing* d = timeline.drawing()) out = t.mapRect(d->bounds());
     for (const auto& [depth, child] : timeline.displayList()) {
         QRectF r = bounds(child, ColorMath::toQt(child.matrix) * t, nesting);
         if (r.isNull()) continue;
@@ -66,6 +68,9 @@ bool DisplayGeometry::hits(const DisplayObject& o, const QTransform& t, QPointF 
 
 bool DisplayGeometry::hitsContent(const Timeline& timeline, const QTransform& t, QPointF p,
                                   bool shape, int nesting) {
+    if (ClipDrawing* d = timeline.drawing(); d && !d->empty()) {
+        if (shape ? hitsShape(d->shape(), t, p, true) : onBox(d->bounds(), t, p)) return true;
+    }
     for (const auto& [depth, child] : timeline.displayList())
         if (hits(child, ColorMath::toQt(child.matrix) * t, p, shape, nesting)) return true;
     return false;

@@ -8,6 +8,8 @@
 namespace swf {
 
 namespace {
+constexpr int kMouseKey = 1;
+
 struct ChangeInfo {
     uint32_t clipEvent;
     const char* method;
@@ -57,6 +59,10 @@ void PointerInput::move(QPointF at) {
         bool wasOver = hover_ == pressed_, isOver = now == pressed_;
         if (wasOver && !isOver) change(pressed_, DragOut);
         if (!wasOver && isOver) change(pressed_, DragOver);
+    } else if (now != hover_ && down_) {
+        // Pressed elsewhere and dragged onto it.
+        change(hover_, DragOut);
+        change(now, DragOver);
     } else if (now != hover_) {
         change(hover_, RollOut);
         change(now, RollOver);
@@ -65,7 +71,12 @@ void PointerInput::move(QPointF at) {
     script_.broadcast(script_.input().mouse, "onMouseMove");
 }
 
+// The left button counts as key 1 for Key.isDown and Key.isToggled.
 void PointerInput::press() {
+    avm1::InputState& input = script_.input();
+    if (!input.toggled.insert(kMouseKey).second) input.toggled.erase(kMouseKey);
+    input.keysDown.insert(kMouseKey);
+    down_ = true;
     queueMouseEvent(ClipEvent::MouseDown, "onMouseDown");
     hover_ = targetAt(at_);
     pressed_ = hover_;
@@ -74,6 +85,8 @@ void PointerInput::press() {
 }
 
 void PointerInput::release() {
+    script_.input().keysDown.erase(kMouseKey);
+    down_ = false;
     queueMouseEvent(ClipEvent::MouseUp, "onMouseUp");
     std::optional<Target> now = targetAt(at_);
     if (pressed_) {

@@ -61,6 +61,7 @@ class PointerInput {
     std::vector<PendingActions>& queue_;
     Timeline* root_ = nullptr;
     QPointF at_;
+    bool down_ = false;
     std::optional<Target> hover_;                            // under the pointer
     std::optional<Target> pressed_;                          // pressed and not yet released
     std::map<std::pair<uint16_t, int>, StartSound> sounds_;  // button sounds handed out

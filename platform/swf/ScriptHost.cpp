@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/swf/DrawingMethods.h"
 #include "platform/swf/Limits.h"
 #include "platform/swf/avm1/Builtins.h"
 
@@ -370,6 +371,8 @@ bool ScriptHost::callMethod(Object* clip, const QString& name, std::vector<Value
         result = d ? double(int(d->depth) - kDepthOffset) : -kDepthOffset;
     } else if (name == "getBytesLoaded" || name == "getBytesTotal") {
         result = double(movie_->header().fileLength);
+    } else if (DrawingMethods::handles(name)) {
+        DrawingMethods::call(vm_, t->draw(), name, args);
     } else {
         return geometry_.call(*t, name, args, result);
     }

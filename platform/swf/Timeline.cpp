@@ -1,5 +1,6 @@
 #include "platform/swf/Timeline.h"
 
+#include "platform/swf/ClipDrawing.h"
 #include "platform/swf/FilterParser.h"
 #include "platform/swf/Limits.h"
 
@@ -27,6 +28,11 @@ Timeline::~Timeline() {
     for (auto* q : {&queue_, &budget_.initialize, &budget_.construct})
         for (PendingActions& p : *q)
             if (p.target == this) p.target = nullptr;
+}
+
+ClipDrawing& Timeline::draw() {
+    if (!drawing_) drawing_ = std::make_unique<ClipDrawing>();
+    return *drawing_;
 }
 
 bool Timeline::detached() const {

@@ -11,6 +11,7 @@
 
 namespace swf {
 
+class ClipDrawing;
 class Timeline;
 
 // Frame actions waiting to run, and the timeline they act on (null once that
@@ -61,6 +62,9 @@ class Timeline {
     std::map<uint16_t, DisplayObject>& displayList() { return list_; }
     // The timeline this one is a sprite instance in; null for the root.
     Timeline* parent() const { return parent_; }
+    // What script drew into it (null: nothing yet), and the drawing to add to.
+    ClipDrawing* drawing() const { return drawing_.get(); }
+    ClipDrawing& draw();
     // Taken off the display list, itself or a parent, and waiting only for
     // its unload handlers: script no longer finds it.
     bool detached() const;
@@ -111,6 +115,7 @@ class Timeline {
     uint32_t frame_ = 0;
     bool playing_ = true;
     bool detached_ = false;
+    std::unique_ptr<ClipDrawing> drawing_;
     std::map<uint16_t, DisplayObject> list_;
     std::map<uint16_t, DisplayObject> reusable_;  // old objects during a rewind
 };
