@@ -28,8 +28,9 @@ MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie,
 }
 
 // Movie time moves on by one frame at the movie's rate, whatever the wall
-// clock does: getTimer and intervals read it. Clips hear enterFrame before
-// the timelines move on, children before their parents.
+// clock does: getTimer and intervals read it. The clips there before the
+// timelines move on hear enterFrame, children before their parents, and
+// before the frame's actions; those the frame removes hear it no more.
 void MoviePlayer::tick() {
     clock_ += 1000.0 / movie_->playRate();
     script_->vm().setClock(clock_);
@@ -37,8 +38,10 @@ void MoviePlayer::tick() {
     script_->collectGarbage();
     root_->queueEvent(ClipEvent::EnterFrame, "onEnterFrame", queue_);
     queue_.push_back({root_.get(), nullptr, {}, "onEnterFrame"});
-    runQueue();
+    size_t enterFrames = queue_.size();
     root_->advance(queue_, loop_);
+    for (size_t i = 0; i < enterFrames; ++i)
+        if (queue_[i].target && queue_[i].target->detached()) queue_[i].target = nullptr;
     runQueue();
     script_->vm().runTimers();
     runQueue();

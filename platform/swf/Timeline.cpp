@@ -1,5 +1,7 @@
 #include "platform/swf/Timeline.h"
 
+#include <algorithm>
+
 #include "platform/swf/ClipDrawing.h"
 #include "platform/swf/FilterParser.h"
 #include "platform/swf/Limits.h"
@@ -99,15 +101,23 @@ void Timeline::rebuildTo(uint32_t frame, std::vector<PendingActions>& queue) {
     for (auto& [depth, o] : gone) retire(std::move(o));
 }
 
-// A frame's own actions run before those of the clips it places, which
-// run in the order they were placed: each clip's load handlers, then its
-// first frame's actions, then its children's.
+// A frame's own actions run after the unload handlers of the clips it
+// removes and before those of the clips it places, which run in the order
+// they were placed: each clip's load handlers, then its first frame's
+// actions, then its children's.
 void Timeline::enter(uint32_t frame, std::vector<PendingActions>& queue, bool runActions) {
     frame_ = frame;
     size_t mark = queue.size();
     for (const FrameItem& item : def_.frames[frame]) {
         if (auto* p = std::get_if<PlaceObject>(&item)) place(*p, queue);
-        if (auto* r = std::get_if<RemoveObject>(&item)) removeAt(r->depth);
+        if (auto* r = std::get_if<RemoveObject>(&item)) {
+            // Unload handlers run before the frame's actions.
+            size_t before = queue.size();
+            removeAt(r->depth);
+            std::rotate(queue.begin() + std::ptrdiff_t(mark),
+                        queue.begin() + std::ptrdiff_t(before), queue.end());
+            mark += queue.size() - before;
+        }
         if (auto* a = std::get_if<DoAction>(&item); a && runActions)
             queue.insert(queue.begin() + std::ptrdiff_t(mark++), PendingActions{this, a});
         if (!runActions) continue;
