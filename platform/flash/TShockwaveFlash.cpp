@@ -340,7 +340,7 @@ void TShockwaveFlash::ShowPointer(QPointF at) {
     if (!ownerCursor_) ownerCursor_ = cursor();
     if (player_->pointerHidden())
         setCursor(Qt::BlankCursor);
-    else if (MovieTakesClickAt(at))
+    else if (QPointF p = StagePoint(at); player_->handCursorAt(p.x(), p.y()))
         setCursor(Qt::PointingHandCursor);
     else
         setCursor(*ownerCursor_);

@@ -115,9 +115,10 @@ void ClipGeometry::mapPoint(const Value& point, const QTransform& m) {
     avm1::Object* o = point.asObject();
     if (!o) return;
     double x = vm_.toNumber(vm_.get(o, "x")), y = vm_.toNumber(vm_.get(o, "y"));
+    // The point lands on whole twips, as positions do.
     QPointF p = m.map(QPointF(x * kTwips, y * kTwips));
-    vm_.set(o, "x", p.x() / kTwips);
-    vm_.set(o, "y", p.y() / kTwips);
+    vm_.set(o, "x", std::round(p.x()) / kTwips);
+    vm_.set(o, "y", std::round(p.y()) / kTwips);
 }
 
 void ClipGeometry::startDrag(Timeline& t, std::vector<Value>& args) {

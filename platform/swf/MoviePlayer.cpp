@@ -77,6 +77,10 @@ bool MoviePlayer::interactiveAt(double x, double y) {
     return input_->activeAt(QPointF(x * kTwips, y * kTwips));
 }
 
+bool MoviePlayer::handCursorAt(double x, double y) {
+    return input_->handAt(QPointF(x * kTwips, y * kTwips));
+}
+
 bool MoviePlayer::pointerHidden() const {
     return script_->input().mouseHidden;
 }

@@ -48,6 +48,8 @@ class MoviePlayer {
     // Whether a button or a clip with mouse handlers is at the point: the
     // movie takes a click there.
     bool interactiveAt(double x, double y);
+    // Whether the pointer is a hand there.
+    bool handCursorAt(double x, double y);
     // Whether the movie hid the pointer (Mouse.hide).
     bool pointerHidden() const;
 

@@ -55,7 +55,12 @@ void PointerInput::move(QPointF at) {
     script_.geometry().setMouse(at);
     queueMouseEvent(ClipEvent::MouseMove, "onMouseMove");
     std::optional<Target> now = targetAt(at);
-    if (pressed_) {
+    if (pressed_ && now && now != pressed_ && tracksAsMenu(*now)) {
+        // A menu item takes the press over from the one first pressed.
+        if (hover_ == pressed_) change(pressed_, DragOut);
+        pressed_ = now;
+        change(now, DragOver);
+    } else if (pressed_) {
         bool wasOver = hover_ == pressed_, isOver = now == pressed_;
         if (wasOver && !isOver) change(pressed_, DragOut);
         if (!wasOver && isOver) change(pressed_, DragOver);
@@ -124,6 +129,11 @@ bool PointerInput::activeAt(QPointF at) {
     return targetAt(at).has_value();
 }
 
+bool PointerInput::handAt(QPointF at) {
+    std::optional<Target> t = targetAt(at);
+    return t && (!t->clip || script_.flag(*t->clip, "useHandCursor"));
+}
+
 void PointerInput::forget(const Timeline* t) {
     for (auto* target : {&hover_, &pressed_})
         if (*target && ((*target)->owner == t || (*target)->clip == t)) target->reset();
@@ -155,6 +165,14 @@ std::optional<PointerInput::Target> PointerInput::search(Timeline& t, const QTra
         }
     }
     return std::nullopt;
+}
+
+bool PointerInput::tracksAsMenu(const Target& target) {
+    if (target.clip) return script_.flag(*target.clip, "trackAsMenu");
+    DisplayObject* o = resolve(target);
+    const Character* c = o ? movie_.character(o->characterId) : nullptr;
+    auto* b = c ? std::get_if<DefineButton>(c) : nullptr;
+    return b && b->trackAsMenu;
 }
 
 DisplayObject* PointerInput::resolve(const Target& target) {

@@ -33,6 +33,9 @@ class PointerInput {
     void keyUp(int code, int ascii);
     // Whether a button or a clip with mouse handlers is under the point.
     bool activeAt(QPointF at);
+    // Whether the pointer shows a hand there: over buttons, and over clips
+    // with handlers whose useHandCursor is on.
+    bool handAt(QPointF at);
     // Told of each timeline as it goes.
     void forget(const Timeline* t);
 
@@ -50,6 +53,7 @@ class PointerInput {
     std::optional<Target> targetAt(QPointF at);
     std::optional<Target> search(Timeline& t, const QTransform& m, QPointF at, int nesting);
     DisplayObject* resolve(const Target& target);
+    bool tracksAsMenu(const Target& target);
     void change(const std::optional<Target>& target, Change c);
     void buttonSound(const DisplayObject& button, Change c);
     void queueKeyPress(Timeline& t, int key, int nesting);

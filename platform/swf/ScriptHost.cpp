@@ -112,6 +112,11 @@ bool ScriptHost::hasMouseHandler(Timeline& t) {
     return false;
 }
 
+bool ScriptHost::flag(Timeline& t, const char* name) {
+    auto it = objects_.constFind(&t);
+    return it != objects_.constEnd() && vm_.toBool(vm_.get(*it, name));
+}
+
 void ScriptHost::broadcast(Object* broadcaster, const char* method) {
     try {
         avm1::broadcast(vm_, broadcaster, method);

@@ -36,6 +36,9 @@ class ScriptHost : public avm1::ClipHost {
     // Whether script gave the clip a handler of the mouse (onPress,
     // onRelease, onRollOver, ...).
     bool hasMouseHandler(Timeline& t);
+    // A property of the clip's object as a boolean; false for clips script
+    // never touched.
+    bool flag(Timeline& t, const char* name);
     // Calls `method` on the listeners of Key or Mouse.
     void broadcast(avm1::Object* broadcaster, const char* method);
     avm1::InputState& input() { return *input_; }

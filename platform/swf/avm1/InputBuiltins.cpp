@@ -87,6 +87,7 @@ std::shared_ptr<InputState> installKeyAndMouse(Vm& vm) {
     state->mouse = makeMouse(vm, state);
     vm.define(vm.global(), "Key", state->key);
     vm.define(vm.global(), "Mouse", state->mouse);
+    if (vm.clipProto) vm.define(vm.clipProto, "useHandCursor", true);
     return state;
 }
 
