@@ -247,7 +247,8 @@ void ScriptHost::gotoFrame(Object* clip, const Value& frame, bool play) {
         double n = vm_.toNumber(frame);
         if (std::isfinite(n)) target = int64_t(std::clamp(std::trunc(n), -1.0, 1e9)) - 1;
     }
-    if (target >= 0) t->gotoFrame(uint32_t(target), queue_);
+    // A frame past the end goes nowhere.
+    if (target >= 0 && target < int64_t(t->frameCount())) t->gotoFrame(uint32_t(target), queue_);
     t->setPlaying(play);
 }
 
@@ -374,6 +375,8 @@ bool ScriptHost::callMethod(Object* clip, const QString& name, std::vector<Value
     } else if (name == "getDepth") {
         DisplayObject* d = displayOf(*t);
         result = d ? double(int(d->depth) - kDepthOffset) : -kDepthOffset;
+    } else if (name == "__callFrame") {
+        callFrame(*t, arg(args, 0));
     } else if (name == "getBytesLoaded" || name == "getBytesTotal") {
         result = double(movie_->header().fileLength);
     } else if (DrawingMethods::handles(name)) {
@@ -382,6 +385,23 @@ bool ScriptHost::callMethod(Object* clip, const QString& name, std::vector<Value
         return geometry_.call(*t, name, args, result);
     }
     return true;
+}
+
+// ActionCall: a frame's actions run at once, on the clip, without going
+// there. "clip:frame" paths are not followed.
+void ScriptHost::callFrame(Timeline& t, const Value& frame) {
+    int64_t at = -1;
+    if (frame.isString() && !frame.asString().contains(':')) {
+        at = t.labelFrame(frame.asString().toStdString());
+        bool numeric = false;
+        double n = frame.asString().toDouble(&numeric);
+        if (at < 0 && numeric && n >= 1) at = int64_t(n) - 1;
+    } else if (!frame.isString()) {
+        double n = vm_.toNumber(frame);
+        if (std::isfinite(n) && n >= 1 && n <= 1e9) at = int64_t(n) - 1;
+    }
+    if (at < 0) return;
+    for (const DoAction* a : t.frameActions(uint32_t(at))) run(t, *a);
 }
 
 void ScriptHost::fsCommand(const QString& command, const QString&) {

@@ -74,6 +74,7 @@ class ScriptHost : public avm1::ClipHost {
     DisplayObject* displayOf(const Timeline& t);
     QString nameOf(const Timeline& t);
     void callHandler(Timeline& t, const char* method);
+    void callFrame(Timeline& t, const avm1::Value& frame);
 
     std::shared_ptr<const Movie> movie_;
     InstanceBudget& budget_;

@@ -43,6 +43,14 @@ bool Timeline::detached() const {
     return false;
 }
 
+std::vector<const DoAction*> Timeline::frameActions(uint32_t frame) const {
+    std::vector<const DoAction*> out;
+    if (frame >= def_.frames.size()) return out;
+    for (const FrameItem& item : def_.frames[frame])
+        if (auto* a = std::get_if<DoAction>(&item)) out.push_back(a);
+    return out;
+}
+
 int64_t Timeline::labelFrame(const std::string& label) const {
     auto it = def_.labels.find(label);
     return it == def_.labels.end() ? int64_t(-1) : int64_t(it->second);

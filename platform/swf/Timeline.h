@@ -70,6 +70,8 @@ class Timeline {
     bool detached() const;
     // The 0-based frame of a label, or -1.
     int64_t labelFrame(const std::string& label) const;
+    // The actions a frame holds (0-based), in file order.
+    std::vector<const DoAction*> frameActions(uint32_t frame) const;
 
     // One tick: children first, then this timeline's next frame when playing.
     // `loop` decides what happens after the last frame.
