@@ -4,11 +4,14 @@
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
+#include "platform/flash/MovieKeys.h"
 #include "platform/flash/SoundOutput.h"
 #include "platform/sound/Mixer.h"
 #include "platform/sound/MovieSound.h"
@@ -21,7 +24,10 @@
 
 TShockwaveFlash::TShockwaveFlash(QWidget* parent)
     : QWidget(parent), mixer_(std::make_unique<swf::Mixer>()) {
-    setFocusPolicy(Qt::StrongFocus);
+    // A click gives the focus from mousePressEvent, once it is known whether
+    // the movie takes the click.
+    setFocusPolicy(Qt::TabFocus);
+    setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, Guarded([this] { NextFrame(); }));
@@ -153,7 +159,7 @@ void TShockwaveFlash::focusInEvent(QFocusEvent* event) {
     const bool windowCameBack =
         event->reason() == Qt::ActiveWindowFocusReason && heldWhileInactive_;
     heldWhileInactive_ = false;
-    if (!windowCameBack) Guard::Run(OnEnter);
+    if (!windowCameBack && !quietFocus_) Guard::Run(OnEnter);
 }
 
 void TShockwaveFlash::focusOutEvent(QFocusEvent* event) {
@@ -256,4 +262,86 @@ void TShockwaveFlash::AddQualityMenu(QMenu* menu) {
         connect(a, &QAction::triggered, this,
                 Guarded([this, level] { SetQuality(QString::fromLatin1(level)); }));
     }
+}
+
+QPointF TShockwaveFlash::StagePoint(QPointF at) const {
+    if (!decoded_) return at;
+    bool invertible = false;
+    QTransform back =
+        swf::MovieRenderer::showAll(decoded_->header().stage, QRectF(rect())).inverted(&invertible);
+    return invertible ? back.map(at) / 20 : QPointF();
+}
+
+bool TShockwaveFlash::MovieTakesClickAt(QPointF at) const {
+    if (!player_) return false;
+    QPointF p = StagePoint(at);
+    return player_->interactiveAt(p.x(), p.y());
+}
+
+void TShockwaveFlash::mousePressEvent(QMouseEvent* event) {
+    bool taken = event->button() == Qt::LeftButton && MovieTakesClickAt(event->position());
+    if (!hasFocus()) {
+        quietFocus_ = taken;
+        setFocus(Qt::MouseFocusReason);
+        quietFocus_ = false;
+    }
+    if (event->button() != Qt::LeftButton || !player_) return;
+    QPointF p = StagePoint(event->position());
+    player_->mouseMove(p.x(), p.y());
+    player_->mouseDown();
+    AfterInput();
+}
+
+void TShockwaveFlash::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !player_) return;
+    QPointF p = StagePoint(event->position());
+    player_->mouseMove(p.x(), p.y());
+    player_->mouseUp();
+    AfterInput();
+}
+
+void TShockwaveFlash::mouseMoveEvent(QMouseEvent* event) {
+    if (!player_) return;
+    QPointF p = StagePoint(event->position());
+    player_->mouseMove(p.x(), p.y());
+    ShowPointer(event->position());
+    AfterInput();
+}
+
+// Keys go on to the movie and then on to the window as before, so that the
+// window's own keys keep working over the player.
+void TShockwaveFlash::keyPressEvent(QKeyEvent* event) {
+    auto [code, ascii] = MovieKeys::codeOf(*event);
+    if (player_ && code) {
+        player_->keyDown(code, ascii);
+        AfterInput();
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TShockwaveFlash::keyReleaseEvent(QKeyEvent* event) {
+    auto [code, ascii] = MovieKeys::codeOf(*event);
+    if (player_ && code && !event->isAutoRepeat()) {
+        player_->keyUp(code, ascii);
+        AfterInput();
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+// What input started has run; its sounds, its jumps and its pictures show.
+void TShockwaveFlash::AfterInput() {
+    TakeSounds();
+    playing_ = player_->playing();
+    SyncTimer();
+    update();
+}
+
+void TShockwaveFlash::ShowPointer(QPointF at) {
+    if (!ownerCursor_) ownerCursor_ = cursor();
+    if (player_->pointerHidden())
+        setCursor(Qt::BlankCursor);
+    else if (QPointF p = StagePoint(at); player_->handCursorAt(p.x(), p.y()))
+        setCursor(Qt::PointingHandCursor);
+    else
+        setCursor(*ownerCursor_);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QCursor>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMenu;
 class SoundOutput;
@@ -69,14 +71,27 @@ class TShockwaveFlash : public QWidget {
     // forward, back, quality, volume and mute. The caller owns it.
     QMenu* CreateContextMenu();
 
-    // Raised each time the player gains the keyboard focus.
+    // Raised each time the player gains the keyboard focus. A click that
+    // lands on a button of the movie (or a clip with mouse handlers) gives
+    // the focus without raising it: the movie takes that click.
     std::function<void()> OnEnter;
+
+    // The stage point (in movie pixels) under a point of the control, and
+    // whether the movie takes a click there.
+    QPointF StagePoint(QPointF at) const;
+    bool MovieTakesClickAt(QPointF at) const;
 
   protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The pointer and the keys go on to the movie.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
   private:
     void Load(const QString& path);
@@ -87,6 +102,8 @@ class TShockwaveFlash : public QWidget {
     void AddSoundMenu(QMenu* menu);
     void StartSound();
     void TakeSounds();
+    void AfterInput();
+    void ShowPointer(QPointF at);
 
     QString movie_;
     QString quality_ = "High";
@@ -100,6 +117,11 @@ class TShockwaveFlash : public QWidget {
     int loadCount_ = 0;
     // Still the focused control of a window that lost activation.
     bool heldWhileInactive_ = false;
+    // The focus comes from a click the movie took: no OnEnter.
+    bool quietFocus_ = false;
+    // The pointer its owner gave the control, shown where the movie has no
+    // hand of its own.
+    std::optional<QCursor> ownerCursor_;
     std::shared_ptr<const swf::Movie> decoded_;
     std::unique_ptr<swf::MoviePlayer> player_;
     std::unique_ptr<swf::MovieRenderer> renderer_;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/swf/EventActions.h"
 #include "platform/swf/FilterRecords.h"
 #include "platform/swf/Geometry.h"
 
@@ -24,9 +25,11 @@ struct DisplayObject {
     bool visible = true;    // script's _visible
     uint8_t blendMode = 0;  // as in the file: 0 and 1 are normal
     std::shared_ptr<const FilterList> filters;
-    std::unique_ptr<Timeline> sprite;           // sprites: their own playing timeline
-    std::vector<DisplayObject> children;        // buttons: the parts of the up state
-    std::shared_ptr<TextFieldState> textField;  // edit text: what it shows now
+    std::unique_ptr<Timeline> sprite;             // sprites: their own playing timeline
+    std::vector<DisplayObject> children;          // buttons: the parts of the state shown
+    uint8_t buttonState = 0x01;                   // buttons: up 0x01, over 0x02, down 0x04
+    std::shared_ptr<const EventHandlers> events;  // clip events, button actions
+    std::shared_ptr<TextFieldState> textField;    // edit text: what it shows now
 };
 
 }  // namespace swf

@@ -6,30 +6,83 @@ namespace swf {
 
 namespace {
 constexpr std::ptrdiff_t kMaxUntakenSounds = 4096;
+constexpr double kTwips = 20;
 }  // namespace
 
 MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie,
                          std::function<void(const QString&)> trace)
     : movie_(std::move(movie)) {
+    budget_.swfVersion = movie_->header().version;
     script_ = std::make_unique<ScriptHost>(movie_, budget_, queue_);
     script_->vm().setTrace(std::move(trace));
+    input_ = std::make_unique<PointerInput>(*movie_, *script_, budget_, queue_);
+    auto scriptForgets = budget_.destroyed;
+    budget_.destroyed = [this, scriptForgets](const Timeline* t) {
+        scriptForgets(t);
+        input_->forget(t);
+    };
     root_ = std::make_unique<Timeline>(*movie_, movie_->root(), budget_, 0, queue_);
     script_->setRoot(root_.get());
+    input_->setRoot(root_.get());
     runQueue();
 }
 
 // Movie time moves on by one frame at the movie's rate, whatever the wall
-// clock does: getTimer and intervals read it.
+// clock does: getTimer and intervals read it. The clips there before the
+// timelines move on hear enterFrame, children before their parents, and
+// before the frame's actions; those the frame removes hear it no more.
 void MoviePlayer::tick() {
     clock_ += 1000.0 / movie_->playRate();
     script_->vm().setClock(clock_);
     script_->vm().beginFrame();
     script_->collectGarbage();
+    root_->queueEvent(ClipEvent::EnterFrame, "onEnterFrame", queue_);
+    queue_.push_back({root_.get(), nullptr, {}, "onEnterFrame"});
+    size_t enterFrames = queue_.size();
     root_->advance(queue_, loop_);
-    script_->enterFrame();
+    for (size_t i = 0; i < enterFrames; ++i)
+        if (queue_[i].target && queue_[i].target->detached()) queue_[i].target = nullptr;
     runQueue();
     script_->vm().runTimers();
     runQueue();
+}
+
+template <typename... Args>
+void MoviePlayer::input(void (PointerInput::*f)(Args...), Args... args) {
+    (input_.get()->*f)(args...);
+    runQueue();
+}
+
+void MoviePlayer::mouseMove(double x, double y) {
+    input(&PointerInput::move, QPointF(x * kTwips, y * kTwips));
+}
+
+void MoviePlayer::mouseDown() {
+    input(&PointerInput::press);
+}
+
+void MoviePlayer::mouseUp() {
+    input(&PointerInput::release);
+}
+
+void MoviePlayer::keyDown(int code, int ascii) {
+    input(&PointerInput::keyDown, code, ascii);
+}
+
+void MoviePlayer::keyUp(int code, int ascii) {
+    input(&PointerInput::keyUp, code, ascii);
+}
+
+bool MoviePlayer::interactiveAt(double x, double y) {
+    return input_->activeAt(QPointF(x * kTwips, y * kTwips));
+}
+
+bool MoviePlayer::handCursorAt(double x, double y) {
+    return input_->handAt(QPointF(x * kTwips, y * kTwips));
+}
+
+bool MoviePlayer::pointerHidden() const {
+    return script_->input().mouseHidden;
 }
 
 std::vector<SoundEvent> MoviePlayer::takeSounds() {
@@ -47,16 +100,33 @@ void MoviePlayer::stoppedAt(uint32_t frame) {
 
 // Actions may jump, and a jump queues the actions of the frame it reaches;
 // the machine's action budget stops two frames that jump to each other.
+// Clips taken off the list go once their unload handlers have run.
 void MoviePlayer::runQueue() {
-    for (size_t i = 0; i < queue_.size() && !script_->quitRequested(); ++i) {
-        if (queue_[i].target) script_->run(*queue_[i].target, *queue_[i].actions);
+    for (size_t i = 0; !script_->quitRequested(); ++i) {
+        runEarly();
+        if (i >= queue_.size()) break;
+        PendingActions p = queue_[i];
+        script_->run(p);
     }
     queue_.clear();
     script_->syncTextFields();
+    budget_.initialize.clear();
+    budget_.construct.clear();
+    budget_.removed.clear();
     // Sounds nobody takes are dropped oldest first.
     auto& sounds = budget_.sounds;
     if (sounds.size() > kMaxUntakenSounds)
         sounds.erase(sounds.begin(), sounds.end() - kMaxUntakenSounds);
+}
+
+void MoviePlayer::runEarly() {
+    for (auto* q : {&budget_.initialize, &budget_.construct}) {
+        for (size_t i = 0; i < q->size() && !script_->quitRequested(); ++i) {
+            PendingActions p = (*q)[i];
+            script_->run(p);
+        }
+        q->clear();
+    }
 }
 
 }  // namespace swf

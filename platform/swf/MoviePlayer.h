@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/swf/Movie.h"
+#include "platform/swf/PointerInput.h"
 #include "platform/swf/ScriptHost.h"
 #include "platform/swf/Timeline.h"
 
@@ -36,6 +37,22 @@ class MoviePlayer {
     // each step; nobody taking them keeps them from piling up.
     std::vector<SoundEvent> takeSounds();
 
+    // The pointer and the keys, each handled at once: what they start runs
+    // before the call returns. Points are in stage pixels; keys come as a
+    // key code and the character typed (0: none).
+    void mouseMove(double x, double y);
+    void mouseDown();
+    void mouseUp();
+    void keyDown(int code, int ascii);
+    void keyUp(int code, int ascii);
+    // Whether a button or a clip with mouse handlers is at the point: the
+    // movie takes a click there.
+    bool interactiveAt(double x, double y);
+    // Whether the pointer is a hand there.
+    bool handCursorAt(double x, double y);
+    // Whether the movie hid the pointer (Mouse.hide).
+    bool pointerHidden() const;
+
     // The movie asked to quit ("FSCommand:quit"); an offline run ends here.
     bool quitRequested() const { return script_->quitRequested(); }
 
@@ -47,11 +64,15 @@ class MoviePlayer {
   private:
     void stoppedAt(uint32_t frame);
     void runQueue();
+    void runEarly();
+    template <typename... Args>
+    void input(void (PointerInput::*f)(Args...), Args... args);
 
     std::shared_ptr<const Movie> movie_;
     InstanceBudget budget_;
     std::vector<PendingActions> queue_;
     std::unique_ptr<ScriptHost> script_;  // outlives the timelines it knows
+    std::unique_ptr<PointerInput> input_;
     std::unique_ptr<Timeline> root_;
     double clock_ = 0;
     bool loop_ = true;

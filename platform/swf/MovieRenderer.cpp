@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/swf/BlendCompositor.h"
+#include "platform/swf/ClipDrawing.h"
 #include "platform/swf/EdgePadding.h"
 #include "platform/swf/FilterPainter.h"
 #include "platform/swf/Limits.h"
@@ -99,7 +100,10 @@ void MovieRenderer::drawList(QPainter& p, const List& list, const CxForm& cx) {
 
 void MovieRenderer::drawObject(QPainter& p, const DisplayObject& o, const CxForm& parent) {
     if (o.textField) return drawField(p, o, parent);
-    const Character* c = movie_->character(o.characterId);
+    // Clips script made empty have no character, only their timeline.
+    static const Character kEmptyClip = SpriteDef{};
+    const Character* c =
+        o.sprite && !o.characterId ? &kEmptyClip : movie_->character(o.characterId);
     if (!c) return;  // an undefined character draws nothing
     CxForm cx = ColorMath::compose(parent, ColorMath::toCx(o.colorTransform));
     if (cx.mul[3] <= 0 && cx.add[3] <= 0) return;  // fully transparent
@@ -195,7 +199,10 @@ void MovieRenderer::drawCharacter(QPainter& p, const DisplayObject& o, const Cha
     if (auto* m = std::get_if<DefineMorphShape>(&c))
         return drawShape(p, cache_.morph(*m, o.ratio), cx);
     if (auto* t = std::get_if<DefineText>(&c)) return text_.drawText(p, *t, cx);
-    if (o.sprite) return drawList(p, o.sprite->displayList(), cx);
+    if (o.sprite) {
+        if (ClipDrawing* d = o.sprite->drawing(); d && !d->empty()) drawShape(p, d->shape(), cx);
+        return drawList(p, o.sprite->displayList(), cx);
+    }
     for (const DisplayObject& part : o.children) {
         if (!spend()) return;
         drawObject(p, part, cx);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/swf/DrawingMethods.h"
 #include "platform/swf/Limits.h"
 #include "platform/swf/TextFieldClass.h"
 #include "platform/swf/TextSnapshotClass.h"
@@ -24,13 +25,18 @@ ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budge
       budget_(budget),
       queue_(queue),
       vm_(movie_->header().version, this),
-      texts_(vm_, *this) {
+      texts_(vm_, *this),
+      geometry_(
+          vm_, *movie_, [this](const Value& v) { return timeline(v.asObject()); },
+          [this](const Timeline& t) { return slashPath(t); }),
+      input_(avm1::installKeyAndMouse(vm_)) {
     TextFieldClass::install(vm_, texts_);
     TextSnapshotClass::install(vm_, *movie_, [](Object* clip) { return timeline(clip); });
     vm_.limits().actionsPerRun = Limits::kMaxActionsPerTick;
     vm_.resetBudget();  // the first frame's scripts run before any tick
     emptyClip_.frames.emplace_back();
     budget_.destroyed = [this](const Timeline* t) {
+        geometry_.forget(t);
         auto it = objects_.find(t);
         if (it == objects_.end()) return;
         (*it)->clip = nullptr;
@@ -43,8 +49,9 @@ ScriptHost::~ScriptHost() {
 }
 
 Timeline* ScriptHost::timeline(Object* clip) {
-    return clip && clip->kind == avm1::ObjectKind::Clip ? static_cast<Timeline*>(clip->clip)
-                                                        : nullptr;
+    if (!clip || clip->kind != avm1::ObjectKind::Clip) return nullptr;
+    auto* t = static_cast<Timeline*>(clip->clip);
+    return t && !t->detached() ? t : nullptr;
 }
 
 Object* ScriptHost::objectFor(Timeline& t) {
@@ -76,19 +83,53 @@ void ScriptHost::collectGarbage() {
     vm_.collect(roots);
 }
 
-void ScriptHost::enterFrame() {
-    std::vector<Object*> clips(objects_.begin(), objects_.end());
-    for (Object* o : clips) {
-        if (!timeline(o)) continue;
-        Value handler = vm_.get(o, "onEnterFrame");
-        if (!handler.asObject() || !handler.asObject()->isFunction()) continue;
-        try {
-            vm_.call(handler, o, {});
-        } catch (const avm1::ScriptThrow&) {
-        } catch (const avm1::ScriptAbort& a) {
-            if (a.reason == avm1::ScriptAbort::Reason::Quit) quit_ = true;
-            return;
-        }
+void ScriptHost::run(const PendingActions& p) {
+    if (!p.target) return;
+    if (p.method) return callHandler(*p.target, p.method);
+    if (!p.actions) return;
+    if (!p.owner) return run(*p.target, *p.actions);
+    try {
+        vm_.runBlock(std::shared_ptr<const Bytes>(p.owner, &p.actions->code), objectFor(*p.target));
+    } catch (const avm1::ScriptAbort&) {
+        quit_ = true;
+    }
+}
+
+// Only clips script has touched can have been given a handler.
+void ScriptHost::callHandler(Timeline& t, const char* method) {
+    auto it = objects_.constFind(&t);
+    if (it == objects_.constEnd()) return;
+    Value handler = vm_.get(*it, method);
+    if (!handler.asObject() || !handler.asObject()->isFunction()) return;
+    try {
+        vm_.call(handler, *it, {});
+    } catch (const avm1::ScriptThrow&) {
+    } catch (const avm1::ScriptAbort& a) {
+        if (a.reason == avm1::ScriptAbort::Reason::Quit) quit_ = true;
+    }
+}
+
+bool ScriptHost::hasMouseHandler(Timeline& t) {
+    auto it = objects_.constFind(&t);
+    if (it == objects_.constEnd()) return false;
+    for (const char* name : {"onPress", "onRelease", "onReleaseOutside", "onRollOver", "onRollOut",
+                             "onDragOver", "onDragOut"}) {
+        Value v = vm_.get(*it, name);
+        if (v.asObject() && v.asObject()->isFunction()) return true;
+    }
+    return false;
+}
+
+bool ScriptHost::flag(Timeline& t, const char* name) {
+    auto it = objects_.constFind(&t);
+    return it != objects_.constEnd() && vm_.toBool(vm_.get(*it, name));
+}
+
+void ScriptHost::broadcast(Object* broadcaster, const char* method) {
+    try {
+        avm1::broadcast(vm_, broadcaster, method);
+    } catch (const avm1::ScriptAbort& a) {
+        if (a.reason == avm1::ScriptAbort::Reason::Quit) quit_ = true;
     }
 }
 
@@ -152,9 +193,8 @@ bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
     if (k == "_rotation") return out = std::atan2(m.b, m.a) * 180 / std::numbers::pi, true;
     if (k == "_alpha") return out = (d ? d->colorTransform.aMul : 256) * 100.0 / 256, true;
     if (k == "_visible") return out = d ? d->visible : true, true;
-    if (k == "_width" || k == "_height" || k == "_xmouse" || k == "_ymouse") return out = 0.0, true;
+    if (geometry_.get(*t, k, out)) return true;
     if (k == "_url") return out = QString(), true;
-    if (k == "_droptarget") return out = QString(), true;
     if (k == "_quality") return out = "HIGH", true;
     if (k == "_highquality") return out = 1.0, true;
     if (k == "_focusrect") return out = true, true;
@@ -184,6 +224,8 @@ bool ScriptHost::setProperty(Object* clip, const QString& name, const Value& v) 
     DisplayObject* d = displayOf(*t);
     if (!d) return true;
     double n = vm_.toNumber(v);
+    if (auto scale = geometry_.scaleFor(*t, k, n))
+        return std::isnan(scale->second) || setProperty(clip, scale->first, scale->second);
     Matrix& m = d->matrix;
     if (k == "_visible") d->visible = vm_.toBool(v);
     if (k == "_name") d->name = vm_.toString(v).toStdString();
@@ -218,7 +260,8 @@ void ScriptHost::gotoFrame(Object* clip, const Value& frame, bool play) {
         double n = vm_.toNumber(frame);
         if (std::isfinite(n)) target = int64_t(std::clamp(std::trunc(n), -1.0, 1e9)) - 1;
     }
-    if (target >= 0) t->gotoFrame(uint32_t(target), queue_);
+    // A frame past the end goes nowhere.
+    if (target >= 0 && target < int64_t(t->frameCount())) t->gotoFrame(uint32_t(target), queue_);
     t->setPlaying(play);
 }
 
@@ -348,12 +391,33 @@ bool ScriptHost::callMethod(Object* clip, const QString& name, std::vector<Value
     } else if (name == "getDepth") {
         DisplayObject* d = displayOf(*t);
         result = d ? double(int(d->depth) - kDepthOffset) : -kDepthOffset;
+    } else if (name == "__callFrame") {
+        callFrame(*t, arg(args, 0));
     } else if (name == "getBytesLoaded" || name == "getBytesTotal") {
         result = double(movie_->header().fileLength);
+    } else if (DrawingMethods::handles(name)) {
+        DrawingMethods::call(vm_, t->draw(), name, args);
     } else {
-        return false;
+        return geometry_.call(*t, name, args, result);
     }
     return true;
+}
+
+// ActionCall: a frame's actions run at once, on the clip, without going
+// there. "clip:frame" paths are not followed.
+void ScriptHost::callFrame(Timeline& t, const Value& frame) {
+    int64_t at = -1;
+    if (frame.isString() && !frame.asString().contains(':')) {
+        at = t.labelFrame(frame.asString().toStdString());
+        bool numeric = false;
+        double n = frame.asString().toDouble(&numeric);
+        if (at < 0 && numeric && n >= 1) at = int64_t(n) - 1;
+    } else if (!frame.isString()) {
+        double n = vm_.toNumber(frame);
+        if (std::isfinite(n) && n >= 1 && n <= 1e9) at = int64_t(n) - 1;
+    }
+    if (at < 0) return;
+    for (const DoAction* a : t.frameActions(uint32_t(at))) run(t, *a);
 }
 
 void ScriptHost::fsCommand(const QString& command, const QString&) {

@@ -5,9 +5,11 @@
 #include <memory>
 #include <optional>
 
+#include "platform/swf/ClipGeometry.h"
 #include "platform/swf/TextFieldHost.h"
 #include "platform/swf/Timeline.h"
 #include "platform/swf/avm1/ClipHost.h"
+#include "platform/swf/avm1/InputBuiltins.h"
 #include "platform/swf/avm1/Vm.h"
 
 namespace swf {
@@ -21,19 +23,33 @@ class ScriptHost : public avm1::ClipHost {
                std::vector<PendingActions>& queue);
     ~ScriptHost() override;
 
-    void setRoot(Timeline* root) { root_ = root; }
+    void setRoot(Timeline* root) {
+        root_ = root;
+        geometry_.setRoot(root);
+    }
     avm1::Vm& vm() { return vm_; }
     avm1::Object* objectFor(Timeline& t);
     void run(Timeline& t, const DoAction& actions);
+    // A queued entry: frame actions, an event handler's or a clip's method.
+    void run(const PendingActions& p);
     // Frees script objects nothing refers to any more; between frames.
     void collectGarbage();
-    // onEnterFrame of every clip that has one.
-    void enterFrame();
+    // Whether script gave the clip a handler of the mouse (onPress,
+    // onRelease, onRollOver, ...).
+    bool hasMouseHandler(Timeline& t);
+    // A property of the clip's object as a boolean; false for clips script
+    // never touched.
+    bool flag(Timeline& t, const char* name);
+    // Calls `method` on the listeners of Key or Mouse.
+    void broadcast(avm1::Object* broadcaster, const char* method);
+    avm1::InputState& input() { return *input_; }
+    ClipGeometry& geometry() { return geometry_; }
     bool quitRequested() const { return quit_; }
     // Text fields show their variables' values; after each run of scripts.
     void syncTextFields() {
         if (root_) texts_.syncVariables(*root_);
     }
+    QString slashPath(const Timeline& t);
 
     bool getProperty(avm1::Object* clip, const QString& name, avm1::Value& out) override;
     bool setProperty(avm1::Object* clip, const QString& name, const avm1::Value& v) override;
@@ -64,7 +80,8 @@ class ScriptHost : public avm1::ClipHost {
     std::optional<uint16_t> listDepth(const avm1::Value& depth);
     DisplayObject* displayOf(const Timeline& t);
     QString nameOf(const Timeline& t);
-    QString slashPath(const Timeline& t);
+    void callHandler(Timeline& t, const char* method);
+    void callFrame(Timeline& t, const avm1::Value& frame);
 
     std::shared_ptr<const Movie> movie_;
     InstanceBudget& budget_;
@@ -72,6 +89,8 @@ class ScriptHost : public avm1::ClipHost {
     Timeline* root_ = nullptr;
     avm1::Vm vm_;
     TextFieldHost texts_;
+    ClipGeometry geometry_;
+    std::shared_ptr<avm1::InputState> input_;
     QHash<const Timeline*, avm1::Object*> objects_;
     QSet<const DoAction*> initDone_;
     TimelineDef emptyClip_;  // what createEmptyMovieClip plays

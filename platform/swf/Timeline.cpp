@@ -1,10 +1,21 @@
 #include "platform/swf/Timeline.h"
 
+#include <algorithm>
+
+#include "platform/swf/ClipDrawing.h"
 #include "platform/swf/FilterParser.h"
 #include "platform/swf/Limits.h"
 #include "platform/swf/TextFieldState.h"
 
 namespace swf {
+
+namespace {
+DisplayObject* samePart(std::vector<DisplayObject>& parts, const ButtonRecord& r) {
+    for (DisplayObject& p : parts)
+        if (p.depth == r.depth && p.characterId == r.characterId) return &p;
+    return nullptr;
+}
+}  // namespace
 
 Timeline::Timeline(const Movie& movie, const TimelineDef& def, InstanceBudget& budget, int nesting,
                    std::vector<PendingActions>& queue)
@@ -17,8 +28,28 @@ Timeline::Timeline(const Movie& movie, const TimelineDef& def, InstanceBudget& b
 Timeline::~Timeline() {
     --budget_.alive;
     if (budget_.destroyed) budget_.destroyed(this);
-    for (PendingActions& p : queue_)
-        if (p.target == this) p.target = nullptr;
+    for (auto* q : {&queue_, &budget_.initialize, &budget_.construct})
+        for (PendingActions& p : *q)
+            if (p.target == this) p.target = nullptr;
+}
+
+ClipDrawing& Timeline::draw() {
+    if (!drawing_) drawing_ = std::make_unique<ClipDrawing>();
+    return *drawing_;
+}
+
+bool Timeline::detached() const {
+    for (const Timeline* t = this; t; t = t->parent_)
+        if (t->detached_) return true;
+    return false;
+}
+
+std::vector<const DoAction*> Timeline::frameActions(uint32_t frame) const {
+    std::vector<const DoAction*> out;
+    if (frame >= def_.frames.size()) return out;
+    for (const FrameItem& item : def_.frames[frame])
+        if (auto* a = std::get_if<DoAction>(&item)) out.push_back(a);
+    return out;
 }
 
 int64_t Timeline::labelFrame(const std::string& label) const {
@@ -74,20 +105,68 @@ void Timeline::rebuildTo(uint32_t frame, std::vector<PendingActions>& queue) {
     reusable_ = std::move(list_);
     list_.clear();
     for (uint32_t f = 0; f <= frame; ++f) enter(f, queue, f == frame);
+    std::map<uint16_t, DisplayObject> gone = std::move(reusable_);
     reusable_.clear();
+    for (auto& [depth, o] : gone) retire(std::move(o));
 }
 
+// A frame's own actions run after the unload handlers of the clips it
+// removes and before those of the clips it places, which run in the order
+// they were placed: each clip's load handlers, then its first frame's
+// actions, then its children's.
 void Timeline::enter(uint32_t frame, std::vector<PendingActions>& queue, bool runActions) {
     frame_ = frame;
+    size_t mark = queue.size();
     for (const FrameItem& item : def_.frames[frame]) {
         if (auto* p = std::get_if<PlaceObject>(&item)) place(*p, queue);
-        if (auto* r = std::get_if<RemoveObject>(&item)) list_.erase(r->depth);
-        if (auto* a = std::get_if<DoAction>(&item); a && runActions) queue.push_back({this, a});
+        if (auto* r = std::get_if<RemoveObject>(&item)) {
+            // Unload handlers run before the frame's actions.
+            size_t before = queue.size();
+            removeAt(r->depth);
+            std::rotate(queue.begin() + std::ptrdiff_t(mark),
+                        queue.begin() + std::ptrdiff_t(before), queue.end());
+            mark += queue.size() - before;
+        }
+        if (auto* a = std::get_if<DoAction>(&item); a && runActions)
+            queue.insert(queue.begin() + std::ptrdiff_t(mark++), PendingActions{this, a});
         if (!runActions) continue;
         if (auto* s = std::get_if<StartSound>(&item)) budget_.sounds.push_back({this, s});
         if (auto* b = std::get_if<SoundStreamBlock>(&item))
             budget_.sounds.push_back({this, nullptr, b, &*def_.streamHead});
     }
+}
+
+void Timeline::removeAt(uint16_t depth) {
+    auto it = list_.find(depth);
+    if (it == list_.end()) return;
+    DisplayObject o = std::move(it->second);
+    list_.erase(it);
+    retire(std::move(o));
+}
+
+// A clip leaves at once, but lives on until its unload handlers have run.
+void Timeline::retire(DisplayObject&& o) {
+    if (!o.sprite) return;
+    o.sprite->detached_ = true;
+    o.sprite->queueEvent(ClipEvent::Unload, "onUnload", queue_);
+    queueHandlers(o, o.sprite.get(), ClipEvent::Unload, "onUnload", queue_);
+    budget_.removed.push_back(std::move(o));
+}
+
+void Timeline::queueEvent(uint32_t event, const char* method, std::vector<PendingActions>& queue) {
+    for (auto it = list_.rbegin(); it != list_.rend(); ++it) {
+        if (!it->second.sprite) continue;
+        it->second.sprite->queueEvent(event, method, queue);
+        queueHandlers(it->second, it->second.sprite.get(), event, method, queue);
+    }
+}
+
+void Timeline::queueHandlers(const DisplayObject& o, Timeline* target, uint32_t event,
+                             const char* method, std::vector<PendingActions>& queue) {
+    if (o.events)
+        for (const EventHandler& h : *o.events)
+            if (h.events & event) queue.push_back({target, &h.actions, o.events});
+    if (method) queue.push_back({target, nullptr, {}, method});
 }
 
 void Timeline::place(const PlaceObject& p, std::vector<PendingActions>& queue) {
@@ -116,14 +195,37 @@ void Timeline::place(const PlaceObject& p, std::vector<PendingActions>& queue) {
         c && (std::holds_alternative<SpriteDef>(*c) || std::holds_alternative<DefineButton>(*c) ||
               std::holds_alternative<DefineEditText>(*c));
     if (!p.name && nameable) o.name = "instance" + std::to_string(++budget_.unnamed);
+    if (p.clipActions) o.events = EventActions::clip(*p.clipActions, budget_.swfVersion);
+    if (auto* b = c ? std::get_if<DefineButton>(c) : nullptr) o.events = EventActions::button(*b);
+    if (existing != list_.end()) removeAt(p.depth);
     auto old = reusable_.find(p.depth);
     if (old != reusable_.end() && old->second.characterId == o.characterId) {
         o.sprite = std::move(old->second.sprite);
         o.children = std::move(old->second.children);
         o.textField = std::move(old->second.textField);
+        o.buttonState = old->second.buttonState;
+        reusable_.erase(old);
     }
-    if (!o.sprite && o.children.empty() && !o.textField) instantiate(o, queue, nesting_);
+    if (!o.sprite && o.children.empty() && !o.textField) startEvents(o, queue);
     list_.insert_or_assign(p.depth, std::move(o));
+}
+
+// A new clip's initialize and construct handlers run before the frame's
+// actions, its load handlers after them; its children's follow its own.
+void Timeline::startEvents(DisplayObject& o, std::vector<PendingActions>& queue) {
+    size_t loadAt = queue.size();
+    size_t initAt = budget_.initialize.size(), constructAt = budget_.construct.size();
+    instantiate(o, queue, nesting_);
+    if (!o.sprite) return;
+    auto insert = [&](std::vector<PendingActions>& q, size_t at, uint32_t event,
+                      const char* method) {
+        std::vector<PendingActions> made;
+        queueHandlers(o, o.sprite.get(), event, method, made);
+        q.insert(q.begin() + std::ptrdiff_t(at), made.begin(), made.end());
+    };
+    insert(budget_.initialize, initAt, ClipEvent::Initialize, nullptr);
+    insert(budget_.construct, constructAt, ClipEvent::Construct, nullptr);
+    insert(queue, loadAt, ClipEvent::Load, "onLoad");
 }
 
 void Timeline::modify(DisplayObject& o, const PlaceObject& p) {
@@ -136,8 +238,9 @@ void Timeline::modify(DisplayObject& o, const PlaceObject& p) {
     if (p.filters) o.filters = std::make_shared<const FilterList>(FilterParser::parse(*p.filters));
 }
 
-// Sprites get their own timeline and buttons their up-state parts, as far as
-// the nesting and instance limits allow; past them the object draws nothing.
+// Sprites get their own timeline and buttons the parts of their state, as
+// far as the nesting and instance limits allow; past them the object draws
+// nothing.
 void Timeline::instantiate(DisplayObject& o, std::vector<PendingActions>& queue, int nesting) {
     const Character* c = movie_.character(o.characterId);
     if (!c || nesting + 1 > Limits::kMaxInstanceNesting) return;
@@ -156,10 +259,15 @@ void Timeline::instantiate(DisplayObject& o, std::vector<PendingActions>& queue,
     }
     // Buttons expand only at this timeline's own level: a button inside a
     // button draws nothing, which keeps parts from multiplying.
-    auto* b = nesting == nesting_ ? std::get_if<DefineButton>(c) : nullptr;
-    for (size_t i = 0; b && i < b->records.size(); ++i) {
-        const ButtonRecord& r = b->records[i];
-        if (!(r.states & 0x01)) continue;
+    if (auto* b = nesting == nesting_ ? std::get_if<DefineButton>(c) : nullptr)
+        makeParts(o, *b, queue, nesting);
+}
+
+void Timeline::makeParts(DisplayObject& o, const DefineButton& b,
+                         std::vector<PendingActions>& queue, int nesting,
+                         std::vector<DisplayObject>* reuse) {
+    for (const ButtonRecord& r : b.records) {
+        if (!(r.states & o.buttonState)) continue;
         DisplayObject part;
         part.characterId = r.characterId;
         part.depth = r.depth;
@@ -168,9 +276,24 @@ void Timeline::instantiate(DisplayObject& o, std::vector<PendingActions>& queue,
         part.blendMode = r.blendMode.value_or(0);
         if (r.filters)
             part.filters = std::make_shared<const FilterList>(FilterParser::parse(*r.filters));
-        instantiate(part, queue, nesting + 1);
+        if (DisplayObject* kept = reuse ? samePart(*reuse, r) : nullptr) {
+            part.sprite = std::move(kept->sprite);
+            part.children = std::move(kept->children);
+            kept->characterId = 0;  // taken
+        }
+        if (!part.sprite && part.children.empty()) instantiate(part, queue, nesting + 1);
         o.children.push_back(std::move(part));
     }
+}
+
+void Timeline::setButtonState(DisplayObject& button, uint8_t state) {
+    if (button.buttonState == state) return;
+    button.buttonState = state;
+    auto* b = std::get_if<DefineButton>(movie_.character(button.characterId));
+    if (!b) return;
+    std::vector<DisplayObject> old = std::move(button.children);
+    button.children.clear();
+    makeParts(button, *b, queue_, nesting_, &old);
 }
 
 }  // namespace swf

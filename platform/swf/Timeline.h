@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/swf/DisplayObject.h"
@@ -10,13 +11,18 @@
 
 namespace swf {
 
+class ClipDrawing;
 class Timeline;
 
 // Frame actions waiting to run, and the timeline they act on (null once that
-// timeline is gone).
+// timeline is gone). Event handlers' actions come with the list that holds
+// them, which may outlive the object placed with it; a method entry calls
+// the clip's handler of that name (onEnterFrame, onUnload, ...) if it has one.
 struct PendingActions {
     Timeline* target;
-    const DoAction* actions;
+    const DoAction* actions = nullptr;
+    std::shared_ptr<const EventHandlers> owner = {};
+    const char* method = nullptr;
 };
 
 // What the timelines of one player share: the count of sprite instances
@@ -29,6 +35,12 @@ struct InstanceBudget {
     std::function<void(const Timeline*)> destroyed;
     // Objects placed without a name are called "instance1", "instance2", ...
     uint32_t unnamed = 0;
+    // Clip events that run before the frame's actions: initialize, then
+    // construct, each in the order the clips were made.
+    std::vector<PendingActions> initialize, construct;
+    // Clips taken off the display list, kept until their unload handlers ran.
+    std::vector<DisplayObject> removed;
+    int swfVersion = 0;
 };
 
 // A playing timeline, the root's or a sprite instance's: its display list by
@@ -50,8 +62,16 @@ class Timeline {
     std::map<uint16_t, DisplayObject>& displayList() { return list_; }
     // The timeline this one is a sprite instance in; null for the root.
     Timeline* parent() const { return parent_; }
+    // What script drew into it (null: nothing yet), and the drawing to add to.
+    ClipDrawing* drawing() const { return drawing_.get(); }
+    ClipDrawing& draw();
+    // Taken off the display list, itself or a parent, and waiting only for
+    // its unload handlers: script no longer finds it.
+    bool detached() const;
     // The 0-based frame of a label, or -1.
     int64_t labelFrame(const std::string& label) const;
+    // The actions a frame holds (0-based), in file order.
+    std::vector<const DoAction*> frameActions(uint32_t frame) const;
 
     // One tick: children first, then this timeline's next frame when playing.
     // `loop` decides what happens after the last frame.
@@ -60,7 +80,15 @@ class Timeline {
     // null past the instance limits.
     Timeline* attach(uint16_t depth, uint16_t characterId, const TimelineDef& def,
                      const std::string& name);
-    void removeAt(uint16_t depth) { list_.erase(depth); }
+    // Takes the object at `depth` off the list; its clips' unload handlers
+    // are queued, children's first.
+    void removeAt(uint16_t depth);
+    // Shows a button's state (up 0x01, over 0x02, down 0x04, hit 0x08):
+    // parts in both states stay as they are.
+    void setButtonState(DisplayObject& button, uint8_t state);
+    // Queues the handlers of `event` of every clip below this timeline,
+    // children before their parents, with the method named `method`.
+    void queueEvent(uint32_t event, const char* method, std::vector<PendingActions>& queue);
     // Jumps to a frame (past the end means the last), applying the frames
     // between and queueing the actions of the frame arrived at.
     void gotoFrame(uint32_t frame, std::vector<PendingActions>& queue);
@@ -70,6 +98,12 @@ class Timeline {
     void rebuildTo(uint32_t frame, std::vector<PendingActions>& queue);
     void place(const PlaceObject& p, std::vector<PendingActions>& queue);
     void instantiate(DisplayObject& o, std::vector<PendingActions>& queue, int nesting);
+    void makeParts(DisplayObject& o, const DefineButton& b, std::vector<PendingActions>& queue,
+                   int nesting, std::vector<DisplayObject>* reuse = nullptr);
+    void startEvents(DisplayObject& o, std::vector<PendingActions>& queue);
+    void retire(DisplayObject&& o);
+    static void queueHandlers(const DisplayObject& o, Timeline* target, uint32_t event,
+                              const char* method, std::vector<PendingActions>& queue);
     static void modify(DisplayObject& o, const PlaceObject& p);
     void advanceChildren(std::map<uint16_t, DisplayObject>& list,
                          std::vector<PendingActions>& queue);
@@ -82,6 +116,8 @@ class Timeline {
     Timeline* parent_ = nullptr;
     uint32_t frame_ = 0;
     bool playing_ = true;
+    bool detached_ = false;
+    std::unique_ptr<ClipDrawing> drawing_;
     std::map<uint16_t, DisplayObject> list_;
     std::map<uint16_t, DisplayObject> reusable_;  // old objects during a rewind
 };

@@ -72,8 +72,9 @@ bool closeEnough(const QString& got, const QString& want, double epsilon) {
 
 bool passes(const QDir& dir, const TestCase& t) {
     std::ostringstream out, err;
-    swf::RenderCommand().run(
-        {"--trace", dir.filePath("test.swf"), "--frames", QString::number(t.frames)}, out, err);
+    QStringList args{"--trace", dir.filePath("test.swf"), "--frames", QString::number(t.frames)};
+    if (dir.exists("input.json")) args << "--input" << dir.filePath("input.json");
+    swf::RenderCommand().run(args, out, err);
     QString got = QString::fromStdString(out.str());
     QString want = readText(dir.filePath("output.txt"));
     got.replace("\r\n", "\n");

@@ -1,4 +1,5 @@
 // The fixture movies of text, edit fields, buttons and frame actions.
+#include "platform/swf/ActionEncoder.h"
 #include "tests/swf/FixtureBuilders.h"
 #include "tests/swf/Fixtures.h"
 #include "tools/swfwriter/SwfWriter.h"
@@ -163,6 +164,38 @@ Bytes button() {
     b.records = {up, over};
     w.add(b);
     w.add(place(1, 3, at(70, 35)));
+    w.add(ShowFrame{});
+    return w.finish();
+}
+
+// The button of button() with a release action: frame 1 stops; a click on
+// the button goes to frame 2 and stops there, where a blue bar covers the
+// stage's left 40 pixels.
+Bytes pressButton() {
+    SwfWriter w(header(200, 100));
+    w.add(SetBackgroundColor{{255, 255, 255, 255}});
+    w.add(rect(1, 0, 0, 60, 30, {0, 150, 0, 255}));
+    w.add(rect(2, 0, 0, 60, 30, {150, 0, 0, 255}));
+    w.add(rect(4, 0, 0, 40, 100, {0, 0, 200, 255}));
+    DefineButton b;
+    b.id = 3;
+    ButtonRecord up, pressed;
+    up.states = 0x01 | 0x08;
+    up.characterId = 1;
+    up.depth = 1;
+    pressed.states = 0x02 | 0x04;
+    pressed.characterId = 2;
+    pressed.depth = 2;
+    b.records = {up, pressed};
+    // One condition record, the last (offset 0): over-down to over-up.
+    b.actions = {0, 0, 0x08, 0};
+    Bytes code = ActionEncoder::encode({act(ActionCode::GotoFrame, 1), act(ActionCode::Stop)});
+    b.actions.insert(b.actions.end(), code.begin(), code.end());
+    w.add(b);
+    w.add(place(1, 3, at(70, 35)));
+    w.add(actionsOf({act(ActionCode::Stop)}));
+    w.add(ShowFrame{});
+    w.add(place(2, 4));
     w.add(ShowFrame{});
     return w.finish();
 }

@@ -42,6 +42,8 @@ swf::Bytes deviceText();
 // record without outlines.
 swf::Bytes deviceStaticText();
 swf::Bytes button();
+// A button whose release goes to frame 2, where a blue bar shows on the left.
+swf::Bytes pressButton();
 swf::Bytes actions();
 // Alpha JPEGs (DefineBitsJPEG3 and 4) of a varied picture over bars.
 swf::Bytes alphaJpegs();

@@ -91,9 +91,10 @@ class TestTimeline : public QObject {
         QTest::newRow("missing label stops where it is")
             << framesWithActions({{}, {act(C::GotoLabel, 0, "nowhere")}, {}, {}}) << "2 2 2 2 2"
             << false;
-        QTest::newRow("missing frame goes to the last")
+        // The reference player's recording (goto_frame) goes nowhere.
+        QTest::newRow("missing frame goes nowhere")
             << framesWithActions({{}, {act(C::GotoFrame, 500), act(C::Play)}, {}, {}})
-            << "4 1 4 1 4" << true;
+            << "2 3 4 1 2" << true;
         QTest::newRow("next frame")
             << framesWithActions({{act(C::NextFrame)}, {}, {}, {}}) << "2 2 2 2 2" << false;
         QTest::newRow("previous frame")

@@ -10,6 +10,7 @@
 #include "platform/swf/MovieRenderer.h"
 #include "platform/swf/SwfError.h"
 #include "platform/swf/TagName.h"
+#include "tools/swfrender/InputScript.h"
 #include "tools/swfrender/WavFile.h"
 
 namespace swf {
@@ -18,7 +19,7 @@ namespace {
 constexpr int kMaxSide = 8192;  // output pixels per side
 constexpr const char* kUsage =
     "usage: swfrender FILE.swf [--frame N] [--size WxH] -o OUT.png | FILE.swf --audio OUT.wav "
-    "--seconds S | --info FILE.swf | --trace FILE.swf --frames N";
+    "--seconds S | --info FILE.swf | --trace FILE.swf --frames N [--input INPUT.json]";
 
 // A movie damaged before its first tag has nothing to play.
 std::shared_ptr<const Movie> loadPlayable(const QString& path) {
@@ -81,6 +82,8 @@ RenderCommand::Options RenderCommand::parse(const QStringList& args) {
             o.seconds = args[++i].toDouble(&ok);
             if (!ok || !(o.seconds > 0) || o.seconds > OfflineMix::kMaxSeconds)
                 throw SwfError("--seconds wants a number above 0, at most 600");
+        } else if (a == "--input" && hasValue) {
+            o.inputScript = args[++i];
         } else if (a == "-o" && hasValue) {
             o.output = args[++i];
         } else if (a.startsWith('-') || !o.input.isEmpty()) {
@@ -110,7 +113,7 @@ int RenderCommand::run(const QStringList& args, std::ostream& out, std::ostream&
             return 0;
         }
         if (o.trace) {
-            runTrace(o.input, o.frames, out);
+            runTrace(o.input, o.frames, out, o.inputScript);
             return 0;
         }
         if (!o.audio.isEmpty()) renderAudio(o.input, o.seconds, o.audio);
@@ -143,14 +146,20 @@ QImage RenderCommand::renderFrame(const QString& path, int frame, QSize size) {
     return image;
 }
 
-void RenderCommand::runTrace(const QString& path, int frames, std::ostream& out) {
+void RenderCommand::runTrace(const QString& path, int frames, std::ostream& out,
+                             const QString& input) {
     auto movie = loadPlayable(path);
+    InputScript script = InputScript::load(input);
     // Lines print as they come, so a run cut short still shows its start.
     auto print = [&out](const QString& line) {
         out << withoutLoneSurrogates(line).toStdString() << "\n" << std::flush;
     };
     MoviePlayer player(movie, print);
-    for (int f = 1; f < frames && !player.quitRequested(); ++f) player.tick();
+    script.feed(player, 0);
+    for (int f = 1; f < frames && !player.quitRequested(); ++f) {
+        player.tick();
+        script.feed(player, size_t(f));
+    }
 }
 
 void RenderCommand::printInfo(const QString& path, std::ostream& out) {

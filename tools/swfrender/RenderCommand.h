@@ -12,13 +12,15 @@ namespace swf {
 //   swfrender FILE.swf [--frame N] [--size WxH] -o OUT.png
 //   swfrender FILE.swf --audio OUT.wav --seconds S
 //   swfrender --info FILE.swf
-//   swfrender --trace FILE.swf --frames N
+//   swfrender --trace FILE.swf --frames N [--input INPUT.json]
 // Frame N counts from 1 and is reached by playing frames 1..N with their
 // actions; the size defaults to the stage's. The sound is the mix of the
 // first S seconds of the movie played from its start, 44.1 kHz 16-bit
 // stereo, computed as fast as it goes. A trace run plays N frames in movie
 // time as fast as it goes and prints each trace() line, stopping early when
-// the movie quits. Anything unreadable gives one line on stderr and status 1.
+// the movie quits; with an input file, each of its steps is given to the
+// player after a frame, the first after the first frame (InputScript). Anything unreadable gives
+// one line on stderr and status 1.
 class RenderCommand {
   public:
     int run(const QStringList& args, std::ostream& out, std::ostream& err);
@@ -28,7 +30,8 @@ class RenderCommand {
     static QImage renderFrame(const QString& path, int frame, QSize size);
     static void printInfo(const QString& path, std::ostream& out);
     static void renderAudio(const QString& path, double seconds, const QString& wav);
-    static void runTrace(const QString& path, int frames, std::ostream& out);
+    static void runTrace(const QString& path, int frames, std::ostream& out,
+                         const QString& input = {});
 
   private:
     struct Options {
@@ -38,6 +41,7 @@ class RenderCommand {
         QString input;
         QString output;
         QString audio;
+        QString inputScript;
         double seconds = 0;
         int frame = 1;
         QSize size;

@@ -847,13 +847,23 @@ bool Interpreter::stepMovie(const DecodedAction& a) {
             return true;
         }
         case ActionCode::StartDrag: {
-            pop();
-            pop();
-            if (vm_.toBool(pop()))
-                for (int i = 0; i < 4; ++i) pop();
+            Object* o = resolveTarget(vm_.toString(pop()));
+            std::vector<Value> args{pop()};
+            if (vm_.toBool(pop())) {
+                // The constraint comes bottom first; startDrag takes it left first.
+                Value bottom = pop(), right = pop(), top = pop(), left = pop();
+                args.insert(args.end(), {left, top, right, bottom});
+            }
+            Value ignored;
+            if (host && o) host->callMethod(o, "startDrag", args, ignored);
             return true;
         }
-        case ActionCode::EndDrag:
+        case ActionCode::EndDrag: {
+            std::vector<Value> none;
+            Value ignored;
+            if (host && clip) host->callMethod(clip, "stopDrag", none, ignored);
+            return true;
+        }
         case ActionCode::ToggleQuality:
         case ActionCode::StopSounds:
             return true;

@@ -1,0 +1,189 @@
+#include "platform/swf/ClipGeometry.h"
+
+#include <cmath>
+
+#include "platform/swf/ColorMath.h"
+#include "platform/swf/Limits.h"
+#include "platform/swf/Timeline.h"
+#include "platform/swf/avm1/Builtins.h"
+#include "platform/swf/avm1/Vm.h"
+
+namespace swf {
+
+using avm1::arg;
+using avm1::Value;
+
+namespace {
+constexpr double kTwips = 20;
+// What getBounds reports for a clip that shows nothing.
+constexpr double kNoBounds = 6710886.35;
+
+QRectF inverseMapped(const QTransform& m, const QRectF& r) {
+    bool ok = false;
+    QTransform back = m.inverted(&ok);
+    return ok ? back.mapRect(r) : QRectF();
+}
+}  // namespace
+
+bool ClipGeometry::get(Timeline& t, const QString& key, Value& out) {
+    if (key == "_width" || key == "_height") {
+        const DisplayObject* d = DisplayGeometry::placementOf(t);
+        QTransform m = d ? ColorMath::toQt(d->matrix) : QTransform();
+        QRectF r = geometry_.contentBounds(t, m);
+        out = (key == "_width" ? r.width() : r.height()) / kTwips;
+        return true;
+    }
+    if (key == "_xmouse" || key == "_ymouse") {
+        QPointF p = inverseMapped(DisplayGeometry::toStage(t), QRectF(mouse_, QSizeF())).topLeft();
+        out = std::round(key == "_xmouse" ? p.x() : p.y()) / kTwips;
+        return true;
+    }
+    if (key == "_droptarget") {
+        out = &t == dragged_ || dropTarget_.isEmpty() ? Value(QString()) : Value(dropTarget_);
+        return true;
+    }
+    return false;
+}
+
+std::optional<std::pair<QString, double>> ClipGeometry::scaleFor(Timeline& t, const QString& key,
+                                                                 double n) {
+    bool width = key == "_width";
+    if (!width && key != "_height") return std::nullopt;
+    const DisplayObject* d = DisplayGeometry::placementOf(t);
+    QRectF r = geometry_.contentBounds(t, QTransform());
+    double extent = width ? r.width() : r.height();
+    QString scale = width ? QStringLiteral("_xscale") : QStringLiteral("_yscale");
+    if (!d || extent <= 0 || !std::isfinite(n) || n < 0) return std::pair{scale, NAN};
+    return std::pair{scale, n * kTwips / extent * 100};
+}
+
+bool ClipGeometry::call(Timeline& t, const QString& name, std::vector<Value>& args, Value& result) {
+    if (name == "getBounds" || name == "getRect") {
+        result = bounds(t, arg(args, 0));
+    } else if (name == "hitTest") {
+        result = hitTest(t, args);
+    } else if (name == "localToGlobal") {
+        mapPoint(arg(args, 0), DisplayGeometry::toStage(t));
+    } else if (name == "globalToLocal") {
+        bool ok = false;
+        QTransform back = DisplayGeometry::toStage(t).inverted(&ok);
+        if (ok) mapPoint(arg(args, 0), back);
+    } else if (name == "startDrag") {
+        startDrag(t, args);
+    } else if (name == "stopDrag") {
+        if (dragged_) dropTarget_ = dropTarget(*dragged_);
+        dragged_ = nullptr;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+Value ClipGeometry::bounds(Timeline& t, const Value& space) {
+    Timeline* target = space.isUndefined() ? &t : resolve_(space);
+    avm1::Object* out = vm_.newObject();
+    QRectF r = target ? geometry_.contentBounds(t, DisplayGeometry::toStage(t)) : QRectF();
+    if (target) r = inverseMapped(DisplayGeometry::toStage(*target), r);
+    bool empty = r.isNull();
+    const std::pair<const char*, double> sides[] = {
+        {"xMin", r.left()}, {"xMax", r.right()}, {"yMin", r.top()}, {"yMax", r.bottom()}};
+    for (const auto& [side, v] : sides) vm_.set(out, side, empty ? kNoBounds : v / kTwips);
+    return out;
+}
+
+QRectF ClipGeometry::stageBox(const Timeline& t) {
+    return geometry_.contentBounds(t, DisplayGeometry::toStage(t));
+}
+
+Value ClipGeometry::hitTest(Timeline& t, std::vector<Value>& args) {
+    if (args.empty()) return false;
+    if (args.size() == 1) {
+        Timeline* other = resolve_(args[0]);
+        if (!other) return false;
+        QRectF a = stageBox(t), b = stageBox(*other);
+        return !a.isNull() && !b.isNull() && a.intersects(b);
+    }
+    double x = vm_.toNumber(args[0]), y = vm_.toNumber(args[1]);
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    QPointF p(x * kTwips, y * kTwips);
+    if (vm_.toBool(arg(args, 2)))
+        return geometry_.hitsContent(t, DisplayGeometry::toStage(t), p, true);
+    return stageBox(t).contains(p);
+}
+
+void ClipGeometry::mapPoint(const Value& point, const QTransform& m) {
+    avm1::Object* o = point.asObject();
+    if (!o) return;
+    double x = vm_.toNumber(vm_.get(o, "x")), y = vm_.toNumber(vm_.get(o, "y"));
+    // The point lands on whole twips, as positions do.
+    QPointF p = m.map(QPointF(x * kTwips, y * kTwips));
+    vm_.set(o, "x", std::round(p.x()) / kTwips);
+    vm_.set(o, "y", std::round(p.y()) / kTwips);
+}
+
+void ClipGeometry::startDrag(Timeline& t, std::vector<Value>& args) {
+    DisplayObject* d = DisplayGeometry::placementOf(t);
+    if (!d || !t.parent()) return;
+    dragged_ = &t;
+    QPointF at(d->matrix.tx, d->matrix.ty);
+    QPointF pointer =
+        inverseMapped(DisplayGeometry::toStage(*t.parent()), QRectF(mouse_, QSizeF())).topLeft();
+    dragOffset_ = vm_.toBool(arg(args, 0)) ? QPointF() : at - pointer;
+    dragBounds_.reset();
+    if (args.size() >= 5) {
+        double l = vm_.toNumber(args[1]), top = vm_.toNumber(args[2]);
+        double r = vm_.toNumber(args[3]), b = vm_.toNumber(args[4]);
+        if (std::isfinite(l) && std::isfinite(top) && std::isfinite(r) && std::isfinite(b))
+            dragBounds_ = QRectF(QPointF(l, top) * kTwips, QPointF(r, b) * kTwips).normalized();
+    }
+    follow();
+}
+
+void ClipGeometry::setMouse(QPointF twips) {
+    mouse_ = twips;
+    follow();
+}
+
+void ClipGeometry::follow() {
+    DisplayObject* d = dragged_ ? DisplayGeometry::placementOf(*dragged_) : nullptr;
+    if (!d) return;
+    QPointF pointer =
+        inverseMapped(DisplayGeometry::toStage(*dragged_->parent()), QRectF(mouse_, QSizeF()))
+            .topLeft();
+    QPointF to = pointer + dragOffset_;
+    if (dragBounds_) {
+        to.setX(std::clamp(to.x(), dragBounds_->left(), dragBounds_->right()));
+        to.setY(std::clamp(to.y(), dragBounds_->top(), dragBounds_->bottom()));
+    }
+    d->matrix.tx = int32_t(std::lround(to.x()));
+    d->matrix.ty = int32_t(std::lround(to.y()));
+}
+
+void ClipGeometry::forget(const Timeline* t) {
+    if (t == dragged_) dragged_ = nullptr;
+}
+
+QString ClipGeometry::dropTarget(const Timeline& dragged) {
+    Timeline* under = root_ ? clipUnder(*root_, QTransform(), dragged, 0) : nullptr;
+    return under ? path_(*under) : QString();
+}
+
+// The topmost clip under the pointer that shows something there itself.
+Timeline* ClipGeometry::clipUnder(Timeline& t, const QTransform& m, const Timeline& skip,
+                                  int nesting) {
+    if (nesting > Limits::kMaxInstanceNesting) return nullptr;
+    auto& list = t.displayList();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        DisplayObject& o = it->second;
+        if (o.sprite.get() == &skip || !o.visible) continue;
+        QTransform om = ColorMath::toQt(o.matrix) * m;
+        if (o.sprite) {
+            if (Timeline* inner = clipUnder(*o.sprite, om, skip, nesting + 1)) return inner;
+        } else if (&t != root_ && geometry_.hits(o, om, mouse_, true)) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace swf

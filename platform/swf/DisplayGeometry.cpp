@@ -1,0 +1,151 @@
+#include "platform/swf/DisplayGeometry.h"
+
+#include <QPainterPathStroker>
+
+#include "platform/swf/ClipDrawing.h"
+#include "platform/swf/ColorMath.h"
+#include "platform/swf/Limits.h"
+#include "platform/swf/Timeline.h"
+
+namespace swf {
+
+namespace {
+QRectF box(const Rect& r) {
+    return QRectF(r.xMin, r.yMin, r.xMax - r.xMin, r.yMax - r.yMin);
+}
+
+// A rectangle mapped keeps its corners: a point is on the box when it is on
+// the mapped polygon, which an axis-aligned union would overstate.
+bool onBox(const QRectF& r, const QTransform& t, QPointF p) {
+    if (r.isNull()) return false;
+    bool invertible = false;
+    QTransform back = t.inverted(&invertible);
+    return invertible && r.contains(back.map(p));
+}
+}  // namespace
+
+QRectF DisplayGeometry::bounds(const DisplayObject& o, const QTransform& t, int nesting) {
+    const Character* c = movie_.character(o.characterId);
+    if ((!c && !o.sprite) || nesting > Limits::kMaxInstanceNesting) return {};
+    if (o.sprite) return contentBounds(*o.sprite, t, nesting + 1);
+    if (auto* s = std::get_if<DefineShape>(c)) return t.mapRect(box(s->bounds));
+    if (auto* m = std::get_if<DefineMorphShape>(c)) {
+        double r = o.ratio / 65535.0;
+        QRectF a = box(m->startBounds), b = box(m->endBounds);
+        return t.mapRect(QRectF(a.topLeft() * (1 - r) + b.topLeft() * r,
+                                a.bottomRight() * (1 - r) + b.bottomRight() * r));
+    }
+    if (auto* x = std::get_if<DefineText>(c)) return t.mapRect(box(x->bounds));
+    if (auto* e = std::get_if<DefineEditText>(c)) return t.mapRect(box(e->bounds));
+    QRectF out;
+    for (const DisplayObject& part : o.children)
+        out |= bounds(part, ColorMath::toQt(part.matrix) * t, nesting + 1);
+    return out;
+}
+
+QRectF DisplayGeometry::contentBounds(const Timeline& timeline, const QTransform& t, int nesting) {
+    QRectF out;
+    if (ClipDrawing* d = timeline.drawing()) out = t.mapRect(d->bounds());
+    for (const auto& [depth, child] : timeline.displayList()) {
+        QRectF r = bounds(child, ColorMath::toQt(child.matrix) * t, nesting);
+        if (r.isNull()) continue;
+        out = out.isNull() ? r : out | r;
+    }
+    return out;
+}
+
+bool DisplayGeometry::hits(const DisplayObject& o, const QTransform& t, QPointF p, bool shape,
+                           int nesting) {
+    if (nesting > Limits::kMaxInstanceNesting) return false;
+    if (o.sprite) return hitsContent(*o.sprite, t, p, shape, nesting + 1);
+    if (!o.children.empty()) {
+        for (const DisplayObject& part : o.children)
+            if (hits(part, ColorMath::toQt(part.matrix) * t, p, shape, nesting + 1)) return true;
+        return false;
+    }
+    return hitsCharacter(o.characterId, o.ratio, t, p, shape);
+}
+
+bool DisplayGeometry::hitsContent(const Timeline& timeline, const QTransform& t, QPointF p,
+                                  bool shape, int nesting) {
+    if (ClipDrawing* d = timeline.drawing(); d && !d->empty()) {
+        if (shape ? hitsShape(d->shape(), t, p, true) : onBox(d->bounds(), t, p)) return true;
+    }
+    for (const auto& [depth, child] : timeline.displayList())
+        if (hits(child, ColorMath::toQt(child.matrix) * t, p, shape, nesting)) return true;
+    return false;
+}
+
+bool DisplayGeometry::hitsButton(const DisplayObject& button, const QTransform& t, QPointF p) {
+    auto* b = std::get_if<DefineButton>(movie_.character(button.characterId));
+    if (!b) return false;
+    for (const ButtonRecord& r : b->records)
+        if ((r.states & 0x08) &&
+            hitsCharacter(r.characterId, 0, ColorMath::toQt(r.matrix) * t, p, true))
+            return true;
+    return false;
+}
+
+bool DisplayGeometry::hitsCharacter(uint16_t id, uint16_t ratio, const QTransform& t, QPointF p,
+                                    bool shape, int nesting) {
+    const Character* c = movie_.character(id);
+    if (!c || nesting > Limits::kMaxInstanceNesting) return false;
+    if (auto* s = std::get_if<DefineShape>(c))
+        return shape ? hitsShape(cache_.shape(*s), t, p, true) : onBox(box(s->bounds), t, p);
+    if (auto* m = std::get_if<DefineMorphShape>(c))
+        return hitsShape(cache_.morph(*m, ratio), t, p, shape);
+    if (auto* x = std::get_if<DefineText>(c)) return onBox(box(x->bounds), t, p);
+    if (auto* e = std::get_if<DefineEditText>(c)) return onBox(box(e->bounds), t, p);
+    if (auto* s = std::get_if<SpriteDef>(c)) {
+        // A sprite in a button's hit state: its first frame's shapes.
+        for (const FrameItem& item : s->timeline.frames.front()) {
+            auto* place = std::get_if<PlaceObject>(&item);
+            if (!place || !place->characterId) continue;
+            QTransform m = ColorMath::toQt(place->matrix.value_or(Matrix{})) * t;
+            if (hitsCharacter(*place->characterId, 0, m, p, shape, nesting + 1)) return true;
+        }
+    }
+    return false;
+}
+
+bool DisplayGeometry::hitsShape(const CompiledShape& s, const QTransform& t, QPointF p,
+                                bool shape) {
+    bool invertible = false;
+    QPointF local = t.inverted(&invertible).map(p);
+    if (!invertible) return false;
+    if (!shape) return s.bounds.contains(local);
+    for (const ShapePart& part : s.parts) {
+        if (!part.stroke) {
+            if (part.path.contains(local)) return true;
+            continue;
+        }
+        QPainterPathStroker stroker;
+        stroker.setWidth(std::max<double>(part.line.width, 20));
+        if (stroker.createStroke(part.path).contains(local)) return true;
+    }
+    return false;
+}
+
+const DisplayObject* DisplayGeometry::placementOf(const Timeline& timeline) {
+    return placementOf(const_cast<Timeline&>(timeline));
+}
+
+DisplayObject* DisplayGeometry::placementOf(Timeline& timeline) {
+    Timeline* parent = timeline.parent();
+    if (!parent) return nullptr;
+    for (auto& [depth, o] : parent->displayList()) {
+        if (o.sprite.get() == &timeline) return &o;
+        for (DisplayObject& part : o.children)
+            if (part.sprite.get() == &timeline) return &part;
+    }
+    return nullptr;
+}
+
+QTransform DisplayGeometry::toStage(const Timeline& timeline) {
+    QTransform m;
+    for (const Timeline* at = &timeline; at && at->parent(); at = at->parent())
+        if (const DisplayObject* d = placementOf(*at)) m = m * ColorMath::toQt(d->matrix);
+    return m;
+}
+
+}  // namespace swf

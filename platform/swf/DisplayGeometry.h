@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+#include <QTransform>
+
+#include "platform/swf/CharacterCache.h"
+#include "platform/swf/DisplayObject.h"
+#include "platform/swf/Movie.h"
+
+namespace swf {
+
+class Timeline;
+
+// Where things are, for script and the mouse: the boxes the objects'
+// definitions give (shapes' and texts' declared bounds, sprites' and
+// buttons' the union of their parts), hit tests by box or by shape, and the
+// way from a timeline's space to the stage's. Everything is in twips.
+class DisplayGeometry {
+  public:
+    explicit DisplayGeometry(const Movie& movie) : movie_(movie) {}
+
+    // `t` maps the object's own space (its matrix not included) elsewhere.
+    QRectF bounds(const DisplayObject& o, const QTransform& t, int nesting = 0);
+    QRectF contentBounds(const Timeline& timeline, const QTransform& t, int nesting = 0);
+    // Whether `p` falls on what the object shows: on its box, or with
+    // `shape` on its filled and stroked areas.
+    bool hits(const DisplayObject& o, const QTransform& t, QPointF p, bool shape, int nesting = 0);
+    bool hitsContent(const Timeline& timeline, const QTransform& t, QPointF p, bool shape,
+                     int nesting = 0);
+    // A button's hit area, its parts of the hit state.
+    bool hitsButton(const DisplayObject& button, const QTransform& t, QPointF p);
+
+    // The placement a timeline is shown by in its parent (null for the root
+    // and for clips taken off the list).
+    static const DisplayObject* placementOf(const Timeline& timeline);
+    static DisplayObject* placementOf(Timeline& timeline);
+    // Maps a timeline's own space to the stage's.
+    static QTransform toStage(const Timeline& timeline);
+
+  private:
+    bool hitsCharacter(uint16_t id, uint16_t ratio, const QTransform& t, QPointF p, bool shape,
+                       int nesting = 0);
+    bool hitsShape(const CompiledShape& s, const QTransform& t, QPointF p, bool shape);
+
+    const Movie& movie_;
+    CharacterCache cache_;
+};
+
+}  // namespace swf

@@ -1,0 +1,235 @@
+#include "platform/swf/PointerInput.h"
+
+#include "platform/swf/ColorMath.h"
+#include "platform/swf/EventActions.h"
+#include "platform/swf/Limits.h"
+#include "platform/swf/ScriptHost.h"
+
+namespace swf {
+
+namespace {
+constexpr int kMouseKey = 1;
+
+struct ChangeInfo {
+    uint32_t clipEvent;
+    const char* method;
+    uint8_t state;  // the button's state after it
+    int sound;      // its slot in DefineButtonSound, or -1
+};
+// By Change; the button condition of each is the bit of the same index.
+constexpr ChangeInfo kChanges[] = {
+    {ClipEvent::RollOver, "onRollOver", 0x02, 1},
+    {ClipEvent::RollOut, "onRollOut", 0x01, 0},
+    {ClipEvent::Press, "onPress", 0x04, 2},
+    {ClipEvent::Release, "onRelease", 0x02, 3},
+    {ClipEvent::DragOut, "onDragOut", 0x02, -1},
+    {ClipEvent::DragOver, "onDragOver", 0x04, -1},
+    {ClipEvent::ReleaseOutside, "onReleaseOutside", 0x01, -1},
+};
+
+constexpr uint32_t kClipMouseEvents = ClipEvent::Press | ClipEvent::Release |
+                                      ClipEvent::ReleaseOutside | ClipEvent::RollOver |
+                                      ClipEvent::RollOut | ClipEvent::DragOver | ClipEvent::DragOut;
+
+// The code a button's key-press condition names: the character typed, or
+// 1..19 for the keys that type none.
+int keyPressCode(int code, int ascii) {
+    constexpr std::pair<int, int> kSpecial[] = {{37, 1},  {39, 2},  {36, 3},  {35, 4},  {45, 5},
+                                                {46, 6},  {8, 8},   {13, 13}, {38, 14}, {40, 15},
+                                                {33, 16}, {34, 17}, {9, 18},  {27, 19}};
+    for (const auto& [key, press] : kSpecial)
+        if (key == code) return press;
+    return ascii >= 32 && ascii < 128 ? ascii : 0;
+}
+
+bool hasClipMouseEvents(const DisplayObject& o) {
+    if (!o.events) return false;
+    for (const EventHandler& h : *o.events)
+        if (h.events & kClipMouseEvents) return true;
+    return false;
+}
+}  // namespace
+
+void PointerInput::move(QPointF at) {
+    at_ = at;
+    script_.geometry().setMouse(at);
+    queueMouseEvent(ClipEvent::MouseMove, "onMouseMove");
+    std::optional<Target> now = targetAt(at);
+    if (pressed_ && now && now != pressed_ && tracksAsMenu(*now)) {
+        // A menu item takes the press over from the one first pressed.
+        if (hover_ == pressed_) change(pressed_, DragOut);
+        pressed_ = now;
+        change(now, DragOver);
+    } else if (pressed_) {
+        bool wasOver = hover_ == pressed_, isOver = now == pressed_;
+        if (wasOver && !isOver) change(pressed_, DragOut);
+        if (!wasOver && isOver) change(pressed_, DragOver);
+    } else if (now != hover_ && down_) {
+        // Pressed elsewhere and dragged onto it.
+        change(hover_, DragOut);
+        change(now, DragOver);
+    } else if (now != hover_) {
+        change(hover_, RollOut);
+        change(now, RollOver);
+    }
+    hover_ = now;
+    script_.broadcast(script_.input().mouse, "onMouseMove");
+}
+
+// The left button counts as key 1 for Key.isDown and Key.isToggled.
+void PointerInput::press() {
+    avm1::InputState& input = script_.input();
+    if (!input.toggled.insert(kMouseKey).second) input.toggled.erase(kMouseKey);
+    input.keysDown.insert(kMouseKey);
+    down_ = true;
+    queueMouseEvent(ClipEvent::MouseDown, "onMouseDown");
+    hover_ = targetAt(at_);
+    pressed_ = hover_;
+    change(pressed_, Press);
+    script_.broadcast(script_.input().mouse, "onMouseDown");
+}
+
+void PointerInput::release() {
+    script_.input().keysDown.erase(kMouseKey);
+    down_ = false;
+    queueMouseEvent(ClipEvent::MouseUp, "onMouseUp");
+    std::optional<Target> now = targetAt(at_);
+    if (pressed_) {
+        bool over = now == pressed_;
+        change(pressed_, over ? Release : ReleaseOutside);
+        if (!over) change(now, RollOver);
+    }
+    pressed_.reset();
+    hover_ = now;
+    script_.broadcast(script_.input().mouse, "onMouseUp");
+}
+
+void PointerInput::keyDown(int code, int ascii) {
+    avm1::InputState& input = script_.input();
+    if (!input.keysDown.count(code) && !input.toggled.insert(code).second)
+        input.toggled.erase(code);
+    input.keysDown.insert(code);
+    input.lastCode = code;
+    input.lastAscii = ascii;
+    if (root_) root_->queueEvent(ClipEvent::KeyDown, nullptr, queue_);
+    if (int press = keyPressCode(code, ascii); press && root_) queueKeyPress(*root_, press, 0);
+    script_.broadcast(input.key, "onKeyDown");
+}
+
+void PointerInput::keyUp(int code, int ascii) {
+    avm1::InputState& input = script_.input();
+    input.keysDown.erase(code);
+    input.lastCode = code;
+    input.lastAscii = ascii;
+    if (root_) root_->queueEvent(ClipEvent::KeyUp, nullptr, queue_);
+    script_.broadcast(input.key, "onKeyUp");
+}
+
+bool PointerInput::activeAt(QPointF at) {
+    return targetAt(at).has_value();
+}
+
+bool PointerInput::handAt(QPointF at) {
+    std::optional<Target> t = targetAt(at);
+    return t && (!t->clip || script_.flag(*t->clip, "useHandCursor"));
+}
+
+void PointerInput::forget(const Timeline* t) {
+    for (auto* target : {&hover_, &pressed_})
+        if (*target && ((*target)->owner == t || (*target)->clip == t)) target->reset();
+}
+
+std::optional<PointerInput::Target> PointerInput::targetAt(QPointF at) {
+    return root_ ? search(*root_, QTransform(), at, 0) : std::nullopt;
+}
+
+// Topmost first. A clip with handlers takes the pointer for everything in
+// it; one without lets it through to what it holds.
+std::optional<PointerInput::Target> PointerInput::search(Timeline& t, const QTransform& m,
+                                                         QPointF at, int nesting) {
+    if (nesting > Limits::kMaxInstanceNesting) return std::nullopt;
+    DisplayGeometry& geometry = script_.geometry().geometry();
+    auto& list = t.displayList();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        DisplayObject& o = it->second;
+        if (!o.visible) continue;
+        QTransform om = ColorMath::toQt(o.matrix) * m;
+        Target target{&t, o.depth, o.characterId, o.sprite.get()};
+        const Character* c = movie_.character(o.characterId);
+        if (c && std::holds_alternative<DefineButton>(*c)) {
+            if (geometry.hitsButton(o, om, at)) return target;
+        } else if (o.sprite && (hasClipMouseEvents(o) || script_.hasMouseHandler(*o.sprite))) {
+            if (geometry.hits(o, om, at, true)) return target;
+        } else if (o.sprite) {
+            if (auto inner = search(*o.sprite, om, at, nesting + 1)) return inner;
+        }
+    }
+    return std::nullopt;
+}
+
+bool PointerInput::tracksAsMenu(const Target& target) {
+    if (target.clip) return script_.flag(*target.clip, "trackAsMenu");
+    DisplayObject* o = resolve(target);
+    const Character* c = o ? movie_.character(o->characterId) : nullptr;
+    auto* b = c ? std::get_if<DefineButton>(c) : nullptr;
+    return b && b->trackAsMenu;
+}
+
+DisplayObject* PointerInput::resolve(const Target& target) {
+    if (!target.owner) return nullptr;
+    auto& list = target.owner->displayList();
+    auto it = list.find(target.depth);
+    if (it == list.end() || it->second.characterId != target.characterId) return nullptr;
+    return it->second.sprite.get() == target.clip ? &it->second : nullptr;
+}
+
+void PointerInput::change(const std::optional<Target>& target, Change c) {
+    DisplayObject* o = target ? resolve(*target) : nullptr;
+    if (!o) return;
+    const ChangeInfo& info = kChanges[c];
+    if (!target->clip) {
+        target->owner->setButtonState(*o, info.state);
+        buttonSound(*o, c);
+        if (o->events)
+            for (const EventHandler& h : *o->events)
+                if (h.events & (1u << c)) queue_.push_back({target->owner, &h.actions, o->events});
+        return;
+    }
+    if (o->events)
+        for (const EventHandler& h : *o->events)
+            if (h.events & info.clipEvent) queue_.push_back({target->clip, &h.actions, o->events});
+    queue_.push_back({target->clip, nullptr, {}, info.method});
+}
+
+void PointerInput::buttonSound(const DisplayObject& button, Change c) {
+    const DefineButtonSound* sounds = movie_.buttonSound(button.characterId);
+    int slot = kChanges[c].sound;
+    if (!sounds || slot < 0 || !sounds->sounds[slot].soundId) return;
+    StartSound& s = sounds_[{button.characterId, slot}];
+    s.soundId = sounds->sounds[slot].soundId;
+    s.info = sounds->sounds[slot].info;
+    budget_.sounds.push_back({nullptr, &s});
+}
+
+void PointerInput::queueKeyPress(Timeline& t, int key, int nesting) {
+    if (nesting > Limits::kMaxInstanceNesting) return;
+    for (auto& [depth, o] : t.displayList()) {
+        if (o.sprite) queueKeyPress(*o.sprite, key, nesting + 1);
+        if (!o.events) continue;
+        bool button = !o.sprite;
+        for (const EventHandler& h : *o.events) {
+            bool clipPress = !button && (h.events & ClipEvent::KeyPress);
+            if (h.key == key && (button || clipPress))
+                queue_.push_back({button ? &t : o.sprite.get(), &h.actions, o.events});
+        }
+    }
+}
+
+// Every clip hears the mouse's buttons and moves, wherever the pointer is.
+void PointerInput::queueMouseEvent(uint32_t event, const char* method) {
+    if (!root_) return;
+    root_->queueEvent(event, method, queue_);
+    queue_.push_back({root_, nullptr, {}, method});
+}
+
+}  // namespace swf

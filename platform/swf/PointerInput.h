@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QPointF>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/swf/Movie.h"
+#include "platform/swf/Timeline.h"
+
+namespace swf {
+
+class ScriptHost;
+
+// Mouse and keys for a playing movie: finds the button or the clip with
+// mouse handlers under the pointer, moves buttons through their states
+// (idle, over, down, dragged out) and queues what each change asks for:
+// button actions and sounds, clip events, the handlers script gave clips,
+// and the Key and Mouse listeners. The caller runs the queue.
+class PointerInput {
+  public:
+    PointerInput(const Movie& movie, ScriptHost& script, InstanceBudget& budget,
+                 std::vector<PendingActions>& queue)
+        : movie_(movie), script_(script), budget_(budget), queue_(queue) {}
+    void setRoot(Timeline* root) { root_ = root; }
+
+    // The pointer at a point of the stage, in twips.
+    void move(QPointF at);
+    void press();
+    void release();
+    // A key by its key code and the character it types (0: none).
+    void keyDown(int code, int ascii);
+    void keyUp(int code, int ascii);
+    // Whether a button or a clip with mouse handlers is under the point.
+    bool activeAt(QPointF at);
+    // Whether the pointer shows a hand there: over buttons, and over clips
+    // with handlers whose useHandCursor is on.
+    bool handAt(QPointF at);
+    // Told of each timeline as it goes.
+    void forget(const Timeline* t);
+
+  private:
+    // A button in its timeline's list, or a clip with handlers.
+    struct Target {
+        Timeline* owner = nullptr;
+        uint16_t depth = 0;
+        uint16_t characterId = 0;
+        Timeline* clip = nullptr;
+        bool operator==(const Target&) const = default;
+    };
+    enum Change { RollOver, RollOut, Press, Release, DragOut, DragOver, ReleaseOutside };
+
+    std::optional<Target> targetAt(QPointF at);
+    std::optional<Target> search(Timeline& t, const QTransform& m, QPointF at, int nesting);
+    DisplayObject* resolve(const Target& target);
+    bool tracksAsMenu(const Target& target);
+    void change(const std::optional<Target>& target, Change c);
+    void buttonSound(const DisplayObject& button, Change c);
+    void queueKeyPress(Timeline& t, int key, int nesting);
+    void queueMouseEvent(uint32_t event, const char* method);
+
+    const Movie& movie_;
+    ScriptHost& script_;
+    InstanceBudget& budget_;
+    std::vector<PendingActions>& queue_;
+    Timeline* root_ = nullptr;
+    QPointF at_;
+    bool down_ = false;
+    std::optional<Target> hover_;                            // under the pointer
+    std::optional<Target> pressed_;                          // pressed and not yet released
+    std::map<std::pair<uint16_t, int>, StartSound> sounds_;  // button sounds handed out
+};
+
+}  // namespace swf

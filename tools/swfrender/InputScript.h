@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <vector>
+
+namespace swf {
+
+class MoviePlayer;
+
+// The mouse and keys a recorded test drives, read from its input.json: a
+// list of events (MouseMove, MouseDown, MouseUp with "pos" in stage
+// pixels; KeyDown, KeyUp with a named key or {"Char": c}) cut into steps by
+// "Wait". Each step is given to the player after a frame.
+class InputScript {
+  public:
+    // An absent or unreadable file gives no steps.
+    static InputScript load(const QString& path);
+    // Gives step `step` (from 0) to the player; nothing past the last.
+    void feed(MoviePlayer& player, size_t step) const;
+    size_t steps() const { return steps_.size(); }
+
+    // A named key's key code and the character it types, or {0, 0}.
+    static std::pair<int, int> keyOf(const QJsonValue& key);
+
+  private:
+    static void give(MoviePlayer& player, const QJsonObject& event);
+    std::vector<std::vector<QJsonObject>> steps_;
+};
+
+}  // namespace swf
