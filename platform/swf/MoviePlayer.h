@@ -36,6 +36,9 @@ class MoviePlayer {
     // each step; nobody taking them keeps them from piling up.
     std::vector<SoundEvent> takeSounds();
 
+    // Where the movie's local shared objects are kept between runs.
+    void setStorageFolder(const QString& folder) { script_->setStorageFolder(folder); }
+
     // The movie asked to quit ("FSCommand:quit"); an offline run ends here.
     bool quitRequested() const { return script_->quitRequested(); }
 

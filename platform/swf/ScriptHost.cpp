@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "platform/swf/Limits.h"
+#include "platform/swf/MovieFolder.h"
 #include "platform/swf/avm1/Builtins.h"
 
 namespace swf {
@@ -342,6 +343,15 @@ bool ScriptHost::callMethod(Object* clip, const QString& name, std::vector<Value
 
 void ScriptHost::fsCommand(const QString& command, const QString&) {
     if (command.compare("quit", Qt::CaseInsensitive) == 0) quit_ = true;
+}
+
+std::pair<double, double> ScriptHost::stageSize() {
+    const Rect& frame = movie_->header().stage;
+    return {(frame.xMax - frame.xMin) / 20.0, (frame.yMax - frame.yMin) / 20.0};
+}
+
+std::optional<QByteArray> ScriptHost::readFile(const QString& url) {
+    return MovieFolder(movie_->folder()).read(url);
 }
 
 }  // namespace swf

@@ -42,6 +42,10 @@ class ScriptHost : public avm1::ClipHost {
     bool callMethod(avm1::Object* clip, const QString& name, std::vector<avm1::Value>& args,
                     avm1::Value& result) override;
     void fsCommand(const QString& command, const QString& args) override;
+    std::optional<QByteArray> readFile(const QString& url) override;
+    std::pair<double, double> stageSize() override;
+    QString storageFolder() override { return storageFolder_; }
+    void setStorageFolder(const QString& folder) { storageFolder_ = folder; }
 
   private:
     static Timeline* timeline(avm1::Object* clip);
@@ -68,6 +72,7 @@ class ScriptHost : public avm1::ClipHost {
     QSet<const DoAction*> initDone_;
     TimelineDef emptyClip_;  // what createEmptyMovieClip plays
     bool quit_ = false;
+    QString storageFolder_;
 };
 
 }  // namespace swf

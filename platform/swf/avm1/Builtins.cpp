@@ -13,6 +13,17 @@ Object* makeClass(Vm& vm, const char* name, Object* prototype, const NativeFunct
     return ctor;
 }
 
+void callLater(Vm& vm, const Value& self, const QString& method, std::vector<Value> args) {
+    Vm::Timer t{};
+    t.self = self;
+    t.method = method;
+    t.args = std::move(args);
+    t.interval = 0;
+    t.due = vm.clock();
+    t.repeat = false;
+    vm.addTimer(std::move(t));
+}
+
 void installBuiltins(Vm& vm) {
     installObjectAndFunction(vm);
     installArray(vm);
@@ -20,6 +31,16 @@ void installBuiltins(Vm& vm) {
     installNumberBooleanMath(vm);
     installGlobalFunctions(vm);
     installMovieClip(vm);
+    installXml(vm);
+    installXmlSocket(vm);
+    installLoaders(vm);
+    installExternalInterface(vm);
+    installStage(vm);
+    installSystem(vm);
+    installMovieClipLoader(vm);
+    installContextMenu(vm);
+    installLocalConnection(vm);
+    installSharedObject(vm);
 }
 
 }  // namespace swf::avm1

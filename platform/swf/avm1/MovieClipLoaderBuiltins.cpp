@@ -1,0 +1,60 @@
+#include "platform/swf/avm1/Builtins.h"
+#include "platform/swf/avm1/ClipHost.h"
+#include "platform/swf/avm1/ListenerList.h"
+#include "platform/swf/avm1/Vm.h"
+
+namespace swf::avm1 {
+
+namespace {
+Value construct(Vm& vm, const Value& self, std::vector<Value>&) {
+    Object* o = self.asObject();
+    if (!o) return Value();
+    ListenerList::attach(vm, o);
+    vm.get(o, "_listeners").asObject()->elements.push_back(o);
+    return Value();
+}
+
+// Told to the listeners on a later frame: args are the event, then what
+// it passes.
+Value broadcastLater(Vm& vm, const Value& self, std::vector<Value>& args) {
+    if (args.empty() || !self.asObject()) return Value();
+    std::vector<Value> rest(args.begin() + 1, args.end());
+    ListenerList::broadcast(vm, self.asObject(), vm.toString(args[0]), rest);
+    return Value();
+}
+
+// Playing another movie inside this one is not built: a movie file that
+// exists fails as one that cannot be read, so the movie's error handling
+// runs instead of waiting for ever.
+Value loadClip(Vm& vm, const Value& self, std::vector<Value>& args) {
+    Object* target = arg(args, 1).asObject();
+    if (!self.asObject() || !target || target->kind != ObjectKind::Clip) return false;
+    Vm::Timer t{};
+    t.function = vm.newFunction(broadcastLater);
+    t.self = self;
+    t.args = {"onLoadError", target, "URLNotFound"};
+    t.due = vm.clock();
+    vm.addTimer(std::move(t));
+    return true;
+}
+
+Value progress(Vm& vm, const Value&, std::vector<Value>& args) {
+    if (!arg(args, 0).asObject()) return Value();
+    Object* p = vm.newObject();
+    vm.set(p, "bytesLoaded", 0);
+    vm.set(p, "bytesTotal", 0);
+    return p;
+}
+}  // namespace
+
+void installMovieClipLoader(Vm& vm) {
+    Object* proto = vm.newObject(vm.objectProto);
+    makeClass(vm, "MovieClipLoader", proto, construct, construct);
+    vm.defineMethod(proto, "loadClip", loadClip);
+    vm.defineMethod(proto, "unloadClip", [](Vm&, const Value&, std::vector<Value>& args) {
+        return Value(arg(args, 0).asObject() != nullptr);
+    });
+    vm.defineMethod(proto, "getProgress", progress);
+}
+
+}  // namespace swf::avm1
