@@ -16,6 +16,10 @@ MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie,
     root_ = std::make_unique<Timeline>(*movie_, movie_->root(), budget_, 0, queue_);
     script_->setRoot(root_.get());
     runQueue();
+    // What the first frame loaded arrives as that frame ends, as after any
+    // other frame; script timers are not due before the clock moves.
+    script_->vm().runTimers();
+    runQueue();
 }
 
 // Movie time moves on by one frame at the movie's rate, whatever the wall

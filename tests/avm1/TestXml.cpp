@@ -102,7 +102,7 @@ class TestXml : public QObject {
         Value xml = newXml(vm, QString("<a>").repeated(depth));
         QCOMPARE(vm.toNumber(vm.get(xml, "status")), -9.0);
         QString written = vm.toString(xml);
-        QCOMPARE(written.count("<a>"), XmlNode::kMaxDepth - 1);
+        QCOMPARE(written.count("<a>"), XmlNode::kMaxDepth);
         Value copy = vm.callMethod(xml, "cloneNode", {true});
         QVERIFY(vm.toString(copy).size() > 0);
     }

@@ -62,7 +62,8 @@ void installNodeAccessors(Vm& vm, Object* proto) {
     accessor(
         vm, proto, "nodeName", [](Vm&, Object*, XmlNode& n) { return n.name; },
         [](Vm& vm, XmlNode& n, const Value& v) {
-            n.name = v.isVoid() ? Value(Null{}) : Value(vm.toString(v));
+            // Undefined leaves the name as it is; null takes it away.
+            if (!v.isUndefined()) n.name = v.isNull() ? Value(Null{}) : Value(vm.toString(v));
         });
     accessor(
         vm, proto, "nodeValue", [](Vm&, Object*, XmlNode& n) { return n.value; },

@@ -82,6 +82,8 @@ void XmlNode::syncChildArray() {
 bool XmlNode::insert(Object* parent, Object* child, Object* before) {
     XmlNode* p = of(parent);
     if (!p || !of(child) || isAncestorOrSelf(child, parent)) return false;
+    // The reference leaves a node where it is when it already has this parent.
+    if (of(child)->parent == parent) return false;
     detach(child);
     auto at = std::find(p->children.begin(), p->children.end(), before);
     p->children.insert(before ? at : p->children.end(), child);
