@@ -41,6 +41,7 @@ void installBuiltins(Vm& vm) {
     installContextMenu(vm);
     installLocalConnection(vm);
     installSharedObject(vm);
+    installSound(vm);
 }
 
 }  // namespace swf::avm1

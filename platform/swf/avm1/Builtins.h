@@ -27,6 +27,7 @@ void installMovieClipLoader(Vm& vm);
 void installContextMenu(Vm& vm);
 void installLocalConnection(Vm& vm);
 void installSharedObject(Vm& vm);
+void installSound(Vm& vm);
 
 // Sets the variables "a=1&b=2" names on `target`.
 void decodeVariables(Vm& vm, Object* target, const QString& text);

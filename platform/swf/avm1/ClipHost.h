@@ -35,6 +35,16 @@ class ClipHost {
                             Value& result) = 0;
     // getURL("FSCommand:quit") and the like.
     virtual void fsCommand(const QString& command, const QString& args) = 0;
+    // Sounds the movie exports by name: the length in milliseconds (none
+    // for a name nothing exports), and playing or stopping one.
+    virtual std::optional<double> soundDuration(const QString& exportName) {
+        (void)exportName;
+        return std::nullopt;
+    }
+    virtual void startSound(const QString& exportName, double offsetSeconds, int loops) {
+        (void)exportName, (void)offsetSeconds, (void)loops;
+    }
+    virtual void stopSound(const QString& exportName) { (void)exportName; }
     // The folder local shared objects are kept in; empty keeps them for
     // the run only.
     virtual QString storageFolder() { return {}; }

@@ -26,26 +26,31 @@ QString encode(const QString& text, int version) {
         if ((u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z'))
             out += QChar(u);
         else
-            out += QStringLiteral("%%%1").arg(u, 2, 16, QChar('0')).toUpper();
+            out += '%' + QStringLiteral("%1").arg(u, 2, 16, QChar('0')).toUpper();
     }
     return out;
 }
 
 QString decode(const QString& text, int version) {
-    QByteArray bytes;
+    QString out;
+    QByteArray escaped;  // a run of %XX, decoded together so UTF-8 holds
+    auto flush = [&] {
+        out += version >= 6 ? QString::fromUtf8(escaped) : QString::fromLatin1(escaped);
+        escaped.clear();
+    };
     for (qsizetype i = 0; i < text.size(); ++i) {
         QChar c = text[i];
-        if (c == '+') {
-            bytes += ' ';
-        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-                   hexValue(text[i + 2]) >= 0) {
-            bytes += char(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+        if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+            hexValue(text[i + 2]) >= 0) {
+            escaped += char(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
             i += 2;
-        } else {
-            bytes += version >= 6 ? QString(c).toUtf8() : QString(c).toLatin1();
+            continue;
         }
+        flush();
+        out += c == '+' ? QChar(' ') : c;
     }
-    return version >= 6 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+    flush();
+    return out;
 }
 
 QString fileText(const QByteArray& bytes, int version) {
