@@ -39,6 +39,14 @@ Value unescapeXml(Vm& vm, const Value&, std::vector<Value>& args) {
     return unescapeNamed(s);
 }
 
+// Quotes for a script string: only the double quote is escaped, as the
+// reference does; backslashes pass as they are.
+Value jsQuote(Vm& vm, const Value&, std::vector<Value>& args) {
+    QString s = vm.toString(arg(args, 0));
+    if (args.empty() || s.isEmpty()) return Null{};
+    return s.replace('"', QStringLiteral("\\\""));
+}
+
 // A package object (flash, flash.external) made once and shared.
 Object* package(Vm& vm, Object* parent, const char* name) {
     if (Object* existing = vm.get(parent, name).asObject()) return existing;
@@ -64,6 +72,7 @@ void installExternalInterface(Vm& vm) {
                     [](Vm&, const Value&, std::vector<Value>&) { return Value(Null{}); });
     vm.defineMethod(ctor, "_escapeXML", escapeXml);
     vm.defineMethod(ctor, "_unescapeXML", unescapeXml);
+    vm.defineMethod(ctor, "_jsQuoteString", jsQuote);
 }
 
 }  // namespace swf::avm1

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "platform/swf/avm1/Builtins.h"
 #include "platform/swf/avm1/Vm.h"
 #include "platform/swf/avm1/XmlNode.h"
@@ -22,20 +24,26 @@ QString nameOf(Vm& vm, const XmlNode& n) {
     return n.name.isVoid() ? QString() : vm.toString(n.name);
 }
 
-// The namespace declared for `prefix` on the node or its ancestors.
+// Any attribute starting "xmlns" declares a namespace, the first one for
+// each prefix counting: "xmlns:p" for p, every other spelling ("xmlns",
+// "xmlns:", "xmlnsfoo") for the default one, as the reference reads them.
+std::optional<QString> declaredPrefix(const QString& attribute) {
+    if (!attribute.startsWith(QLatin1String("xmlns"))) return std::nullopt;
+    return attribute.size() > 5 && attribute[5] == ':' ? attribute.mid(6) : QString();
+}
+
 Value namespaceFor(Vm& vm, Object* node, const QString& prefix) {
-    QString attribute = prefix.isEmpty() ? "xmlns" : "xmlns:" + prefix;
     for (XmlNode* n = XmlNode::of(node); n; n = XmlNode::of(n->parent))
-        if (Property* p = n->attributes->find(vm.key(attribute))) return p->value;
+        for (const Property& p : n->attributes->properties())
+            if (declaredPrefix(p.name) == prefix) return vm.toString(p.value);
     return Null{};
 }
 
 Value prefixFor(Vm& vm, Object* node, const QString& uri) {
     for (XmlNode* n = XmlNode::of(node); n; n = XmlNode::of(n->parent))
         for (const Property& p : n->attributes->properties()) {
-            if (vm.toString(p.value) != uri) continue;
-            if (p.name == "xmlns") return QString();
-            if (p.name.startsWith("xmlns:")) return p.name.mid(6);
+            std::optional<QString> prefix = declaredPrefix(p.name);
+            if (prefix && vm.toString(p.value) == uri) return *prefix;
         }
     return Null{};
 }
