@@ -24,6 +24,13 @@ void callLater(Vm& vm, const Value& self, const QString& method, std::vector<Val
     vm.addTimer(std::move(t));
 }
 
+Object* packageObject(Vm& vm, Object* parent, const char* name) {
+    if (Object* existing = vm.get(parent, name).asObject()) return existing;
+    Object* made = vm.newObject();
+    vm.define(parent, name, made);
+    return made;
+}
+
 void installBuiltins(Vm& vm) {
     installObjectAndFunction(vm);
     installArray(vm);
@@ -42,6 +49,7 @@ void installBuiltins(Vm& vm) {
     installLocalConnection(vm);
     installSharedObject(vm);
     installSound(vm);
+    installFileReference(vm);
 }
 
 }  // namespace swf::avm1

@@ -28,6 +28,7 @@ void installContextMenu(Vm& vm);
 void installLocalConnection(Vm& vm);
 void installSharedObject(Vm& vm);
 void installSound(Vm& vm);
+void installFileReference(Vm& vm);
 
 // Sets the variables "a=1&b=2" names on `target`.
 void decodeVariables(Vm& vm, Object* target, const QString& text);
@@ -43,6 +44,9 @@ void callLater(Vm& vm, const Value& self, const QString& method, std::vector<Val
 inline Value arg(const std::vector<Value>& args, size_t i) {
     return i < args.size() ? args[i] : Value();
 }
+
+// A package object (flash, flash.net) under `parent`, made once and shared.
+Object* packageObject(Vm& vm, Object* parent, const char* name);
 
 // A constructor function with its prototype linked both ways.
 Object* makeClass(Vm& vm, const char* name, Object* prototype, const NativeFunction& call,

@@ -47,18 +47,11 @@ Value jsQuote(Vm& vm, const Value&, std::vector<Value>& args) {
     return s.replace('"', QStringLiteral("\\\""));
 }
 
-// A package object (flash, flash.external) made once and shared.
-Object* package(Vm& vm, Object* parent, const char* name) {
-    if (Object* existing = vm.get(parent, name).asObject()) return existing;
-    Object* made = vm.newObject();
-    vm.define(parent, name, made);
-    return made;
-}
 }  // namespace
 
 // No page holds the player, so nothing can be called out or in.
 void installExternalInterface(Vm& vm) {
-    Object* external = package(vm, package(vm, vm.global(), "flash"), "external");
+    Object* external = packageObject(vm, packageObject(vm, vm.global(), "flash"), "external");
     Object* proto = vm.newObject(vm.objectProto);
     auto none = [](Vm&, const Value&, std::vector<Value>&) { return Value(); };
     Object* ctor = vm.newFunction(none, none);

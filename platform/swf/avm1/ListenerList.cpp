@@ -57,4 +57,15 @@ void ListenerList::broadcast(Vm& vm, Object* o, const QString& event,
     for (const Value& listener : snapshot) vm.callMethod(listener, event, args);
 }
 
+void ListenerList::broadcastLater(Vm& vm, Object* o, const QString& event,
+                                  std::vector<Value> args) {
+    args.insert(args.begin(), event);
+    Vm::Timer t{};
+    t.function = vm.newFunction(broadcastMessage);
+    t.self = o;
+    t.args = std::move(args);
+    t.due = vm.clock();
+    vm.addTimer(std::move(t));
+}
+
 }  // namespace swf::avm1

@@ -14,27 +14,13 @@ Value construct(Vm& vm, const Value& self, std::vector<Value>&) {
     return Value();
 }
 
-// Told to the listeners on a later frame: args are the event, then what
-// it passes.
-Value broadcastLater(Vm& vm, const Value& self, std::vector<Value>& args) {
-    if (args.empty() || !self.asObject()) return Value();
-    std::vector<Value> rest(args.begin() + 1, args.end());
-    ListenerList::broadcast(vm, self.asObject(), vm.toString(args[0]), rest);
-    return Value();
-}
-
 // Playing another movie inside this one is not built: a movie file that
 // exists fails as one that cannot be read, so the movie's error handling
 // runs instead of waiting for ever.
 Value loadClip(Vm& vm, const Value& self, std::vector<Value>& args) {
     Object* target = arg(args, 1).asObject();
     if (!self.asObject() || !target || target->kind != ObjectKind::Clip) return false;
-    Vm::Timer t{};
-    t.function = vm.newFunction(broadcastLater);
-    t.self = self;
-    t.args = {"onLoadError", target, "URLNotFound"};
-    t.due = vm.clock();
-    vm.addTimer(std::move(t));
+    ListenerList::broadcastLater(vm, self.asObject(), "onLoadError", {target, "URLNotFound"});
     return true;
 }
 
