@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -21,6 +22,7 @@
 #include "platform/swf/MovieRenderer.h"
 #include "platform/swf/SwfError.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/UserProgramFolder.h"
 
 TShockwaveFlash::TShockwaveFlash(QWidget* parent)
     : QWidget(parent), mixer_(std::make_unique<swf::Mixer>()) {
@@ -71,6 +73,8 @@ void TShockwaveFlash::Load(const QString& path) {
         return;
     }
     player_ = std::make_unique<swf::MoviePlayer>(decoded_);
+    // What movies keep between runs lives in the user's own folder.
+    player_->setStorageFolder(QDir(UserProgramFolder::Path()).filePath("movie-data"));
     player_->setLoop(loop_);
     renderer_ = std::make_unique<swf::MovieRenderer>(decoded_);
     renderer_->setHighQuality(quality_ != QLatin1String("Low"));

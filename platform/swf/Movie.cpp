@@ -1,5 +1,6 @@
 #include "platform/swf/Movie.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 #include "platform/swf/ActionEncoder.h"
@@ -9,7 +10,9 @@
 namespace swf {
 
 std::shared_ptr<const Movie> Movie::load(const std::string& path) {
-    return fromParsed(MovieReader::readFile(path));
+    auto movie = std::const_pointer_cast<Movie>(fromParsed(MovieReader::readFile(path)));
+    movie->folder_ = QFileInfo(QString::fromStdString(path)).absolutePath();
+    return movie;
 }
 
 std::shared_ptr<const Movie> Movie::fromParsed(ParsedMovie parsed) {

@@ -33,6 +33,9 @@ class Movie {
     static std::shared_ptr<const Movie> load(const std::string& path);
 
     const MovieHeader& header() const { return header_; }
+    // The folder the movie was loaded from; empty when it was built in
+    // memory. What the movie loads by name is read from there only.
+    const QString& folder() const { return folder_; }
     Rgba background() const { return background_; }
     const TimelineDef& root() const { return root_; }
     const Character* character(uint16_t id) const;
@@ -57,6 +60,7 @@ class Movie {
                                      std::vector<std::string>& problems);
 
     MovieHeader header_;
+    QString folder_;
     Rgba background_{255, 255, 255, 255};
     TimelineDef root_;
     std::map<uint16_t, Character> characters_;

@@ -25,6 +25,10 @@ MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie,
     script_->setRoot(root_.get());
     input_->setRoot(root_.get());
     runQueue();
+    // What the first frame loaded arrives as that frame ends, as after any
+    // other frame; script timers are not due before the clock moves.
+    script_->vm().runTimers();
+    runQueue();
 }
 
 // Movie time moves on by one frame at the movie's rate, whatever the wall

@@ -52,6 +52,8 @@ class MoviePlayer {
     bool handCursorAt(double x, double y);
     // Whether the movie hid the pointer (Mouse.hide).
     bool pointerHidden() const;
+    // Where the movie's local shared objects are kept between runs.
+    void setStorageFolder(const QString& folder) { script_->setStorageFolder(folder); }
 
     // The movie asked to quit ("FSCommand:quit"); an offline run ends here.
     bool quitRequested() const { return script_->quitRequested(); }

@@ -5,6 +5,7 @@
 
 #include "platform/swf/DrawingMethods.h"
 #include "platform/swf/Limits.h"
+#include "platform/swf/MovieFolder.h"
 #include "platform/swf/TextFieldClass.h"
 #include "platform/swf/TextSnapshotClass.h"
 #include "platform/swf/avm1/Builtins.h"
@@ -422,6 +423,46 @@ void ScriptHost::callFrame(Timeline& t, const Value& frame) {
 
 void ScriptHost::fsCommand(const QString& command, const QString&) {
     if (command.compare("quit", Qt::CaseInsensitive) == 0) quit_ = true;
+}
+
+std::pair<double, double> ScriptHost::stageSize() {
+    const Rect& frame = movie_->header().stage;
+    return {(frame.xMax - frame.xMin) / 20.0, (frame.yMax - frame.yMin) / 20.0};
+}
+
+std::optional<double> ScriptHost::soundDuration(const QString& exportName) {
+    const DefineSound* sound = movie_->exportedSound(exportName.toStdString());
+    if (!sound) return std::nullopt;
+    static constexpr double kRates[] = {5512.5, 11025, 22050, 44100};
+    return sound->sampleCount * 1000.0 / kRates[sound->format.rate & 3];
+}
+
+void ScriptHost::startSound(const QString& exportName, double offsetSeconds, int loops) {
+    StartSound s;
+    s.version = 2;
+    s.className = exportName.toStdString();
+    if (offsetSeconds > 0) s.info.inPoint = uint32_t(std::min(offsetSeconds * 44100.0, 4.0e9));
+    if (loops > 1) s.info.loops = uint16_t(loops);
+    playScriptSound(std::move(s));
+}
+
+void ScriptHost::stopSound(const QString& exportName) {
+    StartSound s;
+    s.version = 2;
+    s.className = exportName.toStdString();
+    s.info.syncStop = true;
+    playScriptSound(std::move(s));
+}
+
+void ScriptHost::playScriptSound(StartSound s) {
+    constexpr size_t kKept = 8192;
+    if (scriptSounds_.size() >= kKept) scriptSounds_.pop_front();
+    scriptSounds_.push_back(std::move(s));
+    budget_.sounds.push_back({nullptr, &scriptSounds_.back()});
+}
+
+std::optional<QByteArray> ScriptHost::readFile(const QString& url) {
+    return MovieFolder(movie_->folder()).read(url);
 }
 
 }  // namespace swf

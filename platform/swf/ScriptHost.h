@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -65,9 +66,17 @@ class ScriptHost : public avm1::ClipHost {
     bool callMethod(avm1::Object* clip, const QString& name, std::vector<avm1::Value>& args,
                     avm1::Value& result) override;
     void fsCommand(const QString& command, const QString& args) override;
+    std::optional<QByteArray> readFile(const QString& url) override;
+    std::pair<double, double> stageSize() override;
+    QString storageFolder() override { return storageFolder_; }
+    std::optional<double> soundDuration(const QString& exportName) override;
+    void startSound(const QString& exportName, double offsetSeconds, int loops) override;
+    void stopSound(const QString& exportName) override;
+    void setStorageFolder(const QString& folder) { storageFolder_ = folder; }
 
   private:
     static Timeline* timeline(avm1::Object* clip);
+    void playScriptSound(StartSound s);
     // The display-list methods of MovieClip.
     avm1::Value attachChild(Timeline& parent, uint16_t characterId, const avm1::Value& name,
                             const avm1::Value& depth, const avm1::Value& init);
@@ -95,6 +104,10 @@ class ScriptHost : public avm1::ClipHost {
     QSet<const DoAction*> initDone_;
     TimelineDef emptyClip_;  // what createEmptyMovieClip plays
     bool quit_ = false;
+    QString storageFolder_;
+    // The records of sounds scripts started, which the sound events point
+    // to; more are kept than events can wait untaken, so none dangles.
+    std::deque<StartSound> scriptSounds_;
 };
 
 }  // namespace swf

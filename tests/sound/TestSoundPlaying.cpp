@@ -46,6 +46,41 @@ SoundInfo with(void (*set)(SoundInfo&)) {
 EnvelopePoint point(uint32_t at, uint16_t left, uint16_t right) {
     return EnvelopePoint{at, left, right};
 }
+
+Action code(ActionCode c) {
+    Action a;
+    a.code = uint8_t(c);
+    return a;
+}
+
+Action push(std::vector<PushValue> values) {
+    Action a = code(ActionCode::Push);
+    a.values = std::move(values);
+    return a;
+}
+
+PushValue text(const std::string& s) {
+    return PushValue{0, s, 0, {}};
+}
+
+PushValue integer(int n) {
+    return PushValue{7, "", double(n), {}};
+}
+
+// s = new Sound(), as a frame's script.
+TagValue newSound() {
+    return DoAction{{push({text("s"), integer(0), text("Sound")}), code(ActionCode::NewObject),
+                     code(ActionCode::SetVariable)}};
+}
+
+// s.method(argument), or s.method() without one.
+TagValue onSound(const std::string& method, const std::string& argument = {}) {
+    std::vector<PushValue> args;
+    if (!argument.empty()) args.push_back(text(argument));
+    args.push_back(integer(int(args.size())));
+    return DoAction{{push(args), push({text("s")}), code(ActionCode::GetVariable),
+                     push({text(method)}), code(ActionCode::CallMethod), code(ActionCode::Pop)}};
+}
 }  // namespace
 
 Q_DECLARE_METATYPE(Frames)
@@ -107,6 +142,21 @@ class TestSoundPlaying : public QObject {
         QTest::newRow("started by exported name")
             << Frames{{sound, ExportAssets{{{1, "Bell"}}}}, {StartSound{2, 0, "Bell", {}}}, {}}
             << std::vector<Expect>{{1, 100, L, L}};
+        QTest::newRow("started by a script")
+            << Frames{{sound, ExportAssets{{{1, "Bell"}}}},
+                      {newSound(), onSound("attachSound", "Bell"), onSound("start")},
+                      {},
+                      {}}
+            << std::vector<Expect>{{0, 100, 0, 0}, {1, 100, L, L}, {2, 4000, L, L}};
+        QTest::newRow("stopped by a script")
+            << Frames{{sound, ExportAssets{{{1, "Bell"}}}},
+                      {newSound(), onSound("attachSound", "Bell"), onSound("start")},
+                      {onSound("stop", "Bell")},
+                      {}}
+            << std::vector<Expect>{{1, 4000, L, L}, {2, 10, 0, 0}};
+        QTest::newRow("a script starting what nothing exports is silence")
+            << Frames{{sound}, {newSound(), onSound("attachSound", "Bell"), onSound("start")}, {}}
+            << std::vector<Expect>{{1, 100, 0, 0}};
         QTest::newRow("unknown sound is silence") << Frames{{sound}, {StartSound{1, 9, "", {}}}, {}}
                                                   << std::vector<Expect>{{1, 100, 0, 0}};
     }

@@ -13,6 +13,24 @@ Object* makeClass(Vm& vm, const char* name, Object* prototype, const NativeFunct
     return ctor;
 }
 
+void callLater(Vm& vm, const Value& self, const QString& method, std::vector<Value> args) {
+    Vm::Timer t{};
+    t.self = self;
+    t.method = method;
+    t.args = std::move(args);
+    t.interval = 0;
+    t.due = vm.clock();
+    t.repeat = false;
+    vm.addTimer(std::move(t));
+}
+
+Object* packageObject(Vm& vm, Object* parent, const char* name) {
+    if (Object* existing = vm.get(parent, name).asObject()) return existing;
+    Object* made = vm.newObject();
+    vm.define(parent, name, made);
+    return made;
+}
+
 void installBuiltins(Vm& vm) {
     installObjectAndFunction(vm);
     installArray(vm);
@@ -21,6 +39,18 @@ void installBuiltins(Vm& vm) {
     installGlobalFunctions(vm);
     installMovieClip(vm);
     installTextFormat(vm);
+    installXml(vm);
+    installXmlSocket(vm);
+    installLoaders(vm);
+    installExternalInterface(vm);
+    installStage(vm);
+    installSystem(vm);
+    installMovieClipLoader(vm);
+    installContextMenu(vm);
+    installLocalConnection(vm);
+    installSharedObject(vm);
+    installSound(vm);
+    installFileReference(vm);
 }
 
 }  // namespace swf::avm1

@@ -18,11 +18,36 @@ void installNumberBooleanMath(Vm& vm);
 void installGlobalFunctions(Vm& vm);
 void installMovieClip(Vm& vm);
 void installTextFormat(Vm& vm);
+void installXml(Vm& vm);
+void installXmlSocket(Vm& vm);
+void installLoaders(Vm& vm);
+void installExternalInterface(Vm& vm);
+void installStage(Vm& vm);
+void installSystem(Vm& vm);
+void installMovieClipLoader(Vm& vm);
+void installContextMenu(Vm& vm);
+void installLocalConnection(Vm& vm);
+void installSharedObject(Vm& vm);
+void installSound(Vm& vm);
+void installFileReference(Vm& vm);
+
+// Sets the variables "a=1&b=2" names on `target`.
+void decodeVariables(Vm& vm, Object* target, const QString& text);
+// Reads the variables of a file beside the movie into `target` on a later
+// frame; a file that cannot be read sets nothing.
+void loadVariables(Vm& vm, const QString& url, Object* target);
+
+// Calls self[method](args) on a later frame, as the reference delivers the
+// results of loads and connections.
+void callLater(Vm& vm, const Value& self, const QString& method, std::vector<Value> args);
 
 // The argument at `i`, or undefined.
 inline Value arg(const std::vector<Value>& args, size_t i) {
     return i < args.size() ? args[i] : Value();
 }
+
+// A package object (flash, flash.net) under `parent`, made once and shared.
+Object* packageObject(Vm& vm, Object* parent, const char* name);
 
 // A constructor function with its prototype linked both ways.
 Object* makeClass(Vm& vm, const char* name, Object* prototype, const NativeFunction& call,

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
+#include <utility>
 
 #include "platform/swf/avm1/Value.h"
 
@@ -32,6 +35,27 @@ class ClipHost {
                             Value& result) = 0;
     // getURL("FSCommand:quit") and the like.
     virtual void fsCommand(const QString& command, const QString& args) = 0;
+    // Sounds the movie exports by name: the length in milliseconds (none
+    // for a name nothing exports), and playing or stopping one.
+    virtual std::optional<double> soundDuration(const QString& exportName) {
+        (void)exportName;
+        return std::nullopt;
+    }
+    virtual void startSound(const QString& exportName, double offsetSeconds, int loops) {
+        (void)exportName, (void)offsetSeconds, (void)loops;
+    }
+    virtual void stopSound(const QString& exportName) { (void)exportName; }
+    // The folder local shared objects are kept in; empty keeps them for
+    // the run only.
+    virtual QString storageFolder() { return {}; }
+    // The stage's size in pixels: the movie's frame.
+    virtual std::pair<double, double> stageSize() { return {550, 400}; }
+    // The bytes of a file the movie asks for by `url`, beside the movie;
+    // nothing when it may not be read. A host without files reads none.
+    virtual std::optional<QByteArray> readFile(const QString& url) {
+        (void)url;
+        return std::nullopt;
+    }
 };
 
 }  // namespace swf::avm1

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/swf/TagRecords.h"
+#include "platform/swf/avm1/Builtins.h"
 #include "platform/swf/avm1/ClipHost.h"
 #include "platform/swf/avm1/NumberFormat.h"
 
@@ -759,6 +760,12 @@ bool Interpreter::stepObjects(uint8_t code) {
     }
 }
 
+// Only the root movie has a level: _level0.
+Object* Interpreter::level(const QString& name) {
+    bool root = name.compare(QStringLiteral("_level0"), Qt::CaseInsensitive) == 0;
+    return root && vm_.host() ? vm_.host()->root() : nullptr;
+}
+
 void Interpreter::getUrl(const QString& url, const QString& window) {
     if (!url.startsWith(QStringLiteral("FSCommand:"), Qt::CaseInsensitive) || !vm_.host()) return;
     QString command = url.mid(10);
@@ -882,8 +889,13 @@ bool Interpreter::stepMovie(const DecodedAction& a) {
             return true;
         }
         case ActionCode::GetURL2: {
+            uint8_t flags = r.u8();
             QString window = vm_.toString(pop()), url = vm_.toString(pop());
-            getUrl(url, window);
+            if (flags & kLoadVariables)
+                loadVariables(vm_, url,
+                              flags & kLoadTarget ? resolveTarget(window) : level(window));
+            else
+                getUrl(url, window);
             return true;
         }
         case ActionCode::Call: {  // Call: a frame's actions, now

@@ -40,6 +40,9 @@ class Interpreter {
     Completion runTry(const DecodedAction& a, size_t& pc);
     Completion runWith(const DecodedAction& a, size_t& pc);
     void getUrl(const QString& url, const QString& target);
+    Object* level(const QString& name);
+    // GetURL2's flags.
+    static constexpr uint8_t kLoadTarget = 0x40, kLoadVariables = 0x80;
 
     Value pop();
     void push(Value v);

@@ -52,6 +52,13 @@ struct ScriptFunction {
     int version = 7;
 };
 
+// What a built-in class keeps outside the property list (an XML node's tree,
+// a sound's channel). The collector asks it for the objects it refers to.
+struct HostData {
+    virtual ~HostData() = default;
+    virtual void references(std::vector<Object*>& out) const = 0;
+};
+
 enum class ObjectKind : uint8_t {
     Plain,
     Function,
@@ -86,6 +93,7 @@ class Object {
     Object* superBase = nullptr;
     std::vector<Object*> interfaces;  // ImplementsOp
     QHash<QString, Object*> watchers;
+    std::unique_ptr<HostData> hostData;
 
     bool isFunction() const { return kind == ObjectKind::Function; }
     // Clips and text fields: their display properties are the host's.

@@ -645,6 +645,7 @@ void Vm::collect(const std::vector<Object*>& roots) {
         for (const Value& v : o->elements) value(v);
         for (Object* i : o->interfaces) work.push_back(i);
         for (Object* w : o->watchers) work.push_back(w);
+        if (o->hostData) o->hostData->references(work);
         if (o->script) {
             for (const Scope& s : o->script->scope) work.push_back(s.object);
             work.push_back(o->script->target);

@@ -1,0 +1,71 @@
+#include "platform/swf/avm1/ListenerList.h"
+
+#include <algorithm>
+
+#include "platform/swf/avm1/Builtins.h"
+#include "platform/swf/avm1/Vm.h"
+
+namespace swf::avm1 {
+
+namespace {
+Object* listenersOf(Vm& vm, const Value& self) {
+    Object* list = vm.get(self, "_listeners").asObject();
+    return list && list->kind == ObjectKind::Array ? list : nullptr;
+}
+
+Value addListener(Vm& vm, const Value& self, std::vector<Value>& args) {
+    Object* list = listenersOf(vm, self);
+    if (!list) return false;
+    auto& e = list->elements;
+    auto same = [&](const Value& v) { return Vm::strictEquals(v, arg(args, 0)); };
+    if (std::none_of(e.begin(), e.end(), same)) e.push_back(arg(args, 0));
+    return true;
+}
+
+Value removeListener(Vm& vm, const Value& self, std::vector<Value>& args) {
+    Object* list = listenersOf(vm, self);
+    if (!list) return false;
+    auto& e = list->elements;
+    auto it = std::find_if(e.begin(), e.end(),
+                           [&](const Value& v) { return Vm::strictEquals(v, arg(args, 0)); });
+    if (it == e.end()) return false;
+    e.erase(it);
+    return true;
+}
+
+Value broadcastMessage(Vm& vm, const Value& self, std::vector<Value>& args) {
+    if (args.empty() || !self.asObject()) return Value();
+    std::vector<Value> rest(args.begin() + 1, args.end());
+    ListenerList::broadcast(vm, self.asObject(), vm.toString(args[0]), rest);
+    return Value();
+}
+}  // namespace
+
+void ListenerList::attach(Vm& vm, Object* o) {
+    vm.defineMethod(o, "addListener", addListener);
+    vm.defineMethod(o, "removeListener", removeListener);
+    vm.defineMethod(o, "broadcastMessage", broadcastMessage);
+    vm.define(o, "_listeners", vm.newArray());
+}
+
+void ListenerList::broadcast(Vm& vm, Object* o, const QString& event,
+                             const std::vector<Value>& args) {
+    Object* list = listenersOf(vm, o);
+    if (!list) return;
+    // A listener may remove itself (or others) while being told.
+    std::vector<Value> snapshot = list->elements;
+    for (const Value& listener : snapshot) vm.callMethod(listener, event, args);
+}
+
+void ListenerList::broadcastLater(Vm& vm, Object* o, const QString& event,
+                                  std::vector<Value> args) {
+    args.insert(args.begin(), event);
+    Vm::Timer t{};
+    t.function = vm.newFunction(broadcastMessage);
+    t.self = o;
+    t.args = std::move(args);
+    t.due = vm.clock();
+    vm.addTimer(std::move(t));
+}
+
+}  // namespace swf::avm1

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "platform/swf/avm1/Value.h"
+
+namespace swf::avm1 {
+
+class Vm;
+class Object;
+
+// The listener methods AsBroadcaster gives an object (Stage,
+// MovieClipLoader): the listeners sit in a hidden "_listeners" array.
+class ListenerList {
+  public:
+    // Defines addListener, removeListener and broadcastMessage on `o`, and
+    // gives it an empty listener array.
+    static void attach(Vm& vm, Object* o);
+    // Calls `event` on every listener of `o`, in the order they were added,
+    // with `args`.
+    static void broadcast(Vm& vm, Object* o, const QString& event, const std::vector<Value>& args);
+    // The same on a later frame, as the reference reports what a load or a
+    // dialog came to.
+    static void broadcastLater(Vm& vm, Object* o, const QString& event, std::vector<Value> args);
+};
+
+}  // namespace swf::avm1

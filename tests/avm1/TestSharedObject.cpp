@@ -1,0 +1,128 @@
+// Local shared objects: kept between runs in the host's storage folder,
+// one file per name, and no name a movie writes reaches outside it.
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "platform/swf/avm1/ClipHost.h"
+#include "platform/swf/avm1/Vm.h"
+
+using namespace swf::avm1;
+
+namespace {
+// A host with no display list, only a storage folder.
+class StorageHost : public ClipHost {
+  public:
+    explicit StorageHost(QString folder) : folder_(std::move(folder)) {}
+    bool getProperty(Object*, const QString&, Value&) override { return false; }
+    bool setProperty(Object*, const QString&, const Value&) override { return false; }
+    Object* parent(Object*) override { return nullptr; }
+    Object* root() override { return nullptr; }
+    bool alive(Object*) override { return false; }
+    QString targetPath(Object*) override { return {}; }
+    void gotoFrame(Object*, const Value&, bool) override {}
+    void setPlaying(Object*, bool) override {}
+    void stepFrame(Object*, int) override {}
+    bool callMethod(Object*, const QString&, std::vector<Value>&, Value&) override { return false; }
+    void fsCommand(const QString&, const QString&) override {}
+    QString storageFolder() override { return folder_; }
+
+  private:
+    QString folder_;
+};
+
+Value getLocal(Vm& vm, const QString& name) {
+    return vm.callMethod(vm.get(vm.global(), "SharedObject"), "getLocal", {name});
+}
+
+QStringList filesUnder(const QString& dir) {
+    QStringList out;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) out << QDir(dir).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+}  // namespace
+
+class TestSharedObject : public QObject {
+    Q_OBJECT
+  private slots:
+    void keptBetweenRuns() {
+        QTemporaryDir dir;
+        {
+            StorageHost host(dir.path());
+            Vm vm(8, &host);
+            Value so = getLocal(vm, "game/scores");
+            Value data = vm.get(so, "data");
+            vm.set(data, "name", "小明");
+            vm.set(data, "best", 42);
+            vm.set(data, "list", vm.newArray({1, "two", true}));
+            QVERIFY(Vm::strictEquals(getLocal(vm, "game/scores"), so));
+            QVERIFY(vm.toBool(vm.callMethod(so, "flush", {})));
+        }
+        StorageHost host(dir.path());
+        Vm vm(8, &host);
+        Value data = vm.get(getLocal(vm, "game/scores"), "data");
+        QCOMPARE(vm.toString(vm.get(data, "name")), "小明");
+        QCOMPARE(vm.toNumber(vm.get(data, "best")), 42.0);
+        QCOMPARE(vm.toString(vm.get(data, "list")), "1,two,true");
+        QCOMPARE(filesUnder(dir.path()), QStringList{"game/scores.json"});
+    }
+
+    void namesThatLeaveTheFolderStoreNothing_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("parent step") << "../escape";
+        QTest::newRow("inner parent step") << "a/../../escape";
+        QTest::newRow("absolute") << "/tmp/escape";
+        QTest::newRow("backslash") << "..\\escape";
+        QTest::newRow("drive") << "C:escape";
+        QTest::newRow("dot step") << "./escape";
+        QTest::newRow("empty step") << "a//escape";
+        QTest::newRow("trailing slash") << "a/";
+    }
+    void namesThatLeaveTheFolderStoreNothing() {
+        QFETCH(QString, name);
+        QTemporaryDir outer;
+        QString inner = QDir(outer.path()).filePath("store");
+        QVERIFY(QDir().mkpath(inner));
+        StorageHost host(inner);
+        Vm vm(8, &host);
+        Value so = getLocal(vm, name);
+        if (so.isObject()) {
+            vm.set(vm.get(so, "data"), "x", 1);
+            QVERIFY(!vm.toBool(vm.callMethod(so, "flush", {})));
+        }
+        QCOMPARE(filesUnder(outer.path()), QStringList{});
+    }
+
+    // Names the reference refuses give null.
+    void refusedNamesGiveNull() {
+        Vm vm(8);
+        for (const char* name : {"", "a b", "a:b", "a%b", "a<b"})
+            QVERIFY2(getLocal(vm, name).isNull(), name);
+        QVERIFY(getLocal(vm, "fine").isObject());
+    }
+
+    // Without a folder the data lives for the run and flush says so.
+    void withoutAFolderNothingIsWritten() {
+        Vm vm(8);
+        Value so = getLocal(vm, "x");
+        QVERIFY(vm.get(so, "data").isObject());
+        QVERIFY(!vm.toBool(vm.callMethod(so, "flush", {})));
+    }
+
+    void clearForgetsTheFile() {
+        QTemporaryDir dir;
+        StorageHost host(dir.path());
+        Vm vm(8, &host);
+        Value so = getLocal(vm, "s");
+        vm.set(vm.get(so, "data"), "a", 1);
+        QVERIFY(vm.toBool(vm.callMethod(so, "flush", {})));
+        vm.callMethod(so, "clear", {});
+        QVERIFY(vm.get(vm.get(so, "data"), "a").isUndefined());
+        QCOMPARE(filesUnder(dir.path()), QStringList{});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSharedObject)
+#include "TestSharedObject.moc"
