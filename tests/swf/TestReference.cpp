@@ -195,7 +195,13 @@ class TestReference : public QObject {
                                                                  {"filters-low", 1},
                                                                  {"filters-high", 1},
                                                                  {"glowing-stroke-order", 12},
-                                                                 {"strokes", 1}};
+                                                                 {"strokes", 1},
+                                                                 {"hinted-strokes", 1},
+                                                                 {"scaling-grid", 1},
+                                                                 {"video-flv1", 1},
+                                                                 {"video-flv1", 8},
+                                                                 {"video-flashsv", 4},
+                                                                 {"video-flashsv2", 8}};
             for (const auto& [name, frame] : frames) {
                 for (const auto& f : fixtures::all()) {
                     if (QString::fromStdString(f.name) != name) continue;
