@@ -295,13 +295,15 @@ void MovieRenderer::drawPart(QPainter& p, const ShapePart& part, const CxForm& c
 
 void MovieRenderer::drawStroke(QPainter& p, const ShapePart& part, const CxForm& cx) {
     const LineStyle& line = part.line;
-    double scale = std::sqrt(std::abs(p.transform().determinant()));
+    // Widths are decided in device pixels, where cosmetic pens are measured.
+    qreal ratio = p.device()->devicePixelRatioF();
+    double scale = std::sqrt(std::abs(p.transform().determinant())) * ratio;
     QPen pen = PaintBuilder::pen(line, cx, scale);
     // Non-scaling lines keep their width whatever the object's scale;
     // only the stage's zoom widens them.
     if (line.noHScale || line.noVScale) {
         pen.setCosmetic(true);
-        pen.setWidthF(std::max(1.0, line.width / 20.0 * viewScale_));
+        pen.setWidthF(std::max(1.0, line.width / 20.0 * viewScale_ * ratio));
     }
     p.save();
     const QImage* image = line.fill && PaintBuilder::isBitmap(line.fill->kind)
@@ -324,8 +326,7 @@ void MovieRenderer::drawStroke(QPainter& p, const ShapePart& part, const CxForm&
 void MovieRenderer::strokeHinted(QPainter& p, const QPainterPath& path, QPen pen, double scale) {
     qreal ratio = p.device()->devicePixelRatioF();
     QTransform t = p.transform() * QTransform::fromScale(ratio, ratio);
-    double width = pen.isCosmetic() ? std::round(pen.widthF() * ratio)
-                                    : std::max(1.0, std::round(pen.widthF() * scale * ratio));
+    double width = std::max(1.0, std::round(pen.widthF() * (pen.isCosmetic() ? 1 : scale)));
     double offset = std::fmod(width, 2) == 1 ? 0.5 : 0;
     QPainterPath device = t.map(path);
     for (int i = 0; i < device.elementCount(); ++i) {

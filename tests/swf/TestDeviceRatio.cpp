@@ -53,6 +53,7 @@ class TestDeviceRatio : public QObject {
         QTest::newRow("stroke order") << fixtures::strokeOrder() << QSize(503, 327);
         QTest::newRow("lines") << fixtures::lines() << QSize(100, 75);
         QTest::newRow("strokes") << fixtures::strokes() << QSize(200, 150);
+        QTest::newRow("non-scaling stroke") << fixtures::nonScalingStroke() << QSize(100, 50);
         QTest::newRow("hinted strokes") << fixtures::hintedStrokes() << QSize(100, 50);
         QTest::newRow("scaling grid") << fixtures::scalingGrid() << QSize(210, 130);
         QTest::newRow("bitmaps") << fixtures::bitmaps() << QSize(100, 50);
@@ -70,6 +71,10 @@ class TestDeviceRatio : public QObject {
             QImage image = drawn(dense, player, size, qApp->devicePixelRatio());
             QCOMPARE(image.size(), reference.size());
             double off = differing(image, reference);
+            if (QString out = qEnvironmentVariable("SHIZI_RATIO_OUT"); !out.isEmpty()) {
+                image.save(out + "/" + QTest::currentDataTag() + "-dense.png");
+                reference.save(out + "/" + QTest::currentDataTag() + "-plain.png");
+            }
             QVERIFY2(off <= 0.001,
                      qPrintable(QString("drawing %1: %2 of pixels differ").arg(i + 1).arg(off)));
         }
