@@ -34,7 +34,8 @@ void MovieRenderer::render(QPainter& p, const MoviePlayer& player, const QRectF&
     p.setRenderHint(QPainter::Antialiasing, high_);
     p.setRenderHint(QPainter::SmoothPixmapTransform, high_);
     p.setTransform(showAll(movie_->header().stage, target), true);
-    viewScale_ = std::sqrt(std::abs(p.transform().determinant())) * 20;
+    viewScale_ =
+        std::sqrt(std::abs(p.transform().determinant())) * 20 * p.device()->devicePixelRatioF();
     filterBudget_ = Limits::kMaxFilterWorkPerFrame;
     layerBudget_ = Limits::kMaxLayerPixelsPerFrame;
     drawn_ = 0;
@@ -163,21 +164,22 @@ bool MovieRenderer::needsLayer(const DisplayObject& o) {
 }
 
 // An object with a blend mode or filters is drawn into a picture of its own,
-// in device pixels; the filters work on that picture, which is then blended
-// onto what lies beneath. Objects without a timeline of their own keep their
+// in device pixels, however many there are to a logical one; the filters work on that picture,
+// which is then blended onto what lies beneath. Objects without a timeline of their own keep their
 // picture while they are drawn the same way.
 void MovieRenderer::drawLayered(QPainter& p, const DisplayObject& o, const Character& c,
                                 const CxForm& cx) {
     BlendMode mode = BlendCompositor::fromFile(o.blendMode);
     // Alpha and erase act on a layer's alpha; the stage has none to change.
     if ((mode == BlendMode::Alpha || mode == BlendMode::Erase) && layerNesting_ == 0) return;
-    QTransform t = ColorMath::toQt(o.matrix) * p.transform();
+    qreal ratio = p.device()->devicePixelRatioF();
+    QTransform t = ColorMath::toQt(o.matrix) * p.transform() * QTransform::fromScale(ratio, ratio);
     bool still = !o.sprite && o.children.empty();
     LayerCache::Key key = LayerCache::keyOf(&c, t, cx, high_, layerVariant(o));
     QPoint at;
     bool seenBefore = false;
     const QImage* kept = still ? filtered_.find(key, at, seenBefore) : nullptr;
-    if (kept) return BlendCompositor::compose(p, *kept, at, mode);
+    if (kept) return BlendCompositor::compose(p, *kept, at, mode, ratio);
     int margin = o.filters ? FilterPainter(viewScale_).reach(o.filters->filters) : 0;
     QRect area = layerArea(p, o, t, margin);
     if (area.isEmpty()) return;
@@ -186,7 +188,7 @@ void MovieRenderer::drawLayered(QPainter& p, const DisplayObject& o, const Chara
     layerBudget_ -= pixels;
     QImage layer = drawLayer(p, o, c, cx, t, area);
     if (o.filters) FilterPainter(viewScale_).apply(layer, o.filters->filters, filterBudget_);
-    BlendCompositor::compose(p, layer, area.topLeft(), mode);
+    BlendCompositor::compose(p, layer, area.topLeft(), mode, ratio);
     if (still) filtered_.store(key, std::move(layer), area.topLeft());
 }
 
@@ -214,7 +216,9 @@ QRect MovieRenderer::layerArea(const QPainter& p, const DisplayObject& o, const 
                                int margin) {
     QRect area = bounds_.of(o, t).adjusted(-2, -2, 2, 2).toAlignedRect();
     area.adjust(-margin, -margin, margin, margin);
-    QRect device(0, 0, p.device()->width(), p.device()->height());
+    // A widget measures itself in logical units, an image in pixels.
+    qreal units = p.device()->devType() == QInternal::Image ? 1 : p.device()->devicePixelRatioF();
+    QRect device(0, 0, int(p.device()->width() * units), int(p.device()->height() * units));
     area &= device.adjusted(-margin - 1, -margin - 1, margin + 1, margin + 1);
     if (qint64(area.width()) * area.height() > Limits::kMaxLayerPixels) return {};
     return area;
@@ -303,7 +307,7 @@ void MovieRenderer::drawStroke(QPainter& p, const ShapePart& part, const CxForm&
     // only the stage's zoom widens them.
     if (line.noHScale || line.noVScale) {
         pen.setCosmetic(true);
-        pen.setWidthF(std::max(1.0, line.width / 20.0 * viewScale_ * ratio));
+        pen.setWidthF(std::max(1.0, line.width / 20.0 * viewScale_));
     }
     p.save();
     const QImage* image = line.fill && PaintBuilder::isBitmap(line.fill->kind)

@@ -57,6 +57,8 @@ class TestDeviceRatio : public QObject {
         QTest::newRow("hinted strokes") << fixtures::hintedStrokes() << QSize(100, 50);
         QTest::newRow("scaling grid") << fixtures::scalingGrid() << QSize(210, 130);
         QTest::newRow("bitmaps") << fixtures::bitmaps() << QSize(100, 50);
+        QTest::newRow("filters") << fixtures::filters(3) << QSize(200, 150);
+        QTest::newRow("blend modes") << fixtures::blendModes() << QSize(245, 105);
     }
     // Drawn three times: still shapes are copied from their pictures from
     // the second time on.
