@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -31,6 +32,14 @@ constexpr double kMinAgreementBusy = 0.95;
 // the left of where it draws it without: the edges of every filtered object
 // disagree, the filters themselves agree. 0.989 measured at both qualities.
 constexpr double kMinAgreementFilters = 0.98;
+// The reference draws pixel-hinted lines as it draws any other, across two
+// rows where they lie between them; we lay them on one. Those lines are all
+// that disagree: 0.983 measured.
+constexpr double kMinAgreementHinted = 0.98;
+// With a scaling grid, the reference scales the lines with the object while
+// we keep them as wide as drawn, corners and sides alike: the frames of the
+// two larger boxes disagree, the rest agrees. 0.964 measured.
+constexpr double kMinAgreementGrid = 0.96;
 // Players per page: Chromium keeps at most 16 WebGL contexts alive.
 constexpr int kPerPage = 8;
 
@@ -162,7 +171,9 @@ class TestReference : public QObject {
         double minimum = c.name.startsWith("busy") ? kMinAgreementBusy
                          : c.name.startsWith("filters") || c.name.startsWith("glowing")
                              ? kMinAgreementFilters
-                             : kMinAgreement;
+                         : c.name.startsWith("hinted")       ? kMinAgreementHinted
+                         : c.name.startsWith("scaling-grid") ? kMinAgreementGrid
+                                                             : kMinAgreement;
         QVERIFY2(share >= minimum, qPrintable(QString::number(share)));
     }
 
@@ -170,39 +181,42 @@ class TestReference : public QObject {
     static const std::vector<Case>& cases() {
         static const std::vector<Case> list = [] {
             std::vector<Case> out;
-            const std::vector<std::pair<QString, int>> frames = {{"stroke-order", 1},
-                                                                 {"stroke-order", 12},
-                                                                 {"stroke-order", 24},
-                                                                 {"busy", 1},
-                                                                 {"solid-shapes", 1},
-                                                                 {"lines", 1},
-                                                                 {"gradients", 1},
-                                                                 {"bitmaps", 1},
-                                                                 {"jpegs", 1},
-                                                                 {"morph", 1},
-                                                                 {"morph", 3},
-                                                                 {"morph", 5},
-                                                                 {"sprites", 1},
-                                                                 {"clip-layers", 1},
-                                                                 {"color-transforms", 1},
-                                                                 {"text", 1},
-                                                                 {"edit-text", 1},
-                                                                 {"button", 1},
-                                                                 {"actions", 3},
-                                                                 {"alpha-jpegs", 1},
-                                                                 {"gradient-edges", 1},
-                                                                 {"blend-modes", 1},
-                                                                 {"filters-low", 1},
-                                                                 {"filters-high", 1},
-                                                                 {"glowing-stroke-order", 12},
-                                                                 {"strokes", 1},
-                                                                 {"hinted-strokes", 1},
-                                                                 {"scaling-grid", 1},
-                                                                 {"video-flv1", 1},
-                                                                 {"video-flv1", 8},
-                                                                 {"video-flashsv", 4},
-                                                                 {"video-flashsv2", 8}};
+            const std::vector<std::pair<QString, int>> frames = {
+                {"stroke-order", 1},
+                {"stroke-order", 12},
+                {"stroke-order", 24},
+                {"busy", 1},
+                {"solid-shapes", 1},
+                {"lines", 1},
+                {"gradients", 1},
+                {"bitmaps", 1},
+                {"jpegs", 1},
+                {"morph", 1},
+                {"morph", 3},
+                {"morph", 5},
+                {"sprites", 1},
+                {"clip-layers", 1},
+                {"color-transforms", 1},
+                {"text", 1},
+                {"edit-text", 1},
+                {"button", 1},
+                {"actions", 3},
+                {"alpha-jpegs", 1},
+                {"gradient-edges", 1},
+                {"blend-modes", 1},
+                {"filters-low", 1},
+                {"filters-high", 1},
+                {"glowing-stroke-order", 12},
+                {"strokes", 1},
+                {"hinted-strokes", 1},
+                {"scaling-grid", 1},
+                // The reference plays no screen video.
+                {"video-flv1", 1},
+                {"video-flv1", 8}};
+            // SHIZI_REFERENCE_ONLY=REGEX compares only the movies whose names match.
+            QRegularExpression only(qEnvironmentVariable("SHIZI_REFERENCE_ONLY", "."));
             for (const auto& [name, frame] : frames) {
+                if (!only.match(name).hasMatch()) continue;
                 for (const auto& f : fixtures::all()) {
                     if (QString::fromStdString(f.name) != name) continue;
                     // The actions movie is about its frames: it plays to frame 3 and stops itself.
