@@ -63,7 +63,7 @@ struct Limits {
     static constexpr int64_t kMaxVideoPixels = 1920ll * 1088;
     // Coded frames one video may decode for one drawn frame while catching
     // up after a jump; the rest follow on the next frames drawn.
-    static constexpr int kMaxVideoDecodesPerDraw = 120;
+    static constexpr int kMaxVideoDecodesPerDraw = 32;
     // Sound voices playing at once; a start beyond them is dropped.
     static constexpr size_t kMaxVoices = 256;
 };
