@@ -164,9 +164,10 @@ bool MovieRenderer::needsLayer(const DisplayObject& o) {
 }
 
 // An object with a blend mode or filters is drawn into a picture of its own,
-// in device pixels, however many there are to a logical one; the filters work on that picture,
-// which is then blended onto what lies beneath. Objects without a timeline of their own keep their
-// picture while they are drawn the same way.
+// in device pixels, however many there are to a logical one; the filters
+// work on that picture, which is then blended onto what lies beneath.
+// Objects without a timeline of their own keep their picture while they are
+// drawn the same way.
 void MovieRenderer::drawLayered(QPainter& p, const DisplayObject& o, const Character& c,
                                 const CxForm& cx) {
     BlendMode mode = BlendCompositor::fromFile(o.blendMode);
