@@ -12,7 +12,7 @@ debian_packages=(
   libx11-dev libxrandr-dev
   zlib1g-dev liblzma-dev libgif-dev libfreetype-dev libbz2-dev
   libbenchmark-dev
-  libavcodec-dev libavutil-dev libswresample-dev qt6-multimedia-dev ffmpeg
+  libavcodec-dev libavutil-dev libswresample-dev libswscale-dev qt6-multimedia-dev ffmpeg
   espeak-ng libespeak-ng-dev libmp3lame-dev
   fonts-arphic-uming fonts-dejavu-core unicode-data fp-utils
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox

@@ -49,22 +49,29 @@ QRgb blendPixel(QRgb under, QRgb over, BlendMode mode) {
 
 }  // namespace
 
-void BlendCompositor::compose(QPainter& p, const QImage& layer, QPoint at, BlendMode mode) {
-    if (readsBackdrop(mode)) return composeOnPixels(p, layer, at, mode);
+void BlendCompositor::compose(QPainter& p, const QImage& layer, QPoint at, BlendMode mode,
+                              qreal ratio) {
+    if (readsBackdrop(mode)) return composeOnPixels(p, layer, at, mode, ratio);
     p.save();
-    p.resetTransform();
     p.setCompositionMode(qtMode(mode));
-    p.drawImage(at, layer);
+    put(p, layer, at, ratio);
     p.restore();
+}
+
+void BlendCompositor::put(QPainter& p, const QImage& image, QPoint at, qreal ratio) {
+    p.resetTransform();
+    if (ratio == 1) return p.drawImage(at, image);
+    p.drawImage(QRectF(QPointF(at) / ratio, QSizeF(image.size()) / ratio), image);
 }
 
 // The blended pixels are worked out from a copy of those beneath, then put
 // back through the painter, so its clip still holds.
-void BlendCompositor::composeOnPixels(QPainter& p, const QImage& layer, QPoint at, BlendMode mode) {
+void BlendCompositor::composeOnPixels(QPainter& p, const QImage& layer, QPoint at, BlendMode mode,
+                                      qreal ratio) {
     auto* target = p.device() && p.device()->devType() == QInternal::Image
                        ? static_cast<QImage*>(p.device())
                        : nullptr;
-    if (!target) return compose(p, layer, at, BlendMode::Normal);
+    if (!target) return compose(p, layer, at, BlendMode::Normal, ratio);
     QRect area = QRect(at, layer.size()).intersected(target->rect());
     if (area.isEmpty()) return;
     QImage result = target->copy(area).convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -76,9 +83,8 @@ void BlendCompositor::composeOnPixels(QPainter& p, const QImage& layer, QPoint a
         for (int x = 0; x < result.width(); ++x) under[x] = blendPixel(under[x], over[x], mode);
     }
     p.save();
-    p.resetTransform();
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(area.topLeft(), result);
+    put(p, result, area.topLeft(), ratio);
     p.restore();
 }
 

@@ -13,8 +13,10 @@ namespace swf {
 // draw on an image (the renderer sees to that).
 class BlendCompositor {
   public:
-    // `layer` is premultiplied, in device pixels, its top left at `at`.
-    static void compose(QPainter& p, const QImage& layer, QPoint at, BlendMode mode);
+    // `layer` is premultiplied, in device pixels, its top left at `at`;
+    // `ratio` is the device's pixels per logical unit.
+    static void compose(QPainter& p, const QImage& layer, QPoint at, BlendMode mode,
+                        qreal ratio = 1);
     // Whether the mode reads the pixels beneath itself.
     static bool readsBackdrop(BlendMode mode) {
         return mode == BlendMode::Subtract || mode == BlendMode::Invert;
@@ -25,7 +27,10 @@ class BlendCompositor {
     }
 
   private:
-    static void composeOnPixels(QPainter& p, const QImage& layer, QPoint at, BlendMode mode);
+    static void composeOnPixels(QPainter& p, const QImage& layer, QPoint at, BlendMode mode,
+                                qreal ratio);
+    // Draws a picture of device pixels onto them, the painter's transform aside.
+    static void put(QPainter& p, const QImage& image, QPoint at, qreal ratio);
 };
 
 }  // namespace swf

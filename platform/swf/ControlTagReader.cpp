@@ -36,6 +36,19 @@ PlaceObject ControlTagReader::placeObject(ByteReader& r, int version) {
     return p;
 }
 
+DefineVideoStream ControlTagReader::videoStream(ByteReader& r) {
+    DefineVideoStream v;
+    v.id = r.u16();
+    v.frameCount = r.u16();
+    v.width = r.u16();
+    v.height = r.u16();
+    uint8_t flags = r.u8();
+    v.deblocking = (flags >> 1) & 7;
+    v.smoothing = flags & 1;
+    v.codec = r.u8();
+    return v;
+}
+
 void ControlTagReader::placeExtras(ByteReader& r, uint8_t flags2, PlaceObject& p) {
     if (flags2 & 0x01) p.filters = filters(r);
     if (flags2 & 0x02) p.blendMode = r.u8();

@@ -15,6 +15,7 @@ class ControlTagReader {
     static std::vector<Filter> filters(ByteReader& r);
     static ExportAssets exportAssets(ByteReader& r);
     static SceneAndFrameLabelData sceneData(ByteReader& r);
+    static DefineVideoStream videoStream(ByteReader& r);
 
   private:
     static void placeExtras(ByteReader& r, uint8_t flags2, PlaceObject& p);

@@ -57,6 +57,13 @@ struct Limits {
     // Decoded event sound of one movie, in 44.1 kHz stereo frames: what the
     // movie's sounds may hold in memory together (about 100 MB).
     static constexpr size_t kMaxMovieSoundFrames = 600 * 44'100;
+    // A video's picture, as its stream declares it and as each coded frame
+    // says: a larger stream draws nothing, a larger frame is skipped.
+    static constexpr int kMaxVideoSide = 2048;
+    static constexpr int64_t kMaxVideoPixels = 1920ll * 1088;
+    // Coded frames one video may decode for one drawn frame while catching
+    // up after a jump; the rest follow on the next frames drawn.
+    static constexpr int kMaxVideoDecodesPerDraw = 32;
     // Sound voices playing at once; a start beyond them is dropped.
     static constexpr size_t kMaxVoices = 256;
 };

@@ -48,8 +48,13 @@ void Movie::define(uint16_t id, Character c) {
 void Movie::addDefinition(const TagValue& tag, const Bytes& jpegTables) {
     if (auto* s = std::get_if<DefineShape>(&tag)) return define(s->id, *s);
     if (auto* m = std::get_if<DefineMorphShape>(&tag)) return define(m->id, *m);
-    if (auto* s = std::get_if<DefineSprite>(&tag))
+    if (auto* s = std::get_if<DefineSprite>(&tag)) {
+        for (const Tag& t : s->tags)
+            if (auto* f = std::get_if<VideoFrame>(&t.value)) addVideoFrame(*f);
         return define(s->id, SpriteDef{buildTimeline(s->tags, problems_)});
+    }
+    if (auto* v = std::get_if<DefineVideoStream>(&tag)) return defineVideo(*v);
+    if (auto* f = std::get_if<VideoFrame>(&tag)) return addVideoFrame(*f);
     if (auto* f = std::get_if<DefineFont>(&tag)) return define(f->id, *f);
     if (auto* t = std::get_if<DefineText>(&tag)) return define(t->id, *t);
     if (auto* e = std::get_if<DefineEditText>(&tag)) return define(e->id, *e);
@@ -60,8 +65,32 @@ void Movie::addDefinition(const TagValue& tag, const Bytes& jpegTables) {
         return define(l->id, BitmapDef{BitmapDecoder::lossless(*l)});
     if (auto* s = std::get_if<DefineSound>(&tag)) sounds_.try_emplace(s->id, *s);
     if (auto* b = std::get_if<DefineButtonSound>(&tag)) buttonSounds_.try_emplace(b->buttonId, *b);
+    if (auto* g = std::get_if<DefineScalingGrid>(&tag))
+        scalingGrids_.try_emplace(g->characterId, g->splitter);
     if (auto* e = std::get_if<ExportAssets>(&tag))
         for (const auto& [id, name] : e->assets) exports_.try_emplace(name, id);
+}
+
+void Movie::defineVideo(const DefineVideoStream& v) {
+    VideoDef def{v, {}, true};
+    bool known = v.codec >= uint8_t(VideoCodec::SorensonH263) &&
+                 v.codec <= uint8_t(VideoCodec::ScreenVideo2);
+    if (v.width > Limits::kMaxVideoSide || v.height > Limits::kMaxVideoSide ||
+        int64_t(v.width) * v.height > Limits::kMaxVideoPixels || !known) {
+        def.usable = false;
+        problems_.push_back("video " + std::to_string(v.id) + " (" + std::to_string(v.width) + "x" +
+                            std::to_string(v.height) + ", codec " + std::to_string(v.codec) +
+                            ") is not drawn");
+    }
+    define(v.id, std::move(def));
+}
+
+// A frame for a stream not defined before it, or a second frame under the
+// same number, is ignored.
+void Movie::addVideoFrame(const VideoFrame& f) {
+    auto it = characters_.find(f.streamId);
+    auto* video = it == characters_.end() ? nullptr : std::get_if<VideoDef>(&it->second);
+    if (video) video->frames.try_emplace(f.frameNum, f.data);
 }
 
 const DefineSound* Movie::sound(uint16_t id) const {
@@ -77,6 +106,11 @@ const DefineSound* Movie::exportedSound(const std::string& name) const {
 uint16_t Movie::exportedId(const std::string& name) const {
     auto it = exports_.find(name);
     return it == exports_.end() ? 0 : it->second;
+}
+
+const Rect* Movie::scalingGrid(uint16_t id) const {
+    auto it = scalingGrids_.find(id);
+    return it == scalingGrids_.end() ? nullptr : &it->second;
 }
 
 const DefineButtonSound* Movie::buttonSound(uint16_t buttonId) const {

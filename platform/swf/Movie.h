@@ -20,8 +20,17 @@ struct BitmapDef {
     QImage image;  // premultiplied ARGB; null when the data could not be decoded
 };
 
+// A video stream and its coded frames by the stream's frame number,
+// gathered from every timeline. `usable` is false when the stream's size
+// passes the limits or its codec is unknown: it then draws nothing.
+struct VideoDef {
+    DefineVideoStream stream;
+    std::map<uint16_t, Bytes> frames;
+    bool usable = true;
+};
+
 using Character = std::variant<DefineShape, DefineMorphShape, SpriteDef, BitmapDef, DefineFont,
-                               DefineText, DefineEditText, DefineButton>;
+                               DefineText, DefineEditText, DefineButton, VideoDef>;
 
 // A movie ready to play: the character dictionary, the root timeline and
 // the header. Built once from the reader's records; shared read-only by the
@@ -46,6 +55,8 @@ class Movie {
     // The character exported under `name` (attachMovie), or 0.
     uint16_t exportedId(const std::string& name) const;
     const DefineButtonSound* buttonSound(uint16_t buttonId) const;
+    // The scaling grid of a sprite or button, or null.
+    const Rect* scalingGrid(uint16_t id) const;
     // Whether it defines a sound or streams one on its root timeline.
     bool hasSound() const { return !sounds_.empty() || root_.streamHead.has_value(); }
     // The reader's error, if it stopped early, then its warnings.
@@ -56,6 +67,8 @@ class Movie {
   private:
     void addDefinition(const TagValue& tag, const Bytes& jpegTables);
     void define(uint16_t id, Character c);
+    void defineVideo(const DefineVideoStream& v);
+    void addVideoFrame(const VideoFrame& f);
     static TimelineDef buildTimeline(const std::vector<Tag>& tags,
                                      std::vector<std::string>& problems);
 
@@ -66,6 +79,7 @@ class Movie {
     std::map<uint16_t, Character> characters_;
     std::map<uint16_t, DefineSound> sounds_;
     std::map<uint16_t, DefineButtonSound> buttonSounds_;
+    std::map<uint16_t, Rect> scalingGrids_;
     std::map<std::string, uint16_t> exports_;
     std::vector<std::string> problems_;
 };

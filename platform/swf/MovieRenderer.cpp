@@ -10,6 +10,7 @@
 #include "platform/swf/FilterPainter.h"
 #include "platform/swf/Limits.h"
 #include "platform/swf/PaintBuilder.h"
+#include "platform/swf/ScalingGrid.h"
 #include "platform/swf/TextFieldState.h"
 #include "platform/swf/Timeline.h"
 
@@ -35,7 +36,8 @@ void MovieRenderer::render(QPainter& p, const MoviePlayer& player, const QRectF&
     p.setRenderHint(QPainter::Antialiasing, high_);
     p.setRenderHint(QPainter::SmoothPixmapTransform, high_);
     p.setTransform(showAll(movie_->header().stage, target), true);
-    viewScale_ = std::sqrt(std::abs(p.transform().determinant())) * 20;
+    viewScale_ =
+        std::sqrt(std::abs(p.transform().determinant())) * 20 * p.device()->devicePixelRatioF();
     filterBudget_ = Limits::kMaxFilterWorkPerFrame;
     layerBudget_ = Limits::kMaxLayerPixelsPerFrame;
     drawn_ = 0;
@@ -49,7 +51,9 @@ void MovieRenderer::render(QPainter& p, const MoviePlayer& player, const QRectF&
 // frame that has them is drawn on one, then copied to the painter's device.
 void MovieRenderer::renderOnImage(QPainter& p, const MoviePlayer& player, const QRectF& target) {
     QRect device = p.transform().mapRect(target).toAlignedRect();
-    QImage frame(device.size(), QImage::Format_ARGB32_Premultiplied);
+    qreal ratio = p.device()->devicePixelRatioF();
+    QImage frame(device.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(ratio);
     QPainter q(&frame);
     render(q, player, p.transform().mapRect(target).translated(-device.topLeft()));
     q.end();
@@ -113,6 +117,8 @@ void MovieRenderer::drawObject(QPainter& p, const DisplayObject& o, const CxForm
 
 void MovieRenderer::drawPlain(QPainter& p, const DisplayObject& o, const Character& c,
                               const CxForm& cx) {
+    const Rect* grid = movie_->scalingGrid(o.characterId);
+    if (grid && (o.sprite || !o.children.empty()) && drawGridded(p, o, c, cx, *grid)) return;
     p.save();
     p.setTransform(ColorMath::toQt(o.matrix) * p.transform());
     drawCharacter(p, o, c, cx);
@@ -130,27 +136,68 @@ void MovieRenderer::drawField(QPainter& p, const DisplayObject& o, const CxForm&
     p.restore();
 }
 
+// A sprite or button with a scaling grid is drawn once per part of the grid.
+bool MovieRenderer::drawGridded(QPainter& p, const DisplayObject& o, const Character& c,
+                                const CxForm& cx, const Rect& grid) {
+    double sx = 1, sy = 1;
+    QTransform unscaled = ScalingGrid::unscaled(ColorMath::toQt(o.matrix), sx, sy);
+    QRectF splitter(grid.xMin, grid.yMin, grid.xMax - grid.xMin, grid.yMax - grid.yMin);
+    auto cells = ScalingGrid::cells(gridBounds(o), splitter, sx, sy);
+    if (cells.empty()) return false;
+    QTransform parent = p.transform();
+    for (const ScalingGrid::Cell& cell : cells) {
+        p.save();
+        p.setTransform(cell.map * unscaled * parent);
+        p.setClipRect(cell.clip, Qt::IntersectClip);
+        drawCharacter(p, o, c, cx);
+        p.restore();
+    }
+    return true;
+}
+
+// What a grid cuts: the declared bounds of the shapes inside, lines
+// included, and the boxes of everything else.
+QRectF MovieRenderer::gridBounds(const DisplayObject& o) {
+    QRectF out;
+    auto add = [&](const DisplayObject& child) {
+        QTransform m = ColorMath::toQt(child.matrix);
+        const Character* c = movie_->character(child.characterId);
+        if (auto* s = c ? std::get_if<DefineShape>(c) : nullptr) {
+            const Rect& b = s->bounds;
+            out |= m.mapRect(QRectF(b.xMin, b.yMin, b.xMax - b.xMin, b.yMax - b.yMin));
+        } else {
+            out |= bounds_.of(child, m);
+        }
+    };
+    if (o.sprite)
+        for (const auto& [depth, child] : o.sprite->displayList()) add(child);
+    for (const DisplayObject& part : o.children) add(part);
+    return out;
+}
+
 bool MovieRenderer::needsLayer(const DisplayObject& o) {
     return BlendCompositor::fromFile(o.blendMode) != BlendMode::Normal ||
            (o.filters && !o.filters->filters.empty());
 }
 
 // An object with a blend mode or filters is drawn into a picture of its own,
-// in device pixels; the filters work on that picture, which is then blended
-// onto what lies beneath. Objects without a timeline of their own keep their
-// picture while they are drawn the same way.
+// in device pixels, however many there are to a logical one; the filters
+// work on that picture, which is then blended onto what lies beneath.
+// Objects without a timeline of their own keep their picture while they are
+// drawn the same way.
 void MovieRenderer::drawLayered(QPainter& p, const DisplayObject& o, const Character& c,
                                 const CxForm& cx) {
     BlendMode mode = BlendCompositor::fromFile(o.blendMode);
     // Alpha and erase act on a layer's alpha; the stage has none to change.
     if ((mode == BlendMode::Alpha || mode == BlendMode::Erase) && layerNesting_ == 0) return;
-    QTransform t = ColorMath::toQt(o.matrix) * p.transform();
+    qreal ratio = p.device()->devicePixelRatioF();
+    QTransform t = ColorMath::toQt(o.matrix) * p.transform() * QTransform::fromScale(ratio, ratio);
     bool still = !o.sprite && o.children.empty();
     LayerCache::Key key = LayerCache::keyOf(&c, t, cx, high_, layerVariant(o));
     QPoint at;
     bool seenBefore = false;
     const QImage* kept = still ? filtered_.find(key, at, seenBefore) : nullptr;
-    if (kept) return BlendCompositor::compose(p, *kept, at, mode);
+    if (kept) return BlendCompositor::compose(p, *kept, at, mode, ratio);
     int margin = o.filters ? FilterPainter(viewScale_).reach(o.filters->filters) : 0;
     QRect area = layerArea(p, o, t, margin);
     if (area.isEmpty()) return;
@@ -159,7 +206,7 @@ void MovieRenderer::drawLayered(QPainter& p, const DisplayObject& o, const Chara
     layerBudget_ -= pixels;
     QImage layer = drawLayer(p, o, c, cx, t, area);
     if (o.filters) FilterPainter(viewScale_).apply(layer, o.filters->filters, filterBudget_);
-    BlendCompositor::compose(p, layer, area.topLeft(), mode);
+    BlendCompositor::compose(p, layer, area.topLeft(), mode, ratio);
     if (still) filtered_.store(key, std::move(layer), area.topLeft());
 }
 
@@ -187,7 +234,9 @@ QRect MovieRenderer::layerArea(const QPainter& p, const DisplayObject& o, const 
                                int margin) {
     QRect area = bounds_.of(o, t).adjusted(-2, -2, 2, 2).toAlignedRect();
     area.adjust(-margin, -margin, margin, margin);
-    QRect device(0, 0, p.device()->width(), p.device()->height());
+    // A widget measures itself in logical units, an image in pixels.
+    qreal units = p.device()->devType() == QInternal::Image ? 1 : p.device()->devicePixelRatioF();
+    QRect device(0, 0, int(p.device()->width() * units), int(p.device()->height() * units));
     area &= device.adjusted(-margin - 1, -margin - 1, margin + 1, margin + 1);
     if (qint64(area.width()) * area.height() > Limits::kMaxLayerPixels) return {};
     return area;
@@ -199,6 +248,7 @@ void MovieRenderer::drawCharacter(QPainter& p, const DisplayObject& o, const Cha
     if (auto* m = std::get_if<DefineMorphShape>(&c))
         return drawShape(p, cache_.morph(*m, o.ratio), cx);
     if (auto* t = std::get_if<DefineText>(&c)) return text_.drawText(p, *t, cx);
+    if (auto* v = std::get_if<VideoDef>(&c)) return video_.draw(p, *v, o.ratio, cx, high_);
     if (o.sprite) {
         if (ClipDrawing* d = o.sprite->drawing(); d && !d->empty()) drawShape(p, d->shape(), cx);
         return drawList(p, o.sprite->displayList(), cx);
@@ -221,22 +271,27 @@ QRect MovieRenderer::deviceArea(const CompiledShape& s, const QTransform& t) {
 }
 
 // A shape drawn the same way as last frame is copied from its picture; the
-// picture is drawn with the very transform, so the pixels are the same.
+// picture is drawn with the very transform, so the pixels are the same. On
+// a device with more pixels than logical units the picture has as many
+// pixels as the device, and lies on them.
 void MovieRenderer::drawStillShape(QPainter& p, const CompiledShape& s, const CxForm& cx) {
     QTransform t = p.transform();
-    LayerCache::Key key = LayerCache::keyOf(&s, t, cx, high_);
+    qreal ratio = p.device()->devicePixelRatioF();
+    QTransform device = t * QTransform::fromScale(ratio, ratio);
+    LayerCache::Key key = LayerCache::keyOf(&s, device, cx, high_);
     QPoint at;
     bool seenBefore = false;
     const QImage* picture = layers_.find(key, at, seenBefore);
-    QRect area = deviceArea(s, t);
+    QRect area = deviceArea(s, device);
     if (!picture && seenBefore &&
         qint64(area.width()) * area.height() <= LayerCache::kMaxPixelsPerPicture &&
         !area.isEmpty()) {
         QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
         image.fill(Qt::transparent);
         QPainter q(&image);
         q.setRenderHints(p.renderHints());
-        q.setTransform(t * QTransform::fromTranslate(-area.x(), -area.y()));
+        q.setTransform(t * QTransform::fromTranslate(-area.x() / ratio, -area.y() / ratio));
         drawShape(q, s, cx);
         q.end();
         if (layers_.store(key, std::move(image), area.topLeft()))
@@ -248,26 +303,67 @@ void MovieRenderer::drawStillShape(QPainter& p, const CompiledShape& s, const Cx
     }
     p.save();
     p.resetTransform();
-    p.drawImage(at, *picture);
+    p.drawImage(QPointF(at) / ratio, *picture);
     p.restore();
 }
 
 void MovieRenderer::drawPart(QPainter& p, const ShapePart& part, const CxForm& cx) {
     if (part.stroke) {
-        double scale = std::sqrt(std::abs(p.transform().determinant()));
-        QPen pen = PaintBuilder::pen(part.line, cx, scale);
-        // Non-scaling lines keep their width whatever the object's scale;
-        // only the stage's zoom widens them.
-        if (part.line.noHScale || part.line.noVScale) {
-            pen.setCosmetic(true);
-            pen.setWidthF(std::max(1.0, part.line.width / 20.0 * viewScale_));
-        }
-        p.strokePath(part.path, pen);
+        drawStroke(p, part, cx);
     } else if (PaintBuilder::isBitmap(part.fill.kind)) {
         drawBitmapFill(p, part, cx);
     } else {
         p.fillPath(part.path, PaintBuilder::brush(part.fill, cx));
     }
+}
+
+void MovieRenderer::drawStroke(QPainter& p, const ShapePart& part, const CxForm& cx) {
+    const LineStyle& line = part.line;
+    // Widths are decided in device pixels, where cosmetic pens are measured.
+    qreal ratio = p.device()->devicePixelRatioF();
+    double scale = std::sqrt(std::abs(p.transform().determinant())) * ratio;
+    QPen pen = PaintBuilder::pen(line, cx, scale);
+    // Non-scaling lines keep their width whatever the object's scale;
+    // only the stage's zoom widens them.
+    if (line.noHScale || line.noVScale) {
+        pen.setCosmetic(true);
+        pen.setWidthF(std::max(1.0, line.width / 20.0 * viewScale_));
+    }
+    p.save();
+    const QImage* image = line.fill && PaintBuilder::isBitmap(line.fill->kind)
+                              ? bitmap(line.fill->bitmapId)
+                              : nullptr;
+    if (image) {
+        pen.setBrush(PaintBuilder::bitmapBrush(*image, line.fill->bitmapMatrix, cx));
+        p.setRenderHint(QPainter::SmoothPixmapTransform,
+                        high_ && PaintBuilder::isSmooth(line.fill->kind));
+    }
+    if (line.pixelHinting)
+        strokeHinted(p, part.path, pen, scale);
+    else
+        p.strokePath(part.path, pen);
+    p.restore();
+}
+
+// A pixel-hinted line lies on whole device pixels: its points move to pixel
+// centres for an odd width in pixels, to pixel corners for an even one.
+void MovieRenderer::strokeHinted(QPainter& p, const QPainterPath& path, QPen pen, double scale) {
+    qreal ratio = p.device()->devicePixelRatioF();
+    QTransform t = p.transform() * QTransform::fromScale(ratio, ratio);
+    double width = std::max(1.0, std::round(pen.widthF() * (pen.isCosmetic() ? 1 : scale)));
+    double offset = std::fmod(width, 2) == 1 ? 0.5 : 0;
+    QPainterPath device = t.map(path);
+    for (int i = 0; i < device.elementCount(); ++i) {
+        QPainterPath::Element e = device.elementAt(i);
+        device.setElementPositionAt(i, std::floor(e.x) + offset, std::floor(e.y) + offset);
+    }
+    QBrush brush = pen.brush();
+    brush.setTransform(brush.transform() * t);
+    pen.setBrush(brush);
+    pen.setCosmetic(false);
+    pen.setWidthF(width);
+    p.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    p.strokePath(device, pen);
 }
 
 const QImage* MovieRenderer::bitmap(uint16_t id) const {

@@ -9,6 +9,7 @@
 #include "platform/swf/MoviePlayer.h"
 #include "platform/swf/ObjectBounds.h"
 #include "platform/swf/TextPainter.h"
+#include "platform/swf/VideoPainter.h"
 
 namespace swf {
 
@@ -25,6 +26,8 @@ class MovieRenderer {
     void render(QPainter& p, const MoviePlayer& player, const QRectF& target);
     // Stage twips to target pixels under "ShowAll".
     static QTransform showAll(const Rect& stage, const QRectF& target);
+    // What drawing met and left out: damaged video frames.
+    std::vector<std::string> problems() const { return video_.problems(); }
 
   private:
     using List = std::map<uint16_t, DisplayObject>;
@@ -33,6 +36,9 @@ class MovieRenderer {
     void drawCharacter(QPainter& p, const DisplayObject& o, const Character& c, const CxForm& cx);
     void drawPlain(QPainter& p, const DisplayObject& o, const Character& c, const CxForm& cx);
     void drawField(QPainter& p, const DisplayObject& o, const CxForm& parent);
+    bool drawGridded(QPainter& p, const DisplayObject& o, const Character& c, const CxForm& cx,
+                     const Rect& grid);
+    QRectF gridBounds(const DisplayObject& o);
     static bool needsLayer(const DisplayObject& o);
     void drawLayered(QPainter& p, const DisplayObject& o, const Character& c, const CxForm& cx);
     QRect layerArea(const QPainter& p, const DisplayObject& o, const QTransform& t, int margin);
@@ -45,6 +51,8 @@ class MovieRenderer {
     void drawStillShape(QPainter& p, const CompiledShape& s, const CxForm& cx);
     static QRect deviceArea(const CompiledShape& s, const QTransform& t);
     void drawPart(QPainter& p, const ShapePart& part, const CxForm& cx);
+    void drawStroke(QPainter& p, const ShapePart& part, const CxForm& cx);
+    static void strokeHinted(QPainter& p, const QPainterPath& path, QPen pen, double scale);
     void drawBitmapFill(QPainter& p, const ShapePart& part, const CxForm& cx);
     const QImage* bitmap(uint16_t id) const;
     QPainterPath clipPath(const DisplayObject& o, const QTransform& parent, int nesting);
@@ -56,6 +64,7 @@ class MovieRenderer {
     LayerCache layers_;
     LayerCache filtered_;  // pictures of objects with filters or blend modes
     TextPainter text_;
+    VideoPainter video_;
     ObjectBounds bounds_;
     int layerNesting_ = 0;  // layers being drawn into, for alpha and erase
     double viewScale_ = 1;  // device pixels per stage pixel

@@ -27,6 +27,8 @@ QRectF ObjectBounds::of(const DisplayObject& o, const QTransform& t, int nesting
         return t.mapRect(shapeBox(cache_.morph(*m, o.ratio)));
     if (auto* x = std::get_if<DefineText>(c)) return t.mapRect(box(x->bounds));
     if (auto* e = std::get_if<DefineEditText>(c)) return t.mapRect(box(e->bounds));
+    if (auto* v = std::get_if<VideoDef>(c))
+        return t.mapRect(QRectF(0, 0, v->stream.width * 20.0, v->stream.height * 20.0));
     QRectF out;
     if (o.sprite) {
         for (const auto& [depth, child] : o.sprite->displayList())

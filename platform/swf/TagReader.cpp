@@ -169,6 +169,17 @@ TagValue TagReader::body(uint16_t code, ByteReader& r, size_t base, size_t tagOf
         case C::SoundStreamBlock:
         case C::StartSound2:
             return sound(code, r, tagOffset, budget);
+        case C::DefineVideoStream:
+            return CT::videoStream(r);
+        case C::DefineScalingGrid: {
+            uint16_t id = r.u16();
+            return DefineScalingGrid{id, r.rect()};
+        }
+        case C::VideoFrame: {
+            uint16_t stream = r.u16();
+            uint16_t frame = r.u16();
+            return VideoFrame{stream, frame, r.rest()};
+        }
         default:
             break;
     }

@@ -377,6 +377,45 @@ struct SceneAndFrameLabelData {
     bool operator==(const SceneAndFrameLabelData&) const = default;
 };
 
+enum class VideoCodec : uint8_t {
+    SorensonH263 = 2,
+    ScreenVideo = 3,
+    Vp6 = 4,
+    Vp6Alpha = 5,
+    ScreenVideo2 = 6,
+};
+
+// DefineVideoStream: a video placed like any character, drawn over
+// width x height pixels of its own space.
+struct DefineVideoStream {
+    uint16_t id = 0;
+    uint16_t frameCount = 0;
+    uint16_t width = 0;
+    uint16_t height = 0;
+    uint8_t deblocking = 0;  // 0 as the stream says, 1 off, 2..7 on at a level
+    bool smoothing = false;
+    uint8_t codec = 0;  // VideoCodec, kept as read
+    bool operator==(const DefineVideoStream&) const = default;
+};
+
+// One coded picture of a video stream; the number is the stream's own frame
+// number, which a placement's ratio selects.
+struct VideoFrame {
+    uint16_t streamId = 0;
+    uint16_t frameNum = 0;
+    Bytes data;
+    bool operator==(const VideoFrame&) const = default;
+};
+
+// The grid that splits a sprite or button into nine parts when it is
+// scaled: the corners keep their size, the sides stretch one way, the
+// middle both. In the character's own twips.
+struct DefineScalingGrid {
+    uint16_t characterId = 0;
+    Rect splitter;
+    bool operator==(const DefineScalingGrid&) const = default;
+};
+
 // A sound tag as raw bytes: what the reader keeps of one it could not read
 // (the sound is skipped), and what the writer writes as given.
 struct SoundTag {
@@ -397,7 +436,8 @@ using TagValue =
                  DefineBitsLossless, DefineFont, DefineFontInfo, DefineText, DefineEditText,
                  DefineButton, ExportAssets, FileAttributes, Metadata, SceneAndFrameLabelData,
                  DefineSound, StartSound, SoundStreamHead, SoundStreamBlock, DefineButtonSound,
-                 SoundTag, DoInitAction, UnknownTag>;
+                 SoundTag, DoInitAction, DefineVideoStream, VideoFrame, DefineScalingGrid,
+                 UnknownTag>;
 
 struct Tag {
     TagValue value;

@@ -1,5 +1,6 @@
 #include "tests/swf/FixtureBuilders.h"
 #include "tests/swf/Fixtures.h"
+#include "tools/swfwriter/BitmapEncoder.h"
 #include "tools/swfwriter/SwfWriter.h"
 
 using namespace swf;
@@ -86,6 +87,37 @@ Bytes nonScalingStroke() {
     w.add(outline);
     w.add(place(1, 1, at(10, 10, 4, 4)));
     w.add(place(2, 1, at(110, 10, 0.5, 0.5)));
+    w.add(ShowFrame{});
+    return w.finish();
+}
+
+Bytes hintedStrokes() {
+    SwfWriter w(header(200, 100));
+    w.add(SetBackgroundColor{{255, 255, 255, 255}});
+    // 1 px lines a quarter pixel off the grid: with hinting, and without.
+    for (int i = 0; i < 2; ++i) {
+        LineStyle l = line(px, {0, 0, 0, 255});
+        l.pixelHinting = i == 0;
+        PathBuilder p;
+        p.line(1)
+            .moveTo(10 * px + 5, (20 + 40 * i) * px + 5)
+            .lineTo(90 * px + 5, (20 + 40 * i) * px + 5);
+        p.moveTo((30 + 40 * i) * px + 5, 5 * px).lineTo((30 + 40 * i) * px + 5, 95 * px);
+        w.add(shape(uint16_t(1 + i), p, {{}, {l}}, 4));
+        w.add(place(uint16_t(1 + i), uint16_t(1 + i)));
+    }
+    // A thick outline filled with a red and blue checkerboard bitmap.
+    std::vector<uint32_t> pixels(4 * 4);
+    for (int i = 0; i < 16; ++i) pixels[i] = (i % 4 + i / 4) % 2 ? 0xFFD02020 : 0xFF2020D0;
+    w.add(BitmapEncoder::lossless2(3, 4, 4, pixels));
+    FillStyle checks;
+    checks.kind = FillKind::HardRepeatingBitmap;
+    checks.bitmapId = 3;
+    checks.bitmapMatrix = at(0, 0, 4 * px, 4 * px);  // 4 px per bitmap pixel
+    LineStyle textured = line(12 * px, {0, 0, 0, 255});
+    textured.fill = checks;
+    w.add(square(4, 50, textured));
+    w.add(place(4, 4, at(125, 25)));
     w.add(ShowFrame{});
     return w.finish();
 }

@@ -377,8 +377,17 @@ const std::vector<Fixture>& all() {
         {"glowing-stroke-order", glowingStrokeOrder(true), 24},
         {"strokes", strokes(), 1},
         {"non-scaling-stroke", nonScalingStroke(), 1},
+        {"hinted-strokes", hintedStrokes(), 1},
+        {"scaling-grid", scalingGrid(), 1},
     };
-    return list;
+    static const std::vector<Fixture> withVideo = [] {
+        std::vector<Fixture> out = list;
+        for (const char* encoder : {"flv1", "flashsv", "flashsv2"})
+            if (Bytes movie = video(encoder); !movie.empty())
+                out.push_back({std::string("video-") + encoder, movie, 12});
+        return out;
+    }();
+    return withVideo;
 }
 
 }  // namespace fixtures

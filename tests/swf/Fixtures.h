@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,9 +68,35 @@ swf::Bytes glowingStrokeOrder(bool growing);
 swf::Bytes strokes();
 // A 2 px non-scaling outline placed four times and half its size.
 swf::Bytes nonScalingStroke();
+// 1 px black lines a quarter pixel off the grid, pixel-hinted on the top
+// row and left column (y 20, x 30) and not (y 60, x 70); a 12 px square
+// outline at (125, 25) filled with a 4 px red and blue checkerboard bitmap.
+swf::Bytes hintedStrokes();
+// A sprite of a 100 x 60 framed box with rounded corners (radius 12, a
+// 3 px line) and a scaling grid 15 px in from its sides: at its size at
+// (20, 20), scaled 2.5 x 2 at (150, 20), and 1.2 x 0.3 at (20, 120).
+swf::Bytes scalingGrid();
 // A yellow glow that turns green on frame 2.
 swf::Bytes filterChange();
 
+// A short stream coded by the ffmpeg command line's `encoder` (flv1,
+// flashsv, flashsv2): picture n has its top half in (20n, 255 - 20n, 128)
+// and stripes moving below, with a key frame every 5 pictures. Empty
+// frames when ffmpeg is missing or fails.
+struct VideoStream {
+    uint8_t codec = 0;  // as the file names it
+    QSize size;
+    std::vector<swf::Bytes> frames;
+};
+VideoStream encodedVideo(const std::string& encoder, int frames, QSize size, int rate);
+// A movie that shows picture N - 1 on frame N, placed at (20, 20) at its
+// size and again sheared and tinted red; for a 160 x 120 stream the stage
+// is 400 x 200 and the second one at (300, 20). Empty when the stream is.
+swf::Bytes videoMovie(const VideoStream& v, int rate);
+// Twelve 160 x 120 pictures at 12 frames a second.
+swf::Bytes video(const std::string& encoder);
+
+// Every fixture; the video ones only where ffmpeg made their streams.
 const std::vector<Fixture>& all();
 
 }  // namespace fixtures

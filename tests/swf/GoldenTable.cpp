@@ -512,6 +512,10 @@ std::vector<GoldenRow> build() {
         {"SoundStreamHead MP3", mp3StreamHead(), "86 04 0a 2a 80 04 40 02"},
         {"SoundStreamBlock", SoundStreamBlock{{1, 2, 3}}, "c3 04 01 02 03"},
         {"DefineButtonSound", buttonSound(), "4c 04 05 00 00 00 01 00 00 00 00 02 00 20"},
+        {"DefineVideoStream", DefineVideoStream{1, 2, 160, 120, 1, true, 2},
+         "0a 0f 01 00 02 00 a0 00 78 00 03 02"},
+        {"VideoFrame", VideoFrame{1, 5, {0xaa, 0xbb}}, "46 0f 01 00 05 00 aa bb"},
+        {"DefineScalingGrid", DefineScalingGrid{2, {20, 40, 60, 80}}, "87 13 02 00 40 a1 41 e2 80"},
         {"unknown tag kept", UnknownTag{255, {1, 2, 3}}, "c3 3f 01 02 03"},
     };
 }

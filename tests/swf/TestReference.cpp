@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -36,6 +37,14 @@ constexpr double kMinAgreementFilters = 0.98;
 // the fields stand and the Latin line roughly can agree. 0.945 measured,
 // most of the rest being the Chinese line the reference leaves out.
 constexpr double kMinAgreementDeviceText = 0.93;
+// The reference draws pixel-hinted lines as it draws any other, across two
+// rows where they lie between them; we lay them on one. Those lines are all
+// that disagree: 0.983 measured.
+constexpr double kMinAgreementHinted = 0.98;
+// With a scaling grid, the reference scales the lines with the object while
+// we keep them as wide as drawn, corners and sides alike: the frames of the
+// two larger boxes disagree, the rest agrees. 0.964 measured.
+constexpr double kMinAgreementGrid = 0.96;
 // Players per page: Chromium keeps at most 16 WebGL contexts alive.
 constexpr int kPerPage = 8;
 
@@ -168,7 +177,9 @@ class TestReference : public QObject {
                          : c.name.startsWith("device") ? kMinAgreementDeviceText
                          : c.name.startsWith("filters") || c.name.startsWith("glowing")
                              ? kMinAgreementFilters
-                             : kMinAgreement;
+                         : c.name.startsWith("hinted")       ? kMinAgreementHinted
+                         : c.name.startsWith("scaling-grid") ? kMinAgreementGrid
+                                                             : kMinAgreement;
         QVERIFY2(share >= minimum, qPrintable(QString::number(share)));
     }
 
@@ -176,34 +187,43 @@ class TestReference : public QObject {
     static const std::vector<Case>& cases() {
         static const std::vector<Case> list = [] {
             std::vector<Case> out;
-            const std::vector<std::pair<QString, int>> frames = {{"stroke-order", 1},
-                                                                 {"stroke-order", 12},
-                                                                 {"stroke-order", 24},
-                                                                 {"busy", 1},
-                                                                 {"solid-shapes", 1},
-                                                                 {"lines", 1},
-                                                                 {"gradients", 1},
-                                                                 {"bitmaps", 1},
-                                                                 {"jpegs", 1},
-                                                                 {"morph", 1},
-                                                                 {"morph", 3},
-                                                                 {"morph", 5},
-                                                                 {"sprites", 1},
-                                                                 {"clip-layers", 1},
-                                                                 {"color-transforms", 1},
-                                                                 {"text", 1},
-                                                                 {"edit-text", 1},
-                                                                 {"device-text", 1},
-                                                                 {"button", 1},
-                                                                 {"actions", 3},
-                                                                 {"alpha-jpegs", 1},
-                                                                 {"gradient-edges", 1},
-                                                                 {"blend-modes", 1},
-                                                                 {"filters-low", 1},
-                                                                 {"filters-high", 1},
-                                                                 {"glowing-stroke-order", 12},
-                                                                 {"strokes", 1}};
+            const std::vector<std::pair<QString, int>> frames = {
+                {"stroke-order", 1},
+                {"stroke-order", 12},
+                {"stroke-order", 24},
+                {"busy", 1},
+                {"solid-shapes", 1},
+                {"lines", 1},
+                {"gradients", 1},
+                {"bitmaps", 1},
+                {"jpegs", 1},
+                {"morph", 1},
+                {"morph", 3},
+                {"morph", 5},
+                {"sprites", 1},
+                {"clip-layers", 1},
+                {"color-transforms", 1},
+                {"text", 1},
+                {"edit-text", 1},
+                {"device-text", 1},
+                {"button", 1},
+                {"actions", 3},
+                {"alpha-jpegs", 1},
+                {"gradient-edges", 1},
+                {"blend-modes", 1},
+                {"filters-low", 1},
+                {"filters-high", 1},
+                {"glowing-stroke-order", 12},
+                {"strokes", 1},
+                {"hinted-strokes", 1},
+                {"scaling-grid", 1},
+                // The reference plays no screen video.
+                {"video-flv1", 1},
+                {"video-flv1", 8}};
+            // SHIZI_REFERENCE_ONLY=REGEX compares only the movies whose names match.
+            QRegularExpression only(qEnvironmentVariable("SHIZI_REFERENCE_ONLY", "."));
             for (const auto& [name, frame] : frames) {
+                if (!only.match(name).hasMatch()) continue;
                 for (const auto& f : fixtures::all()) {
                     if (QString::fromStdString(f.name) != name) continue;
                     // The actions movie is about its frames: it plays to frame 3 and stops itself.

@@ -173,6 +173,23 @@ class TestRenderer : public QObject {
             << nonScalingStroke() << 1 << QSize(200, 100) << QPoint(10, 50) << QColor(0, 0, 0);
         QTest::newRow("non-scaling outline shrunk keeps 2 px")
             << nonScalingStroke() << 1 << QSize(200, 100) << QPoint(110, 15) << QColor(0, 0, 0);
+        // Lines a quarter pixel off the grid.
+        QTest::newRow("pixel-hinted line fills one row")
+            << hintedStrokes() << 1 << s200x100 << QPoint(50, 20) << QColor(0, 0, 0);
+        QTest::newRow("pixel-hinted line leaves the next")
+            << hintedStrokes() << 1 << s200x100 << QPoint(50, 21) << white;
+        QTest::newRow("pixel-hinted line fills one column")
+            << hintedStrokes() << 1 << s200x100 << QPoint(30, 50) << QColor(0, 0, 0);
+        QTest::newRow("bitmap-filled stroke, blue square")
+            << hintedStrokes() << 1 << s200x100 << QPoint(127, 27) << QColor(32, 32, 208);
+        QTest::newRow("bitmap-filled stroke, red square before it")
+            << hintedStrokes() << 1 << s200x100 << QPoint(123, 27) << QColor(208, 32, 32);
+        // The box scaled 2.5 x 2 at (150, 20): scaled whole, its corner would
+        // leave this point out and its top line would reach down to it.
+        QTest::newRow("scaling grid keeps the corner round")
+            << scalingGrid() << 1 << QSize(420, 260) << QPoint(155, 26) << QColor(150, 200, 240);
+        QTest::newRow("scaling grid keeps the line thin")
+            << scalingGrid() << 1 << QSize(420, 260) << QPoint(275, 22) << QColor(150, 200, 240);
         QTest::newRow("morph at its start")
             << morph() << 1 << s200x200 << QPoint(30, 30) << QColor(255, 0, 0);
         QTest::newRow("morph at its end")

@@ -84,6 +84,9 @@ uint16_t TagEncoder::codeOf(const TagValue& value) {
             [&](const DefineButtonSound&) { return c(C::DefineButtonSound); },
             [&](const SoundTag& s) { return s.code; },
             [&](const DoInitAction&) { return c(C::DoInitAction); },
+            [&](const DefineVideoStream&) { return c(C::DefineVideoStream); },
+            [&](const VideoFrame&) { return c(C::VideoFrame); },
+            [&](const DefineScalingGrid&) { return c(C::DefineScalingGrid); },
             [&](const UnknownTag& u) { return u.code; },
         },
         value);
@@ -151,9 +154,28 @@ void TagEncoder::body(BitWriter& w, const TagValue& value) {
                        w.u16(a.spriteId);
                        w.bytes(a.code);
                    },
+                   [&](const DefineVideoStream& v) { videoStream(w, v); },
+                   [&](const VideoFrame& f) {
+                       w.u16(f.streamId);
+                       w.u16(f.frameNum);
+                       w.bytes(f.data);
+                   },
+                   [&](const DefineScalingGrid& g) {
+                       w.u16(g.characterId);
+                       w.rect(g.splitter);
+                   },
                    [&](const UnknownTag& u) { w.bytes(u.data); },
                },
                value);
+}
+
+void TagEncoder::videoStream(BitWriter& w, const DefineVideoStream& v) {
+    w.u16(v.id);
+    w.u16(v.frameCount);
+    w.u16(v.width);
+    w.u16(v.height);
+    w.u8(uint32_t(v.deblocking & 7) << 1 | (v.smoothing ? 1 : 0));
+    w.u8(v.codec);
 }
 
 void TagEncoder::placeObject(BitWriter& w, const PlaceObject& p) {

@@ -29,6 +29,7 @@ class TagEncoder {
     static void bitsJpeg(BitWriter& w, const DefineBitsJpeg& j);
     static void lossless(BitWriter& w, const DefineBitsLossless& b);
     static void sceneData(BitWriter& w, const SceneAndFrameLabelData& d);
+    static void videoStream(BitWriter& w, const DefineVideoStream& v);
 };
 
 }  // namespace swf
