@@ -229,6 +229,9 @@ void TestVm::runsBlocks_data() {
         << QStringList{"t"};
     QTest::newRow("version 4 movies see no globals")
         << 4 << Asm().push("NaN").op(0x1C).trace().done() << QStringList{"undefined"};
+    QTest::newRow("escape writes every other byte as one %XX")
+        << 7 << Asm().push("a b!\xC3\xA9").push(1).push("escape").op(0x3D).trace().done()
+        << QStringList{"a%20b%21%C3%A9"};
     QTest::newRow("carriage returns print as new lines")
         << 7 << Asm().push("a\rb").trace().done() << QStringList{"a\nb"};
 }

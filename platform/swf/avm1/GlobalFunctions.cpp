@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "platform/swf/avm1/Builtins.h"
+#include "platform/swf/avm1/FormEncoding.h"
 #include "platform/swf/avm1/Vm.h"
 
 namespace swf::avm1 {
@@ -63,17 +64,7 @@ Value parseFloat(Vm& vm, const Value&, std::vector<Value>& args) {
 }
 
 Value escape(Vm& vm, const Value&, std::vector<Value>& args) {
-    QByteArray bytes = vm.version() >= 6 ? vm.toString(arg(args, 0)).toUtf8()
-                                         : vm.toString(arg(args, 0)).toLatin1();
-    QString out;
-    for (char c : bytes) {
-        auto u = uint8_t(c);
-        if ((u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z'))
-            out += QChar(u);
-        else
-            out += QStringLiteral("%%%1").arg(u, 2, 16, QChar('0')).toUpper();
-    }
-    return out;
+    return FormEncoding::encode(vm.toString(arg(args, 0)), vm.version());
 }
 
 Value unescape(Vm& vm, const Value&, std::vector<Value>& args) {
