@@ -1,6 +1,8 @@
 #include "platform/swf/DisplayGeometry.h"
 
 #include <QPainterPathStroker>
+#include <cmath>
+#include <numbers>
 
 #include "platform/swf/ClipDrawing.h"
 #include "platform/swf/ColorMath.h"
@@ -146,6 +148,18 @@ QTransform DisplayGeometry::toStage(const Timeline& timeline) {
     for (const Timeline* at = &timeline; at && at->parent(); at = at->parent())
         if (const DisplayObject* d = placementOf(*at)) m = m * ColorMath::toQt(d->matrix);
     return m;
+}
+
+void DisplayGeometry::setScaleOrRotation(Matrix& m, const QString& property, double value) {
+    double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    double r = std::atan2(m.b, m.a);
+    if (property == "_xscale") sx = value / 100;
+    if (property == "_yscale") sy = value / 100;
+    if (property == "_rotation") r = value * std::numbers::pi / 180;
+    m.a = sx * std::cos(r);
+    m.b = sx * std::sin(r);
+    m.c = -sy * std::sin(r);
+    m.d = sy * std::cos(r);
 }
 
 }  // namespace swf

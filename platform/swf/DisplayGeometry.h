@@ -2,6 +2,7 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <QString>
 #include <QTransform>
 
 #include "platform/swf/CharacterCache.h"
@@ -37,6 +38,9 @@ class DisplayGeometry {
     static DisplayObject* placementOf(Timeline& timeline);
     // Maps a timeline's own space to the stage's.
     static QTransform toStage(const Timeline& timeline);
+    // Script sets _xscale, _yscale or _rotation on a placement's matrix; the
+    // other two stay as they read.
+    static void setScaleOrRotation(Matrix& m, const QString& property, double value);
 
   private:
     bool hitsCharacter(uint16_t id, uint16_t ratio, const QTransform& t, QPointF p, bool shape,

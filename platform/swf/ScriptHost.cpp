@@ -234,17 +234,8 @@ bool ScriptHost::setProperty(Object* clip, const QString& name, const Value& v) 
     if (k == "_x") m.tx = int32_t(std::lround(n * kTwips));
     if (k == "_y") m.ty = int32_t(std::lround(n * kTwips));
     if (k == "_alpha") d->colorTransform.aMul = int16_t(std::clamp(n * 2.56, -32768.0, 32767.0));
-    if (k == "_xscale" || k == "_yscale" || k == "_rotation") {
-        double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
-        double r = std::atan2(m.b, m.a);
-        if (k == "_xscale") sx = n / 100;
-        if (k == "_yscale") sy = n / 100;
-        if (k == "_rotation") r = n * std::numbers::pi / 180;
-        m.a = sx * std::cos(r);
-        m.b = sx * std::sin(r);
-        m.c = -sy * std::sin(r);
-        m.d = sy * std::cos(r);
-    }
+    if (k == "_xscale" || k == "_yscale" || k == "_rotation")
+        DisplayGeometry::setScaleOrRotation(m, k, n);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/swf/DisplayGeometry.h"
 #include "platform/swf/ScriptHost.h"
 #include "platform/swf/avm1/Builtins.h"
 
@@ -22,17 +23,6 @@ double height(const Rect& r) {
     return (r.yMax - r.yMin) / kTwips;
 }
 
-void setScaleOrRotation(Matrix& m, const QString& k, double n) {
-    double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
-    double r = std::atan2(m.b, m.a);
-    if (k == "_xscale") sx = n / 100;
-    if (k == "_yscale") sy = n / 100;
-    if (k == "_rotation") r = n * std::numbers::pi / 180;
-    m.a = sx * std::cos(r);
-    m.b = sx * std::sin(r);
-    m.c = -sy * std::sin(r);
-    m.d = sy * std::cos(r);
-}
 }  // namespace
 
 TextFieldHost::TextFieldHost(avm1::Vm& vm, ScriptHost& host) : vm_(vm), host_(host) {}
@@ -126,7 +116,8 @@ bool TextFieldHost::setProperty(Object* o, const QString& name, const Value& v) 
     if (k == "_width" && n >= 0) f->bounds.xMax = f->bounds.xMin + int32_t(std::lround(n * kTwips));
     if (k == "_height" && n >= 0)
         f->bounds.yMax = f->bounds.yMin + int32_t(std::lround(n * kTwips));
-    if (k == "_xscale" || k == "_yscale" || k == "_rotation") setScaleOrRotation(d->matrix, k, n);
+    if (k == "_xscale" || k == "_yscale" || k == "_rotation")
+        DisplayGeometry::setScaleOrRotation(d->matrix, k, n);
     return true;
 }
 
