@@ -4,6 +4,13 @@
 
 #include "platform/swf/ShapeCompiler.h"
 
+// GCC 12 with the sanitizers believes the optionals of a style change may be
+// read uninitialised when a record is moved into the list; every record is
+// built whole.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace swf {
 
 namespace {
@@ -16,12 +23,6 @@ void ClipDrawing::changed() {
     ++version_;
 }
 
-// GCC 12 with the sanitizers believes the optionals of the record may be read
-// uninitialised when it is copied into the list; it is built whole here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
 void ClipDrawing::styleChange(std::optional<std::pair<int32_t, int32_t>> moveTo) {
     if (records_.size() >= kMaxRecords) return;
     StyleChange c;
@@ -32,9 +33,6 @@ void ClipDrawing::styleChange(std::optional<std::pair<int32_t, int32_t>> moveTo)
     records_.push_back(c);
     changed();
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 void ClipDrawing::lineStyle(std::optional<LineStyle> line) {
     if (line) styles_.lines.push_back(*line);
