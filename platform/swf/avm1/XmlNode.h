@@ -48,7 +48,7 @@ struct XmlNode : HostData {
     // Nodes nested deeper than kMaxDepth are left out, so a hostile tree
     // cannot exhaust the native stack.
     static QString serialize(Vm& vm, Object* node, int depth = 0);
-    static constexpr int kMaxDepth = 4096;
+    static constexpr int kMaxDepth = 1024;
     // The entity escapes for text and attribute values.
     static QString escape(const QString& text);
     static QString unescape(const QString& text);
