@@ -53,4 +53,8 @@ void installBuiltins(Vm& vm) {
     installFileReference(vm);
 }
 
+Value nothing(Vm&, const Value&, std::vector<Value>&) {
+    return Value();
+}
+
 }  // namespace swf::avm1

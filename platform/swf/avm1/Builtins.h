@@ -11,6 +11,9 @@ class Object;
 
 // The global object and the built-in classes of ActionScript 1 and 2.
 void installBuiltins(Vm& vm);
+// A method that does nothing and gives undefined: what the offline player
+// answers for sockets, uploads and security calls.
+Value nothing(Vm& vm, const Value& self, std::vector<Value>& args);
 void installObjectAndFunction(Vm& vm);
 void installArray(Vm& vm);
 void installString(Vm& vm);

@@ -69,10 +69,6 @@ Value bytesTotal(Vm& vm, const Value& self, std::vector<Value>&) {
     return vm.get(self, "_bytesTotal");
 }
 
-Value nothing(Vm&, const Value&, std::vector<Value>&) {
-    return Value();
-}
-
 // Newest first, as for..in lists them.
 Value varsToString(Vm& vm, const Value& self, std::vector<Value>&) {
     Object* o = self.asObject();

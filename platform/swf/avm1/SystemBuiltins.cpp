@@ -4,10 +4,6 @@
 namespace swf::avm1 {
 
 namespace {
-Value nothing(Vm&, const Value&, std::vector<Value>&) {
-    return Value();
-}
-
 // What a desktop player without a browser reports of itself.
 void installCapabilities(Vm& vm, Object* system) {
     Object* c = vm.newObject();

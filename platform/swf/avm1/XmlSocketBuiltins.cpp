@@ -18,9 +18,6 @@ Value onData(Vm& vm, const Value& self, std::vector<Value>& args) {
     return Value();
 }
 
-Value nothing(Vm&, const Value&, std::vector<Value>&) {
-    return Value();
-}
 }  // namespace
 
 void installXmlSocket(Vm& vm) {
