@@ -36,6 +36,7 @@ void installBuiltins(Vm& vm) {
     installArray(vm);
     installString(vm);
     installNumberBooleanMath(vm);
+    installDate(vm);
     installGlobalFunctions(vm);
     installMovieClip(vm);
     installTextFormat(vm);

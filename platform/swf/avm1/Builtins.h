@@ -18,6 +18,7 @@ void installObjectAndFunction(Vm& vm);
 void installArray(Vm& vm);
 void installString(Vm& vm);
 void installNumberBooleanMath(Vm& vm);
+void installDate(Vm& vm);
 void installGlobalFunctions(Vm& vm);
 void installMovieClip(Vm& vm);
 void installTextFormat(Vm& vm);
