@@ -34,6 +34,8 @@ void installLocalConnection(Vm& vm);
 void installSharedObject(Vm& vm);
 void installSound(Vm& vm);
 void installFileReference(Vm& vm);
+void installMedia(Vm& vm);
+void installDesktop(Vm& vm);
 
 // Sets the variables "a=1&b=2" names on `target`.
 void decodeVariables(Vm& vm, Object* target, const QString& text);
