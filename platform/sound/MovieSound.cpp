@@ -28,8 +28,9 @@ void MovieSound::handle(const std::vector<SoundEvent>& events) {
 }
 
 void MovieSound::start(const StartSound& s) {
-    const DefineSound* sound =
-        s.version == 1 ? movie_->sound(s.soundId) : movie_->exportedSound(s.className);
+    const DefineSound* sound = s.loaded         ? s.loaded.get()
+                               : s.version == 1 ? movie_->sound(s.soundId)
+                                                : movie_->exportedSound(s.className);
     if (!sound) return;
     if (s.info.syncStop) return mixer_.stopSound(sound->id);
     if (s.info.noMultiple && mixer_.isPlaying(sound->id)) return;

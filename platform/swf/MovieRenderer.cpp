@@ -323,11 +323,11 @@ void MovieRenderer::drawStroke(QPainter& p, const ShapePart& part, const CxForm&
     qreal ratio = p.device()->devicePixelRatioF();
     double scale = std::sqrt(std::abs(p.transform().determinant())) * ratio;
     QPen pen = PaintBuilder::pen(line, cx, scale);
-    // Non-scaling lines keep their width whatever the object's scale;
-    // only the stage's zoom widens them.
+    // Non-scaling lines keep their width whatever the object's scale along
+    // the axes they name; only the stage's zoom widens them.
     if (line.noHScale || line.noVScale) {
         pen.setCosmetic(true);
-        pen.setWidthF(std::max(1.0, line.width / 20.0 * viewScale_));
+        pen.setWidthF(std::max(1.0, line.width / 20.0 * viewScale_ * keptScale(p, line)));
     }
     p.save();
     const QImage* image = line.fill && PaintBuilder::isBitmap(line.fill->kind)
@@ -343,6 +343,16 @@ void MovieRenderer::drawStroke(QPainter& p, const ShapePart& part, const CxForm&
     else
         p.strokePath(part.path, pen);
     p.restore();
+}
+
+// What still widens a non-scaling line: the object's vertical scale when
+// only horizontal scaling is ignored, its horizontal scale for the reverse.
+double MovieRenderer::keptScale(const QPainter& p, const LineStyle& line) const {
+    if (line.noHScale && line.noVScale) return 1;
+    QTransform t = p.transform();
+    double perObjectUnit = p.device()->devicePixelRatioF() * 20 / viewScale_;
+    return line.noHScale ? std::hypot(t.m21(), t.m22()) * perObjectUnit
+                         : std::hypot(t.m11(), t.m12()) * perObjectUnit;
 }
 
 // A pixel-hinted line lies on whole device pixels: its points move to pixel

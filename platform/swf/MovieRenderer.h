@@ -53,6 +53,7 @@ class MovieRenderer {
     void drawPart(QPainter& p, const ShapePart& part, const CxForm& cx);
     void drawStroke(QPainter& p, const ShapePart& part, const CxForm& cx);
     static void strokeHinted(QPainter& p, const QPainterPath& path, QPen pen, double scale);
+    double keptScale(const QPainter& p, const LineStyle& line) const;
     void drawBitmapFill(QPainter& p, const ShapePart& part, const CxForm& cx);
     const QImage* bitmap(uint16_t id) const;
     QPainterPath clipPath(const DisplayObject& o, const QTransform& parent, int nesting);

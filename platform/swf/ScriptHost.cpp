@@ -6,6 +6,7 @@
 #include "platform/swf/DrawingMethods.h"
 #include "platform/swf/Limits.h"
 #include "platform/swf/MovieFolder.h"
+#include "platform/swf/Mp3Scan.h"
 #include "platform/swf/TextFieldClass.h"
 #include "platform/swf/TextSnapshotClass.h"
 #include "platform/swf/avm1/Builtins.h"
@@ -422,7 +423,10 @@ std::pair<double, double> ScriptHost::stageSize() {
 }
 
 std::optional<double> ScriptHost::soundDuration(const QString& exportName) {
-    const DefineSound* sound = movie_->exportedSound(exportName.toStdString());
+    auto loaded = loadedSounds_.find(exportName);
+    const DefineSound* sound = loaded != loadedSounds_.end()
+                                   ? loaded->second.get()
+                                   : movie_->exportedSound(exportName.toStdString());
     if (!sound) return std::nullopt;
     static constexpr double kRates[] = {5512.5, 11025, 22050, 44100};
     return sound->sampleCount * 1000.0 / kRates[sound->format.rate & 3];
@@ -432,6 +436,8 @@ void ScriptHost::startSound(const QString& exportName, double offsetSeconds, int
     StartSound s;
     s.version = 2;
     s.className = exportName.toStdString();
+    if (auto loaded = loadedSounds_.find(exportName); loaded != loadedSounds_.end())
+        s.loaded = loaded->second;
     if (offsetSeconds > 0) s.info.inPoint = uint32_t(std::min(offsetSeconds * 44100.0, 4.0e9));
     if (loops > 1) s.info.loops = uint16_t(loops);
     playScriptSound(std::move(s));
@@ -441,6 +447,8 @@ void ScriptHost::stopSound(const QString& exportName) {
     StartSound s;
     s.version = 2;
     s.className = exportName.toStdString();
+    if (auto loaded = loadedSounds_.find(exportName); loaded != loadedSounds_.end())
+        s.loaded = loaded->second;
     s.info.syncStop = true;
     playScriptSound(std::move(s));
 }
@@ -454,6 +462,34 @@ void ScriptHost::playScriptSound(StartSound s) {
 
 std::optional<QByteArray> ScriptHost::readFile(const QString& url) {
     return MovieFolder(movie_->folder()).read(url);
+}
+
+// A loaded file becomes an MP3 event sound of its own, with an id from the
+// top of the range, where a movie's characters hardly reach, so that the
+// mixer can stop it by id.
+std::optional<avm1::ClipHost::LoadedSound> ScriptHost::loadSound(const QString& url) {
+    constexpr size_t kMaxLoadedSounds = 64;
+    if (loadedSounds_.size() >= kMaxLoadedSounds) return std::nullopt;
+    std::optional<QByteArray> bytes = readFile(url);
+    if (!bytes) return std::nullopt;
+    auto data = reinterpret_cast<const uint8_t*>(bytes->constData());
+    std::optional<Mp3Shape> shape = Mp3Scan::scan(data, size_t(bytes->size()));
+    if (!shape || shape->samples > Limits::kMaxSoundSamples) return std::nullopt;
+    auto sound = std::make_shared<DefineSound>();
+    sound->id = uint16_t(0xFFFF - loadedSounds_.size());
+    sound->format.coding = static_cast<uint8_t>(SoundCoding::Mp3);
+    sound->format.rate = shape->sampleRate >= 32000 ? 3 : shape->sampleRate >= 16000 ? 2 : 1;
+    sound->format.stereo = shape->stereo;
+    sound->sampleCount = uint32_t(shape->samples);
+    // Two bytes of seek count first, as in a movie's MP3 sound: none here.
+    sound->data.assign(2 + (shape->end - shape->firstFrame), 0);
+    std::copy(data + shape->firstFrame, data + shape->end, sound->data.begin() + 2);
+    LoadedSound loaded;
+    loaded.name = QStringLiteral("\x01loaded/%1").arg(loadedSounds_.size());
+    loaded.hasId3 = shape->hasId3;
+    loaded.bytes = double(bytes->size());
+    loadedSounds_[loaded.name] = std::move(sound);
+    return loaded;
 }
 
 }  // namespace swf

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -72,6 +73,7 @@ class ScriptHost : public avm1::ClipHost {
     std::optional<double> soundDuration(const QString& exportName) override;
     void startSound(const QString& exportName, double offsetSeconds, int loops) override;
     void stopSound(const QString& exportName) override;
+    std::optional<LoadedSound> loadSound(const QString& url) override;
     void setStorageFolder(const QString& folder) { storageFolder_ = folder; }
 
   private:
@@ -108,6 +110,8 @@ class ScriptHost : public avm1::ClipHost {
     // The records of sounds scripts started, which the sound events point
     // to; more are kept than events can wait untaken, so none dangles.
     std::deque<StartSound> scriptSounds_;
+    // Sounds scripts loaded from files, by the names given out for them.
+    std::map<QString, std::shared_ptr<const DefineSound>> loadedSounds_;
 };
 
 }  // namespace swf

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +64,8 @@ struct StartSound {
     uint16_t soundId = 0;
     std::string className;
     SoundInfo info;
+    // A sound a script loaded from a file, which no character holds.
+    std::shared_ptr<const DefineSound> loaded = nullptr;
     bool operator==(const StartSound&) const = default;
 };
 

@@ -91,6 +91,28 @@ Bytes nonScalingStroke() {
     return w.finish();
 }
 
+Bytes oneAxisStroke() {
+    SwfWriter w(header(200, 100));
+    w.add(SetBackgroundColor{{255, 255, 255, 255}});
+    uint16_t id = 1;
+    for (bool ignoreHorizontal : {true, false}) {
+        LineStyle l = line(2 * px, {0, 0, 0, 255});
+        l.noHScale = ignoreHorizontal;
+        l.noVScale = !ignoreHorizontal;
+        DefineShape outline = square(id, 20, l);
+        outline.usesNonScalingStrokes = true;
+        w.add(outline);
+        ++id;
+    }
+    // Ignoring horizontal scaling: stretched wide, then tall; then the line
+    // that ignores vertical scaling, stretched tall.
+    w.add(place(1, 1, at(10, 10, 4, 1)));
+    w.add(place(2, 1, at(110, 10, 1, 4)));
+    w.add(place(3, 2, at(160, 10, 1, 4)));
+    w.add(ShowFrame{});
+    return w.finish();
+}
+
 Bytes hintedStrokes() {
     SwfWriter w(header(200, 100));
     w.add(SetBackgroundColor{{255, 255, 255, 255}});

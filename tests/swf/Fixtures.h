@@ -68,6 +68,8 @@ swf::Bytes glowingStrokeOrder(bool growing);
 swf::Bytes strokes();
 // A 2 px non-scaling outline placed four times and half its size.
 swf::Bytes nonScalingStroke();
+// Lines that ignore one axis of their object's scale, stretched along each.
+swf::Bytes oneAxisStroke();
 // 1 px black lines a quarter pixel off the grid, pixel-hinted on the top
 // row and left column (y 20, x 30) and not (y 60, x 70); a 12 px square
 // outline at (125, 25) filled with a 4 px red and blue checkerboard bitmap.

@@ -173,6 +173,12 @@ class TestRenderer : public QObject {
             << nonScalingStroke() << 1 << QSize(200, 100) << QPoint(10, 50) << QColor(0, 0, 0);
         QTest::newRow("non-scaling outline shrunk keeps 2 px")
             << nonScalingStroke() << 1 << QSize(200, 100) << QPoint(110, 15) << QColor(0, 0, 0);
+        QTest::newRow("line ignoring horizontal scale, stretched wide, stays 2 px")
+            << oneAxisStroke() << 1 << QSize(200, 100) << QPoint(13, 20) << white;
+        QTest::newRow("line ignoring horizontal scale, stretched tall, widens")
+            << oneAxisStroke() << 1 << QSize(200, 100) << QPoint(113, 50) << QColor(0, 0, 0);
+        QTest::newRow("line ignoring vertical scale, stretched tall, stays 2 px")
+            << oneAxisStroke() << 1 << QSize(200, 100) << QPoint(163, 50) << white;
         // Lines a quarter pixel off the grid.
         QTest::newRow("pixel-hinted line fills one row")
             << hintedStrokes() << 1 << s200x100 << QPoint(50, 20) << QColor(0, 0, 0);

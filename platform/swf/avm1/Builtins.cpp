@@ -1,5 +1,6 @@
 #include "platform/swf/avm1/Builtins.h"
 
+#include "platform/swf/avm1/ListenerList.h"
 #include "platform/swf/avm1/Vm.h"
 
 namespace swf::avm1 {
@@ -25,9 +26,12 @@ void callLater(Vm& vm, const Value& self, const QString& method, std::vector<Val
 }
 
 Object* packageObject(Vm& vm, Object* parent, const char* name) {
-    if (Object* existing = vm.get(parent, name).asObject()) return existing;
+    // Read past the version bits: movies before 8 cannot see the packages.
+    if (const Property* p = parent->find(vm.key(name)); p && p->value.asObject())
+        return p->value.asObject();
     Object* made = vm.newObject();
-    vm.define(parent, name, made);
+    constexpr int kFromVersion8 = 0x1000;  // ASSetPropFlags' bit
+    vm.define(parent, name, made, parent == vm.global() ? kDontEnum | kFromVersion8 : kDontEnum);
     return made;
 }
 
@@ -36,7 +40,9 @@ void installBuiltins(Vm& vm) {
     installArray(vm);
     installString(vm);
     installNumberBooleanMath(vm);
+    installDate(vm);
     installGlobalFunctions(vm);
+    ListenerList::install(vm);
     installMovieClip(vm);
     installTextFormat(vm);
     installXml(vm);
@@ -51,6 +57,8 @@ void installBuiltins(Vm& vm) {
     installSharedObject(vm);
     installSound(vm);
     installFileReference(vm);
+    installMedia(vm);
+    installDesktop(vm);
 }
 
 Value nothing(Vm&, const Value&, std::vector<Value>&) {

@@ -18,6 +18,7 @@ void installObjectAndFunction(Vm& vm);
 void installArray(Vm& vm);
 void installString(Vm& vm);
 void installNumberBooleanMath(Vm& vm);
+void installDate(Vm& vm);
 void installGlobalFunctions(Vm& vm);
 void installMovieClip(Vm& vm);
 void installTextFormat(Vm& vm);
@@ -33,6 +34,8 @@ void installLocalConnection(Vm& vm);
 void installSharedObject(Vm& vm);
 void installSound(Vm& vm);
 void installFileReference(Vm& vm);
+void installMedia(Vm& vm);
+void installDesktop(Vm& vm);
 
 // Sets the variables "a=1&b=2" names on `target`.
 void decodeVariables(Vm& vm, Object* target, const QString& text);

@@ -56,6 +56,18 @@ class ClipHost {
         (void)url;
         return std::nullopt;
     }
+    // Reads a sound file beside the movie (Sound.loadSound) into a sound
+    // that soundDuration, startSound and stopSound then know by the name
+    // given back; nothing when it cannot be read or played.
+    struct LoadedSound {
+        QString name;
+        bool hasId3 = false;
+        double bytes = 0;
+    };
+    virtual std::optional<LoadedSound> loadSound(const QString& url) {
+        (void)url;
+        return std::nullopt;
+    }
 };
 
 }  // namespace swf::avm1

@@ -13,12 +13,15 @@ Object* listenersOf(Vm& vm, const Value& self) {
     return list && list->kind == ObjectKind::Array ? list : nullptr;
 }
 
+// Adding a listener again moves it to the end, as the reference's
+// remove-then-push does.
 Value addListener(Vm& vm, const Value& self, std::vector<Value>& args) {
     Object* list = listenersOf(vm, self);
     if (!list) return false;
     auto& e = list->elements;
     auto same = [&](const Value& v) { return Vm::strictEquals(v, arg(args, 0)); };
-    if (std::none_of(e.begin(), e.end(), same)) e.push_back(arg(args, 0));
+    e.erase(std::remove_if(e.begin(), e.end(), same), e.end());
+    e.push_back(arg(args, 0));
     return true;
 }
 
@@ -39,13 +42,36 @@ Value broadcastMessage(Vm& vm, const Value& self, std::vector<Value>& args) {
     ListenerList::broadcast(vm, self.asObject(), vm.toString(args[0]), rest);
     return Value();
 }
+
+NativeFunction methodNamed(const char* name) {
+    if (qstrcmp(name, "addListener") == 0) return addListener;
+    if (qstrcmp(name, "removeListener") == 0) return removeListener;
+    return broadcastMessage;
+}
 }  // namespace
 
+// Every broadcaster shares AsBroadcaster's own function objects, so
+// `o.addListener == AsBroadcaster.addListener` holds as in the reference.
 void ListenerList::attach(Vm& vm, Object* o) {
-    vm.defineMethod(o, "addListener", addListener);
-    vm.defineMethod(o, "removeListener", removeListener);
-    vm.defineMethod(o, "broadcastMessage", broadcastMessage);
+    Object* shared = vm.get(vm.global(), "AsBroadcaster").asObject();
+    for (const char* name : {"addListener", "removeListener", "broadcastMessage"}) {
+        Value f = shared ? vm.get(shared, name) : Value();
+        if (f.asObject() && f.asObject()->isFunction())
+            vm.define(o, name, f);
+        else
+            vm.defineMethod(o, name, methodNamed(name));
+    }
     vm.define(o, "_listeners", vm.newArray());
+}
+
+void ListenerList::install(Vm& vm) {
+    Object* broadcaster = makeClass(vm, "AsBroadcaster", vm.newObject(), nothing, {});
+    for (const char* name : {"addListener", "removeListener", "broadcastMessage"})
+        vm.defineMethod(broadcaster, name, methodNamed(name));
+    vm.defineMethod(broadcaster, "initialize", [](Vm& vm, const Value&, std::vector<Value>& args) {
+        if (Object* o = arg(args, 0).asObject()) attach(vm, o);
+        return Value();
+    });
 }
 
 void ListenerList::broadcast(Vm& vm, Object* o, const QString& event,

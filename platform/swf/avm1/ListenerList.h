@@ -17,6 +17,8 @@ class ListenerList {
     // Defines addListener, removeListener and broadcastMessage on `o`, and
     // gives it an empty listener array.
     static void attach(Vm& vm, Object* o);
+    // Installs the global AsBroadcaster, whose initialize() attaches.
+    static void install(Vm& vm);
     // Calls `event` on every listener of `o`, in the order they were added,
     // with `args`.
     static void broadcast(Vm& vm, Object* o, const QString& event, const std::vector<Value>& args);

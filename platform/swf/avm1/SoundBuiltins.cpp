@@ -25,6 +25,18 @@ struct SoundTarget : HostData {
     QString path;
     QString attached;  // export name, empty before attachSound
     bool started = false;
+    // Where playing stands, in movie time: when the last start began, from
+    // where and how often, and where a stop left it.
+    double startedAt = NAN;
+    double offsetMs = 0;
+    int loops = 1;
+    double stoppedAt = NAN;
+    std::vector<int> completions;  // timers that tell of each start's end
+    // A file being loaded: starts asked for before it arrives wait for it.
+    bool loading = false;
+    int loadGeneration = 0;
+    double bytesTotal = NAN;
+    std::vector<std::pair<double, int>> waiting;
     void references(std::vector<Object*>&) const override {}
 };
 
@@ -125,16 +137,100 @@ Value setTransform(Vm& vm, const Value& self, std::vector<Value>& args) {
 
 std::optional<double> durationOf(Vm& vm, const Value& self) {
     SoundTarget* t = targetOf(self);
+    if (t && t->loading) return 0.0;
     if (!t || t->attached.isEmpty() || !vm.host()) return std::nullopt;
     return vm.host()->soundDuration(t->attached);
+}
+
+// Each start tells onSoundComplete when its last loop ends, in movie time.
+void play(Vm& vm, const Value& self, SoundTarget& t, double offsetSeconds, int loops) {
+    vm.host()->startSound(t.attached, offsetSeconds, loops);
+    t.started = true;
+    double length = vm.host()->soundDuration(t.attached).value_or(0);
+    t.startedAt = vm.clock();
+    t.offsetMs = std::min(offsetSeconds * 1000, length);
+    t.loops = loops;
+    t.stoppedAt = NAN;
+    Vm::Timer done{};
+    done.self = self;
+    done.method = "onSoundComplete";
+    done.due = vm.clock() + (length - t.offsetMs) * loops;
+    t.completions.push_back(vm.addTimer(std::move(done)));
+}
+
+// Milliseconds into the sound: every loop starts again at the offset, and
+// the end holds once all loops are done.
+double playedMs(Vm& vm, const SoundTarget& t, double length) {
+    if (!std::isnan(t.stoppedAt)) return t.stoppedAt;
+    if (std::isnan(t.startedAt)) return 0;
+    double span = length - t.offsetMs, elapsed = vm.clock() - t.startedAt;
+    if (span <= 0 || elapsed >= span * t.loops) return length;
+    return t.offsetMs + std::fmod(elapsed, span);
+}
+
+void cancelCompletions(Vm& vm, SoundTarget& t) {
+    for (int id : t.completions) vm.removeTimer(id);
+    t.completions.clear();
 }
 
 Value attachSound(Vm& vm, const Value& self, std::vector<Value>& args) {
     SoundTarget* t = targetOf(self);
     QString name = vm.toString(arg(args, 0));
     if (!t || !vm.host() || !vm.host()->soundDuration(name)) return Value();
+    cancelCompletions(vm, *t);
     t->attached = name;
     t->started = false;
+    t->loading = false;
+    ++t->loadGeneration;
+    t->startedAt = t->stoppedAt = NAN;
+    return Value();
+}
+
+// What a load comes to, on a later frame as the reference reports it:
+// onID3 first when the file has a tag, then onLoad with the outcome. A
+// streaming sound plays as it arrives; starts asked for meanwhile follow.
+void deliverLoad(Vm& vm, const Value& self, int generation,
+                 std::optional<ClipHost::LoadedSound> loaded, bool streaming) {
+    auto finish = [generation, loaded, streaming](Vm& vm, const Value& self,
+                                                  std::vector<Value>&) -> Value {
+        SoundTarget* t = targetOf(self);
+        if (!t || t->loadGeneration != generation || !vm.host()) return Value();
+        t->loading = false;
+        std::vector<std::pair<double, int>> waiting = std::move(t->waiting);
+        t->waiting.clear();
+        if (loaded) {
+            t->attached = loaded->name;
+            t->bytesTotal = loaded->bytes;
+            if (streaming) play(vm, self, *t, 0, 1);
+            for (auto [offset, loops] : waiting) play(vm, self, *t, offset, loops);
+        }
+        std::vector<Value> outcome{Value(loaded.has_value())};
+        vm.callMethod(self, "onLoad", outcome);
+        return Value();
+    };
+    if (loaded && loaded->hasId3) callLater(vm, self, "onID3", {});
+    Vm::Timer t{};
+    t.function = vm.newFunction(finish);
+    t.self = self;
+    t.due = vm.clock();
+    vm.addTimer(std::move(t));
+}
+
+// Only files beside the movie load; the sound is read at once and its
+// arrival told on a later frame.
+Value loadSound(Vm& vm, const Value& self, std::vector<Value>& args) {
+    SoundTarget* t = targetOf(self);
+    if (!t || !vm.host()) return Value();
+    if (t->started && !t->attached.isEmpty()) vm.host()->stopSound(t->attached);
+    cancelCompletions(vm, *t);
+    t->attached.clear();
+    t->started = false;
+    t->loading = true;
+    t->waiting.clear();
+    t->startedAt = t->stoppedAt = t->bytesTotal = NAN;
+    int generation = ++t->loadGeneration;
+    bool streaming = vm.toBool(arg(args, 1));
+    deliverLoad(vm, self, generation, vm.host()->loadSound(vm.toString(arg(args, 0))), streaming);
     return Value();
 }
 
@@ -142,12 +238,17 @@ Value attachSound(Vm& vm, const Value& self, std::vector<Value>& args) {
 // attached sound to it, stop ends it there.
 Value start(Vm& vm, const Value& self, std::vector<Value>& args) {
     SoundTarget* t = targetOf(self);
-    if (!t || t->attached.isEmpty() || !vm.host()) return Value();
+    if (!t || (t->attached.isEmpty() && !t->loading) || !vm.host()) return Value();
     double offset = std::max(0.0, vm.toNumber(arg(args, 0)));
     double loops = vm.toNumber(arg(args, 1));
     int count = std::isfinite(loops) && loops > 1 ? int(std::min(loops, 65535.0)) : 1;
-    vm.host()->startSound(t->attached, std::isfinite(offset) ? offset : 0, count);
-    t->started = true;
+    offset = std::isfinite(offset) ? offset : 0;
+    constexpr size_t kMaxWaiting = 256;
+    if (t->loading) {
+        if (t->waiting.size() < kMaxWaiting) t->waiting.emplace_back(offset, count);
+        return Value();
+    }
+    play(vm, self, *t, offset, count);
     return Value();
 }
 
@@ -156,6 +257,12 @@ Value stop(Vm& vm, const Value& self, std::vector<Value>& args) {
     if (!t || !vm.host()) return Value();
     QString name = args.empty() ? t->attached : vm.toString(args[0]);
     vm.host()->stopSound(name);
+    if (name == t->attached && !t->attached.isEmpty()) {
+        std::optional<double> length = vm.host()->soundDuration(t->attached);
+        t->stoppedAt = playedMs(vm, *t, length.value_or(0));
+        cancelCompletions(vm, *t);
+    }
+    t->waiting.clear();
     return Value();
 }
 
@@ -165,7 +272,10 @@ Value duration(Vm& vm, const Value& self, std::vector<Value>&) {
 }
 
 Value position(Vm& vm, const Value& self, std::vector<Value>&) {
-    return durationOf(vm, self) ? Value(0) : Value();
+    std::optional<double> length = durationOf(vm, self);
+    SoundTarget* t = targetOf(self);
+    if (!length || !t) return Value();
+    return std::round(playedMs(vm, *t, *length));
 }
 
 void readOnlyProperty(Vm& vm, Object* proto, const char* name, NativeFunction get) {
@@ -195,10 +305,13 @@ void installSound(Vm& vm) {
     vm.defineMethod(proto, "stop", stop);
     vm.defineMethod(proto, "getDuration", duration);
     vm.defineMethod(proto, "getPosition", position);
-    vm.defineMethod(proto, "getBytesLoaded",
-                    [](Vm&, const Value&, std::vector<Value>&) { return Value(); });
-    vm.defineMethod(proto, "getBytesTotal",
-                    [](Vm&, const Value&, std::vector<Value>&) { return Value(); });
+    auto bytes = [](Vm&, const Value& self, std::vector<Value>&) {
+        SoundTarget* t = targetOf(self);
+        return t && !std::isnan(t->bytesTotal) ? Value(t->bytesTotal) : Value();
+    };
+    vm.defineMethod(proto, "getBytesLoaded", bytes);
+    vm.defineMethod(proto, "getBytesTotal", bytes);
+    vm.defineMethod(proto, "loadSound", loadSound);
     readOnlyProperty(vm, proto, "duration", duration);
     readOnlyProperty(vm, proto, "position", position);
 }

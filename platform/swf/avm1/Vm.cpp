@@ -603,7 +603,11 @@ Value Vm::lessThan(const Value& a, const Value& b) {
 }
 
 Value Vm::add(const Value& a, const Value& b) {
-    Value pa = toPrimitive(a), pb = toPrimitive(b);
+    // A date added to something reads as its text, not its time.
+    auto isDate = [](const Value& v) {
+        return v.asObject() && v.asObject()->kind == ObjectKind::Date;
+    };
+    Value pa = toPrimitive(a, isDate(a)), pb = toPrimitive(b, isDate(b));
     if (pa.isString() || pb.isString() || pa.isObject() || pb.isObject())
         return checkedString(toString(pa) + toString(pb));
     return toNumber(pa) + toNumber(pb);
