@@ -789,8 +789,14 @@ bool Interpreter::stepMovie(const DecodedAction& a) {
             if (live) host->setPlaying(clip, a.code == 0x06);
             return true;
         case ActionCode::GotoFrame: {
+            // Its frame past the end goes nowhere, but the clip stops.
             double frame = r.u16() + 1;
-            if (live) host->gotoFrame(clip, frame, false);
+            Value total;
+            if (!live) return true;
+            if (host->getProperty(clip, QStringLiteral("_totalframes"), total) &&
+                frame <= vm_.toNumber(total))
+                host->gotoFrame(clip, frame, false);
+            host->setPlaying(clip, false);
             return true;
         }
         case ActionCode::GotoLabel: {
@@ -803,8 +809,7 @@ bool Interpreter::stepMovie(const DecodedAction& a) {
             uint16_t bias = (flags & 0x02) ? r.u16() : 0;
             Value frame = pop();
             if (!live) return true;
-            if (frame.isNumber() || !frame.isString()) frame = vm_.toNumber(frame) + bias;
-            host->gotoFrame(clip, frame, flags & 0x01);
+            host->gotoFrameAfter(clip, frame, flags & 0x01, bias);
             return true;
         }
         case ActionCode::WaitForFrame:  // WaitForFrame: every frame is loaded
