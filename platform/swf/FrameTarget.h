@@ -17,9 +17,6 @@ struct FrameTarget {
     // numbers only when `labelsFirst`.
     static std::optional<int64_t> resolve(const Timeline& t, const QString& text, bool labelsFirst,
                                           int bias);
-    // The frame number `text` spells (digits after an optional sign), wrapped
-    // to 32 bits; none when it is not one.
-    static std::optional<int32_t> number(const QString& text);
 };
 
 }  // namespace swf
