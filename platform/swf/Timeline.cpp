@@ -119,10 +119,14 @@ void Timeline::gotoFrame(uint32_t frame, std::vector<PendingActions>& queue, boo
 }
 
 // Going back replays the timeline from its first frame. Objects that stay at
-// the same depth with the same character keep their state, sprites included.
+// the same depth with the same character keep their state, sprites included;
+// the others at the timeline's depths go, even those script made there.
 void Timeline::rebuildTo(uint32_t frame, std::vector<PendingActions>& queue, bool runActions) {
     reusable_ = std::move(list_);
     list_.clear();
+    // What script put at its own depths is no part of the timeline's frames.
+    for (auto it = reusable_.lower_bound(kFirstScriptDepth); it != reusable_.end();)
+        list_.insert(reusable_.extract(it++));
     for (uint32_t f = 0; f <= frame; ++f) enter(f, queue, runActions && f == frame);
     std::map<uint16_t, DisplayObject> gone = std::move(reusable_);
     reusable_.clear();

@@ -53,6 +53,10 @@ struct InstanceBudget {
 // tags and queues its actions; the caller runs the queue.
 class Timeline {
   public:
+    // Depths from here up are script's (its depth 0 and above): the frames
+    // of a timeline do not place or rebuild there.
+    static constexpr uint16_t kFirstScriptDepth = 16384;
+
     Timeline(const Movie& movie, const TimelineDef& def, InstanceBudget& budget, int nesting,
              std::vector<PendingActions>& queue);
     ~Timeline();
