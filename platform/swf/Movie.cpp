@@ -51,7 +51,7 @@ void Movie::addDefinition(const TagValue& tag, const Bytes& jpegTables) {
     if (auto* s = std::get_if<DefineSprite>(&tag)) {
         for (const Tag& t : s->tags)
             if (auto* f = std::get_if<VideoFrame>(&t.value)) addVideoFrame(*f);
-        return define(s->id, SpriteDef{buildTimeline(s->tags, problems_)});
+        return define(s->id, SpriteDef{buildTimeline(s->tags, problems_, s->ended)});
     }
     if (auto* v = std::get_if<DefineVideoStream>(&tag)) return defineVideo(*v);
     if (auto* f = std::get_if<VideoFrame>(&tag)) return addVideoFrame(*f);
@@ -118,7 +118,8 @@ const DefineButtonSound* Movie::buttonSound(uint16_t buttonId) const {
     return it == buttonSounds_.end() ? nullptr : &it->second;
 }
 
-TimelineDef Movie::buildTimeline(const std::vector<Tag>& tags, std::vector<std::string>& problems) {
+TimelineDef Movie::buildTimeline(const std::vector<Tag>& tags, std::vector<std::string>& problems,
+                                 std::optional<bool> spriteEnded) {
     TimelineDef t;
     size_t headless = 0;
     std::vector<FrameItem> frame;
@@ -155,8 +156,14 @@ TimelineDef Movie::buildTimeline(const std::vector<Tag>& tags, std::vector<std::
             inits = 0;
         }
     }
-    // Tags after the last ShowFrame make a frame only when there is no other.
-    if (t.frames.empty()) t.frames.push_back(std::move(frame));
+    // Tags after a sprite's last ShowFrame are one more frame, played once.
+    if (t.frames.empty()) {
+        t.frames.push_back(std::move(frame));
+    } else if (spriteEnded && !frame.empty() && t.frames.size() < Limits::kMaxFrames) {
+        t.frames.push_back(std::move(frame));
+        t.loops = false;
+    }
+    if (spriteEnded && !*spriteEnded) t.loops = false;
     if (headless)
         problems.push_back(std::to_string(headless) +
                            " sound stream blocks before any stream head skipped");

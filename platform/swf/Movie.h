@@ -69,8 +69,10 @@ class Movie {
     void define(uint16_t id, Character c);
     void defineVideo(const DefineVideoStream& v);
     void addVideoFrame(const VideoFrame& f);
+    // `spriteEnded`: for a sprite, whether its tags closed with End.
     static TimelineDef buildTimeline(const std::vector<Tag>& tags,
-                                     std::vector<std::string>& problems);
+                                     std::vector<std::string>& problems,
+                                     std::optional<bool> spriteEnded = std::nullopt);
 
     MovieHeader header_;
     QString folder_;

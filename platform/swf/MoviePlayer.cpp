@@ -43,7 +43,7 @@ void MoviePlayer::tick() {
     root_->queueEvent(ClipEvent::EnterFrame, "onEnterFrame", queue_);
     queue_.push_back({root_.get(), nullptr, {}, "onEnterFrame"});
     size_t enterFrames = queue_.size();
-    root_->advance(queue_, loop_);
+    root_->advanceAll(queue_, loop_);
     for (size_t i = 0; i < enterFrames; ++i)
         if (queue_[i].target && queue_[i].target->detached()) queue_[i].target = nullptr;
     runQueue();

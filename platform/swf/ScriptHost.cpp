@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "platform/swf/DrawingMethods.h"
+#include "platform/swf/FrameTarget.h"
 #include "platform/swf/Limits.h"
 #include "platform/swf/MovieFolder.h"
 #include "platform/swf/Mp3Scan.h"
@@ -229,6 +230,8 @@ bool ScriptHost::setProperty(Object* clip, const QString& name, const Value& v) 
     if (auto scale = geometry_.scaleFor(*t, k, n))
         return std::isnan(scale->second) || setProperty(clip, scale->first, scale->second);
     Matrix& m = d->matrix;
+    static const QStringList kTransform = {"_x", "_y", "_xscale", "_yscale", "_rotation", "_alpha"};
+    if (kTransform.contains(k)) d->scriptTransformed = true;
     if (k == "_visible") d->visible = vm_.toBool(v);
     if (k == "_name") d->name = vm_.toString(v).toStdString();
     if (!std::isfinite(n)) return true;
@@ -240,22 +243,58 @@ bool ScriptHost::setProperty(Object* clip, const QString& name, const Value& v) 
     return true;
 }
 
-void ScriptHost::gotoFrame(Object* clip, const Value& frame, bool play) {
+// A goto to no frame changes nothing, not even whether the clip plays.
+void ScriptHost::gotoFrameAfter(Object* clip, const Value& frame, bool play, int bias) {
     Timeline* t = timeline(clip);
     if (!t) return;
-    int64_t target = -1;
-    if (frame.isString()) {
-        target = t->labelFrame(frame.asString().toStdString());
-        bool numeric = false;
-        double n = frame.asString().toDouble(&numeric);
-        if (target < 0 && numeric) target = int64_t(n) - 1;
-    } else {
-        double n = vm_.toNumber(frame);
-        if (std::isfinite(n)) target = int64_t(std::clamp(std::trunc(n), -1.0, 1e9)) - 1;
+    QString text = vm_.toString(frame);
+    if (!frame.isNumber()) {
+        qsizetype colon = text.lastIndexOf(':');
+        if (colon >= 0) {
+            t = clipAt(*t, text.left(colon));
+            if (!t) return;
+            text = text.mid(colon + 1);
+        }
     }
-    // A frame past the end goes nowhere.
-    if (target >= 0 && target < int64_t(t->frameCount())) t->gotoFrame(uint32_t(target), queue_);
+    std::optional<int64_t> at = FrameTarget::resolve(*t, text, !frame.isNumber(), bias);
+    if (!at) return;
+    // Past the end the clip plays up to its last frame, whose actions do not
+    // run: that is not the frame asked for.
+    int64_t last = int64_t(t->frameCount()) - 1;
+    t->gotoFrame(uint32_t(std::min(*at, last)), queue_, *at <= last);
     t->setPlaying(play);
+}
+
+Timeline* ScriptHost::clipAt(Timeline& from, const QString& path) {
+    Timeline* t = &from;
+    QString rest = path;
+    if (rest.startsWith('/')) {
+        t = root_;
+        rest = rest.mid(1);
+    }
+    for (const QString& segment : rest.split('/', Qt::SkipEmptyParts)) {
+        const QStringList names =
+            segment == ".." ? QStringList{"_parent"} : segment.split('.', Qt::SkipEmptyParts);
+        for (const QString& name : names) {
+            if (!t) return nullptr;
+            QString k = name.toLower();
+            if (k == "_root" || k == "_level0") {
+                t = root_;
+            } else if (k == "_parent") {
+                t = t->parent();
+            } else if (k != "this") {
+                Timeline* child = nullptr;
+                QString key = vm_.key(name);
+                for (auto& [depth, o] : t->displayList())
+                    if (o.sprite && vm_.key(QString::fromStdString(o.name)) == key) {
+                        child = o.sprite.get();
+                        break;
+                    }
+                t = child;
+            }
+        }
+    }
+    return t && !t->detached() ? t : nullptr;
 }
 
 void ScriptHost::setPlaying(Object* clip, bool playing) {

@@ -61,7 +61,10 @@ class ScriptHost : public avm1::ClipHost {
         return timeline(clip) != nullptr || TextFieldHost::field(clip) != nullptr;
     }
     QString targetPath(avm1::Object* clip) override;
-    void gotoFrame(avm1::Object* clip, const avm1::Value& frame, bool play) override;
+    void gotoFrame(avm1::Object* clip, const avm1::Value& frame, bool play) override {
+        gotoFrameAfter(clip, frame, play, 0);
+    }
+    void gotoFrameAfter(avm1::Object* clip, const avm1::Value& frame, bool play, int bias) override;
     void setPlaying(avm1::Object* clip, bool playing) override;
     void stepFrame(avm1::Object* clip, int delta) override;
     bool callMethod(avm1::Object* clip, const QString& name, std::vector<avm1::Value>& args,
@@ -93,6 +96,8 @@ class ScriptHost : public avm1::ClipHost {
     QString nameOf(const Timeline& t);
     void callHandler(Timeline& t, const char* method);
     void callFrame(Timeline& t, const avm1::Value& frame);
+    // The clip a slash or dot path names from `from` ("/", "_root.a", "../b").
+    Timeline* clipAt(Timeline& from, const QString& path);
 
     std::shared_ptr<const Movie> movie_;
     InstanceBudget& budget_;

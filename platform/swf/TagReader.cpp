@@ -21,12 +21,13 @@ std::string context(uint16_t code, size_t offset) {
 }
 }  // namespace
 
-void TagReader::readTags(ByteReader& r, size_t base, ReadBudget& budget, std::vector<Tag>& into) {
+bool TagReader::readTags(ByteReader& r, size_t base, ReadBudget& budget, std::vector<Tag>& into) {
     bool end = false;
     while (!end && !r.atEnd()) {
         Tag tag = readOne(r, base, budget, end);
         if (!end) into.push_back(std::move(tag));
     }
+    return end;
 }
 
 Tag TagReader::readOne(ByteReader& r, size_t base, ReadBudget& budget, bool& end) {
@@ -224,7 +225,7 @@ DefineSprite TagReader::sprite(ByteReader& r, size_t base, ReadBudget& budget) {
     ++budget.spriteNesting;
     size_t start = r.position();
     ByteReader rest = r.slice(r.remaining());
-    readTags(rest, base + start, budget, s.tags);
+    s.ended = readTags(rest, base + start, budget, s.tags);
     --budget.spriteNesting;
     r.seek(start + rest.position());
     return s;

@@ -15,7 +15,8 @@ class TagReader {
     // Reads until an End tag or the end of r. base is the file offset of r's
     // first byte, for messages. A bad tag throws SwfError whose text names the
     // tag and its offset; tags read before it are in `into`.
-    static void readTags(ByteReader& r, size_t base, ReadBudget& budget, std::vector<Tag>& into);
+    // Whether the tags closed with an End tag (which is not kept).
+    static bool readTags(ByteReader& r, size_t base, ReadBudget& budget, std::vector<Tag>& into);
 
   private:
     static Tag readOne(ByteReader& r, size_t base, ReadBudget& budget, bool& end);

@@ -211,6 +211,7 @@ struct DefineSprite {
     uint16_t id = 0;
     uint16_t frameCount = 0;
     std::vector<Tag> tags;
+    bool ended = false;  // closed by an End tag
     bool operator==(const DefineSprite&) const;
 };
 

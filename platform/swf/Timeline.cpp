@@ -21,6 +21,7 @@ Timeline::Timeline(const Movie& movie, const TimelineDef& def, InstanceBudget& b
                    std::vector<PendingActions>& queue)
     : movie_(movie), def_(def), budget_(budget), queue_(queue), nesting_(nesting) {
     ++budget_.alive;
+    budget_.order.push_back(this);
     enter(0, queue, true);
 }
 
@@ -28,6 +29,9 @@ Timeline::Timeline(const Movie& movie, const TimelineDef& def, InstanceBudget& b
 Timeline::~Timeline() {
     --budget_.alive;
     if (budget_.destroyed) budget_.destroyed(this);
+    auto& order = budget_.order;
+    order.erase(std::remove(order.begin(), order.end(), this), order.end());
+    std::replace(budget_.walk.begin(), budget_.walk.end(), this, static_cast<Timeline*>(nullptr));
     for (auto* q : {&queue_, &budget_.initialize, &budget_.construct})
         for (PendingActions& p : *q)
             if (p.target == this) p.target = nullptr;
@@ -52,15 +56,28 @@ std::vector<const DoAction*> Timeline::frameActions(uint32_t frame) const {
     return out;
 }
 
+// Labels match whatever the case of their ASCII letters; the first frame
+// with the label wins.
 int64_t Timeline::labelFrame(const std::string& label) const {
     auto it = def_.labels.find(label);
-    return it == def_.labels.end() ? int64_t(-1) : int64_t(it->second);
+    if (it != def_.labels.end()) return int64_t(it->second);
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : int(c); };
+    int64_t best = -1;
+    for (const auto& [name, frame] : def_.labels) {
+        bool same =
+            name.size() == label.size() &&
+            std::equal(name.begin(), name.end(), label.begin(), [&](char a, char b) {
+                return lower(static_cast<unsigned char>(a)) == lower(static_cast<unsigned char>(b));
+            });
+        if (same && (best < 0 || frame < best)) best = int64_t(frame);
+    }
+    return best;
 }
 
-void Timeline::advance(std::vector<PendingActions>& queue, bool loop) {
-    advanceChildren(list_, queue);
+void Timeline::step(std::vector<PendingActions>& queue, bool loop) {
     if (!playing_ || frameCount() <= 1) return;
     if (frame_ + 1 < frameCount()) return enter(frame_ + 1, queue, true);
+    if (!def_.loops) return;
     if (!loop) {
         playing_ = false;
         return;
@@ -68,13 +85,15 @@ void Timeline::advance(std::vector<PendingActions>& queue, bool loop) {
     rebuildTo(0, queue);
 }
 
-void Timeline::advanceChildren(std::map<uint16_t, DisplayObject>& list,
-                               std::vector<PendingActions>& queue) {
-    for (auto& [depth, o] : list) {
-        if (o.sprite) o.sprite->advance(queue);
-        for (auto& part : o.children)
-            if (part.sprite) part.sprite->advance(queue);
+// Clips made during the tick wait for the next: their first frame has run.
+// A clip a frame takes off the list moves on no more.
+void Timeline::advanceAll(std::vector<PendingActions>& queue, bool loop) {
+    budget_.walk.assign(budget_.order.rbegin(), budget_.order.rend());
+    for (size_t i = 0; i < budget_.walk.size(); ++i) {
+        Timeline* t = budget_.walk[i];
+        if (t && !t->detached()) t->step(queue, t->parent_ ? true : loop);
     }
+    budget_.walk.clear();
 }
 
 Timeline* Timeline::attach(uint16_t depth, uint16_t characterId, const TimelineDef& def,
@@ -92,28 +111,33 @@ Timeline* Timeline::attach(uint16_t depth, uint16_t characterId, const TimelineD
     return made;
 }
 
-void Timeline::gotoFrame(uint32_t frame, std::vector<PendingActions>& queue) {
+void Timeline::gotoFrame(uint32_t frame, std::vector<PendingActions>& queue, bool runActions) {
     frame = std::min(frame, frameCount() - 1);
     if (frame == frame_) return;
-    if (frame < frame_) return rebuildTo(frame, queue);
-    while (frame_ < frame) enter(frame_ + 1, queue, frame_ + 1 == frame);
+    if (frame < frame_) return rebuildTo(frame, queue, runActions);
+    while (frame_ < frame) enter(frame_ + 1, queue, runActions && frame_ + 1 == frame);
 }
 
 // Going back replays the timeline from its first frame. Objects that stay at
-// the same depth with the same character keep their state, sprites included.
-void Timeline::rebuildTo(uint32_t frame, std::vector<PendingActions>& queue) {
+// the same depth with the same character keep their state, sprites included;
+// the others at the timeline's depths go, even those script made there.
+void Timeline::rebuildTo(uint32_t frame, std::vector<PendingActions>& queue, bool runActions) {
     reusable_ = std::move(list_);
     list_.clear();
-    for (uint32_t f = 0; f <= frame; ++f) enter(f, queue, f == frame);
+    // What script put at its own depths is no part of the timeline's frames.
+    for (auto it = reusable_.lower_bound(kFirstScriptDepth); it != reusable_.end();)
+        list_.insert(reusable_.extract(it++));
+    for (uint32_t f = 0; f <= frame; ++f) enter(f, queue, runActions && f == frame);
     std::map<uint16_t, DisplayObject> gone = std::move(reusable_);
     reusable_.clear();
     for (auto& [depth, o] : gone) retire(std::move(o));
 }
 
-// A frame's own actions run after the unload handlers of the clips it
-// removes and before those of the clips it places, which run in the order
-// they were placed: each clip's load handlers, then its first frame's
-// actions, then its children's.
+// A frame's actions queue in file order with the first frames of the clips
+// it places: a clip placed between two action tags runs its first frame
+// between them (each clip's load handlers, then its first frame's actions,
+// then its children's). Unload handlers of the clips the frame removes run
+// before all of them.
 void Timeline::enter(uint32_t frame, std::vector<PendingActions>& queue, bool runActions) {
     frame_ = frame;
     size_t mark = queue.size();
@@ -128,7 +152,7 @@ void Timeline::enter(uint32_t frame, std::vector<PendingActions>& queue, bool ru
             mark += queue.size() - before;
         }
         if (auto* a = std::get_if<DoAction>(&item); a && runActions)
-            queue.insert(queue.begin() + std::ptrdiff_t(mark++), PendingActions{this, a});
+            queue.push_back(PendingActions{this, a});
         if (!runActions) continue;
         if (auto* s = std::get_if<StartSound>(&item)) budget_.sounds.push_back({this, s});
         if (auto* b = std::get_if<SoundStreamBlock>(&item))
@@ -229,8 +253,8 @@ void Timeline::startEvents(DisplayObject& o, std::vector<PendingActions>& queue)
 }
 
 void Timeline::modify(DisplayObject& o, const PlaceObject& p) {
-    if (p.matrix) o.matrix = *p.matrix;
-    if (p.colorTransform) o.colorTransform = *p.colorTransform;
+    if (p.matrix && !o.scriptTransformed) o.matrix = *p.matrix;
+    if (p.colorTransform && !o.scriptTransformed) o.colorTransform = *p.colorTransform;
     if (p.ratio) o.ratio = *p.ratio;
     if (p.name) o.name = *p.name;
     if (p.clipDepth) o.clipDepth = *p.clipDepth;

@@ -41,6 +41,11 @@ struct InstanceBudget {
     // Clips taken off the display list, kept until their unload handlers ran.
     std::vector<DisplayObject> removed;
     int swfVersion = 0;
+    // Every timeline alive, oldest first: a tick moves them on newest first,
+    // whatever their nesting, as the reference player's list of clips does.
+    std::vector<Timeline*> order;
+    // The timelines the current tick moves on; those gone meanwhile are null.
+    std::vector<Timeline*> walk;
 };
 
 // A playing timeline, the root's or a sprite instance's: its display list by
@@ -48,6 +53,10 @@ struct InstanceBudget {
 // tags and queues its actions; the caller runs the queue.
 class Timeline {
   public:
+    // Depths from here up are script's (its depth 0 and above): the frames
+    // of a timeline do not place or rebuild there.
+    static constexpr uint16_t kFirstScriptDepth = 16384;
+
     Timeline(const Movie& movie, const TimelineDef& def, InstanceBudget& budget, int nesting,
              std::vector<PendingActions>& queue);
     ~Timeline();
@@ -73,9 +82,12 @@ class Timeline {
     // The actions a frame holds (0-based), in file order.
     std::vector<const DoAction*> frameActions(uint32_t frame) const;
 
-    // One tick: children first, then this timeline's next frame when playing.
-    // `loop` decides what happens after the last frame.
-    void advance(std::vector<PendingActions>& queue, bool loop = true);
+    // One tick of this timeline alone: its next frame when playing. `loop`
+    // decides what happens after the last frame.
+    void step(std::vector<PendingActions>& queue, bool loop = true);
+    // One tick of every timeline of the player that this one belongs to,
+    // newest first; the root's `loop` decides what follows its last frame.
+    void advanceAll(std::vector<PendingActions>& queue, bool loop = true);
     // A sprite instance made by script at `depth`, replacing what is there;
     // null past the instance limits.
     Timeline* attach(uint16_t depth, uint16_t characterId, const TimelineDef& def,
@@ -90,12 +102,13 @@ class Timeline {
     // children before their parents, with the method named `method`.
     void queueEvent(uint32_t event, const char* method, std::vector<PendingActions>& queue);
     // Jumps to a frame (past the end means the last), applying the frames
-    // between and queueing the actions of the frame arrived at.
-    void gotoFrame(uint32_t frame, std::vector<PendingActions>& queue);
+    // between and queueing the actions of the frame arrived at, if
+    // `runActions`.
+    void gotoFrame(uint32_t frame, std::vector<PendingActions>& queue, bool runActions = true);
 
   private:
     void enter(uint32_t frame, std::vector<PendingActions>& queue, bool runActions);
-    void rebuildTo(uint32_t frame, std::vector<PendingActions>& queue);
+    void rebuildTo(uint32_t frame, std::vector<PendingActions>& queue, bool runActions = true);
     void place(const PlaceObject& p, std::vector<PendingActions>& queue);
     void instantiate(DisplayObject& o, std::vector<PendingActions>& queue, int nesting);
     void makeParts(DisplayObject& o, const DefineButton& b, std::vector<PendingActions>& queue,
@@ -105,8 +118,6 @@ class Timeline {
     static void queueHandlers(const DisplayObject& o, Timeline* target, uint32_t event,
                               const char* method, std::vector<PendingActions>& queue);
     static void modify(DisplayObject& o, const PlaceObject& p);
-    void advanceChildren(std::map<uint16_t, DisplayObject>& list,
-                         std::vector<PendingActions>& queue);
 
     const Movie& movie_;
     const TimelineDef& def_;

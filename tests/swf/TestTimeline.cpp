@@ -88,9 +88,10 @@ class TestTimeline : public QObject {
         QTest::newRow("go to label")
             << framesWithActions({{act(C::GotoLabel, 0, "three")}, {}, {}, {}}) << "3 3 3 3 3"
             << false;
-        QTest::newRow("missing label stops where it is")
-            << framesWithActions({{}, {act(C::GotoLabel, 0, "nowhere")}, {}, {}}) << "2 2 2 2 2"
-            << false;
+        // The reference player's recording (goto_label) plays on.
+        QTest::newRow("missing label goes nowhere")
+            << framesWithActions({{}, {act(C::GotoLabel, 0, "nowhere")}, {}, {}}) << "2 3 4 1 2"
+            << true;
         // The reference player's recording (goto_frame) goes nowhere.
         QTest::newRow("missing frame goes nowhere")
             << framesWithActions({{}, {act(C::GotoFrame, 500), act(C::Play)}, {}, {}})

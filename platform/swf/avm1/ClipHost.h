@@ -26,8 +26,13 @@ class ClipHost {
     // False once the clip has left the display list.
     virtual bool alive(Object* clip) = 0;
     virtual QString targetPath(Object* clip) = 0;
-    // Frame control: `frame` is a number from 1 or a label.
+    // Frame control: `frame` is a number from 1, a label or "path:frame".
     virtual void gotoFrame(Object* clip, const Value& frame, bool play) = 0;
+    // The same, `bias` frames on (where a scene starts).
+    virtual void gotoFrameAfter(Object* clip, const Value& frame, bool play, int bias) {
+        (void)bias;
+        gotoFrame(clip, frame, play);
+    }
     virtual void setPlaying(Object* clip, bool playing) = 0;
     virtual void stepFrame(Object* clip, int delta) = 0;
     // Calls a display-list method of MovieClip by name; false when unknown.

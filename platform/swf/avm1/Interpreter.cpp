@@ -6,6 +6,7 @@
 #include "platform/swf/TagRecords.h"
 #include "platform/swf/avm1/Builtins.h"
 #include "platform/swf/avm1/ClipHost.h"
+#include "platform/swf/avm1/FrameNumber.h"
 #include "platform/swf/avm1/NumberFormat.h"
 
 namespace swf::avm1 {
@@ -227,6 +228,19 @@ bool Interpreter::step(const DecodedAction& a, size_t& pc, size_t start, size_t 
             return resume(runWith(a, pc));
         case ActionCode::Throw:
             throw ScriptThrow{pop()};
+        case ActionCode::WaitForFrame:
+        case ActionCode::WaitForFrame2: {
+            QString frame = a.code == 0x8A ? QString::number(r.u16() + 1) : QString();
+            uint8_t skip = r.u8();
+            if (a.code == 0x8D) frame = vm_.toString(pop());
+            // What is not loaded is skipped: the next `skip` actions.
+            for (uint8_t i = 0; i < skip && !FrameNumber::loaded(frame); ++i) {
+                DecodedAction next;
+                if (!ActionDecoder::decode(*code_, pc, end, next)) break;
+                pc = next.next;
+            }
+            return true;
+        }
         default:
             break;
     }
@@ -789,8 +803,14 @@ bool Interpreter::stepMovie(const DecodedAction& a) {
             if (live) host->setPlaying(clip, a.code == 0x06);
             return true;
         case ActionCode::GotoFrame: {
+            // Its frame past the end goes nowhere, but the clip stops.
             double frame = r.u16() + 1;
-            if (live) host->gotoFrame(clip, frame, false);
+            Value total;
+            if (!live) return true;
+            if (host->getProperty(clip, QStringLiteral("_totalframes"), total) &&
+                frame <= vm_.toNumber(total))
+                host->gotoFrame(clip, frame, false);
+            host->setPlaying(clip, false);
             return true;
         }
         case ActionCode::GotoLabel: {
@@ -803,17 +823,9 @@ bool Interpreter::stepMovie(const DecodedAction& a) {
             uint16_t bias = (flags & 0x02) ? r.u16() : 0;
             Value frame = pop();
             if (!live) return true;
-            if (frame.isNumber() || !frame.isString()) frame = vm_.toNumber(frame) + bias;
-            host->gotoFrame(clip, frame, flags & 0x01);
+            host->gotoFrameAfter(clip, frame, flags & 0x01, bias);
             return true;
         }
-        case ActionCode::WaitForFrame:  // WaitForFrame: every frame is loaded
-            r.u16();
-            r.u8();
-            return true;
-        case ActionCode::WaitForFrame2:
-            pop();
-            return true;
         case ActionCode::SetTarget:
             setTarget(r.string(version_));
             return true;
