@@ -134,7 +134,7 @@ QString HtmlText::parse(const QString& html, bool condenseWhite, bool multiline,
         if (close < 0) break;  // an unclosed tag ends the text
         Tag t = readTag(html.mid(open + 1, close - open - 1));
         i = close + 1;
-        if (t.name == "br" || t.name == "sbr") out += '\r';
+        if ((t.name == "br" || t.name == "sbr") && multiline) out += '\r';
         if (t.name == "/p" || t.name == "/li") paragraphEnd();
         if (t.name == "font" && !fontSeen) takeFont(t, format), fontSeen = true;
         if (t.name == "p" && !paragraphSeen) takeParagraph(t, format), paragraphSeen = true;

@@ -30,6 +30,28 @@ struct Accessor {
     Setter set;
 };
 
+// What script hands a field and reads back as given lives in the element
+// slots of its object, where the collector finds it and script cannot.
+enum HeldSlot : size_t { kFilters, kStyleSheet, kTabIndex, kHeldSlots };
+
+Value& held(TextFieldState& f, HeldSlot slot) {
+    static Value none;
+    if (!f.script) return none = Value();
+    auto& e = f.script->elements;
+    if (e.size() < kHeldSlots) e.resize(kHeldSlots);
+    return e[slot];
+}
+
+// A field keeps its own copy of the filter list it is given.
+Value copiedList(Vm& vm, const Value& v) {
+    Object* list = v.asObject();
+    std::vector<Value> items;
+    if (list && list->kind == avm1::ObjectKind::Array)
+        for (const Value& item : list->elements)
+            if (item.asObject()) items.push_back(item);
+    return vm.newArray(std::move(items));
+}
+
 Value nullIfEmpty(const QString& s) {
     return s.isEmpty() ? Value(Null{}) : Value(s);
 }
@@ -57,16 +79,17 @@ const Accessor kAccessors[] = {
          f.thickness = std::clamp(vm.toNumber(v), -200.0, 200.0);
      }},
     {"sharpness", [](Vm&, TextFieldState& f) { return Value(f.sharpness); },
-     [](Vm& vm, TextFieldState& f, const Value& v) {
-         f.sharpness = std::clamp(vm.toNumber(v), -400.0, 400.0);
-     }},
-    {"filters", [](Vm& vm, TextFieldState&) { return Value(vm.newArray()); }, nullptr},
+     [](Vm& vm, TextFieldState& f, const Value& v) { f.sharpness = vm.toNumber(v); }},
+    {"filters", [](Vm& vm, TextFieldState& f) { return copiedList(vm, held(f, kFilters)); },
+     [](Vm& vm, TextFieldState& f, const Value& v) { held(f, kFilters) = copiedList(vm, v); }},
     {"scroll", [](Vm&, TextFieldState& f) { return Value(f.scroll); },
      [](Vm& vm, TextFieldState& f, const Value& v) {
          double n = vm.toNumber(v);
-         if (std::isfinite(n)) f.scroll = std::max(1.0, std::trunc(n));
+         if (std::isfinite(n))
+             f.scroll = std::clamp(std::trunc(n), 1.0, TextLayout(f).maxScroll(f));
      }},
-    {"maxscroll", [](Vm&, TextFieldState&) { return Value(1.0); }, nullptr},
+    {"maxscroll", [](Vm&, TextFieldState& f) { return Value(TextLayout(f).maxScroll(f)); },
+     nullptr},
     {"borderColor", [](Vm&, TextFieldState& f) { return Value(double(f.borderColor)); },
      [](Vm& vm, TextFieldState& f, const Value& v) {
          f.borderColor = uint32_t(vm.toInt32(v)) & 0xFFFFFF;
@@ -79,7 +102,8 @@ const Accessor kAccessors[] = {
      [](Vm& vm, TextFieldState& f, const Value& v) {
          f.format.color = f.newFormat.color = uint32_t(vm.toInt32(v)) & 0xFFFFFF;
      }},
-    {"tabIndex", [](Vm&, TextFieldState&) { return Value(); }, nullptr},
+    {"tabIndex", [](Vm&, TextFieldState& f) { return held(f, kTabIndex); },
+     [](Vm&, TextFieldState& f, const Value& v) { held(f, kTabIndex) = v; }},
     {"autoSize", [](Vm&, TextFieldState& f) { return Value(f.autoSize); },
      [](Vm& vm, TextFieldState& f, const Value& v) { f.autoSize = autoSizeOf(vm, v); }},
     {"text", [](Vm&, TextFieldState& f) { return Value(f.text()); }, nullptr},
@@ -97,9 +121,11 @@ const Accessor kAccessors[] = {
     {"hscroll", [](Vm&, TextFieldState& f) { return Value(f.hscroll); },
      [](Vm& vm, TextFieldState& f, const Value& v) {
          double n = vm.toNumber(v);
-         if (std::isfinite(n)) f.hscroll = std::max(0.0, std::trunc(n));
+         if (std::isfinite(n))
+             f.hscroll = std::clamp(std::trunc(n), 0.0, TextLayout(f).maxHScroll(f));
      }},
-    {"maxhscroll", [](Vm&, TextFieldState&) { return Value(0.0); }, nullptr},
+    {"maxhscroll", [](Vm&, TextFieldState& f) { return Value(TextLayout(f).maxHScroll(f)); },
+     nullptr},
     {"maxChars",
      [](Vm&, TextFieldState& f) { return f.maxChars ? Value(f.maxChars) : Value(Null{}); },
      [](Vm& vm, TextFieldState& f, const Value& v) { f.maxChars = std::max(0, vm.toInt32(v)); }},
@@ -133,7 +159,10 @@ const Accessor kAccessors[] = {
      [](Vm& vm, TextFieldState& f, const Value& v) { f.condenseWhite = vm.toBool(v); }},
     {"mouseWheelEnabled", [](Vm&, TextFieldState& f) { return Value(f.mouseWheelEnabled); },
      [](Vm& vm, TextFieldState& f, const Value& v) { f.mouseWheelEnabled = vm.toBool(v); }},
-    {"styleSheet", [](Vm&, TextFieldState&) { return Value(); }, nullptr},
+    {"styleSheet", [](Vm&, TextFieldState& f) { return held(f, kStyleSheet); },
+     [](Vm&, TextFieldState& f, const Value& v) {
+         held(f, kStyleSheet) = v.asObject() ? v : Value();
+     }},
 };
 
 TextFieldState* fieldOf(const Value& self) {

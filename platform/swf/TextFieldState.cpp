@@ -49,6 +49,8 @@ TextFieldState::TextFieldState() : format(TextFormatData::fieldDefault()), newFo
 
 TextFieldState::TextFieldState(const DefineEditText& def, const DefineFont* font)
     : TextFieldState() {
+    definition = &def;
+    definitionFont = font;
     bounds = def.bounds;
     fontId = def.fontId;
     auto has = [&def](uint16_t flag) { return (def.flags & flag) != 0; };

@@ -66,6 +66,9 @@ class TextFieldState {
     int selectionBegin = 0;
     int selectionEnd = 0;
     Timeline* owner = nullptr;  // the timeline whose display list holds it
+    // What the field was made from, for its copies; the movie outlives it.
+    const DefineEditText* definition = nullptr;
+    const DefineFont* definitionFont = nullptr;
     // The script object of this field; it lets go when the field goes.
     avm1::Object* script = nullptr;
 

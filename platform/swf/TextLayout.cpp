@@ -76,6 +76,25 @@ void TextLayout::breakLine(const QString& paragraph, double room) {
     lines_.push_back({line, measure(line)});
 }
 
+double TextLayout::maxScroll(const TextFieldState& f) const {
+    double room = f.bounds.yMax - f.bounds.yMin - 2 * kGutter;
+    size_t shown = 0;
+    double used = 0;
+    while (shown < lines_.size() && used + lineHeight_ <= room) {
+        used += lineHeight_;
+        ++shown;
+    }
+    shown = std::max<size_t>(shown, 1);
+    return double(std::max(lines_.size(), shown) - shown + 1);
+}
+
+double TextLayout::maxHScroll(const TextFieldState& f) const {
+    double room = f.bounds.xMax - f.bounds.xMin - 2 * kGutter;
+    double widest = 0;
+    for (const Line& l : lines_) widest = std::max(widest, l.width);
+    return std::max(0.0, std::ceil((widest - room) / kTwips));
+}
+
 double TextLayout::textWidth() const {
     double widest = 0;
     for (const Line& l : lines_) widest = std::max(widest, l.width);
