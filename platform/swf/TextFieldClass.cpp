@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/swf/DeviceFonts.h"
+#include "platform/swf/StyleSheetClass.h"
 #include "platform/swf/TextFormatObject.h"
 #include "platform/swf/TextLayout.h"
 #include "platform/swf/avm1/Builtins.h"
@@ -161,7 +162,8 @@ const Accessor kAccessors[] = {
      [](Vm& vm, TextFieldState& f, const Value& v) { f.mouseWheelEnabled = vm.toBool(v); }},
     {"styleSheet", [](Vm&, TextFieldState& f) { return held(f, kStyleSheet); },
      [](Vm&, TextFieldState& f, const Value& v) {
-         held(f, kStyleSheet) = v.asObject() ? v : Value();
+         Object* sheet = v.asObject();
+         held(f, kStyleSheet) = sheet && !sheet->isDisplayObject() ? v : Value();
      }},
 };
 
@@ -239,6 +241,7 @@ void TextFieldClass::install(Vm& vm, TextFieldHost& host) {
         for (const QString& f : DeviceFonts::families()) names.push_back(f);
         return Value(vm.newArray(std::move(names)));
     });
+    StyleSheetClass::install(vm, ctor);
     installProperties(vm, proto, host);
     installMethods(vm, proto, host);
     installSelection(vm, host);

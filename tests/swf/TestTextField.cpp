@@ -1,6 +1,7 @@
 #include <QFontDatabase>
 #include <QtTest>
 
+#include "platform/swf/CssParser.h"
 #include "platform/swf/DeviceFonts.h"
 #include "platform/swf/HtmlText.h"
 #include "platform/swf/TextFieldState.h"
@@ -24,7 +25,8 @@ class TestTextField : public QObject {
             << "<p>one</p><p>two</p>" << false << true << "one\rtwo\r";
         QTest::newRow("paragraphs run on in one line")
             << "<p>one</p><p>two</p>" << false << false << "onetwo";
-        QTest::newRow("breaks") << "a<br>b<BR/>c" << false << false << "a\rb\rc";
+        QTest::newRow("breaks") << "a<br>b<BR/>c" << false << true << "a\rb\rc";
+        QTest::newRow("breaks dropped in one line") << "a<br>b" << false << false << "ab";
         QTest::newRow("tags dropped") << "<b>bold</b> <i>it</i> <font color='#FF0000'>red</font>"
                                       << false << false << "bold it red";
         QTest::newRow("newline kept") << "a\nb" << false << false << "a\rb";
@@ -96,6 +98,61 @@ class TestTextField : public QObject {
         TextFieldState field;
         field.setText("a\r\nb\nc\rd");
         QCOMPARE(field.text(), QString("a\rb\rc\rd"));
+    }
+
+    // Each rule as "selector{name=value;...}", rules joined by a space;
+    // "fail" when the whole text is refused.
+    void cssParses_data() {
+        QTest::addColumn<QString>("css");
+        QTest::addColumn<QString>("rules");
+        QTest::newRow("plain") << "p { color: red; }"
+                               << "p{color=red;}";
+        QTest::newRow("value keeps trailing space") << "a { kerning: 5 }"
+                                                    << "a{kerning=5 ;}";
+        QTest::newRow("selector list") << "a, b {x:1}"
+                                       << "a{x=1;} b{x=1;}";
+        QTest::newRow("space inside selector") << "long key { x: 1 }"
+                                               << "fail";
+        QTest::newRow("no selector") << "{color:}"
+                                     << "fail";
+        QTest::newRow("junk after a rule") << "a { x: 1; }; junk"
+                                           << "fail";
+        QTest::newRow("brace in selector") << "a}{}"
+                                           << "a}{}";
+        QTest::newRow("open block at end") << "a{"
+                                           << "a{}";
+        QTest::newRow("open after semicolon") << "a{key:;"
+                                              << "a{key=;}";
+        QTest::newRow("open inside a value") << "a{key:value"
+                                             << "fail";
+        QTest::newRow("name without colon") << "a{name}"
+                                            << "fail";
+        QTest::newRow("name runs over braces") << "a{name}b{:value}"
+                                               << "a{name}b{=value;}";
+        QTest::newRow("empty name dropped") << "a{:}"
+                                            << "a{}";
+        QTest::newRow("semicolons start names") << "b{;;k: v;;o: v;}"
+                                                << "b{;;k=v;;o=v;}";
+        QTest::newRow("stray semicolon before close") << "d{key: value;;}"
+                                                      << "fail";
+        QTest::newRow("space inside a name") << "k {a b: v; }"
+                                             << "fail";
+        QTest::newRow("space after a name kept") << "k {  p  :   v  w  }"
+                                                 << "k{p  =v  w  ;}";
+        QTest::newRow("dashes to camel case") << "k{font-size: 1;a--b: 2;UP-DOWN: 3;}"
+                                              << "k{fontSize=1;a-b=2;UPDOWN=3;}";
+    }
+    void cssParses() {
+        QFETCH(QString, css);
+        QFETCH(QString, rules);
+        auto parsed = CssParser::parse(css);
+        QStringList written;
+        for (const CssParser::Rule& r : parsed.value_or(std::vector<CssParser::Rule>{})) {
+            QString one = r.selector + "{";
+            for (const auto& [name, value] : r.properties) one += name + "=" + value + ";";
+            written << one + "}";
+        }
+        QCOMPARE(parsed ? written.join(' ') : QString("fail"), rules);
     }
 
     void deviceFontsFindInstalledFaces() {
