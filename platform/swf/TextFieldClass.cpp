@@ -99,9 +99,13 @@ const Accessor kAccessors[] = {
      [](Vm& vm, TextFieldState& f, const Value& v) {
          f.backgroundColor = uint32_t(vm.toInt32(v)) & 0xFFFFFF;
      }},
-    {"textColor", [](Vm&, TextFieldState& f) { return Value(double(f.format.color.value_or(0))); },
+    {"textColor",
+     [](Vm&, TextFieldState& f) { return Value(double(f.format().color.value_or(0))); },
      [](Vm& vm, TextFieldState& f, const Value& v) {
-         f.format.color = f.newFormat.color = uint32_t(vm.toInt32(v)) & 0xFFFFFF;
+         TextFormatData color;
+         color.color = uint32_t(vm.toInt32(v)) & 0xFFFFFF;
+         f.applyFormat(0, int(f.text().size()), color);
+         f.newFormat.merge(color);
      }},
     {"tabIndex", [](Vm&, TextFieldState& f) { return held(f, kTabIndex); },
      [](Vm&, TextFieldState& f, const Value& v) { held(f, kTabIndex) = v; }},
@@ -290,9 +294,11 @@ void TextFieldClass::installProperties(Vm& vm, Object* proto, TextFieldHost& hos
 }
 
 void TextFieldClass::installMethods(Vm& vm, Object* proto, TextFieldHost& host) {
-    vm.defineMethod(proto, "getTextFormat", [](Vm& vm, const Value& self, std::vector<Value>&) {
+    vm.defineMethod(proto, "getTextFormat", [](Vm& vm, const Value& self, std::vector<Value>& a) {
         TextFieldState* f = fieldOf(self);
-        return f ? TextFormatObject::make(vm, f->format) : Value();
+        if (!f) return Value();
+        auto [begin, end] = range(vm, *f, a, std::min<size_t>(a.size(), 2));
+        return TextFormatObject::make(vm, f->formatOf(begin, end));
     });
     vm.defineMethod(proto, "getNewTextFormat", [](Vm& vm, const Value& self, std::vector<Value>&) {
         TextFieldState* f = fieldOf(self);
@@ -301,8 +307,10 @@ void TextFieldClass::installMethods(Vm& vm, Object* proto, TextFieldHost& host) 
     vm.defineMethod(proto, "setTextFormat", [](Vm& vm, const Value& self, std::vector<Value>& a) {
         TextFieldState* f = fieldOf(self);
         if (!f || a.empty()) return Value();
-        // The field keeps one format: any range changes all of its text.
-        f->format.merge(TextFormatObject::read(vm, a.back()));
+        // The format comes last, after no range, one character or two ends.
+        auto [begin, end] = range(vm, *f, a, std::min<size_t>(a.size() - 1, 2));
+        f->applyFormat(begin, end,
+                       TextFormatObject::read(vm, a[std::min<size_t>(a.size() - 1, 2)]));
         return Value();
     });
     vm.defineMethod(proto, "setNewTextFormat",

@@ -19,12 +19,12 @@ QString TextLayout::shown(const TextFieldState& f) {
 }
 
 TextLayout::TextLayout(const TextFieldState& f) {
-    double size = f.format.size.value_or(12) * kTwips;
+    double size = f.format().size.value_or(12) * kTwips;
     QString text = shown(f);
     if (DeviceFonts::available()) {
-        font_ =
-            DeviceFonts::font(f.format.font.value_or(QString()), int(std::lround(size)),
-                              f.format.bold.value_or(false), f.format.italic.value_or(false), text);
+        font_ = DeviceFonts::font(f.format().font.value_or(QString()), int(std::lround(size)),
+                                  f.format().bold.value_or(false),
+                                  f.format().italic.value_or(false), text);
         QFontMetricsF m(font_);
         ascent_ = m.ascent();
         lineHeight_ = m.ascent() + m.descent();
@@ -33,9 +33,9 @@ TextLayout::TextLayout(const TextFieldState& f) {
         ascent_ = size * 0.9;
         lineHeight_ = size * 1.15;
     }
-    lineHeight_ += f.format.leading.value_or(0) * kTwips;
+    lineHeight_ += f.format().leading.value_or(0) * kTwips;
     double room = f.bounds.xMax - f.bounds.xMin - 2 * kGutter -
-                  (f.format.leftMargin.value_or(0) + f.format.rightMargin.value_or(0)) * kTwips;
+                  (f.format().leftMargin.value_or(0) + f.format().rightMargin.value_or(0)) * kTwips;
     bool wrap = f.wordWrap && room > 0;
     const QStringList paragraphs = f.multiline ? text.split('\r') : QStringList{text};
     for (const QString& p : paragraphs) {

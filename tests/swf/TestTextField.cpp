@@ -38,20 +38,91 @@ class TestTextField : public QObject {
         QFETCH(bool, condense);
         QFETCH(bool, multiline);
         QFETCH(QString, text);
-        TextFormatData f;
-        QCOMPARE(HtmlText::parse(html, condense, multiline, f), text);
+        std::vector<TextRun> runs;
+        QCOMPARE(HtmlText::parse(html, condense, multiline, TextFormatData::fieldDefault(), runs),
+                 text);
+        int covered = 0;
+        for (const TextRun& r : runs) covered += r.length;
+        QCOMPARE(covered, int(text.size()));
     }
 
-    void htmlTakesFirstFormat() {
-        TextFormatData f;
-        HtmlText::parse(
+    // Each tag's format lasts until it closes; a paragraph's end takes the
+    // format of its last character, its alignment that of its first.
+    void htmlGivesRuns() {
+        std::vector<TextRun> runs;
+        QString text = HtmlText::parse(
             "<p align='center'><font face='Arial' size='20' color='#00FF00'>x</font>"
-            "<font face='Other'>y</font></p>",
-            false, true, f);
-        QCOMPARE(f.font.value_or(""), QString("Arial"));
-        QCOMPARE(f.size.value_or(0), 20.0);
-        QCOMPARE(f.color.value_or(0), 0x00FF00u);
-        QCOMPARE(f.align.value_or(""), QString("center"));
+            "<b>y</b></p>z",
+            false, true, TextFormatData::fieldDefault(), runs);
+        QCOMPARE(text, QString("xy\rz"));
+        QCOMPARE(runs.size(), size_t(3));
+        QCOMPARE(runs[0].length, 1);
+        QCOMPARE(runs[0].format.font.value_or(""), QString("Arial"));
+        QCOMPARE(runs[0].format.size.value_or(0), 20.0);
+        QCOMPARE(runs[0].format.color.value_or(0), 0x00FF00u);
+        QCOMPARE(runs[0].format.align.value_or(""), QString("center"));
+        QCOMPARE(runs[1].length, 2);
+        QCOMPARE(runs[1].format.bold.value_or(false), true);
+        QCOMPARE(runs[1].format.font.value_or(""), QString("Times New Roman"));
+        QCOMPARE(runs[2].format.align.value_or(""), QString("left"));
+        QCOMPARE(runs[2].format.bold.value_or(true), false);
+    }
+
+    // Colours as the reference reads them: the last six hex digits.
+    void htmlColors_data() {
+        QTest::addColumn<QString>("color");
+        QTest::addColumn<uint>("read");
+        QTest::newRow("six digits") << "#234567" << 0x234567u;
+        QTest::newRow("short") << "#abc" << 0xABCu;
+        QTest::newRow("long keeps the last six") << "#23456789a" << 0x56789Au;
+        QTest::newRow("stops at a non-digit") << "#23g45" << 0x23u;
+        QTest::newRow("space after the hash") << "#   234567  " << 0x234567u;
+        QTest::newRow("no hash") << "234567" << 0x123456u;
+        QTest::newRow("no digits") << "#g101010" << 0x123456u;
+    }
+    void htmlColors() {
+        QFETCH(QString, color);
+        QFETCH(uint, read);
+        TextFormatData base = TextFormatData::fieldDefault();
+        base.color = 0x123456;
+        std::vector<TextRun> runs;
+        HtmlText::parse("<font color='" + color + "'>x</font>", false, false, base, runs);
+        QCOMPARE(runs.at(0).format.color.value_or(0), read);
+    }
+
+    // FONT tags nest by what changes and close back to an equal outer one.
+    void runsBecomeHtml_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("written");
+        const QString font =
+            "<FONT FACE=\"F\" SIZE=\"6\" COLOR=\"#AAAAAA\" LETTERSPACING=\"0\" "
+            "KERNING=\"0\">";
+        QTest::newRow("back to the outer colour")
+            << "<font color='#aaaaaa'>a</font>b<font color='#aaaaaa'>c</font>"
+            << "<P ALIGN=\"LEFT\">" + font + "a<FONT COLOR=\"#000000\">b</FONT>c</FONT></P>";
+        QTest::newRow("deeper change")
+            << "<font color='#aaaaaa'>a</font>b<font color='#bbbbbb'>c</font>"
+            << "<P ALIGN=\"LEFT\">" + font +
+                   "a<FONT COLOR=\"#000000\">b<FONT COLOR=\"#BBBBBB\">c</FONT></FONT></FONT></P>";
+        QTest::newRow("styles per run")
+            << "<font color='#aaaaaa'><a href='u'><b>a</b></a><i>b</i></font>"
+            << "<P ALIGN=\"LEFT\">" + font +
+                   "<A HREF=\"u\" TARGET=\"\"><B>a</B></A><I>b</I></FONT></P>";
+        QTest::newRow("bullets and layout")
+            << "<font color='#aaaaaa'><textformat leftmargin='3'><li>a</li></textformat></font>"
+            << "<TEXTFORMAT LEFTMARGIN=\"3\"><LI>" + font + "a</FONT></LI></TEXTFORMAT>";
+        QTest::newRow("nothing for no text") << "<font color='#aaaaaa'></font>"
+                                             << "";
+    }
+    void runsBecomeHtml() {
+        QFETCH(QString, html);
+        QFETCH(QString, written);
+        TextFormatData base = TextFormatData::fieldDefault();
+        base.font = "F";
+        base.size = 6;
+        std::vector<TextRun> runs;
+        QString text = HtmlText::parse(html, false, true, base, runs);
+        QCOMPARE(HtmlText::write(text, runs), written);
     }
 
     // The reference player's own output for a default field.
@@ -60,11 +131,38 @@ class TestTextField : public QObject {
         f.color = 0xFF0000;
         f.bold = true;
         QCOMPARE(
-            HtmlText::write("a<b\rc", f),
+            HtmlText::write("a<b\rc", {{5, f}}),
             QString("<P ALIGN=\"LEFT\"><FONT FACE=\"Times New Roman\" SIZE=\"12\" "
                     "COLOR=\"#FF0000\" LETTERSPACING=\"0\" KERNING=\"0\"><B>a&lt;b</B></FONT>"
                     "</P><P ALIGN=\"LEFT\"><FONT FACE=\"Times New Roman\" SIZE=\"12\" "
                     "COLOR=\"#FF0000\" LETTERSPACING=\"0\" KERNING=\"0\"><B>c</B></FONT></P>"));
+    }
+
+    // A range gets its characters' members; paragraph members spread to
+    // every paragraph it touches; reading a range leaves unset what differs.
+    void formatsApplyToRanges() {
+        TextFieldState field;
+        field.setText("ab\rcd\ref");
+        TextFormatData bold;
+        bold.bold = true;
+        bold.align = "right";
+        field.applyFormat(1, 4, bold);
+        QCOMPARE(field.formatOf(0, 1).bold.value_or(true), false);
+        QCOMPARE(field.formatOf(1, 4).bold.value_or(false), true);
+        QVERIFY(!field.formatOf(0, 4).bold);
+        QCOMPARE(field.formatOf(0, 1).align.value_or(""), QString("right"));
+        QCOMPARE(field.formatOf(4, 5).align.value_or(""), QString("right"));
+        QCOMPARE(field.formatOf(6, 8).align.value_or(""), QString("left"));
+        QVERIFY(!field.formatOf(0, 8).align);
+        QCOMPARE(field.formatOf(0, 8).size.value_or(0), 12.0);
+        // New text takes the format for new text, whatever it replaces.
+        field.replace(1, 2, "XY");
+        QCOMPARE(field.text(), QString("aXY\rcd\ref"));
+        QCOMPARE(field.formatOf(1, 3).bold.value_or(true), false);
+        QCOMPARE(field.formatOf(3, 5).bold.value_or(false), true);
+        int covered = 0;
+        for (const TextRun& r : field.runs()) covered += r.length;
+        QCOMPARE(covered, int(field.text().size()));
     }
 
     void restrictFilters_data() {
