@@ -171,21 +171,37 @@ QString HtmlText::parse(const QString& html, bool condenseWhite, bool multiline,
     std::vector<Open> open{{QString(), base}};
     QString out;
     runs.clear();
-    auto add = [&out, &runs, &open](const QString& s) {
-        for (QChar c : s) {
-            const TextFormatData& f = open.back().format;
-            bool fresh = runs.empty() || runs.back().format != f || out.endsWith('\r');
-            if (fresh) runs.push_back({0, f});
-            runs.back().length += 1;
-            out += c;
-        }
+    // The format last opened or written in: a paragraph's end takes its
+    // character members, so a tag closed before "</p>" still counts.
+    TextFormatData recent = base;
+    auto addIn = [&out, &runs](QChar c, const TextFormatData& f) {
+        bool fresh = runs.empty() || runs.back().format != f || out.endsWith('\r');
+        if (fresh) runs.push_back({0, f});
+        runs.back().length += 1;
+        out += c;
+    };
+    auto add = [&addIn, &open, &recent](const QString& s) {
+        for (QChar c : s) addIn(c, recent = open.back().format);
+    };
+    auto endParagraph = [&addIn, &open, &recent] {
+        TextFormatData f = open.back().format;
+        f.font = recent.font;
+        f.size = recent.size;
+        f.color = recent.color;
+        f.letterSpacing = recent.letterSpacing;
+        f.kerning = recent.kerning;
+        addIn('\r', f);
+    };
+    auto isOpen = [&open](const QString& name) {
+        return std::any_of(open.begin(), open.end(),
+                           [&name](const Open& o) { return o.name == name; });
     };
     auto styled = [&styles](TextFormatData& f, const QString& selector) {
         if (!styles) return;
         if (auto s = styles(selector)) f.merge(*s);
     };
-    auto push = [&open](const QString& name, const TextFormatData& f) {
-        if (open.size() < kMaxOpen) open.push_back({name, f});
+    auto push = [&open, &recent](const QString& name, const TextFormatData& f) {
+        if (open.size() < kMaxOpen) open.push_back({name, recent = f});
     };
     auto pop = [&open](const QString& name) {
         for (size_t i = open.size(); i-- > 1;)
@@ -220,7 +236,12 @@ QString HtmlText::parse(const QString& html, bool condenseWhite, bool multiline,
             f.target = t.attributes.value("target");
             styled(f, "a");
             push(n, f);
+        } else if (n == "p" && isOpen(n)) {
+            // A P inside a P is not one: the first "</p>" ends them both.
         } else if (n == "p" || n == "li") {
+            // A list item starts a paragraph of its own; a P does not.
+            if (n == "li" && multiline && !out.isEmpty() && !out.endsWith('\r'))
+                addIn('\r', open.back().format);
             if (n == "li") f.bullet = true;
             takeParagraph(t, f);
             styled(f, n);
@@ -233,13 +254,7 @@ QString HtmlText::parse(const QString& html, bool condenseWhite, bool multiline,
             takeTextFormat(t, f);
             push(n, f);
         } else if (n == "/p" || n == "/li") {
-            // A paragraph's end takes the format its last character has.
-            if (multiline && !runs.empty() && !out.endsWith('\r')) {
-                runs.back().length += 1;
-                out += '\r';
-            } else if (multiline) {
-                add("\r");
-            }
+            if (multiline && isOpen(n.mid(1))) endParagraph();
             pop(n.mid(1));
         } else if (n.startsWith('/')) {
             pop(n.mid(1));
@@ -361,7 +376,7 @@ QString HtmlText::write(const QString& text, const std::vector<TextRun>& runs) {
             at = stop;
             if (at < end && text[at] == '\r') {
                 // The paragraph's end shows its format only where it differs.
-                if (fontOf(r.format) != fontOf(*pieces.back().format))
+                if (r.format.characterPart() != pieces.back().format->characterPart())
                     pieces.push_back({QString(), &r.format});
                 out += paragraph(pieces);
                 pieces.clear();

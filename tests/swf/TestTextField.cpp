@@ -46,26 +46,33 @@ class TestTextField : public QObject {
         QCOMPARE(covered, int(text.size()));
     }
 
-    // Each tag's format lasts until it closes; a paragraph's end takes the
-    // format of its last character, its alignment that of its first.
+    // Each tag's format lasts until it closes. A paragraph's end takes
+    // the font last opened or written in, even in a tag closed before it,
+    // and its style from the paragraph; its alignment is its first
+    // character's.
     void htmlGivesRuns() {
         std::vector<TextRun> runs;
         QString text = HtmlText::parse(
-            "<p align='center'><font face='Arial' size='20' color='#00FF00'>x</font>"
-            "<b>y</b></p>z",
+            "<p align='center'><b>y</b><font face='Arial' size='20' color='#00FF00'></font></p>z",
             false, true, TextFormatData::fieldDefault(), runs);
-        QCOMPARE(text, QString("xy\rz"));
-        QCOMPARE(runs.size(), size_t(3));
-        QCOMPARE(runs[0].length, 1);
-        QCOMPARE(runs[0].format.font.value_or(""), QString("Arial"));
-        QCOMPARE(runs[0].format.size.value_or(0), 20.0);
-        QCOMPARE(runs[0].format.color.value_or(0), 0x00FF00u);
-        QCOMPARE(runs[0].format.align.value_or(""), QString("center"));
-        QCOMPARE(runs[1].length, 2);
-        QCOMPARE(runs[1].format.bold.value_or(false), true);
-        QCOMPARE(runs[1].format.font.value_or(""), QString("Times New Roman"));
-        QCOMPARE(runs[2].format.align.value_or(""), QString("left"));
-        QCOMPARE(runs[2].format.bold.value_or(true), false);
+        QCOMPARE(text, QString("y\rz"));
+        auto at = [&runs](int i) {
+            for (const TextRun& r : runs) {
+                if (i < r.length) return r.format;
+                i -= r.length;
+            }
+            return TextFormatData();
+        };
+        QCOMPARE(at(0).bold.value_or(false), true);
+        QCOMPARE(at(0).font.value_or(""), QString("Times New Roman"));
+        QCOMPARE(at(0).align.value_or(""), QString("center"));
+        QCOMPARE(at(1).bold.value_or(true), false);
+        QCOMPARE(at(1).font.value_or(""), QString("Arial"));
+        QCOMPARE(at(1).size.value_or(0), 20.0);
+        QCOMPARE(at(1).color.value_or(0), 0x00FF00u);
+        QCOMPARE(at(1).align.value_or(""), QString("center"));
+        QCOMPARE(at(2).font.value_or(""), QString("Times New Roman"));
+        QCOMPARE(at(2).align.value_or(""), QString("left"));
     }
 
     // Colours as the reference reads them: the last six hex digits.
