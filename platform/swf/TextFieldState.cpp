@@ -65,8 +65,9 @@ TextFieldState::TextFieldState(const DefineEditText& def, const DefineFont* font
     if (has(DefineEditText::kAutoSize)) autoSize = QStringLiteral("left");
     if (def.maxLength) maxChars = *def.maxLength;
     TextFormatData& format = newFormat;
-    if (font) {
-        format.font = fontName(*font);
+    if (font) format.font = fontName(*font);
+    // HTML text says its own bold and italic; plain text takes the font's.
+    if (font && !html) {
         format.bold = (font->flags & 0x01) != 0;
         format.italic = (font->flags & 0x02) != 0;
     }
