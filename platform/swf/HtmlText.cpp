@@ -97,7 +97,10 @@ void evenParagraphs(const QString& text, std::vector<TextRun>& runs) {
     }
 }
 
+// White space runs become one space; text that is nothing but white space
+// between two tags goes altogether.
 QString condensed(const QString& s) {
+    if (std::all_of(s.begin(), s.end(), [](QChar c) { return c.isSpace(); })) return {};
     QString out;
     bool space = false;
     for (QChar c : s) {

@@ -31,6 +31,8 @@ class TestTextField : public QObject {
                                       << false << false << "bold it red";
         QTest::newRow("newline kept") << "a\nb" << false << false << "a\rb";
         QTest::newRow("white condensed") << "a  \n  b" << true << false << "a b";
+        QTest::newRow("white only between tags goes")
+            << "<b>a</b> \n <i>b</i>" << true << false << "ab";
         QTest::newRow("unclosed tag ends") << "ab<font" << false << false << "ab";
     }
     void htmlBecomesText() {
