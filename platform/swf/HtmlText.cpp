@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringList>
+#include <algorithm>
 
 namespace swf {
 
@@ -28,20 +30,39 @@ Tag readTag(const QString& body) {
     return t;
 }
 
+// "#RRGGBB" as the reference reads it: white space may follow the "#",
+// then hex digits up to the first other character, the last six counting.
+std::optional<uint32_t> htmlColor(const QString& written) {
+    if (!written.startsWith('#')) return std::nullopt;
+    qsizetype i = 1;
+    while (i < written.size() && written[i].isSpace()) ++i;
+    uint32_t value = 0;
+    int digits = 0;
+    for (; i < written.size(); ++i, ++digits) {
+        bool hex = false;
+        uint32_t d = QString(written[i]).toUInt(&hex, 16);
+        if (!hex) break;
+        value = ((value << 4) | d) & 0xFFFFFF;
+    }
+    if (digits == 0) return std::nullopt;
+    return value;
+}
+
 void takeFont(const Tag& t, TextFormatData& f) {
     if (t.attributes.contains("face")) f.font = t.attributes["face"];
     if (t.attributes.contains("size")) f.size = t.attributes["size"].toDouble();
-    if (t.attributes.contains("color")) {
-        QString c = t.attributes["color"];
-        if (c.startsWith('#')) f.color = c.mid(1).toUInt(nullptr, 16);
-    }
+    if (t.attributes.contains("color"))
+        if (auto c = htmlColor(t.attributes["color"])) f.color = *c;
     if (t.attributes.contains("letterspacing"))
         f.letterSpacing = t.attributes["letterspacing"].toDouble();
     if (t.attributes.contains("kerning")) f.kerning = t.attributes["kerning"] == "1";
 }
 
 void takeParagraph(const Tag& t, TextFormatData& f) {
-    if (t.attributes.contains("align")) f.align = t.attributes["align"].toLower();
+    if (t.attributes.contains("align")) {
+        QString a = t.attributes["align"].toLower();
+        if (a == "left" || a == "right" || a == "center" || a == "justify") f.align = a;
+    }
 }
 
 void takeTextFormat(const Tag& t, TextFormatData& f) {
@@ -53,9 +74,33 @@ void takeTextFormat(const Tag& t, TextFormatData& f) {
     number("indent", f.indent);
     number("leading", f.leading);
     number("blockindent", f.blockIndent);
+    if (t.attributes.contains("tabstops")) {
+        std::vector<double> stops;
+        for (const QString& n : t.attributes["tabstops"].split(',', Qt::SkipEmptyParts))
+            stops.push_back(n.trimmed().toDouble());
+        f.tabStops = stops;
+    }
 }
 
+// Each paragraph takes the paragraph members of its first character.
+void evenParagraphs(const QString& text, std::vector<TextRun>& runs) {
+    int at = 0;
+    bool starts = true;
+    TextFormatData paragraph;
+    for (TextRun& r : runs) {
+        if (starts) paragraph = r.format.paragraphPart();
+        r.format.merge(paragraph);
+        at += r.length;
+        starts = at > 0 && text[at - 1] == '\r';
+        // A run that holds a paragraph's end and more is split by callers
+        // of this; runs from the reader end at every "\r".
+    }
+}
+
+// White space runs become one space; text that is nothing but white space
+// between two tags goes altogether.
 QString condensed(const QString& s) {
+    if (std::all_of(s.begin(), s.end(), [](QChar c) { return c.isSpace(); })) return {};
     QString out;
     bool space = false;
     for (QChar c : s) {
@@ -117,59 +162,233 @@ QString HtmlText::escape(const QString& text) {
 }
 
 QString HtmlText::parse(const QString& html, bool condenseWhite, bool multiline,
-                        TextFormatData& format) {
+                        const TextFormatData& base, std::vector<TextRun>& runs,
+                        const StyleLookup& styles) {
+    // Nesting deeper than this is not believed: further tags still end
+    // paragraphs and lines but change no format.
+    constexpr size_t kMaxOpen = 256;
+    struct Open {
+        QString name;
+        TextFormatData format;
+    };
+    std::vector<Open> open{{QString(), base}};
     QString out;
-    bool fontSeen = false, paragraphSeen = false, formatSeen = false;
-    auto paragraphEnd = [&out, multiline] {
-        if (multiline) out += '\r';
+    runs.clear();
+    // The format last opened or written in: a paragraph's end takes its
+    // character members, so a tag closed before "</p>" still counts.
+    TextFormatData recent = base;
+    auto addIn = [&out, &runs](QChar c, const TextFormatData& f) {
+        bool fresh = runs.empty() || runs.back().format != f || out.endsWith('\r');
+        if (fresh) runs.push_back({0, f});
+        runs.back().length += 1;
+        out += c;
+    };
+    auto add = [&addIn, &open, &recent](const QString& s) {
+        for (QChar c : s) addIn(c, recent = open.back().format);
+    };
+    auto endParagraph = [&addIn, &open, &recent] {
+        TextFormatData f = open.back().format;
+        f.font = recent.font;
+        f.size = recent.size;
+        f.color = recent.color;
+        f.letterSpacing = recent.letterSpacing;
+        f.kerning = recent.kerning;
+        addIn('\r', f);
+    };
+    auto isOpen = [&open](const QString& name) {
+        return std::any_of(open.begin(), open.end(),
+                           [&name](const Open& o) { return o.name == name; });
+    };
+    auto styled = [&styles](TextFormatData& f, const QString& selector) {
+        if (!styles) return;
+        if (auto s = styles(selector)) f.merge(*s);
+    };
+    auto push = [&open, &recent](const QString& name, const TextFormatData& f) {
+        if (open.size() < kMaxOpen) open.push_back({name, recent = f});
+    };
+    auto pop = [&open](const QString& name) {
+        for (size_t i = open.size(); i-- > 1;)
+            if (open[i].name == name) return open.resize(i), true;
+        return false;
     };
     qsizetype i = 0;
     while (i < html.size()) {
-        qsizetype open = html.indexOf('<', i);
-        QString run = html.mid(i, open < 0 ? -1 : open - i);
+        qsizetype lt = html.indexOf('<', i);
+        QString run = html.mid(i, lt < 0 ? -1 : lt - i);
         if (condenseWhite) run = condensed(run);
-        out += decodeEntities(run);
-        if (open < 0) break;
-        qsizetype close = html.indexOf('>', open);
-        if (close < 0) break;  // an unclosed tag ends the text
-        Tag t = readTag(html.mid(open + 1, close - open - 1));
-        i = close + 1;
-        if (t.name == "br" || t.name == "sbr") out += '\r';
-        if (t.name == "/p" || t.name == "/li") paragraphEnd();
-        if (t.name == "font" && !fontSeen) takeFont(t, format), fontSeen = true;
-        if (t.name == "p" && !paragraphSeen) takeParagraph(t, format), paragraphSeen = true;
-        if (t.name == "textformat" && !formatSeen) takeTextFormat(t, format), formatSeen = true;
+        run = decodeEntities(run);
+        run.replace(QLatin1String("\r\n"), QLatin1String("\r")).replace('\n', '\r');
+        add(run);
+        if (lt < 0) break;
+        qsizetype gt = html.indexOf('>', lt);
+        if (gt < 0) break;  // an unclosed tag ends the text
+        Tag t = readTag(html.mid(lt + 1, gt - lt - 1));
+        i = gt + 1;
+        TextFormatData f = open.back().format;
+        const QString& n = t.name;
+        if (n == "br" || n == "sbr") {
+            if (multiline) add("\r");
+        } else if (n == "font") {
+            takeFont(t, f);
+            push(n, f);
+        } else if (n == "b" || n == "i" || n == "u") {
+            (n == "b" ? f.bold : n == "i" ? f.italic : f.underline) = true;
+            push(n, f);
+        } else if (n == "a") {
+            f.url = t.attributes.value("href");
+            f.target = t.attributes.value("target");
+            styled(f, "a");
+            push(n, f);
+        } else if (n == "p" && isOpen(n)) {
+            // A P inside a P is not one: the first "</p>" ends them both.
+        } else if (n == "p" || n == "li") {
+            // A list item starts a paragraph of its own; a P does not.
+            if (n == "li" && multiline && !out.isEmpty() && !out.endsWith('\r'))
+                addIn('\r', open.back().format);
+            if (n == "li") f.bullet = true;
+            takeParagraph(t, f);
+            styled(f, n);
+            if (t.attributes.contains("class")) styled(f, "." + t.attributes["class"]);
+            push(n, f);
+        } else if (n == "span") {
+            if (t.attributes.contains("class")) styled(f, "." + t.attributes["class"]);
+            push(n, f);
+        } else if (n == "textformat") {
+            takeTextFormat(t, f);
+            push(n, f);
+        } else if (n == "/p" || n == "/li") {
+            if (multiline && isOpen(n.mid(1))) endParagraph();
+            pop(n.mid(1));
+        } else if (n.startsWith('/')) {
+            pop(n.mid(1));
+        }
     }
-    out.replace(QLatin1String("\r\n"), QLatin1String("\r")).replace('\n', '\r');
+    evenParagraphs(out, runs);
     return out;
 }
 
-QString HtmlText::write(const QString& text, const TextFormatData& f) {
-    auto number = [](const std::optional<double>& n) { return QString::number(n.value_or(0)); };
-    QString color = QString("%1").arg(f.color.value_or(0), 6, 16, QChar('0')).toUpper();
-    QString font = QString(
-                       "<FONT FACE=\"%1\" SIZE=\"%2\" COLOR=\"#%3\" LETTERSPACING=\"%4\" "
-                       "KERNING=\"%5\">")
-                       .arg(escape(f.font.value_or(QString())), number(f.size), color,
-                            number(f.letterSpacing), f.kerning.value_or(false) ? "1" : "0");
+namespace {
+
+struct FontState {
+    QString face;
+    double size = 0;
+    uint32_t color = 0;
+    double letterSpacing = 0;
+    bool kerning = false;
+    bool operator==(const FontState&) const = default;
+};
+
+FontState fontOf(const TextFormatData& f) {
+    return {f.font.value_or(QString()), f.size.value_or(12), f.color.value_or(0),
+            f.letterSpacing.value_or(0), f.kerning.value_or(false)};
+}
+
+QString number(double n) {
+    return QString::number(n, 'g', 15);
+}
+
+QString colorName(uint32_t c) {
+    return "#" + QString("%1").arg(c & 0xFFFFFF, 6, 16, QChar('0')).toUpper();
+}
+
+// The FONT tag for `f`, naming only what differs from `outer`, or all of
+// it when there is no outer one.
+QString fontTag(const FontState& f, const FontState* outer) {
+    QString tag = "<FONT";
+    if (!outer || outer->face != f.face) tag += " FACE=\"" + HtmlText::escape(f.face) + "\"";
+    if (!outer || outer->size != f.size) tag += " SIZE=\"" + number(f.size) + "\"";
+    if (!outer || outer->color != f.color) tag += " COLOR=\"" + colorName(f.color) + "\"";
+    if (!outer || outer->letterSpacing != f.letterSpacing)
+        tag += " LETTERSPACING=\"" + number(f.letterSpacing) + "\"";
+    if (!outer || outer->kerning != f.kerning)
+        tag += QString(" KERNING=\"") + (f.kerning ? "1" : "0") + "\"";
+    return tag + ">";
+}
+
+QString styledText(const TextFormatData& f, const QString& text) {
     QString open, close;
+    if (!f.url.value_or(QString()).isEmpty()) {
+        open += "<A HREF=\"" + HtmlText::escape(*f.url) + "\" TARGET=\"" +
+                HtmlText::escape(f.target.value_or(QString())) + "\">";
+        close.prepend("</A>");
+    }
     if (f.bold.value_or(false)) open += "<B>", close.prepend("</B>");
     if (f.italic.value_or(false)) open += "<I>", close.prepend("</I>");
     if (f.underline.value_or(false)) open += "<U>", close.prepend("</U>");
-    QString align = f.align.value_or("left").toUpper();
-    QString out;
-    for (const QString& line : text.split('\r'))
-        out += "<P ALIGN=\"" + align + "\">" + font + open + escape(line) + close + "</FONT></P>";
+    return open + HtmlText::escape(text) + close;
+}
+
+struct Piece {
+    QString text;
+    const TextFormatData* format = nullptr;
+};
+
+QString paragraph(const std::vector<Piece>& pieces) {
+    const TextFormatData& first = *pieces.front().format;
+    std::vector<FontState> fonts{fontOf(first)};
+    QString body = fontTag(fonts.back(), nullptr);
+    for (const Piece& p : pieces) {
+        FontState want = fontOf(*p.format);
+        if (want != fonts.back()) {
+            auto found = std::find(fonts.begin(), fonts.end(), want);
+            if (found != fonts.end()) {
+                for (size_t n = size_t(fonts.end() - found) - 1; n > 0; --n) body += "</FONT>";
+                fonts.erase(found + 1, fonts.end());
+            } else {
+                body += fontTag(want, &fonts.back());
+                fonts.push_back(want);
+            }
+        }
+        body += styledText(*p.format, p.text);
+    }
+    for (size_t n = fonts.size(); n > 0; --n) body += "</FONT>";
+    QString block =
+        first.bullet.value_or(false)
+            ? "<LI>" + body + "</LI>"
+            : "<P ALIGN=\"" + first.align.value_or("left").toUpper() + "\">" + body + "</P>";
     QString layout;
-    auto attribute = [&layout, &number](const char* name, const std::optional<double>& v) {
-        if (v.value_or(0) != 0) layout += QString(" %1=\"%2\"").arg(name, number(v));
+    auto attribute = [&layout](const char* name, const std::optional<double>& v) {
+        if (v.value_or(0) != 0) layout += QString(" %1=\"%2\"").arg(name, number(*v));
     };
-    attribute("LEFTMARGIN", f.leftMargin);
-    attribute("RIGHTMARGIN", f.rightMargin);
-    attribute("INDENT", f.indent);
-    attribute("LEADING", f.leading);
-    attribute("BLOCKINDENT", f.blockIndent);
-    return layout.isEmpty() ? out : "<TEXTFORMAT" + layout + ">" + out + "</TEXTFORMAT>";
+    attribute("LEFTMARGIN", first.leftMargin);
+    attribute("RIGHTMARGIN", first.rightMargin);
+    attribute("INDENT", first.indent);
+    attribute("LEADING", first.leading);
+    attribute("BLOCKINDENT", first.blockIndent);
+    if (first.tabStops && !first.tabStops->empty()) {
+        QStringList stops;
+        for (double t : *first.tabStops) stops << number(t);
+        layout += " TABSTOPS=\"" + stops.join(',') + "\"";
+    }
+    return layout.isEmpty() ? block : "<TEXTFORMAT" + layout + ">" + block + "</TEXTFORMAT>";
+}
+
+}  // namespace
+
+QString HtmlText::write(const QString& text, const std::vector<TextRun>& runs) {
+    if (text.isEmpty()) return QString();
+    QString out;
+    std::vector<Piece> pieces;
+    int at = 0;
+    for (const TextRun& r : runs) {
+        int end = std::min(at + r.length, int(text.size()));
+        while (at < end) {
+            qsizetype cr = text.indexOf('\r', at);
+            int stop = cr < 0 || cr >= end ? end : int(cr);
+            if (stop > at || pieces.empty()) pieces.push_back({text.mid(at, stop - at), &r.format});
+            at = stop;
+            if (at < end && text[at] == '\r') {
+                // The paragraph's end shows its format only where it differs.
+                if (r.format.characterPart() != pieces.back().format->characterPart())
+                    pieces.push_back({QString(), &r.format});
+                out += paragraph(pieces);
+                pieces.clear();
+                ++at;
+            }
+        }
+    }
+    if (!pieces.empty()) out += paragraph(pieces);
+    return out;
 }
 
 }  // namespace swf

@@ -401,6 +401,12 @@ double ScriptHost::nextHighestDepth(Timeline& t) {
 bool ScriptHost::callMethod(Object* clip, const QString& name, std::vector<Value>& args,
                             Value& result) {
     Timeline* t = timeline(clip);
+    if (!t && name == "duplicateMovieClip") {
+        TextFieldState* f = TextFieldHost::field(clip);
+        std::optional<uint16_t> at = listDepth(avm1::arg(args, 1));
+        if (f && at) result = texts_.duplicate(*f, vm_.toString(avm1::arg(args, 0)), *at);
+        return f != nullptr;
+    }
     if (!t) return false;
     using avm1::arg;
     if (name == "createEmptyMovieClip") {

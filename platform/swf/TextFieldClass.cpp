@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/swf/DeviceFonts.h"
+#include "platform/swf/StyleSheetClass.h"
 #include "platform/swf/TextFormatObject.h"
 #include "platform/swf/TextLayout.h"
 #include "platform/swf/avm1/Builtins.h"
@@ -29,6 +30,28 @@ struct Accessor {
     Getter get;
     Setter set;
 };
+
+// What script hands a field and reads back as given lives in the element
+// slots of its object, where the collector finds it and script cannot.
+enum HeldSlot : size_t { kFilters, kStyleSheet, kTabIndex, kHeldSlots };
+
+Value& held(TextFieldState& f, HeldSlot slot) {
+    static Value none;
+    if (!f.script) return none = Value();
+    auto& e = f.script->elements;
+    if (e.size() < kHeldSlots) e.resize(kHeldSlots);
+    return e[slot];
+}
+
+// A field keeps its own copy of the filter list it is given.
+Value copiedList(Vm& vm, const Value& v) {
+    Object* list = v.asObject();
+    std::vector<Value> items;
+    if (list && list->kind == avm1::ObjectKind::Array)
+        for (const Value& item : list->elements)
+            if (item.asObject()) items.push_back(item);
+    return vm.newArray(std::move(items));
+}
 
 Value nullIfEmpty(const QString& s) {
     return s.isEmpty() ? Value(Null{}) : Value(s);
@@ -57,16 +80,17 @@ const Accessor kAccessors[] = {
          f.thickness = std::clamp(vm.toNumber(v), -200.0, 200.0);
      }},
     {"sharpness", [](Vm&, TextFieldState& f) { return Value(f.sharpness); },
-     [](Vm& vm, TextFieldState& f, const Value& v) {
-         f.sharpness = std::clamp(vm.toNumber(v), -400.0, 400.0);
-     }},
-    {"filters", [](Vm& vm, TextFieldState&) { return Value(vm.newArray()); }, nullptr},
+     [](Vm& vm, TextFieldState& f, const Value& v) { f.sharpness = vm.toNumber(v); }},
+    {"filters", [](Vm& vm, TextFieldState& f) { return copiedList(vm, held(f, kFilters)); },
+     [](Vm& vm, TextFieldState& f, const Value& v) { held(f, kFilters) = copiedList(vm, v); }},
     {"scroll", [](Vm&, TextFieldState& f) { return Value(f.scroll); },
      [](Vm& vm, TextFieldState& f, const Value& v) {
          double n = vm.toNumber(v);
-         if (std::isfinite(n)) f.scroll = std::max(1.0, std::trunc(n));
+         if (std::isfinite(n))
+             f.scroll = std::clamp(std::trunc(n), 1.0, TextLayout(f).maxScroll(f));
      }},
-    {"maxscroll", [](Vm&, TextFieldState&) { return Value(1.0); }, nullptr},
+    {"maxscroll", [](Vm&, TextFieldState& f) { return Value(TextLayout(f).maxScroll(f)); },
+     nullptr},
     {"borderColor", [](Vm&, TextFieldState& f) { return Value(double(f.borderColor)); },
      [](Vm& vm, TextFieldState& f, const Value& v) {
          f.borderColor = uint32_t(vm.toInt32(v)) & 0xFFFFFF;
@@ -75,11 +99,16 @@ const Accessor kAccessors[] = {
      [](Vm& vm, TextFieldState& f, const Value& v) {
          f.backgroundColor = uint32_t(vm.toInt32(v)) & 0xFFFFFF;
      }},
-    {"textColor", [](Vm&, TextFieldState& f) { return Value(double(f.format.color.value_or(0))); },
+    {"textColor",
+     [](Vm&, TextFieldState& f) { return Value(double(f.format().color.value_or(0))); },
      [](Vm& vm, TextFieldState& f, const Value& v) {
-         f.format.color = f.newFormat.color = uint32_t(vm.toInt32(v)) & 0xFFFFFF;
+         TextFormatData color;
+         color.color = uint32_t(vm.toInt32(v)) & 0xFFFFFF;
+         f.applyFormat(0, int(f.text().size()), color);
+         f.newFormat.merge(color);
      }},
-    {"tabIndex", [](Vm&, TextFieldState&) { return Value(); }, nullptr},
+    {"tabIndex", [](Vm&, TextFieldState& f) { return held(f, kTabIndex); },
+     [](Vm&, TextFieldState& f, const Value& v) { held(f, kTabIndex) = v; }},
     {"autoSize", [](Vm&, TextFieldState& f) { return Value(f.autoSize); },
      [](Vm& vm, TextFieldState& f, const Value& v) { f.autoSize = autoSizeOf(vm, v); }},
     {"text", [](Vm&, TextFieldState& f) { return Value(f.text()); }, nullptr},
@@ -97,9 +126,11 @@ const Accessor kAccessors[] = {
     {"hscroll", [](Vm&, TextFieldState& f) { return Value(f.hscroll); },
      [](Vm& vm, TextFieldState& f, const Value& v) {
          double n = vm.toNumber(v);
-         if (std::isfinite(n)) f.hscroll = std::max(0.0, std::trunc(n));
+         if (std::isfinite(n))
+             f.hscroll = std::clamp(std::trunc(n), 0.0, TextLayout(f).maxHScroll(f));
      }},
-    {"maxhscroll", [](Vm&, TextFieldState&) { return Value(0.0); }, nullptr},
+    {"maxhscroll", [](Vm&, TextFieldState& f) { return Value(TextLayout(f).maxHScroll(f)); },
+     nullptr},
     {"maxChars",
      [](Vm&, TextFieldState& f) { return f.maxChars ? Value(f.maxChars) : Value(Null{}); },
      [](Vm& vm, TextFieldState& f, const Value& v) { f.maxChars = std::max(0, vm.toInt32(v)); }},
@@ -133,7 +164,11 @@ const Accessor kAccessors[] = {
      [](Vm& vm, TextFieldState& f, const Value& v) { f.condenseWhite = vm.toBool(v); }},
     {"mouseWheelEnabled", [](Vm&, TextFieldState& f) { return Value(f.mouseWheelEnabled); },
      [](Vm& vm, TextFieldState& f, const Value& v) { f.mouseWheelEnabled = vm.toBool(v); }},
-    {"styleSheet", [](Vm&, TextFieldState&) { return Value(); }, nullptr},
+    {"styleSheet", [](Vm&, TextFieldState& f) { return held(f, kStyleSheet); },
+     [](Vm&, TextFieldState& f, const Value& v) {
+         Object* sheet = v.asObject();
+         held(f, kStyleSheet) = sheet && !sheet->isDisplayObject() ? v : Value();
+     }},
 };
 
 TextFieldState* fieldOf(const Value& self) {
@@ -210,6 +245,7 @@ void TextFieldClass::install(Vm& vm, TextFieldHost& host) {
         for (const QString& f : DeviceFonts::families()) names.push_back(f);
         return Value(vm.newArray(std::move(names)));
     });
+    StyleSheetClass::install(vm, ctor);
     installProperties(vm, proto, host);
     installMethods(vm, proto, host);
     installSelection(vm, host);
@@ -258,9 +294,11 @@ void TextFieldClass::installProperties(Vm& vm, Object* proto, TextFieldHost& hos
 }
 
 void TextFieldClass::installMethods(Vm& vm, Object* proto, TextFieldHost& host) {
-    vm.defineMethod(proto, "getTextFormat", [](Vm& vm, const Value& self, std::vector<Value>&) {
+    vm.defineMethod(proto, "getTextFormat", [](Vm& vm, const Value& self, std::vector<Value>& a) {
         TextFieldState* f = fieldOf(self);
-        return f ? TextFormatObject::make(vm, f->format) : Value();
+        if (!f) return Value();
+        auto [begin, end] = range(vm, *f, a, std::min<size_t>(a.size(), 2));
+        return TextFormatObject::make(vm, f->formatOf(begin, end));
     });
     vm.defineMethod(proto, "getNewTextFormat", [](Vm& vm, const Value& self, std::vector<Value>&) {
         TextFieldState* f = fieldOf(self);
@@ -269,8 +307,10 @@ void TextFieldClass::installMethods(Vm& vm, Object* proto, TextFieldHost& host) 
     vm.defineMethod(proto, "setTextFormat", [](Vm& vm, const Value& self, std::vector<Value>& a) {
         TextFieldState* f = fieldOf(self);
         if (!f || a.empty()) return Value();
-        // The field keeps one format: any range changes all of its text.
-        f->format.merge(TextFormatObject::read(vm, a.back()));
+        // The format comes last, after no range, one character or two ends.
+        auto [begin, end] = range(vm, *f, a, std::min<size_t>(a.size() - 1, 2));
+        f->applyFormat(begin, end,
+                       TextFormatObject::read(vm, a[std::min<size_t>(a.size() - 1, 2)]));
         return Value();
     });
     vm.defineMethod(proto, "setNewTextFormat",

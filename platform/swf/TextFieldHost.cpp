@@ -76,8 +76,10 @@ bool TextFieldHost::getProperty(Object* o, const QString& name, Value& out) {
     if (!d) return false;
     QString k = name.toLower();
     const Matrix& m = d->matrix;
-    if (k == "_x") return out = m.tx / kTwips, true;
-    if (k == "_y") return out = m.ty / kTwips, true;
+    // A field's position is that of its box's corner, which its definition
+    // may set off from the placement's origin.
+    if (k == "_x") return out = (m.tx + f->bounds.xMin) / kTwips, true;
+    if (k == "_y") return out = (m.ty + f->bounds.yMin) / kTwips, true;
     if (k == "_xscale") return out = std::hypot(m.a, m.b) * 100, true;
     if (k == "_yscale") return out = std::hypot(m.c, m.d) * 100, true;
     if (k == "_rotation") return out = std::atan2(m.b, m.a) * 180 / std::numbers::pi, true;
@@ -110,8 +112,8 @@ bool TextFieldHost::setProperty(Object* o, const QString& name, const Value& v) 
     if (k == "_name") return d->name = vm_.toString(v).toStdString(), true;
     double n = vm_.toNumber(v);
     if (!std::isfinite(n)) return true;
-    if (k == "_x") d->matrix.tx = int32_t(std::lround(n * kTwips));
-    if (k == "_y") d->matrix.ty = int32_t(std::lround(n * kTwips));
+    if (k == "_x") d->matrix.tx = int32_t(std::lround(n * kTwips)) - f->bounds.xMin;
+    if (k == "_y") d->matrix.ty = int32_t(std::lround(n * kTwips)) - f->bounds.yMin;
     if (k == "_alpha") d->colorTransform.aMul = int16_t(std::clamp(n * 2.56, -32768.0, 32767.0));
     if (k == "_width" && n >= 0) f->bounds.xMax = f->bounds.xMin + int32_t(std::lround(n * kTwips));
     if (k == "_height" && n >= 0)
@@ -143,6 +145,24 @@ Value TextFieldHost::create(Timeline& t, std::vector<Value>& args) {
     t.displayList().insert_or_assign(o.depth, std::move(o));
     Object* made = objectFor(*state);
     return vm_.version() >= 8 ? Value(made) : Value();
+}
+
+Value TextFieldHost::duplicate(TextFieldState& f, const QString& name, uint16_t listDepth) {
+    DisplayObject* d = displayOf(f);
+    if (!d) return Value();
+    auto state = f.definition ? std::make_shared<TextFieldState>(*f.definition, f.definitionFont)
+                              : std::make_shared<TextFieldState>();
+    if (!f.definition) state->input = f.input;
+    state->owner = f.owner;
+    DisplayObject o;
+    o.characterId = d->characterId;
+    o.depth = listDepth;
+    o.name = name.toStdString();
+    o.matrix = d->matrix;
+    o.colorTransform = d->colorTransform;
+    o.textField = state;
+    f.owner->displayList().insert_or_assign(listDepth, std::move(o));
+    return objectFor(*state);
 }
 
 void TextFieldHost::remove(TextFieldState& f) {

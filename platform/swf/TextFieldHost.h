@@ -26,6 +26,9 @@ class TextFieldHost {
     avm1::Object* parent(avm1::Object* o);
     // createTextField(name, depth, x, y, width, height) on `t`.
     avm1::Value create(Timeline& t, std::vector<avm1::Value>& args);
+    // duplicateMovieClip of a field: a new field as its definition made it
+    // (a created field's copy starts empty), placed and coloured the same.
+    avm1::Value duplicate(TextFieldState& field, const QString& name, uint16_t listDepth);
     void remove(TextFieldState& field);
     double depth(TextFieldState& field);
     // Fields show their variables' values; a variable not yet set takes

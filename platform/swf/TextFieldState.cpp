@@ -45,10 +45,12 @@ bool allowed(const QString& pattern, QChar c) {
 }
 }  // namespace
 
-TextFieldState::TextFieldState() : format(TextFormatData::fieldDefault()), newFormat(format) {}
+TextFieldState::TextFieldState() : newFormat(TextFormatData::fieldDefault()) {}
 
 TextFieldState::TextFieldState(const DefineEditText& def, const DefineFont* font)
     : TextFieldState() {
+    definition = &def;
+    definitionFont = font;
     bounds = def.bounds;
     fontId = def.fontId;
     auto has = [&def](uint16_t flag) { return (def.flags & flag) != 0; };
@@ -62,8 +64,10 @@ TextFieldState::TextFieldState(const DefineEditText& def, const DefineFont* font
     input = !has(DefineEditText::kReadOnly);
     if (has(DefineEditText::kAutoSize)) autoSize = QStringLiteral("left");
     if (def.maxLength) maxChars = *def.maxLength;
-    if (font) {
-        format.font = fontName(*font);
+    TextFormatData& format = newFormat;
+    if (font) format.font = fontName(*font);
+    // HTML text says its own bold and italic; plain text takes the font's.
+    if (font && !html) {
         format.bold = (font->flags & 0x01) != 0;
         format.italic = (font->flags & 0x02) != 0;
     }
@@ -76,7 +80,6 @@ TextFieldState::TextFieldState(const DefineEditText& def, const DefineFont* font
         format.indent = def.indent / kTwips;
         format.leading = def.leading / kTwips;
     }
-    newFormat = format;
     variable = QString::fromStdString(def.variableName);
     QString initial = QString::fromStdString(def.initialText.value_or(std::string()));
     if (html)
@@ -92,16 +95,93 @@ TextFieldState::~TextFieldState() {
 void TextFieldState::setText(const QString& text) {
     text_ = text;
     text_.replace(QLatin1String("\r\n"), QLatin1String("\r")).replace('\n', '\r');
+    runs_.clear();
+    if (!text_.isEmpty()) runs_.push_back({int(text_.size()), newFormat});
 }
 
 QString TextFieldState::htmlText() const {
-    return HtmlText::write(text_, format);
+    return HtmlText::write(text_, runs_);
 }
 
-void TextFieldState::setHtmlText(const QString& markup) {
-    TextFormatData given;
-    text_ = HtmlText::parse(markup, condenseWhite, multiline, given);
-    format.merge(given);
+void TextFieldState::setHtmlText(const QString& markup, const HtmlText::StyleLookup& styles) {
+    text_ = HtmlText::parse(markup, condenseWhite, multiline, newFormat, runs_, styles);
+    joinRuns();
+}
+
+const TextFormatData& TextFieldState::format() const {
+    return runs_.empty() ? newFormat : runs_.front().format;
+}
+
+TextFormatData TextFieldState::formatOf(int begin, int end) const {
+    int length = int(text_.size());
+    begin = std::clamp(begin, 0, length);
+    end = std::clamp(end, begin, length);
+    if (runs_.empty()) return newFormat;
+    if (begin == end) {
+        if (begin == length) return runs_.back().format;
+        end = begin + 1;
+    }
+    std::optional<TextFormatData> common;
+    int at = 0;
+    for (const TextRun& r : runs_) {
+        if (at < end && at + r.length > begin) {
+            if (!common)
+                common = r.format;
+            else
+                common->keepCommon(r.format);
+        }
+        at += r.length;
+    }
+    return common.value_or(newFormat);
+}
+
+size_t TextFieldState::splitAt(int at) {
+    int start = 0;
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        if (start == at) return i;
+        if (at < start + runs_[i].length) {
+            TextRun tail{start + runs_[i].length - at, runs_[i].format};
+            runs_[i].length = at - start;
+            runs_.insert(runs_.begin() + qsizetype(i) + 1, tail);
+            return i + 1;
+        }
+        start += runs_[i].length;
+    }
+    return runs_.size();
+}
+
+void TextFieldState::joinRuns() {
+    std::vector<TextRun> joined;
+    for (TextRun& r : runs_) {
+        if (r.length <= 0) continue;
+        if (!joined.empty() && joined.back().format == r.format)
+            joined.back().length += r.length;
+        else
+            joined.push_back(std::move(r));
+    }
+    runs_ = std::move(joined);
+}
+
+std::pair<int, int> TextFieldState::paragraphsOf(int begin, int end) const {
+    qsizetype before = begin > 0 ? text_.lastIndexOf('\r', begin - 1) : -1;
+    qsizetype after = text_.indexOf('\r', std::max(begin, end - 1));
+    return {int(before + 1), after < 0 ? int(text_.size()) : int(after + 1)};
+}
+
+void TextFieldState::applyFormat(int begin, int end, const TextFormatData& f) {
+    int length = int(text_.size());
+    begin = std::clamp(begin, 0, length);
+    end = std::clamp(end, begin, length);
+    auto apply = [this](int from, int to, const TextFormatData& part) {
+        if (from >= to) return;
+        size_t first = splitAt(from);
+        size_t last = splitAt(to);
+        for (size_t i = first; i < last; ++i) runs_[i].format.merge(part);
+    };
+    apply(begin, end, f.characterPart());
+    auto [from, to] = paragraphsOf(begin, end);
+    apply(from, to, f.paragraphPart());
+    joinRuns();
 }
 
 QString TextFieldState::filtered(const QString& typed) const {
@@ -121,7 +201,13 @@ QString TextFieldState::filtered(const QString& typed) const {
 void TextFieldState::replace(int begin, int end, const QString& with) {
     begin = std::clamp(begin, 0, int(text_.size()));
     end = std::clamp(end, begin, int(text_.size()));
+    size_t first = splitAt(begin);
+    size_t last = splitAt(end);
+    runs_.erase(runs_.begin() + qsizetype(first), runs_.begin() + qsizetype(last));
+    if (!with.isEmpty())
+        runs_.insert(runs_.begin() + qsizetype(first), TextRun{int(with.size()), newFormat});
     text_.replace(begin, end - begin, with);
+    joinRuns();
 }
 
 }  // namespace swf

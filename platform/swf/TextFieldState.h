@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/swf/Geometry.h"
+#include "platform/swf/HtmlText.h"
 #include "platform/swf/TagRecords.h"
 #include "platform/swf/TextFormatData.h"
 
@@ -29,15 +30,28 @@ class TextFieldState {
 
     // The text as the field keeps it: line ends become "\r".
     const QString& text() const { return text_; }
+    // New text in the format for text added later.
     void setText(const QString& text);
     QString htmlText() const;
-    void setHtmlText(const QString& html);
+    // `styles` is the field's style sheet, when it has one.
+    void setHtmlText(const QString& html, const HtmlText::StyleLookup& styles = {});
     // Takes text typed or pasted: through `restrict`, within `maxChars`.
     QString filtered(const QString& typed) const;
+    // The text in [begin, end) becomes `with`, in the format for new text.
     void replace(int begin, int end, const QString& with);
 
+    // The runs of formats, which together cover the text.
+    const std::vector<TextRun>& runs() const { return runs_; }
+    // The format of the first character; of new text when there is none.
+    const TextFormatData& format() const;
+    // What the characters in [begin, end) have in common; an empty range
+    // reads the character at `begin`.
+    TextFormatData formatOf(int begin, int end) const;
+    // Sets what `f` gives on [begin, end): the character members there,
+    // the paragraph members on every paragraph the range touches.
+    void applyFormat(int begin, int end, const TextFormatData& f);
+
     Rect bounds;               // twips, in the field's own space
-    TextFormatData format;     // of the whole text
     TextFormatData newFormat;  // of text added later
     std::optional<uint16_t> fontId;
     bool html = false;
@@ -66,11 +80,21 @@ class TextFieldState {
     int selectionBegin = 0;
     int selectionEnd = 0;
     Timeline* owner = nullptr;  // the timeline whose display list holds it
+    // What the field was made from, for its copies; the movie outlives it.
+    const DefineEditText* definition = nullptr;
+    const DefineFont* definitionFont = nullptr;
     // The script object of this field; it lets go when the field goes.
     avm1::Object* script = nullptr;
 
   private:
+    // Makes a run boundary at `at`; returns the index of the run from there.
+    size_t splitAt(int at);
+    void joinRuns();
+    // [begin, end) grown to whole paragraphs.
+    std::pair<int, int> paragraphsOf(int begin, int end) const;
+
     QString text_;
+    std::vector<TextRun> runs_;
 };
 
 }  // namespace swf

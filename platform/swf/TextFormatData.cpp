@@ -44,4 +44,58 @@ void TextFormatData::merge(const TextFormatData& o) {
     take(tabStops, o.tabStops);
 }
 
+namespace {
+template <typename T>
+void keepSame(std::optional<T>& mine, const std::optional<T>& theirs) {
+    if (mine != theirs) mine.reset();
+}
+}  // namespace
+
+void TextFormatData::keepCommon(const TextFormatData& o) {
+    keepSame(font, o.font);
+    keepSame(size, o.size);
+    keepSame(color, o.color);
+    keepSame(bold, o.bold);
+    keepSame(italic, o.italic);
+    keepSame(underline, o.underline);
+    keepSame(bullet, o.bullet);
+    keepSame(kerning, o.kerning);
+    keepSame(url, o.url);
+    keepSame(target, o.target);
+    keepSame(align, o.align);
+    keepSame(leftMargin, o.leftMargin);
+    keepSame(rightMargin, o.rightMargin);
+    keepSame(indent, o.indent);
+    keepSame(leading, o.leading);
+    keepSame(blockIndent, o.blockIndent);
+    keepSame(letterSpacing, o.letterSpacing);
+    keepSame(tabStops, o.tabStops);
+}
+
+TextFormatData TextFormatData::paragraphPart() const {
+    TextFormatData p;
+    p.bullet = bullet;
+    p.align = align;
+    p.leftMargin = leftMargin;
+    p.rightMargin = rightMargin;
+    p.indent = indent;
+    p.leading = leading;
+    p.blockIndent = blockIndent;
+    p.tabStops = tabStops;
+    return p;
+}
+
+TextFormatData TextFormatData::characterPart() const {
+    TextFormatData c = *this;
+    c.bullet.reset();
+    c.align.reset();
+    c.leftMargin.reset();
+    c.rightMargin.reset();
+    c.indent.reset();
+    c.leading.reset();
+    c.blockIndent.reset();
+    c.tabStops.reset();
+    return c;
+}
+
 }  // namespace swf

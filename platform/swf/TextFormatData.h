@@ -32,6 +32,20 @@ struct TextFormatData {
     static TextFormatData fieldDefault();
     // Takes every member `other` gives.
     void merge(const TextFormatData& other);
+    // Keeps only the members `other` has the same; the rest become unset.
+    void keepCommon(const TextFormatData& other);
+    // The members that belong to a whole paragraph (alignment, margins,
+    // indents, leading, bullet, tab stops), and the rest, of one character.
+    TextFormatData paragraphPart() const;
+    TextFormatData characterPart() const;
+
+    bool operator==(const TextFormatData&) const = default;
+};
+
+// A stretch of a field's text in one format, every member set.
+struct TextRun {
+    int length = 0;
+    TextFormatData format;
 };
 
 }  // namespace swf

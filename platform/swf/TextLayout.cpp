@@ -19,12 +19,12 @@ QString TextLayout::shown(const TextFieldState& f) {
 }
 
 TextLayout::TextLayout(const TextFieldState& f) {
-    double size = f.format.size.value_or(12) * kTwips;
+    double size = f.format().size.value_or(12) * kTwips;
     QString text = shown(f);
     if (DeviceFonts::available()) {
-        font_ =
-            DeviceFonts::font(f.format.font.value_or(QString()), int(std::lround(size)),
-                              f.format.bold.value_or(false), f.format.italic.value_or(false), text);
+        font_ = DeviceFonts::font(f.format().font.value_or(QString()), int(std::lround(size)),
+                                  f.format().bold.value_or(false),
+                                  f.format().italic.value_or(false), text);
         QFontMetricsF m(font_);
         ascent_ = m.ascent();
         lineHeight_ = m.ascent() + m.descent();
@@ -33,9 +33,9 @@ TextLayout::TextLayout(const TextFieldState& f) {
         ascent_ = size * 0.9;
         lineHeight_ = size * 1.15;
     }
-    lineHeight_ += f.format.leading.value_or(0) * kTwips;
+    lineHeight_ += f.format().leading.value_or(0) * kTwips;
     double room = f.bounds.xMax - f.bounds.xMin - 2 * kGutter -
-                  (f.format.leftMargin.value_or(0) + f.format.rightMargin.value_or(0)) * kTwips;
+                  (f.format().leftMargin.value_or(0) + f.format().rightMargin.value_or(0)) * kTwips;
     bool wrap = f.wordWrap && room > 0;
     const QStringList paragraphs = f.multiline ? text.split('\r') : QStringList{text};
     for (const QString& p : paragraphs) {
@@ -74,6 +74,25 @@ void TextLayout::breakLine(const QString& paragraph, double room) {
         i = end;
     }
     lines_.push_back({line, measure(line)});
+}
+
+double TextLayout::maxScroll(const TextFieldState& f) const {
+    double room = f.bounds.yMax - f.bounds.yMin - 2 * kGutter;
+    size_t shown = 0;
+    double used = 0;
+    while (shown < lines_.size() && used + lineHeight_ <= room) {
+        used += lineHeight_;
+        ++shown;
+    }
+    shown = std::max<size_t>(shown, 1);
+    return double(std::max(lines_.size(), shown) - shown + 1);
+}
+
+double TextLayout::maxHScroll(const TextFieldState& f) const {
+    double room = f.bounds.xMax - f.bounds.xMin - 2 * kGutter;
+    double widest = 0;
+    for (const Line& l : lines_) widest = std::max(widest, l.width);
+    return std::max(0.0, std::ceil((widest - room) / kTwips));
 }
 
 double TextLayout::textWidth() const {

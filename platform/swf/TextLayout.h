@@ -28,6 +28,11 @@ class TextLayout {
     // What textWidth and textHeight read, in pixels.
     double textWidth() const;
     double textHeight() const;
+    // The last line scroll can bring to the top: the first from which the
+    // rest fit the field's height.
+    double maxScroll(const TextFieldState& field) const;
+    // How far, in pixels, the widest line reaches past the field's width.
+    double maxHScroll(const TextFieldState& field) const;
     // The text as shown: password fields show stars.
     static QString shown(const TextFieldState& field);
 

@@ -85,7 +85,7 @@ std::vector<TextPainter::Line> TextPainter::layOut(const TextFieldState& t, cons
     std::map<uint16_t, uint32_t> index;
     for (size_t i = 0; i < f.codes.size(); ++i) index.try_emplace(f.codes[i], uint32_t(i));
     double room = t.bounds.xMax - t.bounds.xMin - 2 * kGutter -
-                  (t.format.leftMargin.value_or(0) + t.format.rightMargin.value_or(0)) * kTwips;
+                  (t.format().leftMargin.value_or(0) + t.format().rightMargin.value_or(0)) * kTwips;
     std::vector<Line> lines(1);
     for (QChar ch : TextLayout::shown(t)) {
         if (ch == '\r' || ch == '\n') {
@@ -104,10 +104,10 @@ std::vector<TextPainter::Line> TextPainter::layOut(const TextFieldState& t, cons
 }
 
 double TextPainter::lineStart(const TextFieldState& t, double width) {
-    double left = t.bounds.xMin + kGutter + t.format.leftMargin.value_or(0) * kTwips;
+    double left = t.bounds.xMin + kGutter + t.format().leftMargin.value_or(0) * kTwips;
     double room = t.bounds.xMax - t.bounds.xMin - 2 * kGutter -
-                  (t.format.leftMargin.value_or(0) + t.format.rightMargin.value_or(0)) * kTwips;
-    QString align = t.format.align.value_or("left");
+                  (t.format().leftMargin.value_or(0) + t.format().rightMargin.value_or(0)) * kTwips;
+    QString align = t.format().align.value_or("left");
     if (align == "right") return left + room - width;
     if (align == "center") return left + (room - width) / 2;
     return left;
@@ -115,7 +115,7 @@ double TextPainter::lineStart(const TextFieldState& t, double width) {
 
 void TextPainter::drawEmbedded(QPainter& p, const TextFieldState& t, const DefineFont& f,
                                const QColor& color) {
-    double size = t.format.size.value_or(12) * kTwips;
+    double size = t.format().size.value_or(12) * kTwips;
     double scale = size / emSize(f);
     double ascent = f.layout ? f.layout->ascent * scale : size * 0.8;
     double descent = f.layout ? f.layout->descent * scale : size * 0.2;
@@ -126,7 +126,7 @@ void TextPainter::drawEmbedded(QPainter& p, const TextFieldState& t, const Defin
             glyph(p, f, g, x, y, scale, color);
             x += advance(f, g, scale);
         }
-        y += ascent + descent + t.format.leading.value_or(0) * kTwips;
+        y += ascent + descent + t.format().leading.value_or(0) * kTwips;
     }
 }
 
@@ -154,7 +154,7 @@ void TextPainter::drawField(QPainter& p, const TextFieldState& t, const CxForm& 
     }
     p.save();
     p.setClipRect(box, Qt::IntersectClip);
-    QColor color = ColorMath::apply(cx, rgb(t.format.color.value_or(0)));
+    QColor color = ColorMath::apply(cx, rgb(t.format().color.value_or(0)));
     const DefineFont* f = t.fontId ? font(*t.fontId) : nullptr;
     if (t.embedFonts && f && !f->glyphs.empty())
         drawEmbedded(p, t, *f, color);

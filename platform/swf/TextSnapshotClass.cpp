@@ -61,16 +61,26 @@ QString TextSnapshotClass::text(const Snapshot& s, int begin, int end, bool line
 
 void TextSnapshotClass::install(Vm& vm, const Movie& movie, TimelineOf timelineOf) {
     Object* proto = vm.newObject(vm.objectProto);
-    // The snapshot keeps its clip in its element slots, out of script's reach.
-    auto snapshotOf = [&movie, timelineOf](const Value& self) -> std::optional<Snapshot> {
-        Object* o = self.asObject();
-        const Timeline* t =
-            o && !o->elements.empty() ? timelineOf(o->elements[0].asObject()) : nullptr;
-        if (!t) return std::nullopt;
-        return collect(movie, *t);
+    // A snapshot holds the clip's static text as it was when it was made:
+    // the reference's snapshots keep their text after the clip is copied.
+    struct Held : avm1::HostData {
+        Snapshot snapshot;
+        void references(std::vector<Object*>&) const override {}
     };
-    auto construct = [](Vm&, const Value& self, std::vector<Value>& args) {
-        if (Object* o = self.asObject()) o->elements = {arg(args, 0)};
+    auto snapshotOf = [](const Value& self) -> std::optional<Snapshot> {
+        Object* o = self.asObject();
+        const auto* held = o ? dynamic_cast<const Held*>(o->hostData.get()) : nullptr;
+        if (!held) return std::nullopt;
+        return held->snapshot;
+    };
+    auto construct = [&movie, timelineOf](Vm&, const Value& self, std::vector<Value>& args) {
+        Object* o = self.asObject();
+        const Timeline* t = timelineOf(arg(args, 0).asObject());
+        if (o && t) {
+            auto held = std::make_unique<Held>();
+            held->snapshot = collect(movie, *t);
+            o->hostData = std::move(held);
+        }
         return Value();
     };
     avm1::makeClass(vm, "TextSnapshot", proto, construct, {});

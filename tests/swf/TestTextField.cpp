@@ -1,6 +1,7 @@
 #include <QFontDatabase>
 #include <QtTest>
 
+#include "platform/swf/CssParser.h"
 #include "platform/swf/DeviceFonts.h"
 #include "platform/swf/HtmlText.h"
 #include "platform/swf/TextFieldState.h"
@@ -24,11 +25,14 @@ class TestTextField : public QObject {
             << "<p>one</p><p>two</p>" << false << true << "one\rtwo\r";
         QTest::newRow("paragraphs run on in one line")
             << "<p>one</p><p>two</p>" << false << false << "onetwo";
-        QTest::newRow("breaks") << "a<br>b<BR/>c" << false << false << "a\rb\rc";
+        QTest::newRow("breaks") << "a<br>b<BR/>c" << false << true << "a\rb\rc";
+        QTest::newRow("breaks dropped in one line") << "a<br>b" << false << false << "ab";
         QTest::newRow("tags dropped") << "<b>bold</b> <i>it</i> <font color='#FF0000'>red</font>"
                                       << false << false << "bold it red";
         QTest::newRow("newline kept") << "a\nb" << false << false << "a\rb";
         QTest::newRow("white condensed") << "a  \n  b" << true << false << "a b";
+        QTest::newRow("white only between tags goes")
+            << "<b>a</b> \n <i>b</i>" << true << false << "ab";
         QTest::newRow("unclosed tag ends") << "ab<font" << false << false << "ab";
     }
     void htmlBecomesText() {
@@ -36,20 +40,98 @@ class TestTextField : public QObject {
         QFETCH(bool, condense);
         QFETCH(bool, multiline);
         QFETCH(QString, text);
-        TextFormatData f;
-        QCOMPARE(HtmlText::parse(html, condense, multiline, f), text);
+        std::vector<TextRun> runs;
+        QCOMPARE(HtmlText::parse(html, condense, multiline, TextFormatData::fieldDefault(), runs),
+                 text);
+        int covered = 0;
+        for (const TextRun& r : runs) covered += r.length;
+        QCOMPARE(covered, int(text.size()));
     }
 
-    void htmlTakesFirstFormat() {
-        TextFormatData f;
-        HtmlText::parse(
-            "<p align='center'><font face='Arial' size='20' color='#00FF00'>x</font>"
-            "<font face='Other'>y</font></p>",
-            false, true, f);
-        QCOMPARE(f.font.value_or(""), QString("Arial"));
-        QCOMPARE(f.size.value_or(0), 20.0);
-        QCOMPARE(f.color.value_or(0), 0x00FF00u);
-        QCOMPARE(f.align.value_or(""), QString("center"));
+    // Each tag's format lasts until it closes. A paragraph's end takes
+    // the font last opened or written in, even in a tag closed before it,
+    // and its style from the paragraph; its alignment is its first
+    // character's.
+    void htmlGivesRuns() {
+        std::vector<TextRun> runs;
+        QString text = HtmlText::parse(
+            "<p align='center'><b>y</b><font face='Arial' size='20' color='#00FF00'></font></p>z",
+            false, true, TextFormatData::fieldDefault(), runs);
+        QCOMPARE(text, QString("y\rz"));
+        auto at = [&runs](int i) {
+            for (const TextRun& r : runs) {
+                if (i < r.length) return r.format;
+                i -= r.length;
+            }
+            return TextFormatData();
+        };
+        QCOMPARE(at(0).bold.value_or(false), true);
+        QCOMPARE(at(0).font.value_or(""), QString("Times New Roman"));
+        QCOMPARE(at(0).align.value_or(""), QString("center"));
+        QCOMPARE(at(1).bold.value_or(true), false);
+        QCOMPARE(at(1).font.value_or(""), QString("Arial"));
+        QCOMPARE(at(1).size.value_or(0), 20.0);
+        QCOMPARE(at(1).color.value_or(0), 0x00FF00u);
+        QCOMPARE(at(1).align.value_or(""), QString("center"));
+        QCOMPARE(at(2).font.value_or(""), QString("Times New Roman"));
+        QCOMPARE(at(2).align.value_or(""), QString("left"));
+    }
+
+    // Colours as the reference reads them: the last six hex digits.
+    void htmlColors_data() {
+        QTest::addColumn<QString>("color");
+        QTest::addColumn<uint>("read");
+        QTest::newRow("six digits") << "#234567" << 0x234567u;
+        QTest::newRow("short") << "#abc" << 0xABCu;
+        QTest::newRow("long keeps the last six") << "#23456789a" << 0x56789Au;
+        QTest::newRow("stops at a non-digit") << "#23g45" << 0x23u;
+        QTest::newRow("space after the hash") << "#   234567  " << 0x234567u;
+        QTest::newRow("no hash") << "234567" << 0x123456u;
+        QTest::newRow("no digits") << "#g101010" << 0x123456u;
+    }
+    void htmlColors() {
+        QFETCH(QString, color);
+        QFETCH(uint, read);
+        TextFormatData base = TextFormatData::fieldDefault();
+        base.color = 0x123456;
+        std::vector<TextRun> runs;
+        HtmlText::parse("<font color='" + color + "'>x</font>", false, false, base, runs);
+        QCOMPARE(runs.at(0).format.color.value_or(0), read);
+    }
+
+    // FONT tags nest by what changes and close back to an equal outer one.
+    void runsBecomeHtml_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("written");
+        const QString font =
+            "<FONT FACE=\"F\" SIZE=\"6\" COLOR=\"#AAAAAA\" LETTERSPACING=\"0\" "
+            "KERNING=\"0\">";
+        QTest::newRow("back to the outer colour")
+            << "<font color='#aaaaaa'>a</font>b<font color='#aaaaaa'>c</font>"
+            << "<P ALIGN=\"LEFT\">" + font + "a<FONT COLOR=\"#000000\">b</FONT>c</FONT></P>";
+        QTest::newRow("deeper change")
+            << "<font color='#aaaaaa'>a</font>b<font color='#bbbbbb'>c</font>"
+            << "<P ALIGN=\"LEFT\">" + font +
+                   "a<FONT COLOR=\"#000000\">b<FONT COLOR=\"#BBBBBB\">c</FONT></FONT></FONT></P>";
+        QTest::newRow("styles per run")
+            << "<font color='#aaaaaa'><a href='u'><b>a</b></a><i>b</i></font>"
+            << "<P ALIGN=\"LEFT\">" + font +
+                   "<A HREF=\"u\" TARGET=\"\"><B>a</B></A><I>b</I></FONT></P>";
+        QTest::newRow("bullets and layout")
+            << "<font color='#aaaaaa'><textformat leftmargin='3'><li>a</li></textformat></font>"
+            << "<TEXTFORMAT LEFTMARGIN=\"3\"><LI>" + font + "a</FONT></LI></TEXTFORMAT>";
+        QTest::newRow("nothing for no text") << "<font color='#aaaaaa'></font>"
+                                             << "";
+    }
+    void runsBecomeHtml() {
+        QFETCH(QString, html);
+        QFETCH(QString, written);
+        TextFormatData base = TextFormatData::fieldDefault();
+        base.font = "F";
+        base.size = 6;
+        std::vector<TextRun> runs;
+        QString text = HtmlText::parse(html, false, true, base, runs);
+        QCOMPARE(HtmlText::write(text, runs), written);
     }
 
     // The reference player's own output for a default field.
@@ -58,11 +140,38 @@ class TestTextField : public QObject {
         f.color = 0xFF0000;
         f.bold = true;
         QCOMPARE(
-            HtmlText::write("a<b\rc", f),
+            HtmlText::write("a<b\rc", {{5, f}}),
             QString("<P ALIGN=\"LEFT\"><FONT FACE=\"Times New Roman\" SIZE=\"12\" "
                     "COLOR=\"#FF0000\" LETTERSPACING=\"0\" KERNING=\"0\"><B>a&lt;b</B></FONT>"
                     "</P><P ALIGN=\"LEFT\"><FONT FACE=\"Times New Roman\" SIZE=\"12\" "
                     "COLOR=\"#FF0000\" LETTERSPACING=\"0\" KERNING=\"0\"><B>c</B></FONT></P>"));
+    }
+
+    // A range gets its characters' members; paragraph members spread to
+    // every paragraph it touches; reading a range leaves unset what differs.
+    void formatsApplyToRanges() {
+        TextFieldState field;
+        field.setText("ab\rcd\ref");
+        TextFormatData bold;
+        bold.bold = true;
+        bold.align = "right";
+        field.applyFormat(1, 4, bold);
+        QCOMPARE(field.formatOf(0, 1).bold.value_or(true), false);
+        QCOMPARE(field.formatOf(1, 4).bold.value_or(false), true);
+        QVERIFY(!field.formatOf(0, 4).bold);
+        QCOMPARE(field.formatOf(0, 1).align.value_or(""), QString("right"));
+        QCOMPARE(field.formatOf(4, 5).align.value_or(""), QString("right"));
+        QCOMPARE(field.formatOf(6, 8).align.value_or(""), QString("left"));
+        QVERIFY(!field.formatOf(0, 8).align);
+        QCOMPARE(field.formatOf(0, 8).size.value_or(0), 12.0);
+        // New text takes the format for new text, whatever it replaces.
+        field.replace(1, 2, "XY");
+        QCOMPARE(field.text(), QString("aXY\rcd\ref"));
+        QCOMPARE(field.formatOf(1, 3).bold.value_or(true), false);
+        QCOMPARE(field.formatOf(3, 5).bold.value_or(false), true);
+        int covered = 0;
+        for (const TextRun& r : field.runs()) covered += r.length;
+        QCOMPARE(covered, int(field.text().size()));
     }
 
     void restrictFilters_data() {
@@ -96,6 +205,61 @@ class TestTextField : public QObject {
         TextFieldState field;
         field.setText("a\r\nb\nc\rd");
         QCOMPARE(field.text(), QString("a\rb\rc\rd"));
+    }
+
+    // Each rule as "selector{name=value;...}", rules joined by a space;
+    // "fail" when the whole text is refused.
+    void cssParses_data() {
+        QTest::addColumn<QString>("css");
+        QTest::addColumn<QString>("rules");
+        QTest::newRow("plain") << "p { color: red; }"
+                               << "p{color=red;}";
+        QTest::newRow("value keeps trailing space") << "a { kerning: 5 }"
+                                                    << "a{kerning=5 ;}";
+        QTest::newRow("selector list") << "a, b {x:1}"
+                                       << "a{x=1;} b{x=1;}";
+        QTest::newRow("space inside selector") << "long key { x: 1 }"
+                                               << "fail";
+        QTest::newRow("no selector") << "{color:}"
+                                     << "fail";
+        QTest::newRow("junk after a rule") << "a { x: 1; }; junk"
+                                           << "fail";
+        QTest::newRow("brace in selector") << "a}{}"
+                                           << "a}{}";
+        QTest::newRow("open block at end") << "a{"
+                                           << "a{}";
+        QTest::newRow("open after semicolon") << "a{key:;"
+                                              << "a{key=;}";
+        QTest::newRow("open inside a value") << "a{key:value"
+                                             << "fail";
+        QTest::newRow("name without colon") << "a{name}"
+                                            << "fail";
+        QTest::newRow("name runs over braces") << "a{name}b{:value}"
+                                               << "a{name}b{=value;}";
+        QTest::newRow("empty name dropped") << "a{:}"
+                                            << "a{}";
+        QTest::newRow("semicolons start names") << "b{;;k: v;;o: v;}"
+                                                << "b{;;k=v;;o=v;}";
+        QTest::newRow("stray semicolon before close") << "d{key: value;;}"
+                                                      << "fail";
+        QTest::newRow("space inside a name") << "k {a b: v; }"
+                                             << "fail";
+        QTest::newRow("space after a name kept") << "k {  p  :   v  w  }"
+                                                 << "k{p  =v  w  ;}";
+        QTest::newRow("dashes to camel case") << "k{font-size: 1;a--b: 2;UP-DOWN: 3;}"
+                                              << "k{fontSize=1;a-b=2;UPDOWN=3;}";
+    }
+    void cssParses() {
+        QFETCH(QString, css);
+        QFETCH(QString, rules);
+        auto parsed = CssParser::parse(css);
+        QStringList written;
+        for (const CssParser::Rule& r : parsed.value_or(std::vector<CssParser::Rule>{})) {
+            QString one = r.selector + "{";
+            for (const auto& [name, value] : r.properties) one += name + "=" + value + ";";
+            written << one + "}";
+        }
+        QCOMPARE(parsed ? written.join(' ') : QString("fail"), rules);
     }
 
     void deviceFontsFindInstalledFaces() {
