@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/swf/ClipTransforms.h"
 #include "platform/swf/DrawingMethods.h"
 #include "platform/swf/Limits.h"
 #include "platform/swf/MovieFolder.h"
@@ -454,6 +455,30 @@ void ScriptHost::playScriptSound(StartSound s) {
 
 std::optional<QByteArray> ScriptHost::readFile(const QString& url) {
     return MovieFolder(movie_->folder()).read(url);
+}
+
+std::optional<avm1::ClipMatrix> ScriptHost::clipMatrix(Object* clip, bool concatenated) {
+    Timeline* t = timeline(clip);
+    return t ? ClipTransforms::matrix(*t, concatenated) : std::nullopt;
+}
+
+void ScriptHost::setClipMatrix(Object* clip, const avm1::ClipMatrix& m) {
+    if (Timeline* t = timeline(clip)) ClipTransforms::setMatrix(*t, m);
+}
+
+std::optional<avm1::ClipColor> ScriptHost::clipColor(Object* clip, bool concatenated) {
+    Timeline* t = timeline(clip);
+    return t ? ClipTransforms::color(*t, concatenated) : std::nullopt;
+}
+
+void ScriptHost::setClipColor(Object* clip, const avm1::ClipColor& c) {
+    if (Timeline* t = timeline(clip)) ClipTransforms::setColor(*t, c);
+}
+
+std::optional<std::array<double, 4>> ScriptHost::pixelBounds(Object* clip) {
+    Timeline* t = timeline(clip);
+    if (!t) return std::nullopt;
+    return ClipTransforms::pixelBounds(geometry_.geometry(), *t);
 }
 
 }  // namespace swf
