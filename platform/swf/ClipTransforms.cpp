@@ -59,7 +59,10 @@ std::optional<ClipColor> ClipTransforms::color(const Timeline& t, bool concatena
 }
 
 void ClipTransforms::setColor(Timeline& t, const ClipColor& c) {
-    if (DisplayObject* d = DisplayGeometry::placementOf(t)) d->colorTransform = fromScript(c);
+    DisplayObject* d = DisplayGeometry::placementOf(t);
+    if (!d) return;
+    d->scriptTransformed = true;
+    d->colorTransform = fromScript(c);
 }
 
 ClipColor ClipTransforms::toScript(const ColorTransform& c) {

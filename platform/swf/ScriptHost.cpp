@@ -229,6 +229,9 @@ bool ScriptHost::setProperty(Object* clip, const QString& name, const Value& v) 
     if (auto scale = geometry_.scaleFor(*t, k, n))
         return std::isnan(scale->second) || setProperty(clip, scale->first, scale->second);
     Matrix& m = d->matrix;
+    static const QStringList kTransforms = {"_x",      "_y",        "_xscale",
+                                            "_yscale", "_rotation", "_alpha"};
+    if (kTransforms.contains(k)) d->scriptTransformed = true;
     if (k == "_visible") d->visible = vm_.toBool(v);
     if (k == "_name") d->name = vm_.toString(v).toStdString();
     if (!std::isfinite(n)) return true;

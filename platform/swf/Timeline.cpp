@@ -229,8 +229,8 @@ void Timeline::startEvents(DisplayObject& o, std::vector<PendingActions>& queue)
 }
 
 void Timeline::modify(DisplayObject& o, const PlaceObject& p) {
-    if (p.matrix) o.matrix = *p.matrix;
-    if (p.colorTransform) o.colorTransform = *p.colorTransform;
+    if (p.matrix && !o.scriptTransformed) o.matrix = *p.matrix;
+    if (p.colorTransform && !o.scriptTransformed) o.colorTransform = *p.colorTransform;
     if (p.ratio) o.ratio = *p.ratio;
     if (p.name) o.name = *p.name;
     if (p.clipDepth) o.clipDepth = *p.clipDepth;
