@@ -6,6 +6,7 @@
 #include "platform/swf/Limits.h"
 #include "platform/swf/Timeline.h"
 #include "platform/swf/avm1/Builtins.h"
+#include "platform/swf/avm1/Object.h"
 #include "platform/swf/avm1/Vm.h"
 
 namespace swf {
@@ -114,7 +115,14 @@ Value ClipGeometry::hitTest(Timeline& t, std::vector<Value>& args) {
 void ClipGeometry::mapPoint(const Value& point, const QTransform& m) {
     avm1::Object* o = point.asObject();
     if (!o) return;
-    double x = vm_.toNumber(vm_.get(o, "x")), y = vm_.toNumber(vm_.get(o, "y"));
+    // Only a point of its own numbers moves: inherited or other members
+    // leave it as it was.
+    const avm1::Property* px = o->find(vm_.key("x"));
+    const avm1::Property* py = o->find(vm_.key("y"));
+    bool numbers =
+        px && py && !px->getter && !py->getter && px->value.isNumber() && py->value.isNumber();
+    if (!numbers) return;
+    double x = px->value.asNumber(), y = py->value.asNumber();
     // The point lands on whole twips, as positions do.
     QPointF p = m.map(QPointF(x * kTwips, y * kTwips));
     vm_.set(o, "x", std::round(p.x()) / kTwips);

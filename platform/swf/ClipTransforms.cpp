@@ -44,7 +44,7 @@ void ClipTransforms::setMatrix(Timeline& t, const ClipMatrix& m) {
 
 std::optional<ClipColor> ClipTransforms::color(const Timeline& t, bool concatenated) {
     ClipColor out;
-    for (const Timeline* at = &t; at && at->parent(); at = at->parent()) {
+    for (const Timeline* at = &t; at; at = at->parent()) {
         const DisplayObject* d = DisplayGeometry::placementOf(*at);
         if (!d) break;
         ClipColor own = toScript(d->colorTransform);

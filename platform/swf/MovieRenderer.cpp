@@ -41,7 +41,12 @@ void MovieRenderer::render(QPainter& p, const MoviePlayer& player, const QRectF&
     filterBudget_ = Limits::kMaxFilterWorkPerFrame;
     layerBudget_ = Limits::kMaxLayerPixelsPerFrame;
     drawn_ = 0;
-    drawList(p, player.root().displayList(), CxForm{});
+    CxForm rootColor;
+    if (const DisplayObject* placed = player.root().rootPlacement()) {
+        p.setTransform(ColorMath::toQt(placed->matrix), true);
+        rootColor = ColorMath::toCx(placed->colorTransform);
+    }
+    drawList(p, player.root().displayList(), rootColor);
     p.restore();
     layers_.nextFrame();
     filtered_.nextFrame();

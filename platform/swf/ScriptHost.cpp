@@ -137,7 +137,7 @@ void ScriptHost::broadcast(Object* broadcaster, const char* method) {
 
 DisplayObject* ScriptHost::displayOf(const Timeline& t) {
     Timeline* parent = t.parent();
-    if (!parent) return nullptr;
+    if (!parent) return &const_cast<Timeline&>(t).placeRoot();
     for (auto& [depth, o] : parent->displayList())
         if (o.sprite.get() == &t) return &o;
     return nullptr;

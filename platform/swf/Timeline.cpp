@@ -33,6 +33,11 @@ Timeline::~Timeline() {
             if (p.target == this) p.target = nullptr;
 }
 
+DisplayObject& Timeline::placeRoot() {
+    if (!rootPlacement_) rootPlacement_ = std::make_unique<DisplayObject>();
+    return *rootPlacement_;
+}
+
 ClipDrawing& Timeline::draw() {
     if (!drawing_) drawing_ = std::make_unique<ClipDrawing>();
     return *drawing_;

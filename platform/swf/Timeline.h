@@ -62,6 +62,10 @@ class Timeline {
     std::map<uint16_t, DisplayObject>& displayList() { return list_; }
     // The timeline this one is a sprite instance in; null for the root.
     Timeline* parent() const { return parent_; }
+    // The root's own placement, which script may move, scale and colour
+    // (other timelines are placed by their parent's list); null until then.
+    DisplayObject* rootPlacement() const { return rootPlacement_.get(); }
+    DisplayObject& placeRoot();
     // What script drew into it (null: nothing yet), and the drawing to add to.
     ClipDrawing* drawing() const { return drawing_.get(); }
     ClipDrawing& draw();
@@ -120,6 +124,7 @@ class Timeline {
     std::unique_ptr<ClipDrawing> drawing_;
     std::map<uint16_t, DisplayObject> list_;
     std::map<uint16_t, DisplayObject> reusable_;  // old objects during a rewind
+    std::unique_ptr<DisplayObject> rootPlacement_;
 };
 
 }  // namespace swf
