@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/swf/ClipMasks.h"
 #include "platform/swf/ClipTransforms.h"
 #include "platform/swf/DrawingMethods.h"
 #include "platform/swf/Limits.h"
@@ -391,6 +392,8 @@ bool ScriptHost::callMethod(Object* clip, const QString& name, std::vector<Value
         callFrame(*t, arg(args, 0));
     } else if (name == "getBytesLoaded" || name == "getBytesTotal") {
         result = double(movie_->header().fileLength);
+    } else if (name == "setMask") {
+        result = ClipMasks::setMask(vm_, *t, clip, args, [](Object* o) { return timeline(o); });
     } else if (DrawingMethods::handles(name)) {
         DrawingMethods::call(vm_, t->draw(), name, args);
     } else {

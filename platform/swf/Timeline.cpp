@@ -26,11 +26,22 @@ Timeline::Timeline(const Movie& movie, const TimelineDef& def, InstanceBudget& b
 
 // Actions queued for a timeline that goes away must not run on it.
 Timeline::~Timeline() {
+    setScriptMask(nullptr);
+    if (masking_) masking_->scriptMask_ = nullptr;
     --budget_.alive;
     if (budget_.destroyed) budget_.destroyed(this);
     for (auto* q : {&queue_, &budget_.initialize, &budget_.construct})
         for (PendingActions& p : *q)
             if (p.target == this) p.target = nullptr;
+}
+
+void Timeline::setScriptMask(Timeline* mask) {
+    if (mask == this) mask = nullptr;
+    if (scriptMask_) scriptMask_->masking_ = nullptr;
+    scriptMask_ = mask;
+    if (!mask) return;
+    if (mask->masking_) mask->masking_->scriptMask_ = nullptr;
+    mask->masking_ = this;
 }
 
 DisplayObject& Timeline::placeRoot() {
