@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/swf/ClipDrawing.h"
 #include "platform/swf/ClipMasks.h"
 #include "platform/swf/ClipTransforms.h"
 #include "platform/swf/DrawingMethods.h"
@@ -312,6 +313,8 @@ Value ScriptHost::duplicate(Timeline& t, std::vector<Value>& args) {
         DisplayObject* cd = displayOf(*copy);
         cd->matrix = m;
         cd->colorTransform = cx;
+        // What script drew comes along with the placement.
+        if (ClipDrawing* drawn = t.drawing()) copy->draw() = *drawn;
     }
     return made;
 }
