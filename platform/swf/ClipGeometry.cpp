@@ -16,8 +16,11 @@ using avm1::Value;
 
 namespace {
 constexpr double kTwips = 20;
-// What getBounds reports for a clip that shows nothing.
+// What getBounds reports for a clip that shows nothing: the largest twips
+// value, which in another clip's space the reference rounds up on its way
+// through single-precision floats.
 constexpr double kNoBounds = 6710886.35;
+constexpr double kNoBoundsElsewhere = 6710886.4;
 
 QRectF inverseMapped(const QTransform& m, const QRectF& r) {
     bool ok = false;
@@ -86,9 +89,10 @@ Value ClipGeometry::bounds(Timeline& t, const Value& space) {
     QRectF r = target ? geometry_.contentBounds(t, DisplayGeometry::toStage(t)) : QRectF();
     if (target) r = inverseMapped(DisplayGeometry::toStage(*target), r);
     bool empty = r.isNull();
+    double none = target && target != &t ? kNoBoundsElsewhere : kNoBounds;
     const std::pair<const char*, double> sides[] = {
         {"xMin", r.left()}, {"xMax", r.right()}, {"yMin", r.top()}, {"yMax", r.bottom()}};
-    for (const auto& [side, v] : sides) vm_.set(out, side, empty ? kNoBounds : v / kTwips);
+    for (const auto& [side, v] : sides) vm_.set(out, side, empty ? none : v / kTwips);
     return out;
 }
 
