@@ -6,6 +6,7 @@
 #include "platform/swf/Limits.h"
 #include "platform/swf/Timeline.h"
 #include "platform/swf/avm1/Builtins.h"
+#include "platform/swf/avm1/Object.h"
 #include "platform/swf/avm1/Vm.h"
 
 namespace swf {
@@ -15,8 +16,11 @@ using avm1::Value;
 
 namespace {
 constexpr double kTwips = 20;
-// What getBounds reports for a clip that shows nothing.
+// What getBounds reports for a clip that shows nothing: the largest twips
+// value, which in another clip's space the reference rounds up on its way
+// through single-precision floats.
 constexpr double kNoBounds = 6710886.35;
+constexpr double kNoBoundsElsewhere = 6710886.4;
 
 QRectF inverseMapped(const QTransform& m, const QRectF& r) {
     bool ok = false;
@@ -85,9 +89,10 @@ Value ClipGeometry::bounds(Timeline& t, const Value& space) {
     QRectF r = target ? geometry_.contentBounds(t, DisplayGeometry::toStage(t)) : QRectF();
     if (target) r = inverseMapped(DisplayGeometry::toStage(*target), r);
     bool empty = r.isNull();
+    double none = target && target != &t ? kNoBoundsElsewhere : kNoBounds;
     const std::pair<const char*, double> sides[] = {
         {"xMin", r.left()}, {"xMax", r.right()}, {"yMin", r.top()}, {"yMax", r.bottom()}};
-    for (const auto& [side, v] : sides) vm_.set(out, side, empty ? kNoBounds : v / kTwips);
+    for (const auto& [side, v] : sides) vm_.set(out, side, empty ? none : v / kTwips);
     return out;
 }
 
@@ -114,7 +119,14 @@ Value ClipGeometry::hitTest(Timeline& t, std::vector<Value>& args) {
 void ClipGeometry::mapPoint(const Value& point, const QTransform& m) {
     avm1::Object* o = point.asObject();
     if (!o) return;
-    double x = vm_.toNumber(vm_.get(o, "x")), y = vm_.toNumber(vm_.get(o, "y"));
+    // Only a point of its own numbers moves: inherited or other members
+    // leave it as it was.
+    const avm1::Property* px = o->find(vm_.key("x"));
+    const avm1::Property* py = o->find(vm_.key("y"));
+    bool numbers =
+        px && py && !px->getter && !py->getter && px->value.isNumber() && py->value.isNumber();
+    if (!numbers) return;
+    double x = px->value.asNumber(), y = py->value.asNumber();
     // The point lands on whole twips, as positions do.
     QPointF p = m.map(QPointF(x * kTwips, y * kTwips));
     vm_.set(o, "x", std::round(p.x()) / kTwips);

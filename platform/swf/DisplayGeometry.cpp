@@ -134,7 +134,7 @@ const DisplayObject* DisplayGeometry::placementOf(const Timeline& timeline) {
 
 DisplayObject* DisplayGeometry::placementOf(Timeline& timeline) {
     Timeline* parent = timeline.parent();
-    if (!parent) return nullptr;
+    if (!parent) return &timeline.placeRoot();
     for (auto& [depth, o] : parent->displayList()) {
         if (o.sprite.get() == &timeline) return &o;
         for (DisplayObject& part : o.children)
@@ -145,8 +145,10 @@ DisplayObject* DisplayGeometry::placementOf(Timeline& timeline) {
 
 QTransform DisplayGeometry::toStage(const Timeline& timeline) {
     QTransform m;
-    for (const Timeline* at = &timeline; at && at->parent(); at = at->parent())
-        if (const DisplayObject* d = placementOf(*at)) m = m * ColorMath::toQt(d->matrix);
+    for (const Timeline* at = &timeline; at; at = at->parent()) {
+        const DisplayObject* d = at->parent() ? placementOf(*at) : at->rootPlacement();
+        if (d) m = m * ColorMath::toQt(d->matrix);
+    }
     return m;
 }
 

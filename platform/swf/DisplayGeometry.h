@@ -32,8 +32,8 @@ class DisplayGeometry {
     // A button's hit area, its parts of the hit state.
     bool hitsButton(const DisplayObject& button, const QTransform& t, QPointF p);
 
-    // The placement a timeline is shown by in its parent (null for the root
-    // and for clips taken off the list).
+    // The placement a timeline is shown by in its parent (the root's own,
+    // made on asking; null for clips taken off the list).
     static const DisplayObject* placementOf(const Timeline& timeline);
     static DisplayObject* placementOf(Timeline& timeline);
     // Maps a timeline's own space to the stage's.

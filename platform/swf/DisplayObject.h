@@ -23,7 +23,8 @@ struct DisplayObject {
     uint16_t clipDepth = 0;  // non-zero: a clip layer over depths up to this one
     std::string name;
     bool visible = true;  // script's _visible
-    // Script moved, scaled, turned or tinted it: the timeline no longer does.
+    // Once script has moved or coloured it, the timeline's later changes
+    // to the placement and colour pass it by.
     bool scriptTransformed = false;
     uint8_t blendMode = 0;  // as in the file: 0 and 1 are normal
     std::shared_ptr<const FilterList> filters;

@@ -6,6 +6,7 @@
 
 #include "platform/swf/BlendCompositor.h"
 #include "platform/swf/ClipDrawing.h"
+#include "platform/swf/DisplayGeometry.h"
 #include "platform/swf/EdgePadding.h"
 #include "platform/swf/FilterPainter.h"
 #include "platform/swf/Limits.h"
@@ -36,12 +37,18 @@ void MovieRenderer::render(QPainter& p, const MoviePlayer& player, const QRectF&
     p.setRenderHint(QPainter::Antialiasing, high_);
     p.setRenderHint(QPainter::SmoothPixmapTransform, high_);
     p.setTransform(showAll(movie_->header().stage, target), true);
+    stageToDevice_ = p.transform();
     viewScale_ =
         std::sqrt(std::abs(p.transform().determinant())) * 20 * p.device()->devicePixelRatioF();
     filterBudget_ = Limits::kMaxFilterWorkPerFrame;
     layerBudget_ = Limits::kMaxLayerPixelsPerFrame;
     drawn_ = 0;
-    drawList(p, player.root().displayList(), CxForm{});
+    CxForm rootColor;
+    if (const DisplayObject* placed = player.root().rootPlacement()) {
+        p.setTransform(ColorMath::toQt(placed->matrix), true);
+        rootColor = ColorMath::toCx(placed->colorTransform);
+    }
+    drawList(p, player.root().displayList(), rootColor);
     p.restore();
     layers_.nextFrame();
     filtered_.nextFrame();
@@ -90,8 +97,12 @@ void MovieRenderer::drawList(QPainter& p, const List& list, const CxForm& cx) {
         }
         if (!spend()) break;
         if (!o.visible) continue;
+        if (o.sprite && o.sprite->masking()) continue;  // a script's mask shows only through
         if (o.clipDepth == 0) {
-            drawObject(p, o, cx);
+            if (o.sprite && o.sprite->scriptMask())
+                drawMasked(p, o, cx);
+            else
+                drawObject(p, o, cx);
             continue;
         }
         p.save();
@@ -100,6 +111,22 @@ void MovieRenderer::drawList(QPainter& p, const List& list, const CxForm& cx) {
         clipEnds.push_back(o.clipDepth);
     }
     for (size_t i = 0; i < clipEnds.size(); ++i) p.restore();
+}
+
+// A clip masked by script shows through its mask's shapes where the mask
+// is on the stage, wherever the two clips sit in the tree.
+void MovieRenderer::drawMasked(QPainter& p, const DisplayObject& o, const CxForm& cx) {
+    const Timeline& mask = *o.sprite->scriptMask();
+    const DisplayObject* placed = mask.parent() ? DisplayGeometry::placementOf(mask) : nullptr;
+    if (!placed) return drawObject(p, o, cx);
+    QPainterPath area = clipPath(*placed, DisplayGeometry::toStage(mask), 0);
+    p.save();
+    QTransform current = p.transform();
+    p.setTransform(stageToDevice_);
+    p.setClipPath(area, Qt::IntersectClip);
+    p.setTransform(current);
+    drawObject(p, o, cx);
+    p.restore();
 }
 
 void MovieRenderer::drawObject(QPainter& p, const DisplayObject& o, const CxForm& parent) {
@@ -412,10 +439,13 @@ QPainterPath MovieRenderer::clipPath(const DisplayObject& o, const QTransform& t
     QPainterPath out;
     out.setFillRule(Qt::WindingFill);
     const Character* c = movie_->character(o.characterId);
-    if (!c || nesting > Limits::kMaxInstanceNesting || !spend()) return out;
-    if (auto* s = std::get_if<DefineShape>(c)) addShapeArea(out, cache_.shape(*s), t);
-    if (auto* m = std::get_if<DefineMorphShape>(c)) addShapeArea(out, cache_.morph(*m, o.ratio), t);
+    if ((!c && !o.sprite) || nesting > Limits::kMaxInstanceNesting || !spend()) return out;
+    if (auto* s = c ? std::get_if<DefineShape>(c) : nullptr) addShapeArea(out, cache_.shape(*s), t);
+    if (auto* m = c ? std::get_if<DefineMorphShape>(c) : nullptr)
+        addShapeArea(out, cache_.morph(*m, o.ratio), t);
     if (o.sprite) {
+        if (ClipDrawing* d = o.sprite->drawing(); d && !d->empty())
+            addShapeArea(out, d->shape(), t);
         for (const auto& [depth, child] : o.sprite->displayList())
             out.addPath(clipPath(child, ColorMath::toQt(child.matrix) * t, nesting + 1));
     }

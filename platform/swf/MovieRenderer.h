@@ -57,6 +57,7 @@ class MovieRenderer {
     void drawBitmapFill(QPainter& p, const ShapePart& part, const CxForm& cx);
     const QImage* bitmap(uint16_t id) const;
     QPainterPath clipPath(const DisplayObject& o, const QTransform& parent, int nesting);
+    void drawMasked(QPainter& p, const DisplayObject& o, const CxForm& cx);
     void addShapeArea(QPainterPath& out, const CompiledShape& s, const QTransform& t);
     bool spend();
 
@@ -67,8 +68,9 @@ class MovieRenderer {
     TextPainter text_;
     VideoPainter video_;
     ObjectBounds bounds_;
-    int layerNesting_ = 0;  // layers being drawn into, for alpha and erase
-    double viewScale_ = 1;  // device pixels per stage pixel
+    int layerNesting_ = 0;      // layers being drawn into, for alpha and erase
+    double viewScale_ = 1;      // device pixels per stage pixel
+    QTransform stageToDevice_;  // stage twips to the device, the root's placement left out
     int64_t filterBudget_ = 0;
     qint64 layerBudget_ = 0;
     bool high_ = true;

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/swf/ClipDrawing.h"
+#include "platform/swf/ClipMasks.h"
+#include "platform/swf/ClipTransforms.h"
 #include "platform/swf/DrawingMethods.h"
 #include "platform/swf/FrameTarget.h"
 #include "platform/swf/Limits.h"
@@ -138,7 +141,7 @@ void ScriptHost::broadcast(Object* broadcaster, const char* method) {
 
 DisplayObject* ScriptHost::displayOf(const Timeline& t) {
     Timeline* parent = t.parent();
-    if (!parent) return nullptr;
+    if (!parent) return &const_cast<Timeline&>(t).placeRoot();
     for (auto& [depth, o] : parent->displayList())
         if (o.sprite.get() == &t) return &o;
     return nullptr;
@@ -230,8 +233,9 @@ bool ScriptHost::setProperty(Object* clip, const QString& name, const Value& v) 
     if (auto scale = geometry_.scaleFor(*t, k, n))
         return std::isnan(scale->second) || setProperty(clip, scale->first, scale->second);
     Matrix& m = d->matrix;
-    static const QStringList kTransform = {"_x", "_y", "_xscale", "_yscale", "_rotation", "_alpha"};
-    if (kTransform.contains(k)) d->scriptTransformed = true;
+    static const QStringList kTransforms = {"_x",      "_y",        "_xscale",
+                                            "_yscale", "_rotation", "_alpha"};
+    if (kTransforms.contains(k)) d->scriptTransformed = true;
     if (k == "_visible") d->visible = vm_.toBool(v);
     if (k == "_name") d->name = vm_.toString(v).toStdString();
     if (!std::isfinite(n)) return true;
@@ -347,6 +351,8 @@ Value ScriptHost::duplicate(Timeline& t, std::vector<Value>& args) {
         DisplayObject* cd = displayOf(*copy);
         cd->matrix = m;
         cd->colorTransform = cx;
+        // What script drew comes along with the placement.
+        if (ClipDrawing* drawn = t.drawing()) copy->draw() = *drawn;
     }
     return made;
 }
@@ -433,6 +439,8 @@ bool ScriptHost::callMethod(Object* clip, const QString& name, std::vector<Value
         callFrame(*t, arg(args, 0));
     } else if (name == "getBytesLoaded" || name == "getBytesTotal") {
         result = double(movie_->header().fileLength);
+    } else if (name == "setMask") {
+        result = ClipMasks::setMask(vm_, *t, clip, args, [](Object* o) { return timeline(o); });
     } else if (DrawingMethods::handles(name)) {
         DrawingMethods::call(vm_, t->draw(), name, args);
     } else {
@@ -535,6 +543,30 @@ std::optional<avm1::ClipHost::LoadedSound> ScriptHost::loadSound(const QString& 
     loaded.bytes = double(bytes->size());
     loadedSounds_[loaded.name] = std::move(sound);
     return loaded;
+}
+
+std::optional<avm1::ClipMatrix> ScriptHost::clipMatrix(Object* clip, bool concatenated) {
+    Timeline* t = timeline(clip);
+    return t ? ClipTransforms::matrix(*t, concatenated) : std::nullopt;
+}
+
+void ScriptHost::setClipMatrix(Object* clip, const avm1::ClipMatrix& m) {
+    if (Timeline* t = timeline(clip)) ClipTransforms::setMatrix(*t, m);
+}
+
+std::optional<avm1::ClipColor> ScriptHost::clipColor(Object* clip, bool concatenated) {
+    Timeline* t = timeline(clip);
+    return t ? ClipTransforms::color(*t, concatenated) : std::nullopt;
+}
+
+void ScriptHost::setClipColor(Object* clip, const avm1::ClipColor& c) {
+    if (Timeline* t = timeline(clip)) ClipTransforms::setColor(*t, c);
+}
+
+std::optional<std::array<double, 4>> ScriptHost::pixelBounds(Object* clip) {
+    Timeline* t = timeline(clip);
+    if (!t) return std::nullopt;
+    return ClipTransforms::pixelBounds(geometry_.geometry(), *t);
 }
 
 }  // namespace swf

@@ -77,6 +77,11 @@ class ScriptHost : public avm1::ClipHost {
     void startSound(const QString& exportName, double offsetSeconds, int loops) override;
     void stopSound(const QString& exportName) override;
     std::optional<LoadedSound> loadSound(const QString& url) override;
+    std::optional<avm1::ClipMatrix> clipMatrix(avm1::Object* clip, bool concatenated) override;
+    void setClipMatrix(avm1::Object* clip, const avm1::ClipMatrix& m) override;
+    std::optional<avm1::ClipColor> clipColor(avm1::Object* clip, bool concatenated) override;
+    void setClipColor(avm1::Object* clip, const avm1::ClipColor& c) override;
+    std::optional<std::array<double, 4>> pixelBounds(avm1::Object* clip) override;
     void setStorageFolder(const QString& folder) { storageFolder_ = folder; }
 
   private:

@@ -27,6 +27,8 @@ Timeline::Timeline(const Movie& movie, const TimelineDef& def, InstanceBudget& b
 
 // Actions queued for a timeline that goes away must not run on it.
 Timeline::~Timeline() {
+    setScriptMask(nullptr);
+    if (masking_) masking_->scriptMask_ = nullptr;
     --budget_.alive;
     if (budget_.destroyed) budget_.destroyed(this);
     auto& order = budget_.order;
@@ -35,6 +37,20 @@ Timeline::~Timeline() {
     for (auto* q : {&queue_, &budget_.initialize, &budget_.construct})
         for (PendingActions& p : *q)
             if (p.target == this) p.target = nullptr;
+}
+
+void Timeline::setScriptMask(Timeline* mask) {
+    if (mask == this) mask = nullptr;
+    if (scriptMask_) scriptMask_->masking_ = nullptr;
+    scriptMask_ = mask;
+    if (!mask) return;
+    if (mask->masking_) mask->masking_->scriptMask_ = nullptr;
+    mask->masking_ = this;
+}
+
+DisplayObject& Timeline::placeRoot() {
+    if (!rootPlacement_) rootPlacement_ = std::make_unique<DisplayObject>();
+    return *rootPlacement_;
 }
 
 ClipDrawing& Timeline::draw() {

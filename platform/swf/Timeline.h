@@ -71,6 +71,16 @@ class Timeline {
     std::map<uint16_t, DisplayObject>& displayList() { return list_; }
     // The timeline this one is a sprite instance in; null for the root.
     Timeline* parent() const { return parent_; }
+    // The root's own placement, which script may move, scale and colour
+    // (other timelines are placed by their parent's list); null until then.
+    DisplayObject* rootPlacement() const { return rootPlacement_.get(); }
+    DisplayObject& placeRoot();
+    // setMask: the clip whose shapes this one shows through, and the clip
+    // this one masks (a mask is not drawn itself). Links drop when either
+    // clip goes or another takes its place.
+    Timeline* scriptMask() const { return scriptMask_; }
+    Timeline* masking() const { return masking_; }
+    void setScriptMask(Timeline* mask);
     // What script drew into it (null: nothing yet), and the drawing to add to.
     ClipDrawing* drawing() const { return drawing_.get(); }
     ClipDrawing& draw();
@@ -131,6 +141,9 @@ class Timeline {
     std::unique_ptr<ClipDrawing> drawing_;
     std::map<uint16_t, DisplayObject> list_;
     std::map<uint16_t, DisplayObject> reusable_;  // old objects during a rewind
+    std::unique_ptr<DisplayObject> rootPlacement_;
+    Timeline* scriptMask_ = nullptr;
+    Timeline* masking_ = nullptr;
 };
 
 }  // namespace swf

@@ -1,6 +1,7 @@
 #include "platform/swf/avm1/Builtins.h"
 
 #include "platform/swf/avm1/ListenerList.h"
+#include "platform/swf/avm1/GeomClasses.h"
 #include "platform/swf/avm1/Vm.h"
 
 namespace swf::avm1 {
@@ -59,6 +60,7 @@ void installBuiltins(Vm& vm) {
     installFileReference(vm);
     installMedia(vm);
     installDesktop(vm);
+    installGeom(vm);
 }
 
 Value nothing(Vm&, const Value&, std::vector<Value>&) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -10,6 +11,23 @@
 namespace swf::avm1 {
 
 class Object;
+
+// A clip's placement as script sees it: x' = a*x + c*y + tx, in pixels.
+struct ClipMatrix {
+    double a = 1;
+    double b = 0;
+    double c = 0;
+    double d = 1;
+    double tx = 0;
+    double ty = 0;
+};
+
+// A clip's colour transform as script sees it: factors (1 = unchanged) and
+// offsets in colour units, red, green, blue and alpha.
+struct ClipColor {
+    std::array<double, 4> mul = {1, 1, 1, 1};
+    std::array<double, 4> add = {0, 0, 0, 0};
+};
 
 // What the machine asks of the display list it drives. Movie clip objects
 // carry a handle the host gave them; the host answers for that handle.
@@ -71,6 +89,23 @@ class ClipHost {
     };
     virtual std::optional<LoadedSound> loadSound(const QString& url) {
         (void)url;
+        return std::nullopt;
+    }
+    // A clip's own placement and colour, or with `concatenated` those it
+    // is drawn with on the stage; nothing for a clip that is gone.
+    virtual std::optional<ClipMatrix> clipMatrix(Object* clip, bool concatenated) {
+        (void)clip, (void)concatenated;
+        return std::nullopt;
+    }
+    virtual void setClipMatrix(Object* clip, const ClipMatrix& m) { (void)clip, (void)m; }
+    virtual std::optional<ClipColor> clipColor(Object* clip, bool concatenated) {
+        (void)clip, (void)concatenated;
+        return std::nullopt;
+    }
+    virtual void setClipColor(Object* clip, const ClipColor& c) { (void)clip, (void)c; }
+    // The stage pixels a clip covers: x, y, width, height.
+    virtual std::optional<std::array<double, 4>> pixelBounds(Object* clip) {
+        (void)clip;
         return std::nullopt;
     }
 };

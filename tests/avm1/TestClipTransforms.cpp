@@ -1,0 +1,246 @@
+// MovieClip.transform, Color and setMask on a small movie: the root holds
+// clip "a" (a 10 by 10 red square at (10, 20)) and clip "m" (a 10 by 10
+// square at (15, 20)); the squares' declared bounds reach 10 pixels
+// further each way. Scripts are assembled by hand.
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
+#include "platform/swf/MoviePlayer.h"
+#include "platform/swf/MovieRenderer.h"
+#include "tests/swf/FixtureBuilders.h"
+
+using namespace swf;
+
+namespace {
+
+// A few actions, enough to read members and call methods.
+struct Script {
+    Bytes code;
+    Script& push(const std::string& text) {
+        code.insert(code.end(), {0x96, uint8_t(text.size() + 2), 0, 0});
+        code.insert(code.end(), text.begin(), text.end());
+        code.push_back(0);
+        return *this;
+    }
+    Script& push(double n) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &n, sizeof bits);
+        code.insert(code.end(), {0x96, 9, 0, 6});
+        // The format's doubles come high word first, each word little-endian.
+        for (int i = 4; i < 8; ++i) code.push_back(uint8_t(bits >> (8 * i)));
+        for (int i = 0; i < 4; ++i) code.push_back(uint8_t(bits >> (8 * i)));
+        return *this;
+    }
+    Script& op(uint8_t action) {
+        code.push_back(action);
+        return *this;
+    }
+    // Leaves the value of a dotted path ("a.transform.matrix") on the stack.
+    Script& value(const QString& path) {
+        const QStringList steps = path.split('.');
+        push(steps[0].toStdString()).op(0x1C);
+        for (qsizetype i = 1; i < steps.size(); ++i) push(steps[i].toStdString()).op(0x4E);
+        return *this;
+    }
+    Script& trace(const QString& path) { return value(path).op(0x26); }
+    // new flash.geom.`name`(args...), left on the stack.
+    Script& make(const std::string& name, const std::vector<double>& args) {
+        for (auto it = args.rbegin(); it != args.rend(); ++it) push(*it);
+        push(double(args.size())).value("flash.geom").push(name).op(0x53);
+        return *this;
+    }
+    // object.name = (what `value` pushes)
+    Script& assign(const QString& object, const std::string& name,
+                   const std::function<void(Script&)>& v) {
+        value(object).push(name);
+        v(*this);
+        return op(0x4F);
+    }
+    // object.method(args...), its result traced.
+    Script& traceCall(const QString& object, const std::string& method,
+                      const std::function<void(Script&)>& args, int count) {
+        args(*this);
+        push(double(count)).value(object).push(method).op(0x52).op(0x26);
+        return *this;
+    }
+};
+
+struct Run {
+    std::shared_ptr<const Movie> movie;
+    std::unique_ptr<MoviePlayer> player;
+    QStringList lines;
+};
+
+std::unique_ptr<Run> play(const Script& script) {
+    using namespace fixtures::detail;
+    ParsedMovie parsed;
+    parsed.header = header(100, 100);
+    parsed.header.version = 8;
+    DefineSprite a{2, 1, {}};
+    a.tags.push_back(Tag{place(1, 1)});
+    a.tags.push_back(Tag{ShowFrame{}});
+    DefineSprite m{4, 1, {}};
+    m.tags.push_back(Tag{place(1, 3)});
+    m.tags.push_back(Tag{ShowFrame{}});
+    PlaceObject placeA = place(1, 2, at(10, 20));
+    placeA.name = "a";
+    PlaceObject placeM = place(2, 4, at(15, 20));
+    placeM.name = "m";
+    Bytes code = script.code;
+    code.push_back(0);
+    parsed.tags = {Tag{rect(1, 0, 0, 10, 10, {255, 0, 0, 255})},
+                   Tag{rect(3, 0, 0, 10, 10, {0, 0, 255, 255})},
+                   Tag{a},
+                   Tag{m},
+                   Tag{placeA},
+                   Tag{placeM},
+                   Tag{DoAction({}, code)},
+                   Tag{ShowFrame{}}};
+    auto run = std::make_unique<Run>();
+    run->movie = Movie::fromParsed(std::move(parsed));
+    run->player = std::make_unique<MoviePlayer>(
+        run->movie, [r = run.get()](const QString& line) { r->lines << line; });
+    return run;
+}
+
+QImage render(Run& run) {
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    MovieRenderer(run.movie).render(p, *run.player, QRectF(0, 0, 100, 100));
+    return image;
+}
+
+}  // namespace
+
+class TestClipTransforms : public QObject {
+    Q_OBJECT
+  private slots:
+    void readsPlacement_data();
+    void readsPlacement();
+    void writingTheMatrixMovesTheClip();
+    void colorTransformColoursWhatIsDrawn();
+    void colorSetsAndReadsTheClipsColour();
+    void setMaskAnswers_data();
+    void setMaskAnswers();
+    void maskShowsOnlyWhereItIs();
+};
+
+void TestClipTransforms::readsPlacement_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("matrix") << "a.transform.matrix"
+                            << "(a=1, b=0, c=0, d=1, tx=10, ty=20)";
+    QTest::newRow("colour") << "a.transform.colorTransform"
+                            << "(redMultiplier=1, greenMultiplier=1, blueMultiplier=1, "
+                               "alphaMultiplier=1, redOffset=0, greenOffset=0, blueOffset=0, "
+                               "alphaOffset=0)";
+    QTest::newRow("pixel bounds") << "a.transform.pixelBounds"
+                                  << "(x=0, y=10, w=30, h=30)";
+    QTest::newRow("concatenated matrix of the root") << "_root.transform.concatenatedMatrix"
+                                                     << "(a=1, b=0, c=0, d=1, tx=0, ty=0)";
+}
+
+void TestClipTransforms::readsPlacement() {
+    QFETCH(QString, path);
+    QFETCH(QString, printed);
+    auto run = play(Script().trace(path));
+    QCOMPARE(run->lines, QStringList{printed});
+}
+
+// Reading gives a copy; only writing one back moves the clip, and the root's
+// own placement reaches its children's concatenated matrix.
+void TestClipTransforms::writingTheMatrixMovesTheClip() {
+    Script s;
+    s.value("a.transform.matrix").push("tx").push(99.0).op(0x4F).trace("a._x");
+    s.assign("a.transform", "matrix", [](Script& v) { v.make("Matrix", {2, 0, 0, 2, 30, 40}); });
+    s.trace("a._x").trace("a._xscale").trace("a.transform.pixelBounds");
+    s.assign("_root", "_x", [](Script& v) { v.push(5.0); });
+    s.trace("a.transform.concatenatedMatrix");
+    auto run = play(s);
+    QCOMPARE(run->lines, (QStringList{"10", "30", "200", "(x=10, y=20, w=60, h=60)",
+                                      "(a=2, b=0, c=0, d=2, tx=35, ty=40)"}));
+}
+
+void TestClipTransforms::colorTransformColoursWhatIsDrawn() {
+    Script s;
+    s.assign("a.transform", "colorTransform", [](Script& v) {
+        v.make("ColorTransform", {0, 1, 1, 0.5, 0, 255, 0, 0});
+    });
+    s.trace("a.transform.colorTransform").trace("a._alpha");
+    auto run = play(s);
+    QCOMPARE(run->lines,
+             (QStringList{"(redMultiplier=0, greenMultiplier=1, blueMultiplier=1, "
+                          "alphaMultiplier=0.5, redOffset=0, greenOffset=255, blueOffset=0, "
+                          "alphaOffset=0)",
+                          "50"}));
+    QImage image = render(*run);
+    QColor inside = image.pixelColor(12, 25);
+    QVERIFY(qAbs(inside.red() - 128) <= 1);  // half of green over the white backdrop
+    QCOMPARE(inside.green(), 255);
+}
+
+void TestClipTransforms::colorSetsAndReadsTheClipsColour() {
+    Script s;
+    // var c = new Color(a) (kept in a register-free way: as _root.c)
+    s.push("c").value("a").push(1.0).push("Color").op(0x40).op(0x1D);
+    s.traceCall(
+        "c", "setRGB", [](Script& v) { v.push(double(0x336699)); }, 1);
+    s.traceCall(
+        "c", "getRGB", [](Script&) {}, 0);
+    s.trace("a.transform.colorTransform");
+    s.push("t").push(0.0).op(0x43).op(0x1D);  // var t = {}
+    s.assign("t", "ra", [](Script& v) { v.push(50.0); });
+    s.assign("t", "ab", [](Script& v) { v.push(-20.0); });
+    s.traceCall(
+        "c", "setTransform", [](Script& v) { v.value("t"); }, 1);
+    s.push(0.0).value("c").push("getTransform").op(0x52).push("ra").op(0x4E).op(0x26);
+    s.push(0.0).value("c").push("getTransform").op(0x52).push("rb").op(0x4E).op(0x26);
+    s.push(0.0).value("c").push("getTransform").op(0x52).push("ab").op(0x4E).op(0x26);
+    auto run = play(s);
+    QCOMPARE(run->lines,
+             (QStringList{"undefined", "3368601",
+                          "(redMultiplier=0, greenMultiplier=0, blueMultiplier=0, "
+                          "alphaMultiplier=1, redOffset=51, greenOffset=102, blueOffset=153, "
+                          "alphaOffset=0)",
+                          "undefined", "50", "51", "-20"}));
+}
+
+void TestClipTransforms::setMaskAnswers_data() {
+    QTest::addColumn<int>("kind");  // 0 clip, 1 path, 2 null, 3 a missing path, 4 nothing
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("a clip") << 0 << "true";
+    QTest::newRow("a path") << 1 << "true";
+    QTest::newRow("null takes the mask away") << 2 << "true";
+    QTest::newRow("a path to nothing") << 3 << "false";
+    QTest::newRow("no argument") << 4 << "undefined";
+}
+
+void TestClipTransforms::setMaskAnswers() {
+    QFETCH(int, kind);
+    QFETCH(QString, answer);
+    Script s;
+    auto args = [kind](Script& v) {
+        if (kind == 0) v.value("m");
+        if (kind == 1) v.push("_level0.m");
+        if (kind == 2) v.code.insert(v.code.end(), {0x96, 1, 0, 2});
+        if (kind == 3) v.push("nothing");
+    };
+    s.traceCall("a", "setMask", args, kind == 4 ? 0 : 1);
+    QCOMPARE(play(s)->lines, QStringList{answer});
+}
+
+// The red clip shows only where the mask clip is, and the mask is not drawn.
+void TestClipTransforms::maskShowsOnlyWhereItIs() {
+    Script s;
+    s.traceCall(
+        "a", "setMask", [](Script& v) { v.value("m"); }, 1);
+    auto run = play(s);
+    QImage image = render(*run);
+    QCOMPARE(image.pixelColor(12, 25), QColor(Qt::white));  // red, outside the mask
+    QCOMPARE(image.pixelColor(17, 25), QColor(Qt::red));    // red, inside the mask
+    QCOMPARE(image.pixelColor(22, 25), QColor(Qt::white));  // the mask alone
+}
+
+QTEST_MAIN(TestClipTransforms)
+#include "TestClipTransforms.moc"
