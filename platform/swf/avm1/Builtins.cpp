@@ -1,5 +1,6 @@
 #include "platform/swf/avm1/Builtins.h"
 
+#include "platform/swf/avm1/BitmapFilter.h"
 #include "platform/swf/avm1/Vm.h"
 
 namespace swf::avm1 {
@@ -51,6 +52,7 @@ void installBuiltins(Vm& vm) {
     installSharedObject(vm);
     installSound(vm);
     installFileReference(vm);
+    installFilters(vm);
 }
 
 Value nothing(Vm&, const Value&, std::vector<Value>&) {
