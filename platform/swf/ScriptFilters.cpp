@@ -21,9 +21,16 @@ uint32_t rgbOf(const Rgba& c) {
     return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
 }
 
-// The stages the renderer measures in pixels never take NaN.
+// The renderer takes no NaN, and no more than a placement's 16.16 numbers
+// could say: a script's distance of 1e300 would ask for a picture that size.
 double finite(double n) {
-    return std::isfinite(n) ? n : 0;
+    return std::isfinite(n) ? std::clamp(n, -32768.0, 32767.0) : 0;
+}
+
+// Matrix numbers as the renderer's floats: NaN and what a float cannot
+// hold would reach its pixel arithmetic.
+float matrixNumber(double n) {
+    return std::isnan(n) ? 0.0f : float(std::clamp(n, -1e30, 1e30));
 }
 
 // Distinguishes lists in the picture cache; script lists are told apart
@@ -114,11 +121,11 @@ std::optional<FilterDef> ScriptFilters::toDef(const FilterState& s) {
             f.kind = FilterKind::Convolution;
             f.columns = s.matrixX;
             f.rows = s.matrixY;
-            f.divisor = float(s.divisor);
-            f.bias = float(s.bias);
+            f.divisor = matrixNumber(s.divisor);
+            f.bias = matrixNumber(s.bias);
             size_t cells = size_t(s.matrixX) * size_t(s.matrixY);
             for (size_t i = 0; i < cells; ++i)
-                f.matrix.push_back(i < s.matrix.size() ? float(s.matrix[i]) : 0.0f);
+                f.matrix.push_back(i < s.matrix.size() ? matrixNumber(s.matrix[i]) : 0.0f);
             f.defaultColor = rgba(s.color, s.alpha);
             f.clamp = s.clamp;
             f.preserveAlpha = s.preserveAlpha;
@@ -127,7 +134,7 @@ std::optional<FilterDef> ScriptFilters::toDef(const FilterState& s) {
         case FilterClass::ColorMatrix:
             f.kind = FilterKind::ColorMatrix;
             for (size_t i = 0; i < f.colorMatrix.size(); ++i)
-                f.colorMatrix[i] = float(s.colorMatrix[i]);
+                f.colorMatrix[i] = matrixNumber(s.colorMatrix[i]);
             break;
     }
     return f;

@@ -143,6 +143,7 @@ FilterDef greenGlow() {
 }  // namespace
 
 Q_DECLARE_METATYPE(swf::Bytes)
+Q_DECLARE_METATYPE(swf::FilterDef)
 
 class TestClipEffects : public QObject {
     Q_OBJECT
@@ -157,6 +158,81 @@ class TestClipEffects : public QObject {
                            trace(join({first, index(filters, 0), op(0x49)}))});
         QCOMPARE(traceOf(code, {greenGlow()}),
                  (QStringList{"1", "40960", "12", "2", "2", "false"}));
+    }
+
+    // Each kind of placed filter, in the units script reads.
+    void placedFiltersRead_data() {
+        QTest::addColumn<FilterDef>("filter");
+        QTest::addColumn<QStringList>("properties");
+        QTest::addColumn<QStringList>("expected");
+        FilterDef bevel = greenGlow();
+        bevel.kind = FilterKind::Bevel;
+        bevel.colors.push_back({0, {0, 0, 255, 51}});
+        bevel.angle = 1;  // radians, which 16.16 holds exactly
+        bevel.distance = 3;
+        bevel.inner = true;
+        QTest::newRow("inner bevel")
+            << bevel << QStringList{"highlightColor", "shadowColor", "shadowAlpha",
+                                    "angle",          "distance",    "type"}
+            << QStringList{"40960", "255", "0.2", "57.2957795130823", "3", "inner"};
+        bevel.inner = false;
+        QTest::newRow("outer bevel") << bevel << QStringList{"type"} << QStringList{"outer"};
+        bevel.onTop = true;
+        QTest::newRow("full bevel") << bevel << QStringList{"type"} << QStringList{"full"};
+        FilterDef shadow = greenGlow();
+        shadow.kind = FilterKind::DropShadow;
+        shadow.compositeSource = false;
+        shadow.knockout = true;
+        QTest::newRow("shadow without its object")
+            << shadow << QStringList{"hideObject", "knockout", "inner"}
+            << QStringList{"true", "true", "false"};
+        FilterDef gradient = greenGlow();
+        gradient.kind = FilterKind::GradientGlow;
+        gradient.colors = {{0, {255, 0, 0, 0}}, {200, {0, 0, 255, 255}}};
+        QTest::newRow("gradient glow")
+            << gradient << QStringList{"colors", "alphas", "ratios", "type"}
+            << QStringList{"16711680,255", "0,1", "0,200", "outer"};
+        FilterDef convolution;
+        convolution.kind = FilterKind::Convolution;
+        convolution.columns = 2;
+        convolution.rows = 1;
+        convolution.matrix = {0.5f, -2};
+        convolution.divisor = 4;
+        convolution.defaultColor = {0, 0, 255, 255};
+        convolution.preserveAlpha = false;
+        QTest::newRow("convolution")
+            << convolution
+            << QStringList{"matrixX", "matrixY", "matrix", "divisor", "color", "preserveAlpha"}
+            << QStringList{"2", "1", "0.5,-2", "4", "255", "false"};
+        FilterDef grey;
+        grey.kind = FilterKind::ColorMatrix;
+        grey.colorMatrix[0] = 0.5f;
+        grey.colorMatrix[4] = 16;
+        QTest::newRow("colour matrix") << grey << QStringList{"matrix"}
+                                       << QStringList{"0.5,0,0,0,16,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"};
+    }
+
+    void placedFiltersRead() {
+        QFETCH(FilterDef, filter);
+        QFETCH(QStringList, properties);
+        QFETCH(QStringList, expected);
+        Bytes first = index(member(clipA(), "filters"), 0);
+        Bytes code;
+        for (const QString& p : properties)
+            code = join({code, trace(member(first, p.toStdString()))});
+        QCOMPARE(traceOf(code, {filter}), expected);
+    }
+
+    // What script writes reads back the same through the drawn list.
+    void writtenFiltersReadBack() {
+        Bytes first = index(member(clipA(), "filters"), 0);
+        Bytes code = join(
+            {setMember(clipA(), "filters",
+                       array({newFilter("BevelFilter", {2, 30, 65280, 1, 255, 0, 3, 4, 5, 6})})),
+             setMember(first, "type", str("ignored")), trace(member(first, "type")),
+             trace(member(first, "shadowColor")), trace(member(first, "quality")),
+             trace(member(first, "angle")), trace(member(first, "blurY"))});
+        QCOMPARE(traceOf(code), (QStringList{"inner", "255", "6", "30", "4"}));
     }
 
     // Written filters are copied in: what is not a filter is left out, and
