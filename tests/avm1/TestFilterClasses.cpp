@@ -135,6 +135,7 @@ class TestFilterClasses : public QObject {
     void mapPointWithoutPointClass();
     void mapBitmapKeepsOnlyBitmaps();
     void filtersAreBitmapFilters();
+    void subclassesStartThroughSuper();
 };
 
 void TestFilterClasses::defaultsInPrototypeOrder_data() {
@@ -625,6 +626,22 @@ void TestFilterClasses::filtersAreBitmapFilters() {
     QVERIFY(vm.get(plain, "blurX").isUndefined());
     vm.set(plain, "blurX", 3.0);
     QVERIFY(vm.get(plain, "blurX").isUndefined());
+}
+
+// A script subclass's constructor calls the class on its new object; a
+// call on an object that is no plain one, or holds other data, does nothing.
+void TestFilterClasses::subclassesStartThroughSuper() {
+    Vm vm(8);
+    Value blur = filterClass(vm, "BlurFilter");
+    Object* sub = vm.newObject(vm.newObject(vm.get(blur, "prototype").asObject()));
+    vm.call(blur, sub, {2.0, 3.0, 4.0});
+    QCOMPARE(some(vm, sub, {"blurX", "blurY", "quality"}), "blurX=2, blurY=3, quality=4");
+    Object* array = vm.newArray();
+    vm.call(blur, array, {2.0});
+    QVERIFY(!array->hostData);
+    Value glow = make(vm, "GlowFilter");
+    vm.call(blur, glow, {9.0});
+    QCOMPARE(show(vm, vm.get(glow, "blurX")), "6");
 }
 
 QTEST_GUILESS_MAIN(TestFilterClasses)

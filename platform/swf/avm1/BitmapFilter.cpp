@@ -70,8 +70,10 @@ Object* installClass(Vm& vm, Object* package, Object* baseProto, const FilterCla
                      FilterRegistry& reg) {
     Object* proto = vm.newObject(baseProto ? baseProto : vm.objectProto);
     auto init = [def](Vm& vm, const Value& self, std::vector<Value>& args) -> Value {
+        // A subclass's super() call comes here too; an object that already
+        // holds a filter's or another class's data keeps it.
         Object* o = self.asObject();
-        if (!o) return Value();
+        if (!o || o->kind != ObjectKind::Plain || o->hostData) return Value();
         auto state = std::make_unique<FilterState>(def.defaults);
         FilterState& f = *state;
         o->hostData = std::move(state);
