@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ struct DisplayObject {
     bool scriptTransformed = false;
     uint8_t blendMode = 0;  // as in the file: 0 and 1 are normal
     std::shared_ptr<const FilterList> filters;
+    // Set by the placement or by script; the renderer draws without them.
+    bool cacheAsBitmap = false;
+    std::optional<uint32_t> opaqueBackground;  // 0xRRGGBB
+    std::optional<Rect> scrollRect;            // twips
+    // Script's scaling grid, in twips; over the character's own.
+    std::optional<Rect> scalingGrid;
     std::unique_ptr<Timeline> sprite;             // sprites: their own playing timeline
     std::vector<DisplayObject> children;          // buttons: the parts of the state shown
     uint8_t buttonState = 0x01;                   // buttons: up 0x01, over 0x02, down 0x04

@@ -144,7 +144,7 @@ void MovieRenderer::drawObject(QPainter& p, const DisplayObject& o, const CxForm
 
 void MovieRenderer::drawPlain(QPainter& p, const DisplayObject& o, const Character& c,
                               const CxForm& cx) {
-    const Rect* grid = movie_->scalingGrid(o.characterId);
+    const Rect* grid = o.scalingGrid ? &*o.scalingGrid : movie_->scalingGrid(o.characterId);
     if (grid && (o.sprite || !o.children.empty()) && drawGridded(p, o, c, cx, *grid)) return;
     p.save();
     p.setTransform(ColorMath::toQt(o.matrix) * p.transform());

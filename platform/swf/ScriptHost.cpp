@@ -35,6 +35,7 @@ ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budge
       geometry_(
           vm_, *movie_, [this](const Value& v) { return timeline(v.asObject()); },
           [this](const Timeline& t) { return slashPath(t); }),
+      effects_(vm_, *movie_),
       input_(avm1::installKeyAndMouse(vm_)) {
     TextFieldClass::install(vm_, texts_);
     TextSnapshotClass::install(vm_, *movie_, [](Object* clip) { return timeline(clip); });
@@ -205,6 +206,7 @@ bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
     if (k == "_highquality") return out = 1.0, true;
     if (k == "_focusrect") return out = true, true;
     if (k == "_soundbuftime") return out = 5.0, true;
+    if (effects_.get(d, name, out)) return true;
     QString key = vm_.key(name);
     for (auto& [depth, o] : t->displayList()) {
         if (!(o.sprite || o.textField) || vm_.key(QString::fromStdString(o.name)) != key) continue;
@@ -226,6 +228,7 @@ bool ScriptHost::setProperty(Object* clip, const QString& name, const Value& v) 
         "_x",    "_y",     "_xscale", "_yscale",  "_rotation",    "_alpha",     "_visible",
         "_name", "_width", "_height", "_quality", "_highquality", "_focusrect", "_soundbuftime"};
     if (kReadOnly.contains(k)) return true;
+    if (effects_.has(name)) return effects_.set(displayOf(*t), name, v);
     if (!kWritable.contains(k)) return false;
     DisplayObject* d = displayOf(*t);
     if (!d) return true;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/swf/ClipEffects.h"
 #include "platform/swf/ClipGeometry.h"
 #include "platform/swf/TextFieldHost.h"
 #include "platform/swf/Timeline.h"
@@ -111,6 +112,7 @@ class ScriptHost : public avm1::ClipHost {
     avm1::Vm vm_;
     TextFieldHost texts_;
     ClipGeometry geometry_;
+    ClipEffects effects_;
     std::shared_ptr<avm1::InputState> input_;
     QHash<const Timeline*, avm1::Object*> objects_;
     QSet<const DoAction*> initDone_;

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "platform/swf/DisplayGeometry.h"
+#include "platform/swf/ScriptFilters.h"
 #include "platform/swf/ScriptHost.h"
 #include "platform/swf/avm1/Builtins.h"
 
@@ -49,6 +50,12 @@ std::vector<Object*> TextFieldHost::roots() {
         it = (*it)->clip ? std::next(it) : objects_.erase(it);
     if (focus && !focus->clip) focus = nullptr;
     return {objects_.begin(), objects_.end()};
+}
+
+// A placed field's filters are its display object's, which the renderer
+// draws; a field made by `new TextField` keeps the prototype's answer.
+bool TextFieldHost::isFilters(const QString& name) const {
+    return vm_.version() >= 8 && vm_.key(name) == vm_.key("filters");
 }
 
 DisplayObject* TextFieldHost::displayOf(TextFieldState& f) {
@@ -98,6 +105,7 @@ bool TextFieldHost::getProperty(Object* o, const QString& name, Value& out) {
     if (k == "_quality") return out = "HIGH", true;
     if (k == "_xmouse" || k == "_ymouse") return out = 0.0, true;
     if (k == "_focusrect") return out = Value(avm1::Null{}), true;
+    if (isFilters(name)) return out = ScriptFilters::arrayOf(vm_, d->filters.get()), true;
     return false;
 }
 
@@ -107,6 +115,7 @@ bool TextFieldHost::setProperty(Object* o, const QString& name, const Value& v) 
     QString k = name.toLower();
     static const QStringList kWritable = {"_x",       "_y",    "_xscale", "_yscale", "_alpha",
                                           "_visible", "_name", "_width",  "_height", "_rotation"};
+    if (d && isFilters(name)) return d->filters = ScriptFilters::listOf(vm_, v), true;
     if (!d || !kWritable.contains(k)) return false;
     if (k == "_visible") return d->visible = vm_.toBool(v), true;
     if (k == "_name") return d->name = vm_.toString(v).toStdString(), true;

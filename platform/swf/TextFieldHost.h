@@ -43,6 +43,7 @@ class TextFieldHost {
 
   private:
     DisplayObject* displayOf(TextFieldState& field);
+    bool isFilters(const QString& name) const;
     // The object and name a variable path names, from the field's timeline.
     avm1::Object* variableHome(TextFieldState& field, QString& name);
     void syncList(std::map<uint16_t, DisplayObject>& list);

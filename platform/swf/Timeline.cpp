@@ -275,6 +275,7 @@ void Timeline::modify(DisplayObject& o, const PlaceObject& p) {
     if (p.name) o.name = *p.name;
     if (p.clipDepth) o.clipDepth = *p.clipDepth;
     if (p.blendMode) o.blendMode = *p.blendMode;
+    if (p.cacheAsBitmap) o.cacheAsBitmap = *p.cacheAsBitmap != 0;
     if (p.filters) o.filters = std::make_shared<const FilterList>(FilterParser::parse(*p.filters));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/swf/avm1/ListenerList.h"
 #include "platform/swf/avm1/GeomClasses.h"
+#include "platform/swf/avm1/BitmapFilter.h"
 #include "platform/swf/avm1/Vm.h"
 
 namespace swf::avm1 {
@@ -61,6 +62,7 @@ void installBuiltins(Vm& vm) {
     installMedia(vm);
     installDesktop(vm);
     installGeom(vm);
+    installFilters(vm);
 }
 
 Value nothing(Vm&, const Value&, std::vector<Value>&) {
