@@ -51,6 +51,7 @@ void installBuiltins(Vm& vm) {
     installSharedObject(vm);
     installSound(vm);
     installFileReference(vm);
+    installBitmapData(vm);
 }
 
 Value nothing(Vm&, const Value&, std::vector<Value>&) {

@@ -33,6 +33,7 @@ void installLocalConnection(Vm& vm);
 void installSharedObject(Vm& vm);
 void installSound(Vm& vm);
 void installFileReference(Vm& vm);
+void installBitmapData(Vm& vm);
 
 // Sets the variables "a=1&b=2" names on `target`.
 void decodeVariables(Vm& vm, Object* target, const QString& text);
