@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/swf/BlendCompositor.h"
+#include "platform/swf/ClipBitmaps.h"
 #include "platform/swf/ClipDrawing.h"
 #include "platform/swf/EdgePadding.h"
 #include "platform/swf/FilterPainter.h"
@@ -73,6 +74,19 @@ bool MovieRenderer::readsBackdrop(const List& list, int nesting) {
                 return true;
     }
     return false;
+}
+
+void MovieRenderer::drawTimeline(QPainter& p, const Timeline& t, const CxForm& cx) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, high_);
+    viewScale_ = std::sqrt(std::abs(p.transform().determinant())) * 20;
+    filterBudget_ = Limits::kMaxFilterWorkPerFrame;
+    layerBudget_ = Limits::kMaxLayerPixelsPerFrame;
+    drawn_ = 0;
+    if (ClipDrawing* d = t.drawing(); d && !d->empty()) drawShape(p, d->shape(), cx);
+    if (ClipBitmaps* b = t.bitmaps(); b && !b->empty()) b->draw(p, cx, high_);
+    drawList(p, t.displayList(), cx);
+    p.restore();
 }
 
 bool MovieRenderer::spend() {
@@ -251,6 +265,7 @@ void MovieRenderer::drawCharacter(QPainter& p, const DisplayObject& o, const Cha
     if (auto* v = std::get_if<VideoDef>(&c)) return video_.draw(p, *v, o.ratio, cx, high_);
     if (o.sprite) {
         if (ClipDrawing* d = o.sprite->drawing(); d && !d->empty()) drawShape(p, d->shape(), cx);
+        if (ClipBitmaps* b = o.sprite->bitmaps(); b && !b->empty()) b->draw(p, cx, high_);
         return drawList(p, o.sprite->displayList(), cx);
     }
     for (const DisplayObject& part : o.children) {

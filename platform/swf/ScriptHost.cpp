@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/swf/BitmapHost.h"
 #include "platform/swf/DrawingMethods.h"
 #include "platform/swf/Limits.h"
 #include "platform/swf/MovieFolder.h"
@@ -389,6 +390,8 @@ bool ScriptHost::callMethod(Object* clip, const QString& name, std::vector<Value
         result = double(movie_->header().fileLength);
     } else if (DrawingMethods::handles(name)) {
         DrawingMethods::call(vm_, t->draw(), name, args);
+    } else if (name == "attachBitmap") {
+        BitmapHost::attach(vm_, *t, args);
     } else {
         return geometry_.call(*t, name, args, result);
     }
@@ -450,6 +453,20 @@ void ScriptHost::playScriptSound(StartSound s) {
     if (scriptSounds_.size() >= kKept) scriptSounds_.pop_front();
     scriptSounds_.push_back(std::move(s));
     budget_.sounds.push_back({nullptr, &scriptSounds_.back()});
+}
+
+bool ScriptHost::exportedBitmap(const QString& linkage, int& width, int& height,
+                                std::vector<uint32_t>& pixels) {
+    if (!bitmaps_) bitmaps_ = std::make_unique<BitmapHost>(movie_);
+    return bitmaps_->exported(linkage, width, height, pixels);
+}
+
+void ScriptHost::drawClip(Object* clip, avm1::BitmapSurface& target,
+                          const avm1::BitmapDrawing& how) {
+    Timeline* t = timeline(clip);
+    if (!t) return;
+    if (!bitmaps_) bitmaps_ = std::make_unique<BitmapHost>(movie_);
+    bitmaps_->draw(*t, target, how);
 }
 
 std::optional<QByteArray> ScriptHost::readFile(const QString& url) {

@@ -15,6 +15,8 @@
 
 namespace swf {
 
+class BitmapHost;
+
 // Joins the script machine to the playing timelines: each timeline a script
 // touches gets one movie clip object, and the machine's questions about
 // clips are answered from the display list.
@@ -73,6 +75,10 @@ class ScriptHost : public avm1::ClipHost {
     void startSound(const QString& exportName, double offsetSeconds, int loops) override;
     void stopSound(const QString& exportName) override;
     void setStorageFolder(const QString& folder) { storageFolder_ = folder; }
+    bool exportedBitmap(const QString& linkage, int& width, int& height,
+                        std::vector<uint32_t>& pixels) override;
+    void drawClip(avm1::Object* clip, avm1::BitmapSurface& target,
+                  const avm1::BitmapDrawing& how) override;
 
   private:
     static Timeline* timeline(avm1::Object* clip);
@@ -105,6 +111,7 @@ class ScriptHost : public avm1::ClipHost {
     TimelineDef emptyClip_;  // what createEmptyMovieClip plays
     bool quit_ = false;
     QString storageFolder_;
+    std::unique_ptr<BitmapHost> bitmaps_;
     // The records of sounds scripts started, which the sound events point
     // to; more are kept than events can wait untaken, so none dangles.
     std::deque<StartSound> scriptSounds_;
