@@ -14,6 +14,7 @@
 #include "platform/swf/ScalingGrid.h"
 #include "platform/swf/TextFieldState.h"
 #include "platform/swf/Timeline.h"
+#include "platform/swf/avm1/BitmapSurface.h"
 
 namespace swf {
 
@@ -46,6 +47,7 @@ void MovieRenderer::render(QPainter& p, const MoviePlayer& player, const QRectF&
     p.restore();
     layers_.nextFrame();
     filtered_.nextFrame();
+    std::erase_if(scriptImages_, [](const auto& kept) { return kept.second.surface.expired(); });
 }
 
 // Blend modes that work on the pixels beneath need them in an image: a
@@ -345,9 +347,8 @@ void MovieRenderer::drawStroke(QPainter& p, const ShapePart& part, const CxForm&
         pen.setWidthF(std::max(1.0, line.width / 20.0 * viewScale_));
     }
     p.save();
-    const QImage* image = line.fill && PaintBuilder::isBitmap(line.fill->kind)
-                              ? bitmap(line.fill->bitmapId)
-                              : nullptr;
+    const QImage* image =
+        line.fill && PaintBuilder::isBitmap(line.fill->kind) ? bitmap(*line.fill) : nullptr;
     if (image) {
         pen.setBrush(PaintBuilder::bitmapBrush(*image, line.fill->bitmapMatrix, cx));
         p.setRenderHint(QPainter::SmoothPixmapTransform,
@@ -381,8 +382,19 @@ void MovieRenderer::strokeHinted(QPainter& p, const QPainterPath& path, QPen pen
     p.strokePath(device, pen);
 }
 
-const QImage* MovieRenderer::bitmap(uint16_t id) const {
-    const Character* c = movie_->character(id);
+const QImage* MovieRenderer::bitmap(const FillStyle& fill) {
+    if (const auto& surface = fill.surface) {
+        if (surface->disposed()) return nullptr;
+        ScriptImage& kept = scriptImages_[surface.get()];
+        if (kept.surface.lock() != surface || kept.version != surface->version() ||
+            kept.image.isNull()) {
+            kept.surface = surface;
+            kept.version = surface->version();
+            kept.image = ClipBitmaps::image(*surface);
+        }
+        return &kept.image;
+    }
+    const Character* c = movie_->character(fill.bitmapId);
     const auto* b = c ? std::get_if<BitmapDef>(c) : nullptr;
     return b && !b->image.isNull() ? &b->image : nullptr;
 }
@@ -391,7 +403,7 @@ const QImage* MovieRenderer::bitmap(uint16_t id) const {
 // inside the area, its edge pixels carried on to the area's border. Hard
 // fills are never smoothed.
 void MovieRenderer::drawBitmapFill(QPainter& p, const ShapePart& part, const CxForm& cx) {
-    const QImage* image = bitmap(part.fill.bitmapId);
+    const QImage* image = bitmap(part.fill);
     if (!image) return;
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform,

@@ -57,7 +57,7 @@ class MovieRenderer {
     void drawStroke(QPainter& p, const ShapePart& part, const CxForm& cx);
     static void strokeHinted(QPainter& p, const QPainterPath& path, QPen pen, double scale);
     void drawBitmapFill(QPainter& p, const ShapePart& part, const CxForm& cx);
-    const QImage* bitmap(uint16_t id) const;
+    const QImage* bitmap(const FillStyle& fill);
     QPainterPath clipPath(const DisplayObject& o, const QTransform& parent, int nesting);
     void addShapeArea(QPainterPath& out, const CompiledShape& s, const QTransform& t);
     bool spend();
@@ -75,6 +75,14 @@ class MovieRenderer {
     qint64 layerBudget_ = 0;
     bool high_ = true;
     size_t drawn_ = 0;
+    // Pictures of the script bitmaps that fills show, made again when the
+    // bitmap changes and let go when it is gone.
+    struct ScriptImage {
+        std::weak_ptr<const avm1::BitmapSurface> surface;
+        uint64_t version = 0;
+        QImage image;
+    };
+    std::map<const avm1::BitmapSurface*, ScriptImage> scriptImages_;
 };
 
 }  // namespace swf
