@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/swf/ClipBitmaps.h"
 #include "platform/swf/ClipDrawing.h"
 #include "platform/swf/ColorMath.h"
 #include "platform/swf/Limits.h"
@@ -48,6 +49,10 @@ QRectF DisplayGeometry::bounds(const DisplayObject& o, const QTransform& t, int 
 QRectF DisplayGeometry::contentBounds(const Timeline& timeline, const QTransform& t, int nesting) {
     QRectF out;
     if (ClipDrawing* d = timeline.drawing()) out = t.mapRect(d->bounds());
+    if (ClipBitmaps* b = timeline.bitmaps()) {
+        QRectF r = b->bounds();
+        if (!r.isNull()) out = out.isNull() ? t.mapRect(r) : out | t.mapRect(r);
+    }
     for (const auto& [depth, child] : timeline.displayList()) {
         QRectF r = bounds(child, ColorMath::toQt(child.matrix) * t, nesting);
         if (r.isNull()) continue;
@@ -73,6 +78,8 @@ bool DisplayGeometry::hitsContent(const Timeline& timeline, const QTransform& t,
     if (ClipDrawing* d = timeline.drawing(); d && !d->empty()) {
         if (shape ? hitsShape(d->shape(), t, p, true) : onBox(d->bounds(), t, p)) return true;
     }
+    if (ClipBitmaps* b = timeline.bitmaps(); b && !b->bounds().isNull() && onBox(b->bounds(), t, p))
+        return true;
     for (const auto& [depth, child] : timeline.displayList())
         if (hits(child, ColorMath::toQt(child.matrix) * t, p, shape, nesting)) return true;
     return false;

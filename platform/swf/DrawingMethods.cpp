@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/swf/ClipDrawing.h"
+#include "platform/swf/avm1/BitmapSurface.h"
 #include "platform/swf/avm1/Builtins.h"
 #include "platform/swf/avm1/Vm.h"
 
@@ -64,8 +65,9 @@ Matrix gradientMatrix(avm1::Vm& vm, const Value& v) {
 }  // namespace
 
 bool DrawingMethods::handles(const QString& name) {
-    static const QStringList kNames = {"lineStyle", "beginFill", "beginGradientFill", "endFill",
-                                       "moveTo",    "lineTo",    "curveTo",           "clear"};
+    static const QStringList kNames = {"lineStyle",       "beginFill", "beginGradientFill",
+                                       "beginBitmapFill", "endFill",   "moveTo",
+                                       "lineTo",          "curveTo",   "clear"};
     return kNames.contains(name);
 }
 
@@ -77,6 +79,8 @@ bool DrawingMethods::call(avm1::Vm& vm, ClipDrawing& d, const QString& name,
         beginFill(vm, d, args);
     } else if (name == "beginGradientFill") {
         beginGradientFill(vm, d, args);
+    } else if (name == "beginBitmapFill") {
+        beginBitmapFill(vm, d, args);
     } else if (name == "endFill") {
         d.endFill();
     } else if (name == "moveTo" || name == "lineTo") {
@@ -129,6 +133,31 @@ void DrawingMethods::beginGradientFill(avm1::Vm& vm, ClipDrawing& d, std::vector
                          color(vm, vm.get(colors, at), vm.get(alphas, at))});
     }
     if (fill.gradient.stops.empty()) return;
+    d.beginFill(fill);
+}
+
+// beginBitmapFill(bitmap, matrix, repeat, smoothing): the matrix takes the
+// bitmap's pixels to the clip's; a fill that does not repeat shows its edge
+// pixels beyond the bitmap.
+void DrawingMethods::beginBitmapFill(avm1::Vm& vm, ClipDrawing& d, std::vector<Value>& args) {
+    std::shared_ptr<avm1::BitmapSurface> surface = avm1::sharedSurface(arg(args, 0));
+    if (!surface) return;
+    FillStyle fill;
+    bool repeat = args.size() < 3 || vm.toBool(args[2]);
+    bool smooth = args.size() > 3 && vm.toBool(args[3]);
+    fill.kind = repeat ? (smooth ? FillKind::RepeatingBitmap : FillKind::HardRepeatingBitmap)
+                       : (smooth ? FillKind::ClippedBitmap : FillKind::HardClippedBitmap);
+    fill.surface = std::move(surface);
+    Matrix& m = fill.bitmapMatrix;
+    m.a = m.d = kTwips;
+    if (avm1::Object* o = arg(args, 1).asObject()) {
+        m.a = number(vm, o, "a", 1) * kTwips;
+        m.b = number(vm, o, "b") * kTwips;
+        m.c = number(vm, o, "c") * kTwips;
+        m.d = number(vm, o, "d", 1) * kTwips;
+        m.tx = int32_t(std::clamp(number(vm, o, "tx") * kTwips, -1e9, 1e9));
+        m.ty = int32_t(std::clamp(number(vm, o, "ty") * kTwips, -1e9, 1e9));
+    }
     d.beginFill(fill);
 }
 

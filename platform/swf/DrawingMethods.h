@@ -25,6 +25,7 @@ class DrawingMethods {
     static void lineStyle(avm1::Vm& vm, ClipDrawing& d, std::vector<avm1::Value>& args);
     static void beginFill(avm1::Vm& vm, ClipDrawing& d, std::vector<avm1::Value>& args);
     static void beginGradientFill(avm1::Vm& vm, ClipDrawing& d, std::vector<avm1::Value>& args);
+    static void beginBitmapFill(avm1::Vm& vm, ClipDrawing& d, std::vector<avm1::Value>& args);
 };
 
 }  // namespace swf

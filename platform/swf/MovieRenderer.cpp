@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/swf/BlendCompositor.h"
+#include "platform/swf/ClipBitmaps.h"
 #include "platform/swf/ClipDrawing.h"
 #include "platform/swf/DisplayGeometry.h"
 #include "platform/swf/EdgePadding.h"
@@ -14,6 +15,7 @@
 #include "platform/swf/ScalingGrid.h"
 #include "platform/swf/TextFieldState.h"
 #include "platform/swf/Timeline.h"
+#include "platform/swf/avm1/BitmapSurface.h"
 
 namespace swf {
 
@@ -52,6 +54,7 @@ void MovieRenderer::render(QPainter& p, const MoviePlayer& player, const QRectF&
     p.restore();
     layers_.nextFrame();
     filtered_.nextFrame();
+    std::erase_if(scriptImages_, [](const auto& kept) { return kept.second.surface.expired(); });
 }
 
 // Blend modes that work on the pixels beneath need them in an image: a
@@ -80,6 +83,19 @@ bool MovieRenderer::readsBackdrop(const List& list, int nesting) {
                 return true;
     }
     return false;
+}
+
+void MovieRenderer::drawTimeline(QPainter& p, const Timeline& t, const CxForm& cx) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, high_);
+    viewScale_ = std::sqrt(std::abs(p.transform().determinant())) * 20;
+    filterBudget_ = Limits::kMaxFilterWorkPerFrame;
+    layerBudget_ = Limits::kMaxLayerPixelsPerFrame;
+    drawn_ = 0;
+    if (ClipDrawing* d = t.drawing(); d && !d->empty()) drawShape(p, d->shape(), cx);
+    if (ClipBitmaps* b = t.bitmaps(); b && !b->empty()) b->draw(p, cx, high_);
+    drawList(p, t.displayList(), cx);
+    p.restore();
 }
 
 bool MovieRenderer::spend() {
@@ -278,6 +294,7 @@ void MovieRenderer::drawCharacter(QPainter& p, const DisplayObject& o, const Cha
     if (auto* v = std::get_if<VideoDef>(&c)) return video_.draw(p, *v, o.ratio, cx, high_);
     if (o.sprite) {
         if (ClipDrawing* d = o.sprite->drawing(); d && !d->empty()) drawShape(p, d->shape(), cx);
+        if (ClipBitmaps* b = o.sprite->bitmaps(); b && !b->empty()) b->draw(p, cx, high_);
         return drawList(p, o.sprite->displayList(), cx);
     }
     for (const DisplayObject& part : o.children) {
@@ -357,9 +374,8 @@ void MovieRenderer::drawStroke(QPainter& p, const ShapePart& part, const CxForm&
         pen.setWidthF(std::max(1.0, line.width / 20.0 * viewScale_ * keptScale(p, line)));
     }
     p.save();
-    const QImage* image = line.fill && PaintBuilder::isBitmap(line.fill->kind)
-                              ? bitmap(line.fill->bitmapId)
-                              : nullptr;
+    const QImage* image =
+        line.fill && PaintBuilder::isBitmap(line.fill->kind) ? bitmap(*line.fill) : nullptr;
     if (image) {
         pen.setBrush(PaintBuilder::bitmapBrush(*image, line.fill->bitmapMatrix, cx));
         p.setRenderHint(QPainter::SmoothPixmapTransform,
@@ -403,8 +419,19 @@ void MovieRenderer::strokeHinted(QPainter& p, const QPainterPath& path, QPen pen
     p.strokePath(device, pen);
 }
 
-const QImage* MovieRenderer::bitmap(uint16_t id) const {
-    const Character* c = movie_->character(id);
+const QImage* MovieRenderer::bitmap(const FillStyle& fill) {
+    if (const auto& surface = fill.surface) {
+        if (surface->disposed()) return nullptr;
+        ScriptImage& kept = scriptImages_[surface.get()];
+        if (kept.surface.lock() != surface || kept.version != surface->version() ||
+            kept.image.isNull()) {
+            kept.surface = surface;
+            kept.version = surface->version();
+            kept.image = ClipBitmaps::image(*surface);
+        }
+        return &kept.image;
+    }
+    const Character* c = movie_->character(fill.bitmapId);
     const auto* b = c ? std::get_if<BitmapDef>(c) : nullptr;
     return b && !b->image.isNull() ? &b->image : nullptr;
 }
@@ -413,7 +440,7 @@ const QImage* MovieRenderer::bitmap(uint16_t id) const {
 // inside the area, its edge pixels carried on to the area's border. Hard
 // fills are never smoothed.
 void MovieRenderer::drawBitmapFill(QPainter& p, const ShapePart& part, const CxForm& cx) {
-    const QImage* image = bitmap(part.fill.bitmapId);
+    const QImage* image = bitmap(part.fill);
     if (!image) return;
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform,

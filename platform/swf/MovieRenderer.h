@@ -26,6 +26,9 @@ class MovieRenderer {
     void render(QPainter& p, const MoviePlayer& player, const QRectF& target);
     // Stage twips to target pixels under "ShowAll".
     static QTransform showAll(const Rect& stage, const QRectF& target);
+    // Draws one clip's content (BitmapData.draw): `p` maps the clip's
+    // twips to the device; the clip's own placement is left out.
+    void drawTimeline(QPainter& p, const Timeline& t, const CxForm& cx);
     // What drawing met and left out: damaged video frames.
     std::vector<std::string> problems() const { return video_.problems(); }
 
@@ -55,7 +58,7 @@ class MovieRenderer {
     static void strokeHinted(QPainter& p, const QPainterPath& path, QPen pen, double scale);
     double keptScale(const QPainter& p, const LineStyle& line) const;
     void drawBitmapFill(QPainter& p, const ShapePart& part, const CxForm& cx);
-    const QImage* bitmap(uint16_t id) const;
+    const QImage* bitmap(const FillStyle& fill);
     QPainterPath clipPath(const DisplayObject& o, const QTransform& parent, int nesting);
     void drawMasked(QPainter& p, const DisplayObject& o, const CxForm& cx);
     void addShapeArea(QPainterPath& out, const CompiledShape& s, const QTransform& t);
@@ -75,6 +78,14 @@ class MovieRenderer {
     qint64 layerBudget_ = 0;
     bool high_ = true;
     size_t drawn_ = 0;
+    // Pictures of the script bitmaps that fills show, made again when the
+    // bitmap changes and let go when it is gone.
+    struct ScriptImage {
+        std::weak_ptr<const avm1::BitmapSurface> surface;
+        uint64_t version = 0;
+        QImage image;
+    };
+    std::map<const avm1::BitmapSurface*, ScriptImage> scriptImages_;
 };
 
 }  // namespace swf

@@ -6,6 +6,7 @@
 #include "platform/swf/ClipDrawing.h"
 #include "platform/swf/ClipMasks.h"
 #include "platform/swf/ClipTransforms.h"
+#include "platform/swf/BitmapHost.h"
 #include "platform/swf/DrawingMethods.h"
 #include "platform/swf/FrameTarget.h"
 #include "platform/swf/Limits.h"
@@ -446,6 +447,8 @@ bool ScriptHost::callMethod(Object* clip, const QString& name, std::vector<Value
         result = ClipMasks::setMask(vm_, *t, clip, args, [](Object* o) { return timeline(o); });
     } else if (DrawingMethods::handles(name)) {
         DrawingMethods::call(vm_, t->draw(), name, args);
+    } else if (name == "attachBitmap") {
+        BitmapHost::attach(vm_, *t, args);
     } else {
         return geometry_.call(*t, name, args, result);
     }
@@ -514,6 +517,20 @@ void ScriptHost::playScriptSound(StartSound s) {
     if (scriptSounds_.size() >= kKept) scriptSounds_.pop_front();
     scriptSounds_.push_back(std::move(s));
     budget_.sounds.push_back({nullptr, &scriptSounds_.back()});
+}
+
+bool ScriptHost::exportedBitmap(const QString& linkage, int& width, int& height,
+                                std::vector<uint32_t>& pixels) {
+    if (!bitmaps_) bitmaps_ = std::make_unique<BitmapHost>(movie_);
+    return bitmaps_->exported(linkage, width, height, pixels);
+}
+
+void ScriptHost::drawClip(Object* clip, avm1::BitmapSurface& target,
+                          const avm1::BitmapDrawing& how) {
+    Timeline* t = timeline(clip);
+    if (!t) return;
+    if (!bitmaps_) bitmaps_ = std::make_unique<BitmapHost>(movie_);
+    bitmaps_->draw(*t, target, how);
 }
 
 std::optional<QByteArray> ScriptHost::readFile(const QString& url) {

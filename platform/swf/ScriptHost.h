@@ -17,6 +17,8 @@
 
 namespace swf {
 
+class BitmapHost;
+
 // Joins the script machine to the playing timelines: each timeline a script
 // touches gets one movie clip object, and the machine's questions about
 // clips are answered from the display list.
@@ -84,6 +86,10 @@ class ScriptHost : public avm1::ClipHost {
     void setClipColor(avm1::Object* clip, const avm1::ClipColor& c) override;
     std::optional<std::array<double, 4>> pixelBounds(avm1::Object* clip) override;
     void setStorageFolder(const QString& folder) { storageFolder_ = folder; }
+    bool exportedBitmap(const QString& linkage, int& width, int& height,
+                        std::vector<uint32_t>& pixels) override;
+    void drawClip(avm1::Object* clip, avm1::BitmapSurface& target,
+                  const avm1::BitmapDrawing& how) override;
 
   private:
     static Timeline* timeline(avm1::Object* clip);
@@ -119,6 +125,7 @@ class ScriptHost : public avm1::ClipHost {
     TimelineDef emptyClip_;  // what createEmptyMovieClip plays
     bool quit_ = false;
     QString storageFolder_;
+    std::unique_ptr<BitmapHost> bitmaps_;
     // The records of sounds scripts started, which the sound events point
     // to; more are kept than events can wait untaken, so none dangles.
     std::deque<StartSound> scriptSounds_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -8,6 +9,10 @@
 #include "platform/swf/Geometry.h"
 
 namespace swf {
+
+namespace avm1 {
+class BitmapSurface;
+}
 
 enum class FillKind : uint8_t {
     Solid = 0x00,
@@ -46,6 +51,8 @@ struct FillStyle {
     Gradient gradient;  // gradients
     uint16_t bitmapId = 0;
     Matrix bitmapMatrix;
+    // A script's BitmapData (beginBitmapFill) in place of bitmapId.
+    std::shared_ptr<const avm1::BitmapSurface> surface;
     bool operator==(const FillStyle&) const = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/swf/ClipBitmaps.h"
 #include "platform/swf/ClipDrawing.h"
 #include "platform/swf/FilterParser.h"
 #include "platform/swf/Limits.h"
@@ -56,6 +57,11 @@ DisplayObject& Timeline::placeRoot() {
 ClipDrawing& Timeline::draw() {
     if (!drawing_) drawing_ = std::make_unique<ClipDrawing>();
     return *drawing_;
+}
+
+ClipBitmaps& Timeline::attachedBitmaps() {
+    if (!bitmaps_) bitmaps_ = std::make_unique<ClipBitmaps>();
+    return *bitmaps_;
 }
 
 bool Timeline::detached() const {

@@ -11,6 +11,7 @@
 
 namespace swf {
 
+class ClipBitmaps;
 class ClipDrawing;
 class Timeline;
 
@@ -84,6 +85,9 @@ class Timeline {
     // What script drew into it (null: nothing yet), and the drawing to add to.
     ClipDrawing* drawing() const { return drawing_.get(); }
     ClipDrawing& draw();
+    // The bitmaps script attached (null: none yet), and the list to add to.
+    ClipBitmaps* bitmaps() const { return bitmaps_.get(); }
+    ClipBitmaps& attachedBitmaps();
     // Taken off the display list, itself or a parent, and waiting only for
     // its unload handlers: script no longer finds it.
     bool detached() const;
@@ -139,6 +143,7 @@ class Timeline {
     bool playing_ = true;
     bool detached_ = false;
     std::unique_ptr<ClipDrawing> drawing_;
+    std::unique_ptr<ClipBitmaps> bitmaps_;
     std::map<uint16_t, DisplayObject> list_;
     std::map<uint16_t, DisplayObject> reusable_;  // old objects during a rewind
     std::unique_ptr<DisplayObject> rootPlacement_;

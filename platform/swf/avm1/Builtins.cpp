@@ -63,6 +63,7 @@ void installBuiltins(Vm& vm) {
     installDesktop(vm);
     installGeom(vm);
     installFilters(vm);
+    installBitmapData(vm);
 }
 
 Value nothing(Vm&, const Value&, std::vector<Value>&) {

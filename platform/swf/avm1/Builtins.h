@@ -36,6 +36,7 @@ void installSound(Vm& vm);
 void installFileReference(Vm& vm);
 void installMedia(Vm& vm);
 void installDesktop(Vm& vm);
+void installBitmapData(Vm& vm);
 
 // Sets the variables "a=1&b=2" names on `target`.
 void decodeVariables(Vm& vm, Object* target, const QString& text);

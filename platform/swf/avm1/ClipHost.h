@@ -5,12 +5,25 @@
 #include <array>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/swf/avm1/Value.h"
 
 namespace swf::avm1 {
 
 class Object;
+class BitmapSurface;
+
+// How BitmapData.draw puts a clip onto a bitmap: the clip's space to the
+// bitmap's pixels (a, b, c, d, tx, ty), a colour transform, the pixels it
+// may touch and whether bitmaps in it are smoothed.
+struct BitmapDrawing {
+    double matrix[6] = {1, 0, 0, 1, 0, 0};
+    double mul[4] = {1, 1, 1, 1};  // r, g, b, a
+    double add[4] = {0, 0, 0, 0};  // -255..255
+    int clip[4] = {0, 0, 0, 0};    // x, y, width, height in pixels
+    bool smoothing = false;
+};
 
 // A clip's placement as script sees it: x' = a*x + c*y + tx, in pixels.
 struct ClipMatrix {
@@ -107,6 +120,17 @@ class ClipHost {
     virtual std::optional<std::array<double, 4>> pixelBounds(Object* clip) {
         (void)clip;
         return std::nullopt;
+    }
+    // The pixels of the bitmap the movie exports as `linkage`, premultiplied
+    // ARGB row by row; false when nothing is exported so.
+    virtual bool exportedBitmap(const QString& linkage, int& width, int& height,
+                                std::vector<uint32_t>& pixels) {
+        (void)linkage, (void)width, (void)height, (void)pixels;
+        return false;
+    }
+    // Draws `clip` and all it shows onto `target` (BitmapData.draw).
+    virtual void drawClip(Object* clip, BitmapSurface& target, const BitmapDrawing& how) {
+        (void)clip, (void)target, (void)how;
     }
 };
 

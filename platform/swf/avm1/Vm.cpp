@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/swf/avm1/Builtins.h"
 #include "platform/swf/avm1/ClipHost.h"
@@ -363,7 +364,9 @@ Value Vm::construct(const Value& function, std::vector<Value> args) {
     if (version_ < 7) define(self, "constructor", f);
     if (f->construct) {
         DepthGuard guard(*this);
+        constructionRefused = false;
         Value made = f->construct(*this, self, args);
+        if (std::exchange(constructionRefused, false)) return Value();
         return made.isObject() ? made : Value(self);
     }
     call(f, self, std::move(args), prototype.asObject());

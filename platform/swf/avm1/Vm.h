@@ -149,6 +149,11 @@ class Vm {
     int addTimer(Timer t);
     void removeTimer(int id);
 
+    // Set by a native constructor that refuses its arguments: `new` then
+    // gives undefined, as the reference's BitmapData does for sizes it
+    // cannot hold.
+    bool constructionRefused = false;
+
     Object* objectProto = nullptr;
     Object* functionProto = nullptr;
     Object* arrayProto = nullptr;

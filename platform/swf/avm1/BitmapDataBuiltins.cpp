@@ -1,0 +1,906 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/swf/avm1/BitmapFilters.h"
+#include "platform/swf/avm1/BitmapSurface.h"
+#include "platform/swf/avm1/Builtins.h"
+#include "platform/swf/avm1/ClipHost.h"
+#include "platform/swf/avm1/Vm.h"
+
+namespace swf::avm1 {
+
+namespace {
+
+struct IntRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Numbers as the reference reads pixel coordinates and sizes: truncated
+// to 32-bit integers, NaN as 0.
+int toInt(Vm& vm, const Value& v) {
+    return vm.toInt32(v);
+}
+
+uint32_t toColor(Vm& vm, const Value& v) {
+    return uint32_t(vm.toInt32(v));
+}
+
+double number(Vm& vm, const Value& from, const char* name) {
+    return vm.toNumber(vm.get(from, name));
+}
+
+// A rectangle argument read by its property names, as any object with
+// x, y, width and height serves.
+IntRect readRect(Vm& vm, const Value& v) {
+    IntRect r;
+    if (!v.asObject()) return r;
+    r.x = toInt(vm, vm.get(v, "x"));
+    r.y = toInt(vm, vm.get(v, "y"));
+    r.w = toInt(vm, vm.get(v, "width"));
+    r.h = toInt(vm, vm.get(v, "height"));
+    return r;
+}
+
+std::pair<int, int> readPoint(Vm& vm, const Value& v) {
+    if (!v.asObject()) return {0, 0};
+    return {toInt(vm, vm.get(v, "x")), toInt(vm, vm.get(v, "y"))};
+}
+
+// A flash.geom class found by name when it is asked for, so that scripts
+// see the class the movie runs with.
+Object* geomClass(Vm& vm, const char* name) {
+    Object* flash = vm.get(vm.global(), "flash").asObject();
+    Object* geom = flash ? vm.get(flash, "geom").asObject() : nullptr;
+    Object* ctor = geom ? vm.get(geom, name).asObject() : nullptr;
+    return ctor && ctor->isFunction() ? ctor : nullptr;
+}
+
+Value makeRectangle(Vm& vm, double x, double y, double w, double h) {
+    if (Object* ctor = geomClass(vm, "Rectangle")) return vm.construct(ctor, {x, y, w, h});
+    Object* r = vm.newObject();
+    vm.set(r, "x", x);
+    vm.set(r, "y", y);
+    vm.set(r, "width", w);
+    vm.set(r, "height", h);
+    return r;
+}
+
+// Pixel work costs script actions, a thousand pixels each, so that a loop
+// of whole-bitmap calls ends with the frame's budget like any other loop.
+void spendPixels(Vm& vm, int64_t pixels) {
+    vm.spend(int(std::min<int64_t>(pixels / 1024 + 1, 1 << 30)));
+}
+
+// A copy from `source` at `rect` to `dest` at `point`, both clipped to
+// their bitmaps: where the pixels come from and go to.
+struct Span {
+    int sx = 0, sy = 0, dx = 0, dy = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+};
+
+Span clipSpan(const BitmapSurface& source, IntRect rect, const BitmapSurface& dest, int px,
+              int py) {
+    Span s;
+    int64_t sx = rect.x, sy = rect.y, dx = px, dy = py, w = rect.w, h = rect.h;
+    if (sx < 0) w += sx, dx -= sx, sx = 0;
+    if (sy < 0) h += sy, dy -= sy, sy = 0;
+    if (dx < 0) w += dx, sx -= dx, dx = 0;
+    if (dy < 0) h += dy, sy -= dy, dy = 0;
+    w = std::min({w, int64_t(source.width()) - sx, int64_t(dest.width()) - dx});
+    h = std::min({h, int64_t(source.height()) - sy, int64_t(dest.height()) - dy});
+    if (w <= 0 || h <= 0) return s;
+    s = Span{int(sx), int(sy), int(dx), int(dy), int(w), int(h)};
+    return s;
+}
+
+// The source pixels of a span, copied first so that a bitmap read and
+// written by one call reads what it held before.
+std::vector<uint32_t> sourcePixels(const BitmapSurface& source, const Span& s) {
+    std::vector<uint32_t> out(size_t(s.w) * size_t(s.h));
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x)
+            out[size_t(y) * size_t(s.w) + size_t(x)] = source.stored(s.sx + x, s.sy + y);
+    return out;
+}
+
+uint32_t channel(uint32_t argb, int shift) {
+    return (argb >> shift) & 0xFF;
+}
+
+uint32_t pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+// Source over destination, both premultiplied.
+uint32_t over(uint32_t src, uint32_t dst) {
+    uint32_t sa = src >> 24;
+    if (sa == 0xFF) return src;
+    if (sa == 0) return dst;
+    uint32_t keep = 255 - sa;
+    auto mix = [&](int shift) {
+        return std::min<uint32_t>(255,
+                                  channel(src, shift) + (channel(dst, shift) * keep + 127) / 255);
+    };
+    return pack(mix(24), mix(16), mix(8), mix(0));
+}
+
+// The pseudo-random sequence noise and pixelDissolve draw from, seeded by
+// the script so that the same seed gives the same picture.
+struct Lcg {
+    uint32_t state = 1;
+    explicit Lcg(int32_t seed) {
+        uint32_t s = uint32_t(seed) % 2147483647u;
+        state = s == 0 ? 1 : s;
+    }
+    uint32_t next() {
+        state = uint32_t((uint64_t(state) * 16807u) % 2147483647u);
+        return state;
+    }
+};
+
+using Method = Value (*)(Vm&, BitmapSurface&, Object* self, std::vector<Value>&);
+
+void method(Vm& vm, Object* proto, const char* name, Method m, Value whenDisposed = Value()) {
+    vm.defineMethod(proto, name,
+                    [m, whenDisposed](Vm& vm, const Value& self, std::vector<Value>& args) {
+                        BitmapSurface* s = liveSurface(self);
+                        return s ? m(vm, *s, self.asObject(), args) : whenDisposed;
+                    });
+}
+
+using Getter = Value (*)(Vm&, BitmapSurface&);
+
+// Read-only properties of the prototype; a disposed bitmap answers -1.
+void getter(Vm& vm, Object* proto, const char* name, Getter get) {
+    Property& p = proto->add(vm.key(name), name);
+    p.flags = kDontEnum | kDontDelete;
+    p.getter = vm.newFunction([get](Vm& vm, const Value& self, std::vector<Value>&) {
+        if (BitmapSurface* s = liveSurface(self)) return get(vm, *s);
+        return sharedSurface(self) ? Value(-1) : Value();
+    });
+    p.setter = vm.newFunction([](Vm&, const Value&, std::vector<Value>&) { return Value(); });
+}
+
+// A new BitmapData object of the same class as `self`, holding `surface`.
+Value adopt(Vm& vm, Object* self, std::shared_ptr<BitmapSurface> surface) {
+    if (!surface) return Value();
+    Object* made = vm.newObject(self ? self->proto : vm.objectProto);
+    auto handle = std::make_unique<BitmapHandle>();
+    handle->surface = std::move(surface);
+    made->hostData = std::move(handle);
+    return made;
+}
+
+Value getPixel(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
+    int x = toInt(vm, arg(args, 0)), y = toInt(vm, arg(args, 1));
+    return s.contains(x, y) ? double(s.argb(x, y) & 0xFFFFFF) : 0.0;
+}
+
+Value getPixel32(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
+    int x = toInt(vm, arg(args, 0)), y = toInt(vm, arg(args, 1));
+    return s.contains(x, y) ? double(int32_t(s.argb(x, y))) : 0.0;
+}
+
+// setPixel keeps the pixel's alpha; only its colour changes.
+Value setPixel(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
+    int x = toInt(vm, arg(args, 0)), y = toInt(vm, arg(args, 1));
+    uint32_t rgb = toColor(vm, arg(args, 2)) & 0xFFFFFF;
+    if (!s.contains(x, y)) return Value();
+    s.setArgb(x, y, (s.argb(x, y) & 0xFF000000u) | rgb);
+    s.changed();
+    return Value();
+}
+
+Value setPixel32(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
+    int x = toInt(vm, arg(args, 0)), y = toInt(vm, arg(args, 1));
+    uint32_t argb = toColor(vm, arg(args, 2));
+    if (!s.contains(x, y)) return Value();
+    s.setArgb(x, y, argb);
+    s.changed();
+    return Value();
+}
+
+IntRect clipped(const BitmapSurface& s, IntRect r) {
+    int64_t x0 = std::max<int64_t>(r.x, 0), y0 = std::max<int64_t>(r.y, 0);
+    int64_t x1 = std::min<int64_t>(int64_t(r.x) + r.w, s.width());
+    int64_t y1 = std::min<int64_t>(int64_t(r.y) + r.h, s.height());
+    if (x1 <= x0 || y1 <= y0) return {};
+    return IntRect{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+}
+
+Value fillRect(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
+    if (!arg(args, 0).asObject()) return Value();
+    IntRect r = clipped(s, readRect(vm, arg(args, 0)));
+    uint32_t argb = toColor(vm, arg(args, 1));
+    spendPixels(vm, int64_t(r.w) * r.h);
+    uint32_t stored = s.transparent() ? BitmapSurface::premultiply(argb) : (argb | 0xFF000000u);
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) s.store(x, y, stored);
+    s.changed();
+    return Value();
+}
+
+// Fills the four-way connected area of the colour at (x, y).
+Value floodFill(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
+    int x = toInt(vm, arg(args, 0)), y = toInt(vm, arg(args, 1));
+    uint32_t argb = toColor(vm, arg(args, 2));
+    if (!s.contains(x, y)) return Value();
+    uint32_t from = s.stored(x, y);
+    uint32_t to = s.transparent() ? BitmapSurface::premultiply(argb) : (argb | 0xFF000000u);
+    if (from == to) return Value();
+    spendPixels(vm, int64_t(s.width()) * s.height());
+    std::vector<std::pair<int, int>> work{{x, y}};
+    s.store(x, y, to);
+    while (!work.empty()) {
+        auto [cx, cy] = work.back();
+        work.pop_back();
+        const std::pair<int, int> next[] = {{cx + 1, cy}, {cx - 1, cy}, {cx, cy + 1}, {cx, cy - 1}};
+        for (auto [nx, ny] : next) {
+            if (!s.contains(nx, ny) || s.stored(nx, ny) != from) continue;
+            s.store(nx, ny, to);
+            work.emplace_back(nx, ny);
+        }
+    }
+    s.changed();
+    return Value();
+}
+
+Value cloneBitmap(Vm& vm, BitmapSurface& s, Object* self, std::vector<Value>&) {
+    auto copy = BitmapSurface::make(s.budget(), s.width(), s.height(), s.transparent(), 0);
+    if (!copy) return Value();
+    spendPixels(vm, int64_t(s.width()) * s.height());
+    copy->pixels() = s.pixels();
+    return adopt(vm, self, std::move(copy));
+}
+
+Value dispose(Vm&, BitmapSurface& s, Object*, std::vector<Value>&) {
+    s.dispose();
+    return Value();
+}
+
+// copyPixels(source, sourceRect, destPoint, alphaBitmap, alphaPoint,
+// mergeAlpha): alpha from the alpha bitmap scales the source; merging lays
+// the source over what is there, else it replaces it.
+Value copyPixels(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
+    BitmapSurface* source = liveSurface(arg(args, 0));
+    if (!source) return Value();
+    auto [px, py] = readPoint(vm, arg(args, 2));
+    Span span = clipSpan(*source, readRect(vm, arg(args, 1)), s, px, py);
+    if (span.empty()) return Value();
+    spendPixels(vm, int64_t(span.w) * span.h);
+    BitmapSurface* alpha = liveSurface(arg(args, 3));
+    auto [ax, ay] = readPoint(vm, arg(args, 4));
+    // The alpha point answers to the source rectangle's corner.
+    IntRect rect = readRect(vm, arg(args, 1));
+    ax += span.sx - rect.x, ay += span.sy - rect.y;
+    bool merge = args.size() > 5 && vm.toBool(args[5]);
+    std::vector<uint32_t> from = sourcePixels(*source, span);
+    for (int y = 0; y < span.h; ++y) {
+        for (int x = 0; x < span.w; ++x) {
+            uint32_t p = from[size_t(y) * size_t(span.w) + size_t(x)];
+            if (alpha) {
+                int qx = ax + x, qy = ay + y;
+                uint32_t a = alpha->contains(qx, qy) ? alpha->stored(qx, qy) >> 24 : 0;
+                auto scale = [a](uint32_t c) { return (c * a + 127) / 255; };
+                p = pack(scale(p >> 24), scale(channel(p, 16)), scale(channel(p, 8)),
+                         scale(channel(p, 0)));
+            }
+            int dx = span.dx + x, dy = span.dy + y;
+            if (merge)
+                s.store(dx, dy, over(p, s.stored(dx, dy)));
+            else
+                s.store(dx, dy, s.transparent() ? p : BitmapSurface::unmultiply(p));
+        }
+    }
+    s.changed();
+    return Value();
+}
+
+int channelShift(int channelBit) {
+    switch (channelBit) {
+        case 1:
+            return 16;
+        case 2:
+            return 8;
+        case 4:
+            return 0;
+        case 8:
+            return 24;
+        default:
+            return -1;
+    }
+}
+
+Value copyChannel(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
+    BitmapSurface* source = liveSurface(arg(args, 0));
+    if (!source) return Value();
+    auto [px, py] = readPoint(vm, arg(args, 2));
+    int from = channelShift(toInt(vm, arg(args, 3))), to = channelShift(toInt(vm, arg(args, 4)));
+    Span span = clipSpan(*source, readRect(vm, arg(args, 1)), s, px, py);
+    if (from < 0 || to < 0 || span.empty()) return Value();
+    if (to == 24 && !s.transparent()) return Value();
+    spendPixels(vm, int64_t(span.w) * span.h);
+    std::vector<uint32_t> pixels = sourcePixels(*source, span);
+    for (int y = 0; y < span.h; ++y) {
+        for (int x = 0; x < span.w; ++x) {
+            uint32_t v = channel(
+                BitmapSurface::unmultiply(pixels[size_t(y) * size_t(span.w) + size_t(x)]), from);
+            int dx = span.dx + x, dy = span.dy + y;
+            uint32_t d = s.argb(dx, dy);
+            s.setArgb(dx, dy, (d & ~(0xFFu << to)) | (v << to));
+        }
+    }
+    s.changed();
+    return Value();
+}
+
+// A colour transform argument read by its property names.
+struct Transform {
+    double mul[4] = {1, 1, 1, 1};  // r, g, b, a
+    double add[4] = {0, 0, 0, 0};
+};
+
+Transform readTransform(Vm& vm, const Value& v) {
+    Transform t;
+    if (!v.asObject()) return t;
+    const char* muls[] = {"redMultiplier", "greenMultiplier", "blueMultiplier", "alphaMultiplier"};
+    const char* adds[] = {"redOffset", "greenOffset", "blueOffset", "alphaOffset"};
+    for (int i = 0; i < 4; ++i) {
+        t.mul[i] = number(vm, v, muls[i]);
+        t.add[i] = number(vm, v, adds[i]);
+    }
+    return t;
+}
+
+// The reference's colour transform: multipliers in 8.8 fixed point,
+// offsets whole, the sum saturated only at the end.
+int fixedMultiplier(double m) {
+    if (!std::isfinite(m)) return 0;
+    return int(std::clamp(m * 256.0, -32768.0, 32767.0));
+}
+
+int wholeOffset(double a) {
+    if (!std::isfinite(a)) return 0;
+    return int(std::clamp(a, -32768.0, 32767.0));
+}
+
+uint32_t transformed(uint32_t argb, const int mul[4], const int add[4]) {
+    uint32_t out[4] = {0, 0, 0, 0};
+    const int shifts[4] = {16, 8, 0, 24};
+    for (int i = 0; i < 4; ++i) {
+        int v = int(channel(argb, shifts[i]));
+        out[i] = uint32_t(std::clamp(((v * mul[i]) >> 8) + add[i], 0, 255));
+    }
+    return pack(out[3], out[0], out[1], out[2]);
+}
+
+Value colorTransform(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
+    if (!arg(args, 0).asObject() || !arg(args, 1).asObject()) return Value();
+    IntRect r = clipped(s, readRect(vm, arg(args, 0)));
+    Transform t = readTransform(vm, arg(args, 1));
+    int mul[4], add[4];
+    for (int i = 0; i < 4; ++i) mul[i] = fixedMultiplier(t.mul[i]), add[i] = wholeOffset(t.add[i]);
+    // The reference leaves pixels alone when the only change is an alpha
+    // multiplier above one.
+    bool onlyAlphaUp = mul[0] == 256 && mul[1] == 256 && mul[2] == 256 && add[0] == 0 &&
+                       add[1] == 0 && add[2] == 0 && add[3] == 0 && mul[3] >= 256;
+    if (onlyAlphaUp) return Value();
+    spendPixels(vm, int64_t(r.w) * r.h);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            uint32_t p = s.argb(x, y);
+            // A pixel with no alpha gains none from an offset.
+            if ((p >> 24) == 0) continue;
+            s.setArgb(x, y, transformed(p, mul, add));
+        }
+    }
+    s.changed();
+    return Value();
+}
+
+// 0 for equal bitmaps, negative codes for what cannot be compared, else a
+// bitmap of the differences.
+Value compare(Vm& vm, BitmapSurface& s, Object* self, std::vector<Value>& args) {
+    BitmapSurface* other = liveSurface(arg(args, 0));
+    if (!other) return -2;
+    if (other->width() != s.width()) return -3;
+    if (other->height() != s.height()) return -4;
+    spendPixels(vm, int64_t(s.width()) * s.height());
+    bool same = true;
+    std::vector<uint32_t> diff(s.pixels().size(), 0);
+    for (int y = 0; y < s.height(); ++y) {
+        for (int x = 0; x < s.width(); ++x) {
+            uint32_t a = s.argb(x, y), b = other->argb(x, y);
+            uint32_t d = 0;
+            if ((a & 0xFFFFFF) != (b & 0xFFFFFF)) {
+                d = pack(0xFF, (channel(a, 16) - channel(b, 16)) & 0xFF,
+                         (channel(a, 8) - channel(b, 8)) & 0xFF,
+                         (channel(a, 0) - channel(b, 0)) & 0xFF);
+            } else if ((a >> 24) != (b >> 24)) {
+                d = pack(((a >> 24) - (b >> 24)) & 0xFF, 0xFF, 0xFF, 0xFF);
+            }
+            if (a != b) same = false;
+            diff[size_t(y) * size_t(s.width()) + size_t(x)] = d;
+        }
+    }
+    if (same) return 0;
+    auto made = BitmapSurface::make(s.budget(), s.width(), s.height(), true, 0);
+    if (!made) return Value();
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x)
+            made->setArgb(x, y, diff[size_t(y) * size_t(s.width()) + size_t(x)]);
+    return adopt(vm, self, std::move(made));
+}
+
+// threshold(source, sourceRect, destPoint, operation, threshold, colour,
+// mask, copySource): the number of source pixels that passed.
+Value threshold(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
+    BitmapSurface* source = liveSurface(arg(args, 0));
+    if (!source) return Value();
+    QString op = vm.toString(arg(args, 3));
+    enum { Less, LessEqual, Greater, GreaterEqual, Equal, NotEqual } kind{};
+    if (op == "<")
+        kind = Less;
+    else if (op == "<=")
+        kind = LessEqual;
+    else if (op == ">")
+        kind = Greater;
+    else if (op == ">=")
+        kind = GreaterEqual;
+    else if (op == "==")
+        kind = Equal;
+    else if (op == "!=")
+        kind = NotEqual;
+    else
+        return 0;
+    uint32_t limit = toColor(vm, arg(args, 4));
+    uint32_t color = args.size() > 5 ? toColor(vm, args[5]) : 0;
+    uint32_t mask = args.size() > 6 ? toColor(vm, args[6]) : 0xFFFFFFFFu;
+    bool copySource = args.size() > 7 && vm.toBool(args[7]);
+    IntRect rect = readRect(vm, arg(args, 1));
+    auto [px, py] = readPoint(vm, arg(args, 2));
+    // A bitmap tested against itself is worked on where the pixels lie.
+    if (source == &s) px = rect.x, py = rect.y;
+    Span span = clipSpan(*source, rect, s, px, py);
+    if (span.empty()) return 0;
+    spendPixels(vm, int64_t(span.w) * span.h);
+    // The reference masks the threshold for every test but "!=".
+    uint32_t masked = kind == NotEqual ? limit : (limit & mask);
+    std::vector<uint32_t> pixels = sourcePixels(*source, span);
+    uint32_t stored = s.transparent() ? BitmapSurface::premultiply(color) : (color | 0xFF000000u);
+    int count = 0;
+    for (int y = 0; y < span.h; ++y) {
+        for (int x = 0; x < span.w; ++x) {
+            uint32_t p = pixels[size_t(y) * size_t(span.w) + size_t(x)];
+            uint32_t v = BitmapSurface::unmultiply(p) & mask;
+            bool pass = false;
+            switch (kind) {
+                case Less:
+                    pass = v < masked;
+                    break;
+                case LessEqual:
+                    pass = v <= masked;
+                    break;
+                case Greater:
+                    pass = v > masked;
+                    break;
+                case GreaterEqual:
+                    pass = v >= masked;
+                    break;
+                case Equal:
+                    pass = v == masked;
+                    break;
+                case NotEqual:
+                    pass = v != masked;
+                    break;
+            }
+            int dx = span.dx + x, dy = span.dy + y;
+            if (pass) {
+                s.store(dx, dy, stored);
+                ++count;
+            } else if (copySource) {
+                s.store(dx, dy, s.transparent() ? p : BitmapSurface::unmultiply(p));
+            }
+        }
+    }
+    s.changed();
+    return count;
+}
+
+// noise(seed, low, high, channels, grayScale): channels left out of the
+// options are full (alpha) or zero (colours).
+Value noise(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
+    Lcg random(toInt(vm, arg(args, 0)));
+    int low = args.size() > 1 ? std::clamp(toInt(vm, args[1]), 0, 255) : 0;
+    int high = args.size() > 2 ? std::clamp(toInt(vm, args[2]), 0, 255) : 255;
+    int options = args.size() > 3 ? toInt(vm, args[3]) : 7;
+    bool gray = args.size() > 4 && vm.toBool(args[4]);
+    if (high < low) std::swap(low, high);
+    uint32_t span = uint32_t(high - low + 1);
+    spendPixels(vm, int64_t(s.width()) * s.height());
+    auto value = [&]() { return uint32_t(low) + random.next() % span; };
+    for (int y = 0; y < s.height(); ++y) {
+        for (int x = 0; x < s.width(); ++x) {
+            uint32_t r = 0, g = 0, b = 0, a = 255;
+            if (gray) {
+                r = g = b = value();
+            } else {
+                if (options & 1) r = value();
+                if (options & 2) g = value();
+                if (options & 4) b = value();
+            }
+            if (options & 8) a = value();
+            s.setArgb(x, y, pack(a, r, g, b));
+        }
+    }
+    s.changed();
+    return Value();
+}
+
+// pixelDissolve(source, sourceRect, destPoint, seed, count, fillColour):
+// `count` pixels of the area, in an order the seed decides, take the
+// source's pixel, or the fill colour when the source is the bitmap itself.
+// Gives the seed to go on with.
+Value pixelDissolve(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
+    BitmapSurface* source = liveSurface(arg(args, 0));
+    if (!source) return Value();
+    IntRect rect = readRect(vm, arg(args, 1));
+    auto [px, py] = readPoint(vm, arg(args, 2));
+    int32_t seed = toInt(vm, arg(args, 3));
+    Span span = clipSpan(*source, rect, s, px, py);
+    if (span.empty()) return seed;
+    int64_t area = int64_t(span.w) * span.h;
+    int64_t count = args.size() > 4 ? std::clamp<int64_t>(toInt(vm, args[4]), 0, area) : area / 30;
+    uint32_t fill = toColor(vm, arg(args, 5));
+    spendPixels(vm, area);
+    std::vector<uint32_t> from = sourcePixels(*source, span);
+    // A shuffled list of the area's pixels, the first `count` of them taken.
+    std::vector<uint32_t> order(static_cast<size_t>(area));
+    for (size_t i = 0; i < order.size(); ++i) order[i] = uint32_t(i);
+    Lcg random(seed);
+    for (int64_t i = 0; i < count; ++i) {
+        size_t j = size_t(i) + size_t(random.next() % uint32_t(area - i));
+        std::swap(order[size_t(i)], order[j]);
+        int x = int(order[size_t(i)] % uint32_t(span.w)),
+            y = int(order[size_t(i)] / uint32_t(span.w));
+        int dx = span.dx + x, dy = span.dy + y;
+        if (source == &s)
+            s.setArgb(dx, dy, fill);
+        else
+            s.store(dx, dy,
+                    s.transparent() ? from[order[size_t(i)]]
+                                    : BitmapSurface::unmultiply(from[order[size_t(i)]]));
+    }
+    s.changed();
+    return double(int32_t(random.state));
+}
+
+Value getColorBoundsRect(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
+    uint32_t mask = toColor(vm, arg(args, 0)), color = toColor(vm, arg(args, 1));
+    bool find = args.size() < 3 || vm.toBool(args[2]);
+    spendPixels(vm, int64_t(s.width()) * s.height());
+    int x0 = s.width(), y0 = s.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < s.height(); ++y) {
+        for (int x = 0; x < s.width(); ++x) {
+            bool match = (s.argb(x, y) & mask) == (color & mask);
+            if (match != find) continue;
+            x0 = std::min(x0, x), y0 = std::min(y0, y);
+            x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) return makeRectangle(vm, 0, 0, 0, 0);
+    return makeRectangle(vm, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+}
+
+bool opaqueAt(const BitmapSurface& s, int x, int y, uint32_t threshold) {
+    return s.contains(x, y) && (s.stored(x, y) >> 24) >= threshold;
+}
+
+// hitTest(firstPoint, firstAlphaThreshold, secondObject, secondPoint,
+// secondAlphaThreshold) against a point, a rectangle or another bitmap.
+Value hitTest(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
+    auto [fx, fy] = readPoint(vm, arg(args, 0));
+    uint32_t firstThreshold = uint32_t(std::clamp(toInt(vm, arg(args, 1)), 0, 255));
+    Value second = arg(args, 2);
+    if (!second.asObject()) return false;
+    if (BitmapSurface* other = liveSurface(second)) {
+        auto [sx, sy] = readPoint(vm, arg(args, 3));
+        uint32_t secondThreshold =
+            args.size() > 4 ? uint32_t(std::clamp(toInt(vm, args[4]), 0, 255)) : 1;
+        int64_t x0 = std::max(fx, sx), y0 = std::max(fy, sy);
+        int64_t x1 = std::min<int64_t>(int64_t(fx) + s.width(), int64_t(sx) + other->width());
+        int64_t y1 = std::min<int64_t>(int64_t(fy) + s.height(), int64_t(sy) + other->height());
+        if (x1 <= x0 || y1 <= y0) return false;
+        spendPixels(vm, (x1 - x0) * (y1 - y0));
+        for (int64_t y = y0; y < y1; ++y)
+            for (int64_t x = x0; x < x1; ++x)
+                if (opaqueAt(s, int(x - fx), int(y - fy), firstThreshold) &&
+                    opaqueAt(*other, int(x - sx), int(y - sy), secondThreshold))
+                    return true;
+        return false;
+    }
+    if (vm.has(second.asObject(), "width")) {
+        IntRect r = readRect(vm, second);
+        r.x -= fx, r.y -= fy;
+        IntRect c = clipped(s, r);
+        spendPixels(vm, int64_t(c.w) * c.h);
+        for (int y = c.y; y < c.y + c.h; ++y)
+            for (int x = c.x; x < c.x + c.w; ++x)
+                if (opaqueAt(s, x, y, firstThreshold)) return true;
+        return false;
+    }
+    auto [x, y] = readPoint(vm, second);
+    return opaqueAt(s, x - fx, y - fy, firstThreshold);
+}
+
+// Moves the pixels by (dx, dy); what nothing moves onto keeps its pixels.
+Value scroll(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
+    int dx = toInt(vm, arg(args, 0)), dy = toInt(vm, arg(args, 1));
+    IntRect all{0, 0, s.width(), s.height()};
+    Span span = clipSpan(s, all, s, dx, dy);
+    if (span.empty()) return Value();
+    spendPixels(vm, int64_t(span.w) * span.h);
+    std::vector<uint32_t> from = sourcePixels(s, span);
+    for (int y = 0; y < span.h; ++y)
+        for (int x = 0; x < span.w; ++x)
+            s.store(span.dx + x, span.dy + y, from[size_t(y) * size_t(span.w) + size_t(x)]);
+    s.changed();
+    return Value();
+}
+
+// merge(source, rect, point, redMultiplier, ..., alphaMultiplier): each
+// channel mixed as (source * m + dest * (256 - m)) / 256.
+Value merge(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
+    BitmapSurface* source = liveSurface(arg(args, 0));
+    if (!source) return Value();
+    auto [px, py] = readPoint(vm, arg(args, 2));
+    Span span = clipSpan(*source, readRect(vm, arg(args, 1)), s, px, py);
+    if (span.empty()) return Value();
+    int64_t mult[4];  // r, g, b, a
+    for (int i = 0; i < 4; ++i) mult[i] = toInt(vm, arg(args, size_t(3 + i))) & 0xFFFFFFFF;
+    for (auto& m : mult) m = int64_t(int32_t(m));
+    spendPixels(vm, int64_t(span.w) * span.h);
+    std::vector<uint32_t> from = sourcePixels(*source, span);
+    const int shifts[4] = {16, 8, 0, 24};
+    for (int y = 0; y < span.h; ++y) {
+        for (int x = 0; x < span.w; ++x) {
+            uint32_t a = BitmapSurface::unmultiply(from[size_t(y) * size_t(span.w) + size_t(x)]);
+            int dx = span.dx + x, dy = span.dy + y;
+            uint32_t b = s.argb(dx, dy);
+            uint32_t out[4];
+            for (int i = 0; i < 4; ++i) {
+                int64_t v = (int64_t(channel(a, shifts[i])) * mult[i] +
+                             int64_t(channel(b, shifts[i])) * (256 - mult[i])) /
+                            256;
+                out[i] = uint32_t(v) & 0xFF;
+            }
+            s.setArgb(dx, dy, pack(out[3], out[0], out[1], out[2]));
+        }
+    }
+    s.changed();
+    return Value();
+}
+
+// paletteMap(source, rect, point, red, green, blue, alpha): each channel
+// looks itself up in its array (or stays as it is), and the four answers
+// are added.
+Value paletteMap(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
+    BitmapSurface* source = liveSurface(arg(args, 0));
+    if (!source) return Value();
+    auto [px, py] = readPoint(vm, arg(args, 2));
+    Span span = clipSpan(*source, readRect(vm, arg(args, 1)), s, px, py);
+    if (span.empty()) return Value();
+    const int shifts[4] = {16, 8, 0, 24};
+    uint32_t table[4][256];
+    for (int i = 0; i < 4; ++i) {
+        Object* a = arg(args, size_t(3 + i)).asObject();
+        for (uint32_t v = 0; v < 256; ++v) {
+            table[i][v] = v << shifts[i];
+            if (a && a->kind == ObjectKind::Array)
+                table[i][v] = v < a->elements.size() ? uint32_t(vm.toInt32(a->elements[v])) : 0;
+        }
+    }
+    spendPixels(vm, int64_t(span.w) * span.h);
+    std::vector<uint32_t> from = sourcePixels(*source, span);
+    for (int y = 0; y < span.h; ++y) {
+        for (int x = 0; x < span.w; ++x) {
+            uint32_t p = BitmapSurface::unmultiply(from[size_t(y) * size_t(span.w) + size_t(x)]);
+            uint32_t out = 0;
+            for (int i = 0; i < 4; ++i) out += table[i][channel(p, shifts[i])];
+            s.setArgb(span.dx + x, span.dy + y, out);
+        }
+    }
+    s.changed();
+    return Value();
+}
+
+// Another bitmap drawn through an affine matrix, nearest pixel, laid over
+// what is there.
+void drawBitmap(Vm& vm, BitmapSurface& s, const BitmapSurface& source, const BitmapDrawing& how) {
+    const double* m = how.matrix;
+    double det = m[0] * m[3] - m[1] * m[2];
+    if (!std::isfinite(det) || std::abs(det) < 1e-12) return;
+    IntRect area = clipped(s, IntRect{how.clip[0], how.clip[1], how.clip[2], how.clip[3]});
+    spendPixels(vm, int64_t(area.w) * area.h);
+    std::vector<uint32_t> from = source.pixels();
+    int mul[4], add[4];
+    bool plain = true;
+    for (int i = 0; i < 4; ++i) {
+        mul[i] = fixedMultiplier(how.mul[i]);
+        add[i] = wholeOffset(how.add[i]);
+        plain = plain && mul[i] == 256 && add[i] == 0;
+    }
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            double cx = x + 0.5 - m[4], cy = y + 0.5 - m[5];
+            double u = (m[3] * cx - m[2] * cy) / det, v = (-m[1] * cx + m[0] * cy) / det;
+            if (!(u >= 0 && v >= 0 && u < source.width() && v < source.height())) continue;
+            uint32_t p = from[size_t(int(v)) * size_t(source.width()) + size_t(int(u))];
+            if (!plain)
+                p = BitmapSurface::premultiply(transformed(BitmapSurface::unmultiply(p), mul, add));
+            s.store(x, y, over(p, s.stored(x, y)));
+        }
+    }
+}
+
+// draw(source, matrix, colorTransform, blendMode, clipRect, smoothing).
+Value draw(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
+    Value source = arg(args, 0);
+    Object* o = source.asObject();
+    if (!o) return Value();
+    BitmapDrawing how;
+    if (Object* m = arg(args, 1).asObject()) {
+        const char* names[] = {"a", "b", "c", "d", "tx", "ty"};
+        for (int i = 0; i < 6; ++i) {
+            double v = number(vm, m, names[i]);
+            how.matrix[i] = std::isfinite(v) ? v : 0;
+        }
+    }
+    if (arg(args, 2).asObject()) {
+        Transform t = readTransform(vm, args[2]);
+        for (int i = 0; i < 4; ++i) how.mul[i] = t.mul[i], how.add[i] = t.add[i];
+    }
+    IntRect clip{0, 0, s.width(), s.height()};
+    if (arg(args, 4).asObject()) {
+        double x = number(vm, args[4], "x"), y = number(vm, args[4], "y");
+        double w = number(vm, args[4], "width"), h = number(vm, args[4], "height");
+        if (!(std::isfinite(x) && std::isfinite(y) && std::isfinite(w) && std::isfinite(h)))
+            return Value();
+        double x0 = std::clamp(std::floor(x), 0.0, double(s.width()));
+        double y0 = std::clamp(std::floor(y), 0.0, double(s.height()));
+        double x1 = std::clamp(std::ceil(x + w), 0.0, double(s.width()));
+        double y1 = std::clamp(std::ceil(y + h), 0.0, double(s.height()));
+        clip = IntRect{int(x0), int(y0), int(std::max(0.0, x1 - x0)), int(std::max(0.0, y1 - y0))};
+    }
+    how.clip[0] = clip.x, how.clip[1] = clip.y, how.clip[2] = clip.w, how.clip[3] = clip.h;
+    how.smoothing = args.size() > 5 && vm.toBool(args[5]);
+    if (clip.w <= 0 || clip.h <= 0) return Value();
+    if (BitmapSurface* bitmap = liveSurface(source)) {
+        drawBitmap(vm, s, *bitmap, how);
+    } else if (o->isDisplayObject() && vm.host()) {
+        spendPixels(vm, int64_t(clip.w) * clip.h);
+        vm.host()->drawClip(o, s, how);
+    }
+    s.changed();
+    return Value();
+}
+
+// applyFilter(source, sourceRect, destPoint, filter): 0 when applied.
+Value applyFilter(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
+    BitmapSurface* source = liveSurface(arg(args, 0));
+    Object* filter = arg(args, 3).asObject();
+    if (!source || !filter) return -1;
+    auto [px, py] = readPoint(vm, arg(args, 2));
+    Span span = clipSpan(*source, readRect(vm, arg(args, 1)), s, px, py);
+    if (span.empty()) return 0;
+    spendPixels(vm, int64_t(span.w) * span.h * 4);
+    std::vector<uint32_t> pixels = sourcePixels(*source, span);
+    if (!BitmapFilters::apply(vm, filter, pixels, span.w, span.h)) return -1;
+    for (int y = 0; y < span.h; ++y) {
+        for (int x = 0; x < span.w; ++x) {
+            uint32_t p = pixels[size_t(y) * size_t(span.w) + size_t(x)];
+            s.store(span.dx + x, span.dy + y, s.transparent() ? p : BitmapSurface::unmultiply(p));
+        }
+    }
+    s.changed();
+    return 0;
+}
+
+Value generateFilterRect(Vm& vm, BitmapSurface&, Object*, std::vector<Value>& args) {
+    if (!arg(args, 0).asObject()) return Value();
+    IntRect r = readRect(vm, args[0]);
+    auto [left, top, right, bottom] = BitmapFilters::reach(vm, arg(args, 1).asObject());
+    return makeRectangle(vm, double(r.x) - left, double(r.y) - top, double(r.w) + left + right,
+                         double(r.h) + top + bottom);
+}
+
+bool validSize(int version, int w, int h) {
+    if (w <= 0 || h <= 0) return false;
+    if (version < 10) return w <= 2880 && h <= 2880;
+    return w <= 8191 && h <= 8191 && int64_t(w) * h < 16777216;
+}
+
+}  // namespace
+
+void installBitmapData(Vm& vm) {
+    auto budget = std::make_shared<BitmapSurface::Budget>();
+    Object* display = packageObject(vm, packageObject(vm, vm.global(), "flash"), "display");
+    Object* proto = vm.newObject(vm.objectProto);
+    auto construct = [budget](Vm& vm, const Value& self, std::vector<Value>& args) {
+        Object* o = self.asObject();
+        int w = toInt(vm, arg(args, 0)), h = toInt(vm, arg(args, 1));
+        bool transparent = args.size() < 3 || vm.toBool(args[2]);
+        uint32_t fill = args.size() > 3 ? toColor(vm, args[3]) : 0xFFFFFFFFu;
+        std::shared_ptr<BitmapSurface> s;
+        if (validSize(vm.version(), w, h)) s = BitmapSurface::make(budget, w, h, transparent, fill);
+        if (!s || !o) {
+            vm.constructionRefused = true;
+            return Value();
+        }
+        spendPixels(vm, int64_t(w) * h);
+        auto handle = std::make_unique<BitmapHandle>();
+        handle->surface = std::move(s);
+        o->hostData = std::move(handle);
+        return Value();
+    };
+    Object* ctor = vm.newFunction(construct, construct);
+    vm.define(ctor, "prototype", proto, kDontEnum | kDontDelete);
+    vm.define(proto, "constructor", ctor);
+    vm.define(display, "BitmapData", ctor);
+    vm.define(ctor, "RED_CHANNEL", 1, 0);
+    vm.define(ctor, "GREEN_CHANNEL", 2, 0);
+    vm.define(ctor, "BLUE_CHANNEL", 4, 0);
+    vm.define(ctor, "ALPHA_CHANNEL", 8, 0);
+
+    vm.defineMethod(
+        ctor, "loadBitmap",
+        [budget, proto](Vm& vm, const Value&, std::vector<Value>& args) -> Value {
+            int w = 0, h = 0;
+            std::vector<uint32_t> pixels;
+            if (!vm.host() || !vm.host()->exportedBitmap(vm.toString(arg(args, 0)), w, h, pixels))
+                return Value();
+            if (int64_t(w) * h != int64_t(pixels.size())) return Value();
+            auto s = BitmapSurface::make(budget, w, h, true, 0);
+            if (!s) return Value();
+            s->pixels() = std::move(pixels);
+            Object* made = vm.newObject(proto);
+            vm.define(made, "__constructor__", vm.get(proto, "constructor"));
+            auto handle = std::make_unique<BitmapHandle>();
+            handle->surface = std::move(s);
+            made->hostData = std::move(handle);
+            return made;
+        });
+
+    getter(vm, proto, "width", [](Vm&, BitmapSurface& s) { return Value(s.width()); });
+    getter(vm, proto, "height", [](Vm&, BitmapSurface& s) { return Value(s.height()); });
+    getter(vm, proto, "transparent", [](Vm&, BitmapSurface& s) { return Value(s.transparent()); });
+    getter(vm, proto, "rectangle",
+           [](Vm& vm, BitmapSurface& s) { return makeRectangle(vm, 0, 0, s.width(), s.height()); });
+
+    method(vm, proto, "getPixel", getPixel, -1);
+    method(vm, proto, "getPixel32", getPixel32, -1);
+    method(vm, proto, "setPixel", setPixel);
+    method(vm, proto, "setPixel32", setPixel32);
+    method(vm, proto, "fillRect", fillRect);
+    method(vm, proto, "floodFill", floodFill);
+    method(vm, proto, "clone", cloneBitmap);
+    method(vm, proto, "dispose", dispose);
+    method(vm, proto, "copyPixels", copyPixels);
+    method(vm, proto, "copyChannel", copyChannel);
+    method(vm, proto, "colorTransform", colorTransform);
+    method(vm, proto, "compare", compare, -1);
+    method(vm, proto, "threshold", threshold, -1);
+    method(vm, proto, "noise", noise);
+    method(vm, proto, "pixelDissolve", pixelDissolve, -1);
+    method(vm, proto, "getColorBoundsRect", getColorBoundsRect, -1);
+    method(vm, proto, "hitTest", hitTest, -1);
+    method(vm, proto, "scroll", scroll);
+    method(vm, proto, "merge", merge);
+    method(vm, proto, "paletteMap", paletteMap);
+    method(vm, proto, "draw", draw);
+    method(vm, proto, "applyFilter", applyFilter, -1);
+    method(vm, proto, "generateFilterRect", generateFilterRect, -1);
+}
+
+}  // namespace swf::avm1

@@ -1,0 +1,185 @@
+#include "platform/swf/avm1/BitmapFilters.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/swf/avm1/BitmapSurface.h"
+#include "platform/swf/avm1/Vm.h"
+
+namespace swf::avm1 {
+
+namespace {
+constexpr int kMaxKernelSide = 15;
+
+uint32_t channel(uint32_t argb, int shift) {
+    return (argb >> shift) & 0xFF;
+}
+
+Object* arrayOf(Vm& vm, Object* filter, const char* name) {
+    Object* a = vm.get(filter, name).asObject();
+    return a && a->kind == ObjectKind::Array ? a : nullptr;
+}
+
+bool isBlur(Vm& vm, Object* filter) {
+    return vm.has(filter, "blurX") && vm.has(filter, "blurY") && !vm.has(filter, "distance") &&
+           !vm.has(filter, "color") && !vm.has(filter, "colors");
+}
+
+bool isConvolution(Vm& vm, Object* filter) {
+    return vm.has(filter, "matrixX") && vm.has(filter, "matrixY") && arrayOf(vm, filter, "matrix");
+}
+
+// A blur's radius: the reference blurs by whole pixels, half the amount
+// each side.
+int blurRadius(Vm& vm, Object* filter, const char* name) {
+    double v = vm.toNumber(vm.get(filter, name));
+    if (!std::isfinite(v)) return 0;
+    return int(std::clamp(v, 0.0, 255.0)) / 2;
+}
+
+int blurPasses(Vm& vm, Object* filter) {
+    double q = vm.toNumber(vm.get(filter, "quality"));
+    return std::isfinite(q) ? std::clamp(int(q), 0, 15) : 1;
+}
+}  // namespace
+
+bool BitmapFilters::apply(Vm& vm, Object* filter, std::vector<uint32_t>& pixels, int width,
+                          int height) {
+    if (!filter) return false;
+    if (isConvolution(vm, filter)) {
+        convolution(vm, filter, pixels, width, height);
+        return true;
+    }
+    if (Object* matrix = arrayOf(vm, filter, "matrix")) {
+        double m[20] = {};
+        for (size_t i = 0; i < 20; ++i) {
+            double v = i < matrix->elements.size() ? vm.toNumber(matrix->elements[i]) : 0;
+            m[i] = std::isfinite(v) ? v : 0;
+        }
+        colorMatrix(m, pixels);
+        return true;
+    }
+    if (isBlur(vm, filter)) {
+        blur(pixels, width, height, blurRadius(vm, filter, "blurX"),
+             blurRadius(vm, filter, "blurY"), blurPasses(vm, filter));
+        return true;
+    }
+    return false;
+}
+
+std::array<int, 4> BitmapFilters::reach(Vm& vm, Object* filter) {
+    if (!filter) return {0, 0, 0, 0};
+    if (isBlur(vm, filter)) {
+        int passes = std::max(1, blurPasses(vm, filter));
+        int x = blurRadius(vm, filter, "blurX") * passes,
+            y = blurRadius(vm, filter, "blurY") * passes;
+        return {x, y, x, y};
+    }
+    return {0, 0, 0, 0};
+}
+
+// The matrix works on straight colour: rows give red, green, blue and
+// alpha from the four channels and an offset.
+void BitmapFilters::colorMatrix(const double m[20], std::vector<uint32_t>& pixels) {
+    for (uint32_t& p : pixels) {
+        uint32_t argb = BitmapSurface::unmultiply(p);
+        double in[4] = {double(channel(argb, 16)), double(channel(argb, 8)),
+                        double(channel(argb, 0)), double(channel(argb, 24))};
+        uint32_t out[4] = {0, 0, 0, 0};
+        for (int row = 0; row < 4; ++row) {
+            const double* r = m + row * 5;
+            double v = r[0] * in[0] + r[1] * in[1] + r[2] * in[2] + r[3] * in[3] + r[4];
+            out[row] = uint32_t(std::clamp(std::lround(v), 0l, 255l));
+        }
+        p = BitmapSurface::premultiply((out[3] << 24) | (out[0] << 16) | (out[1] << 8) | out[2]);
+    }
+}
+
+// Box blurs, one per pass, across and then down, on premultiplied pixels;
+// beyond the edge is transparent.
+void BitmapFilters::blur(std::vector<uint32_t>& pixels, int width, int height, int radiusX,
+                         int radiusY, int passes) {
+    std::vector<uint32_t> line;
+    auto run = [&](int count, int length, int radius, auto at) {
+        if (radius <= 0) return;
+        line.resize(size_t(length));
+        int taps = 2 * radius + 1;
+        for (int n = 0; n < count; ++n) {
+            for (int i = 0; i < length; ++i) line[size_t(i)] = at(n, i);
+            for (int shift = 0; shift < 32; shift += 8) {
+                int64_t sum = 0;
+                for (int i = -radius; i <= radius; ++i)
+                    if (i >= 0 && i < length) sum += channel(line[size_t(i)], shift);
+                for (int i = 0; i < length; ++i) {
+                    uint32_t& target = at(n, i);
+                    target = (target & ~(0xFFu << shift)) | (uint32_t(sum / taps) << shift);
+                    int leaving = i - radius, entering = i + radius + 1;
+                    if (leaving >= 0) sum -= channel(line[size_t(leaving)], shift);
+                    if (entering < length) sum += channel(line[size_t(entering)], shift);
+                }
+            }
+        }
+    };
+    for (int pass = 0; pass < passes; ++pass) {
+        run(height, width, radiusX, [&](int y, int x) -> uint32_t& {
+            return pixels[size_t(y) * size_t(width) + size_t(x)];
+        });
+        run(width, height, radiusY, [&](int x, int y) -> uint32_t& {
+            return pixels[size_t(y) * size_t(width) + size_t(x)];
+        });
+    }
+}
+
+// matrixX by matrixY weights over straight colour, divided and biased;
+// edge pixels repeat when clamping, else the filter's colour lies beyond.
+void BitmapFilters::convolution(Vm& vm, Object* filter, std::vector<uint32_t>& pixels, int width,
+                                int height) {
+    int mx = std::clamp(vm.toInt32(vm.get(filter, "matrixX")), 0, kMaxKernelSide);
+    int my = std::clamp(vm.toInt32(vm.get(filter, "matrixY")), 0, kMaxKernelSide);
+    Object* matrix = arrayOf(vm, filter, "matrix");
+    if (mx == 0 || my == 0 || !matrix) return;
+    std::vector<double> k(size_t(mx) * size_t(my), 0);
+    for (size_t i = 0; i < k.size() && i < matrix->elements.size(); ++i) {
+        double v = vm.toNumber(matrix->elements[i]);
+        k[i] = std::isfinite(v) ? v : 0;
+    }
+    double divisor = vm.toNumber(vm.get(filter, "divisor"));
+    if (!std::isfinite(divisor) || divisor == 0) divisor = 1;
+    double bias = vm.toNumber(vm.get(filter, "bias"));
+    if (!std::isfinite(bias)) bias = 0;
+    bool preserveAlpha = vm.toBool(vm.get(filter, "preserveAlpha"));
+    Value clampValue = vm.get(filter, "clamp");
+    bool clampEdges = clampValue.isUndefined() || vm.toBool(clampValue);
+    uint32_t outside =
+        (uint32_t(std::clamp(vm.toNumber(vm.get(filter, "alpha")), 0.0, 1.0) * 255) << 24) |
+        (uint32_t(vm.toInt32(vm.get(filter, "color"))) & 0xFFFFFF);
+    std::vector<uint32_t> from(pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i) from[i] = BitmapSurface::unmultiply(pixels[i]);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            double sum[4] = {0, 0, 0, 0};
+            for (int j = 0; j < my; ++j) {
+                for (int i = 0; i < mx; ++i) {
+                    int sx = x + i - mx / 2, sy = y + j - my / 2;
+                    uint32_t p = outside;
+                    if (clampEdges || (sx >= 0 && sy >= 0 && sx < width && sy < height)) {
+                        sx = std::clamp(sx, 0, width - 1), sy = std::clamp(sy, 0, height - 1);
+                        p = from[size_t(sy) * size_t(width) + size_t(sx)];
+                    }
+                    double w = k[size_t(j) * size_t(mx) + size_t(i)];
+                    for (int c = 0; c < 4; ++c) sum[c] += w * channel(p, c * 8);
+                }
+            }
+            uint32_t self = from[size_t(y) * size_t(width) + size_t(x)];
+            uint32_t out = 0;
+            for (int c = 0; c < 4; ++c) {
+                long v = std::clamp(std::lround(sum[c] / divisor + bias), 0l, 255l);
+                out |= uint32_t(v) << (c * 8);
+            }
+            if (preserveAlpha) out = (out & 0xFFFFFF) | (self & 0xFF000000u);
+            pixels[size_t(y) * size_t(width) + size_t(x)] = BitmapSurface::premultiply(out);
+        }
+    }
+}
+
+}  // namespace swf::avm1

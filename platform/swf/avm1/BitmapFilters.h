@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace swf::avm1 {
+
+class Vm;
+class Object;
+
+// The filters BitmapData.applyFilter runs on pixels, read off the filter
+// object by its property names, so that any object with a colour matrix
+// filter's, a blur filter's or a convolution filter's properties serves.
+class BitmapFilters {
+  public:
+    // Filters `pixels` (premultiplied ARGB, width by height) in place; false
+    // for a filter it does not know.
+    static bool apply(Vm& vm, Object* filter, std::vector<uint32_t>& pixels, int width, int height);
+    // How far the filter reaches beyond a rectangle: left, top, right,
+    // bottom in pixels.
+    static std::array<int, 4> reach(Vm& vm, Object* filter);
+
+  private:
+    static void colorMatrix(const double m[20], std::vector<uint32_t>& pixels);
+    static void blur(std::vector<uint32_t>& pixels, int width, int height, int radiusX, int radiusY,
+                     int passes);
+    static void convolution(Vm& vm, Object* filter, std::vector<uint32_t>& pixels, int width,
+                            int height);
+};
+
+}  // namespace swf::avm1

@@ -1,0 +1,364 @@
+// BitmapData on the script machine alone: its size limits, what reading
+// back premultiplied pixels gives, each pixel method on small bitmaps, and
+// the memory a script may hold. Rectangles, points and transforms are plain
+// objects with the properties the methods read.
+#include <QtTest>
+
+#include "platform/swf/avm1/Vm.h"
+
+using namespace swf::avm1;
+
+namespace {
+struct Fixture {
+    explicit Fixture(int version = 8) : vm(version) {
+        vm.limits().actionsPerRun = 1'000'000;
+        vm.resetBudget();
+    }
+    Vm vm;
+
+    Value bitmapClass() {
+        Value flash = vm.get(vm.global(), "flash");
+        return vm.get(vm.get(flash, "display"), "BitmapData");
+    }
+    Value bitmap(int w, int h, bool transparent = true, double fill = 0xFFFFFFFF) {
+        return vm.construct(bitmapClass(), {w, h, transparent, fill});
+    }
+    Value call(const Value& self, const char* name, std::vector<Value> args = {}) {
+        return vm.callMethod(self, name, std::move(args));
+    }
+    Value object(std::initializer_list<std::pair<const char*, Value>> props) {
+        Object* o = vm.newObject();
+        for (const auto& [name, value] : props) vm.set(o, name, value);
+        return o;
+    }
+    Value rect(int x, int y, int w, int h) {
+        return object({{"x", x}, {"y", y}, {"width", w}, {"height", h}});
+    }
+    Value point(int x, int y) { return object({{"x", x}, {"y", y}}); }
+    uint32_t pixel(const Value& bmp, int x, int y) {
+        return uint32_t(int32_t(vm.toNumber(call(bmp, "getPixel32", {x, y}))));
+    }
+    // Pixels row by row, as "rrggbb" or "aarrggbb" with alpha.
+    QStringList rows(const Value& bmp, bool alpha = false) {
+        QStringList out;
+        int w = vm.toInt32(vm.get(bmp, "width")), h = vm.toInt32(vm.get(bmp, "height"));
+        for (int y = 0; y < h; ++y) {
+            QStringList row;
+            for (int x = 0; x < w; ++x) {
+                uint32_t p = pixel(bmp, x, y);
+                row << QString::number(alpha ? p : (p & 0xFFFFFF), 16)
+                           .rightJustified(alpha ? 8 : 6, '0');
+            }
+            out << row.join(' ');
+        }
+        return out;
+    }
+};
+}  // namespace
+
+class TestBitmapData : public QObject {
+    Q_OBJECT
+  private slots:
+    void refusesSizes_data();
+    void refusesSizes();
+    void readsBackPixels_data();
+    void readsBackPixels();
+    void disposedAnswersMinusOne();
+    void fillsAndFloods();
+    void copiesClippedAndOverlapping();
+    void copiesThroughAlphaBitmap();
+    void copiesChannels();
+    void transformsColours_data();
+    void transformsColours();
+    void scrolls();
+    void mergesAndMaps();
+    void findsColourBounds();
+    void hitTests();
+    void noiseAndDissolveFollowTheSeed();
+    void drawsBitmapsThroughMatrix();
+    void appliesColourMatrix();
+    void scriptMemoryIsCapped();
+};
+
+void TestBitmapData::refusesSizes_data() {
+    QTest::addColumn<int>("version");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("8: 2880 square") << 8 << 2880 << 2880 << true;
+    QTest::newRow("8: 2881 wide") << 8 << 2881 << 1 << false;
+    QTest::newRow("8: 2881 high") << 8 << 1 << 2881 << false;
+    QTest::newRow("10: 8191 wide") << 10 << 8191 << 1 << true;
+    QTest::newRow("10: 8192 wide") << 10 << 8192 << 1 << false;
+    QTest::newRow("10: 4095 by 4096") << 10 << 4095 << 4096 << true;
+    QTest::newRow("10: 4096 square") << 10 << 4096 << 4096 << false;
+    QTest::newRow("zero wide") << 8 << 0 << 5 << false;
+    QTest::newRow("negative high") << 8 << 5 << -1 << false;
+}
+
+void TestBitmapData::refusesSizes() {
+    QFETCH(int, version);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, made);
+    Fixture f(version);
+    Value bmp = f.bitmap(width, height);
+    QCOMPARE(bmp.isObject(), made);
+    if (made) QCOMPARE(f.vm.toNumber(f.vm.get(bmp, "width")), double(width));
+}
+
+void TestBitmapData::readsBackPixels_data() {
+    QTest::addColumn<bool>("transparent");
+    QTest::addColumn<bool>("keepAlpha");  // setPixel rather than setPixel32
+    QTest::addColumn<uint>("written");
+    QTest::addColumn<uint>("read");
+    QTest::newRow("opaque stays") << true << false << 0xFF123456u << 0xFF123456u;
+    QTest::newRow("no alpha reads as nothing") << true << false << 0x00AAAAAAu << 0u;
+    QTest::newRow("near opaque rounds back") << true << false << 0xFEAABBCCu << 0xFEAABBCCu;
+    QTest::newRow("faint loses colour") << true << false << 0x0A123456u << 0x0A1A334Du;
+    QTest::newRow("opaque bitmap drops alpha") << false << false << 0x12345678u << 0xFF345678u;
+    QTest::newRow("setPixel keeps alpha") << true << true << 0x00FF0000u << 0xFFFF0000u;
+}
+
+void TestBitmapData::readsBackPixels() {
+    QFETCH(bool, transparent);
+    QFETCH(bool, keepAlpha);
+    QFETCH(uint, written);
+    QFETCH(uint, read);
+    Fixture f;
+    Value bmp = f.bitmap(2, 2, transparent, 0xFFFFFFFF);
+    f.call(bmp, keepAlpha ? "setPixel" : "setPixel32", {1, 1, double(written)});
+    QCOMPARE(f.pixel(bmp, 1, 1), read);
+    QCOMPARE(f.pixel(bmp, 0, 0), 0xFFFFFFFFu);
+    QCOMPARE(f.vm.toNumber(f.call(bmp, "getPixel", {1, 1})), double(read & 0xFFFFFF));
+    QCOMPARE(f.vm.toNumber(f.call(bmp, "getPixel32", {2, 0})), 0.0);
+}
+
+void TestBitmapData::disposedAnswersMinusOne() {
+    Fixture f;
+    Value bmp = f.bitmap(4, 3);
+    Value copy = f.call(bmp, "clone");
+    f.call(bmp, "dispose");
+    QCOMPARE(f.vm.toNumber(f.vm.get(bmp, "width")), -1.0);
+    QCOMPARE(f.vm.toNumber(f.call(bmp, "getPixel", {0, 0})), -1.0);
+    QCOMPARE(f.vm.toNumber(f.call(bmp, "compare", {copy})), -1.0);
+    QCOMPARE(f.vm.toNumber(f.call(copy, "compare", {bmp})), -2.0);
+    QCOMPARE(f.vm.toNumber(f.vm.get(copy, "width")), 4.0);
+}
+
+void TestBitmapData::fillsAndFloods() {
+    Fixture f;
+    Value bmp = f.bitmap(4, 3, false, 0x000000);
+    f.call(bmp, "fillRect", {f.rect(-1, -1, 3, 3), double(0xFF0000)});
+    f.call(bmp, "setPixel", {3, 0, double(0xFF0000)});
+    f.call(bmp, "floodFill", {3, 2, double(0x00FF00)});
+    QCOMPARE(f.rows(bmp), QStringList({"ff0000 ff0000 00ff00 ff0000", "ff0000 ff0000 00ff00 00ff00",
+                                       "00ff00 00ff00 00ff00 00ff00"}));
+}
+
+void TestBitmapData::copiesClippedAndOverlapping() {
+    Fixture f;
+    Value bmp = f.bitmap(4, 1, false, 0);
+    for (int x = 0; x < 4; ++x) f.call(bmp, "setPixel", {x, 0, x + 1});
+    // Onto itself, one to the right: each pixel reads what was there before.
+    f.call(bmp, "copyPixels", {bmp, f.rect(0, 0, 4, 1), f.point(1, 0)});
+    QCOMPARE(f.rows(bmp), QStringList({"000001 000001 000002 000003"}));
+    // From outside the source, to a negative point: only what overlaps.
+    Value other = f.bitmap(2, 1, false, 0x0000AA);
+    f.call(bmp, "copyPixels", {other, f.rect(-1, 0, 3, 1), f.point(-1, 0)});
+    QCOMPARE(f.rows(bmp), QStringList({"0000aa 0000aa 000002 000003"}));
+}
+
+void TestBitmapData::copiesThroughAlphaBitmap() {
+    Fixture f;
+    Value dest = f.bitmap(2, 1, true, 0xFF0000FF);
+    Value source = f.bitmap(2, 1, true, 0xFFFF0000);
+    Value alpha = f.bitmap(3, 1, true, 0);
+    f.call(alpha, "setPixel32", {2, 0, double(0xFF000000)});
+    // The alpha point meets the source rectangle's corner: only the second
+    // pixel passes, merged over the blue.
+    f.call(dest, "copyPixels",
+           {source, f.rect(0, 0, 2, 1), f.point(0, 0), alpha, f.point(1, 0), true});
+    QCOMPARE(f.rows(dest, true), QStringList({"ff0000ff ffff0000"}));
+}
+
+void TestBitmapData::copiesChannels() {
+    Fixture f;
+    Value source = f.bitmap(1, 1, true, 0x80112233);
+    Value dest = f.bitmap(1, 1, false, 0x445566);
+    f.call(dest, "copyChannel", {source, f.rect(0, 0, 1, 1), f.point(0, 0), 8, 1});
+    QCOMPARE(f.rows(dest), QStringList({"805566"}));
+    // An opaque bitmap has no alpha to write.
+    f.call(dest, "copyChannel", {source, f.rect(0, 0, 1, 1), f.point(0, 0), 1, 8});
+    QCOMPARE(f.rows(dest, true), QStringList({"ff805566"}));
+}
+
+void TestBitmapData::transformsColours_data() {
+    QTest::addColumn<QList<double>>("transform");  // four multipliers, four offsets
+    QTest::addColumn<uint>("from");
+    QTest::addColumn<uint>("to");
+    QTest::newRow("halves red") << QList<double>{0.5, 1, 1, 1, 0, 0, 0, 0} << 0xFFFF8040u
+                                << 0xFF7F8040u;
+    QTest::newRow("offsets saturate")
+        << QList<double>{1, 1, 1, 1, 300, -300, 0, 0} << 0xFF102030u << 0xFFFF0030u;
+    QTest::newRow("sums before saturating")
+        << QList<double>{127.99609375, 1, 1, 1, -16255, 0, 0, 0} << 0xFF800000u << 0xFF800000u;
+    QTest::newRow("alpha offset spares empty pixels")
+        << QList<double>{1, 1, 1, 1, 0, 0, 0, 50} << 0x00000000u << 0x00000000u;
+    QTest::newRow("alpha multiplier alone above one does nothing")
+        << QList<double>{1, 1, 1, 2, 0, 0, 0, 0} << 0x80FF0000u << 0x80FF0000u;
+    QTest::newRow("alpha multiplier with another change")
+        << QList<double>{2, 1, 1, 2, 0, 0, 0, 0} << 0x40400000u << 0x80800000u;
+}
+
+void TestBitmapData::transformsColours() {
+    QFETCH(QList<double>, transform);
+    QFETCH(uint, from);
+    QFETCH(uint, to);
+    Fixture f;
+    Value bmp = f.bitmap(1, 1, true, double(from));
+    Value ct = f.object({{"redMultiplier", transform[0]},
+                         {"greenMultiplier", transform[1]},
+                         {"blueMultiplier", transform[2]},
+                         {"alphaMultiplier", transform[3]},
+                         {"redOffset", transform[4]},
+                         {"greenOffset", transform[5]},
+                         {"blueOffset", transform[6]},
+                         {"alphaOffset", transform[7]}});
+    f.call(bmp, "colorTransform", {f.vm.get(bmp, "rectangle"), ct});
+    QCOMPARE(f.pixel(bmp, 0, 0), to);
+}
+
+void TestBitmapData::scrolls() {
+    Fixture f;
+    Value bmp = f.bitmap(3, 2, false, 0);
+    f.call(bmp, "setPixel", {0, 0, 1});
+    f.call(bmp, "setPixel", {1, 0, 2});
+    f.call(bmp, "scroll", {1, 1});
+    // What nothing moved onto keeps its pixels.
+    QCOMPARE(f.rows(bmp), QStringList({"000001 000002 000000", "000000 000001 000002"}));
+}
+
+void TestBitmapData::mergesAndMaps() {
+    Fixture f;
+    Value dest = f.bitmap(1, 1, false, 0x000000);
+    Value source = f.bitmap(1, 1, false, 0xFFFFFF);
+    f.call(dest, "merge", {source, f.rect(0, 0, 1, 1), f.point(0, 0), 128, 256, 0, 0});
+    QCOMPARE(f.rows(dest), QStringList({"7fff00"}));
+    // Each channel looks itself up; the answers add.
+    Object* red = f.vm.newArray();
+    for (int i = 0; i < 256; ++i) red->elements.push_back(double(i == 0x7F ? 0x000001 : 0));
+    f.call(dest, "paletteMap", {dest, f.rect(0, 0, 1, 1), f.point(0, 0), red});
+    QCOMPARE(f.rows(dest), QStringList({"00ff01"}));
+}
+
+void TestBitmapData::findsColourBounds() {
+    Fixture f;
+    Value bmp = f.bitmap(5, 4, false, 0);
+    f.call(bmp, "setPixel", {1, 2, 0xFF});
+    f.call(bmp, "setPixel", {3, 1, 0xFE});
+    auto bounds = [&](double mask, double color, bool find) {
+        Value r = f.call(bmp, "getColorBoundsRect", {mask, color, find});
+        return QList<double>{f.vm.toNumber(f.vm.get(r, "x")), f.vm.toNumber(f.vm.get(r, "y")),
+                             f.vm.toNumber(f.vm.get(r, "width")),
+                             f.vm.toNumber(f.vm.get(r, "height"))};
+    };
+    QCOMPARE(bounds(0xFF, 0xFF, true), (QList<double>{1, 2, 1, 1}));
+    QCOMPARE(bounds(0xF0, 0xF0, true), (QList<double>{1, 1, 3, 2}));
+    QCOMPARE(bounds(0xFFFFFFFF, 0xFF000000, false), (QList<double>{1, 1, 3, 2}));
+    QCOMPARE(bounds(0xFF, 0x12, true), (QList<double>{0, 0, 0, 0}));
+}
+
+void TestBitmapData::hitTests() {
+    Fixture f;
+    Value bmp = f.bitmap(4, 4, true, 0);
+    f.call(bmp, "setPixel32", {2, 1, double(0x80FFFFFF)});
+    Value at = f.point(10, 10);
+    auto hit = [&](Value second, int threshold = 0x80) {
+        return f.vm.toBool(f.call(bmp, "hitTest", {at, threshold, second, f.point(0, 0), 1}));
+    };
+    QVERIFY(hit(f.point(12, 11)));
+    QVERIFY(!hit(f.point(12, 11), 0x81));
+    QVERIFY(!hit(f.point(11, 11)));
+    QVERIFY(hit(f.rect(11, 10, 2, 2)));
+    QVERIFY(!hit(f.rect(10, 10, 2, 4)));
+    Value other = f.bitmap(1, 1, true, 0xFF000000);
+    QVERIFY(!hit(other));
+    QVERIFY(f.vm.toBool(f.call(bmp, "hitTest", {at, 1, other, f.point(12, 11), 1})));
+}
+
+void TestBitmapData::noiseAndDissolveFollowTheSeed() {
+    Fixture f;
+    Value a = f.bitmap(8, 8, true, 0), b = f.bitmap(8, 8, true, 0), c = f.bitmap(8, 8, true, 0);
+    f.call(a, "noise", {7, 10, 20, 1 | 4});
+    f.call(b, "noise", {7, 10, 20, 1 | 4});
+    f.call(c, "noise", {8, 10, 20, 1 | 4});
+    QCOMPARE(f.rows(a, true), f.rows(b, true));
+    QVERIFY(f.rows(a, true) != f.rows(c, true));
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            uint32_t p = f.pixel(a, x, y);
+            QCOMPARE(p & 0xFF00FF00u, 0xFF000000u);  // alpha full, green none
+            QVERIFY(((p >> 16) & 0xFF) >= 10 && ((p >> 16) & 0xFF) <= 20);
+        }
+    }
+    Value dest = f.bitmap(10, 10, false, 0);
+    Value seed = f.call(dest, "pixelDissolve",
+                        {dest, f.rect(0, 0, 10, 10), f.point(0, 0), 3, 40, double(0xFFFFFF)});
+    int changed = 0;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) changed += f.pixel(dest, x, y) == 0xFFFFFFFFu;
+    QCOMPARE(changed, 40);
+    QVERIFY(seed.isNumber() && f.vm.toNumber(seed) != 3);
+}
+
+void TestBitmapData::drawsBitmapsThroughMatrix() {
+    Fixture f;
+    Value source = f.bitmap(2, 1, true, 0xFFFF0000);
+    f.call(source, "setPixel32", {1, 0, double(0x00000000)});
+    Value dest = f.bitmap(4, 2, false, 0x0000FF);
+    Value matrix = f.object({{"a", 2}, {"b", 0}, {"c", 0}, {"d", 1}, {"tx", 0}, {"ty", 1}});
+    f.call(dest, "draw", {source, matrix});
+    QCOMPARE(f.rows(dest),
+             QStringList({"0000ff 0000ff 0000ff 0000ff", "ff0000 ff0000 0000ff 0000ff"}));
+    // The clip rectangle bounds what is touched.
+    f.call(dest, "draw", {source, Value(), Value(), Value(), f.rect(1, 0, 3, 1)});
+    QCOMPARE(f.rows(dest).first(), QString("0000ff 0000ff 0000ff 0000ff"));
+}
+
+void TestBitmapData::appliesColourMatrix() {
+    Fixture f;
+    Value bmp = f.bitmap(2, 2, true, double(0xFF112233));
+    Object* m = f.vm.newArray();
+    // Red from blue, green from red, blue from green, alpha kept, plus 1 red.
+    const double rows[20] = {0, 0, 1, 0, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0};
+    for (double v : rows) m->elements.push_back(v);
+    Value filter = f.object({{"matrix", m}});
+    Value done = f.call(bmp, "applyFilter", {bmp, f.rect(0, 0, 1, 2), f.point(1, 0), filter});
+    QCOMPARE(f.vm.toNumber(done), 0.0);
+    QCOMPARE(f.rows(bmp), QStringList({"112233 341122", "112233 341122"}));
+    QCOMPARE(
+        f.vm.toNumber(f.call(bmp, "applyFilter",
+                             {bmp, f.rect(0, 0, 1, 1), f.point(0, 0), f.object({{"unknown", 1}})})),
+        -1.0);
+}
+
+void TestBitmapData::scriptMemoryIsCapped() {
+    Fixture f(10);
+    std::vector<Value> held;
+    // 4095 by 4096 is one bitmap's most; a few of them reach the cap.
+    for (int i = 0; i < 8; ++i) held.push_back(f.bitmap(4095, 4096, false, 0));
+    int made =
+        int(std::count_if(held.begin(), held.end(), [](const Value& v) { return v.isObject(); }));
+    QVERIFY(made >= 1 && made < 8);
+    QVERIFY(!f.bitmap(4095, 4096).isObject());
+    f.call(held.front(), "dispose");
+    QVERIFY(f.bitmap(4095, 4096).isObject());
+    // Collecting the objects gives their pixels back too.
+    held.clear();
+    f.vm.collect({});
+    for (int i = 0; i < made; ++i) QVERIFY(f.bitmap(4095, 4096, false, 0).isObject());
+}
+
+QTEST_APPLESS_MAIN(TestBitmapData)
+#include "TestBitmapData.moc"

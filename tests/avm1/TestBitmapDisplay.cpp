@@ -1,0 +1,121 @@
+// BitmapData shown by the player: a bitmap attached to a clip, a shape
+// filled with it, and a clip drawn onto another bitmap, all made by one
+// frame's script and drawn by the renderer. A pixel the script changes
+// after attaching shows, which a picture made once would miss.
+#include <QtTest>
+
+#include "platform/swf/MoviePlayer.h"
+#include "platform/swf/MovieRenderer.h"
+#include "tests/swf/FixtureBuilders.h"
+
+using namespace swf;
+
+namespace {
+// Hand-assembled actions: pushes, variables, members and method calls.
+struct Script {
+    Bytes code;
+    Script& op(uint8_t c) {
+        code.push_back(c);
+        return *this;
+    }
+    Script& record(uint8_t c, const Bytes& payload) {
+        code.insert(code.end(), {c, uint8_t(payload.size()), uint8_t(payload.size() >> 8)});
+        code.insert(code.end(), payload.begin(), payload.end());
+        return *this;
+    }
+    Script& str(const std::string& s) {
+        Bytes p{0};
+        p.insert(p.end(), s.begin(), s.end());
+        p.push_back(0);
+        return record(0x96, p);
+    }
+    Script& num(int32_t n) {
+        auto u = uint32_t(n);
+        return record(0x96, {7, uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)});
+    }
+    Script& boolean(bool b) { return record(0x96, {5, uint8_t(b)}); }
+    Script& var(const std::string& name) { return str(name).op(0x1C); }
+    Script& member(const std::string& name) { return str(name).op(0x4E); }
+};
+
+// `a` shows bmp (red, 10 by 10) at (0, 0); `b` at (20, 0) is a square
+// filled with it; `copy` drew `a` before bmp's corner turned blue and is
+// shown by `c` at (40, 0).
+Bytes frameScript() {
+    Script s;
+    auto newBitmap = [&](const char* name, int fill) {
+        s.str(name).num(fill).boolean(false).num(10).num(10).num(4);
+        s.var("flash").member("display").str("BitmapData").op(0x53).op(0x1D);
+    };
+    auto clip = [&](const char* name, int depth, int x) {
+        s.str(name).num(depth).str(name).num(2).var("_root");
+        s.str("createEmptyMovieClip").op(0x52).op(0x1D);
+        s.var(name).str("_x").num(x).op(0x4F);
+    };
+    newBitmap("bmp", 0xFF0000);
+    clip("a", 1, 0);
+    s.num(1).var("bmp").num(2).var("a").str("attachBitmap").op(0x52).op(0x17);
+    clip("b", 2, 20);
+    s.var("bmp").num(1).var("b").str("beginBitmapFill").op(0x52).op(0x17);
+    auto to = [&](const char* how, int x, int y) {
+        s.num(y).num(x).num(2).var("b").str(how).op(0x52).op(0x17);
+    };
+    to("moveTo", 0, 0);
+    to("lineTo", 10, 0);
+    to("lineTo", 10, 10);
+    to("lineTo", 0, 10);
+    to("lineTo", 0, 0);
+    s.num(0).var("b").str("endFill").op(0x52).op(0x17);
+    newBitmap("copy", 0x00FF00);
+    s.var("a").num(1).var("copy").str("draw").op(0x52).op(0x17);
+    clip("c", 3, 40);
+    s.num(1).var("copy").num(2).var("c").str("attachBitmap").op(0x52).op(0x17);
+    s.num(0x0000FF).num(0).num(0).num(3).var("bmp").str("setPixel").op(0x52).op(0x17);
+    s.code.push_back(0);
+    return s.code;
+}
+
+QImage render() {
+    using namespace fixtures::detail;
+    ParsedMovie parsed;
+    parsed.header = header(60, 20);
+    parsed.header.version = 8;
+    parsed.tags = {Tag{DoAction({}, frameScript())}, Tag{ShowFrame{}}};
+    auto movie = Movie::fromParsed(std::move(parsed));
+    MoviePlayer player(movie, [](const QString&) {});
+    MovieRenderer renderer(movie);
+    renderer.setHighQuality(false);
+    QImage image(60, 20, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    renderer.render(p, player, QRectF(0, 0, 60, 20));
+    p.end();
+    return image;
+}
+}  // namespace
+
+class TestBitmapDisplay : public QObject {
+    Q_OBJECT
+  private slots:
+    void showsBitmaps_data() {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<uint>("rgb");
+        QTest::newRow("attached") << 5 << 5 << 0xFF0000u;
+        QTest::newRow("attached, changed after") << 0 << 0 << 0x0000FFu;
+        QTest::newRow("beside the bitmap") << 15 << 5 << 0xFFFFFFu;
+        QTest::newRow("filled shape") << 25 << 5 << 0xFF0000u;
+        QTest::newRow("filled shape, changed after") << 20 << 0 << 0x0000FFu;
+        QTest::newRow("drawn copy") << 45 << 5 << 0xFF0000u;
+        QTest::newRow("drawn copy, before the change") << 40 << 0 << 0xFF0000u;
+    }
+    void showsBitmaps() {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(uint, rgb);
+        static const QImage image = render();
+        QCOMPARE(QString::number(image.pixel(x, y) & 0xFFFFFF, 16), QString::number(rgb, 16));
+    }
+};
+
+QTEST_MAIN(TestBitmapDisplay)
+#include "TestBitmapDisplay.moc"
