@@ -1,7 +1,9 @@
 #include "platform/swf/avm1/Interpreter.h"
 
 #include <QDateTime>
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "platform/swf/TagRecords.h"
 #include "platform/swf/avm1/Builtins.h"
@@ -53,6 +55,14 @@ void Interpreter::runTopLevel(Vm& vm, std::shared_ptr<const std::vector<uint8_t>
     if (!code) return;
     Interpreter in(vm, code, vm.version());
     in.scope_ = {{vm.global(), ScopeKind::Global}, {clip, ScopeKind::Target}};
+    // Each block starts with four empty registers of its own; a block run
+    // from inside another gives the outer one its registers back.
+    std::array<Value, 4> outer = std::exchange(vm.globalRegisters, {});
+    struct Restore {
+        Vm& vm;
+        std::array<Value, 4>& saved;
+        ~Restore() { vm.globalRegisters = std::move(saved); }
+    } restore{vm, outer};
     in.registers_ = vm.globalRegisters.data();
     in.registerCount_ = vm.globalRegisters.size();
     in.this_ = clip;
