@@ -489,13 +489,11 @@ QString Vm::toString(const Value& v) {
     if (v.isBool()) return v.asBool() ? QStringLiteral("true") : QStringLiteral("false");
     Object* o = v.asObject();
     if (o->isDisplayObject() && host_) return host_->targetPath(o);
+    // A toString that gives back nothing or another object names the type.
     Value fn = get(v, "toString");
     if (fn.asObject() && fn.asObject()->isFunction()) {
         Value r = call(fn, v, {});
-        if (r.isObject())
-            return o->isFunction() ? QStringLiteral("[type Function]")
-                                   : QStringLiteral("[type Object]");
-        return toString(r);
+        if (!r.isObject() && !r.isUndefined()) return toString(r);
     }
     return o->isFunction() ? QStringLiteral("[type Function]") : QStringLiteral("[type Object]");
 }
@@ -516,13 +514,10 @@ Value Vm::toPrimitive(const Value& v, bool preferString) {
     Object* o = v.asObject();
     if (!o) return v;
     if (o->kind == ObjectKind::Clip && !preferString) return v;
+    // Only the one method is asked: without it the value is undefined.
     Value fn = get(v, preferString ? "toString" : "valueOf");
     if (fn.asObject() && fn.asObject()->isFunction()) return call(fn, v, {});
-    if (!preferString) {
-        fn = get(v, "toString");
-        if (fn.asObject() && fn.asObject()->isFunction()) return call(fn, v, {});
-    }
-    return Value();  // nothing to ask: undefined
+    return Value();
 }
 
 Object* Vm::toObject(const Value& v) {
@@ -602,11 +597,16 @@ Value Vm::lessThan(const Value& a, const Value& b) {
     return x < y;
 }
 
+// The right operand is asked for its value first. An operand whose valueOf
+// gives an object is converted again from the operand itself: as a string
+// when the other side is one, else as a number.
 Value Vm::add(const Value& a, const Value& b) {
-    Value pa = toPrimitive(a), pb = toPrimitive(b);
-    if (pa.isString() || pb.isString() || pa.isObject() || pb.isObject())
-        return checkedString(toString(pa) + toString(pb));
-    return toNumber(pa) + toNumber(pb);
+    Value pb = toPrimitive(b);
+    Value pa = toPrimitive(a);
+    const Value& ua = pa.isObject() ? a : pa;
+    const Value& ub = pb.isObject() ? b : pb;
+    if (pa.isString() || pb.isString()) return checkedString(toString(ua) + toString(ub));
+    return toNumber(ua) + toNumber(ub);
 }
 
 // ---- memory ----
