@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "platform/swf/TagRecords.h"
@@ -595,10 +596,22 @@ bool Interpreter::stepStrings(uint8_t code) {
             return true;
         case ActionCode::Trace: {
             Value v = pop();
-            QString line = v.isUndefined() ? QStringLiteral("undefined") : str(v);
+            // A throw while the value becomes text still prints the line,
+            // with the object's type, before it goes on.
+            std::optional<ScriptThrow> thrown;
+            QString line;
+            try {
+                line = v.isUndefined() ? QStringLiteral("undefined") : str(v);
+            } catch (const ScriptThrow& t) {
+                thrown = t;
+                line = v.asObject() && v.asObject()->isFunction()
+                           ? QStringLiteral("[type Function]")
+                           : QStringLiteral("[type Object]");
+            }
             line.replace(QStringLiteral("\r\n"), QStringLiteral("\n\n"));
             line.replace('\r', '\n');
             vm_.trace(line);
+            if (thrown) throw *thrown;
             return true;
         }
         default:
