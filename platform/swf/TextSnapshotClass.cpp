@@ -61,16 +61,15 @@ QString TextSnapshotClass::text(const Snapshot& s, int begin, int end, bool line
 
 void TextSnapshotClass::install(Vm& vm, const Movie& movie, TimelineOf timelineOf) {
     Object* proto = vm.newObject(vm.objectProto);
-    // The snapshot keeps its clip in its element slots, out of script's reach.
+    // The snapshot keeps its clip in its hidden slots, out of script's reach.
     auto snapshotOf = [&movie, timelineOf](const Value& self) -> std::optional<Snapshot> {
         Object* o = self.asObject();
-        const Timeline* t =
-            o && !o->elements.empty() ? timelineOf(o->elements[0].asObject()) : nullptr;
+        const Timeline* t = o && !o->hidden.empty() ? timelineOf(o->hidden[0].asObject()) : nullptr;
         if (!t) return std::nullopt;
         return collect(movie, *t);
     };
     auto construct = [](Vm&, const Value& self, std::vector<Value>& args) {
-        if (Object* o = self.asObject()) o->elements = {arg(args, 0)};
+        if (Object* o = self.asObject()) o->hidden = {arg(args, 0)};
         return Value();
     };
     avm1::makeClass(vm, "TextSnapshot", proto, construct, {});
