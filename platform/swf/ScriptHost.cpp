@@ -202,9 +202,21 @@ bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
     if (k == "_soundbuftime") return out = 5.0, true;
     QString key = vm_.key(name);
     for (auto& [depth, o] : t->displayList()) {
-        if (!(o.sprite || o.textField) || vm_.key(QString::fromStdString(o.name)) != key) continue;
-        out = o.sprite ? objectFor(*o.sprite) : texts_.objectFor(*o.textField);
-        return true;
+        if (o.name.empty() || vm_.key(QString::fromStdString(o.name)) != key) continue;
+        if (o.sprite || o.textField) {
+            out = o.sprite ? objectFor(*o.sprite) : texts_.objectFor(*o.textField);
+            return true;
+        }
+        // Shapes, static text and bitmaps have no object of their own: their
+        // name reads as the clip they are in.
+        const Character* c = movie_->character(o.characterId);
+        if (c &&
+            (std::holds_alternative<DefineShape>(*c) ||
+             std::holds_alternative<DefineMorphShape>(*c) ||
+             std::holds_alternative<BitmapDef>(*c) || std::holds_alternative<DefineText>(*c))) {
+            out = clip;
+            return true;
+        }
     }
     return false;
 }

@@ -993,6 +993,8 @@ Object* Interpreter::resolveTarget(const QString& path) {
     if (path.isEmpty()) return at;
     qsizetype i = 0;
     bool first = true;
+    // Past a slash, dots belong to the names: "a.b/c.d" is a, b, then "c.d".
+    bool slashed = false;
     if (path.startsWith('/')) {
         at = host ? host->root() : nullptr;
         i = 1;
@@ -1006,7 +1008,10 @@ Object* Interpreter::resolveTarget(const QString& path) {
         if (up)
             j = i + 2;
         else
-            while (j < path.size() && path[j] != '/' && path[j] != ':' && path[j] != '.') ++j;
+            while (j < path.size() && path[j] != '/' && path[j] != ':' &&
+                   (slashed || path[j] != '.'))
+                ++j;
+        if (j < path.size() && path[j] == '/') slashed = true;
         QString segment = path.mid(i, j - i);
         if (!segment.isEmpty()) {
             if (first && segment == "..") {
