@@ -203,20 +203,7 @@ bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
     QString key = vm_.key(name);
     for (auto& [depth, o] : t->displayList()) {
         if (o.name.empty() || vm_.key(QString::fromStdString(o.name)) != key) continue;
-        if (o.sprite || o.textField) {
-            out = o.sprite ? objectFor(*o.sprite) : texts_.objectFor(*o.textField);
-            return true;
-        }
-        // Shapes, static text and bitmaps have no object of their own: their
-        // name reads as the clip they are in.
-        const Character* c = movie_->character(o.characterId);
-        if (c &&
-            (std::holds_alternative<DefineShape>(*c) ||
-             std::holds_alternative<DefineMorphShape>(*c) ||
-             std::holds_alternative<BitmapDef>(*c) || std::holds_alternative<DefineText>(*c))) {
-            out = clip;
-            return true;
-        }
+        if (Object* found = scriptObject(*t, o)) return out = found, true;
     }
     return false;
 }
@@ -360,8 +347,21 @@ Value ScriptHost::instanceAt(Timeline& t, const Value& depth) {
     std::optional<uint16_t> at = listDepth(depth);
     if (!at) return Value();
     auto it = t.displayList().find(*at);
-    if (it == t.displayList().end() || !it->second.sprite) return Value();
-    return objectFor(*it->second.sprite);
+    if (it == t.displayList().end()) return Value();
+    return scriptObject(t, it->second);
+}
+
+Object* ScriptHost::scriptObject(Timeline& parent, DisplayObject& o) {
+    if (o.sprite) return objectFor(*o.sprite);
+    if (o.textField) return texts_.objectFor(*o.textField);
+    // Shapes, static text and bitmaps have no object of their own: script
+    // that finds one gets the clip it is in.
+    const Character* c = movie_->character(o.characterId);
+    if (c &&
+        (std::holds_alternative<DefineShape>(*c) || std::holds_alternative<DefineMorphShape>(*c) ||
+         std::holds_alternative<BitmapDef>(*c) || std::holds_alternative<DefineText>(*c)))
+        return objectFor(parent);
+    return nullptr;
 }
 
 double ScriptHost::nextHighestDepth(Timeline& t) {
