@@ -85,6 +85,14 @@ Value Interpreter::callFunction(Vm& vm, Object* fn, const Value& self, std::vect
     // the one that defined it.
     if (Object* clip = self.asObject(); f.version < 6 && clip && clip->kind == ObjectKind::Clip)
         in.base_ = in.target_ = clip;
+    // A function whose timeline has left the stage acts on the clip it is
+    // called on, else on the root.
+    if (ClipHost* host = vm.host();
+        host && in.base_ && in.base_->kind == ObjectKind::Clip && !host->alive(in.base_)) {
+        Object* clip = self.asObject();
+        bool onClip = clip && clip->kind == ObjectKind::Clip && host->alive(clip);
+        in.base_ = in.target_ = onClip ? clip : host->root();
+    }
     in.function_ = fn;
     // Functions of the first kind, and registers past a function's own
     // count, use the four registers of the timeline.
@@ -109,7 +117,7 @@ Value Interpreter::callFunction(Vm& vm, Object* fn, const Value& self, std::vect
     if (f.defineFunction2) {
         ClipHost* host = vm.host();
         Object* root = host ? host->root() : nullptr;
-        Object* parent = host && f.target ? host->parent(f.target) : nullptr;
+        Object* parent = host && in.base_ ? host->parent(in.base_) : nullptr;
         preload(kPreloadThis, self);
         preload(kPreloadArguments, arguments);
         preload(kPreloadSuper, super);
