@@ -210,9 +210,8 @@ bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
     if (effects_.get(d, name, out)) return true;
     QString key = vm_.key(name);
     for (auto& [depth, o] : t->displayList()) {
-        if (!(o.sprite || o.textField) || vm_.key(QString::fromStdString(o.name)) != key) continue;
-        out = o.sprite ? objectFor(*o.sprite) : texts_.objectFor(*o.textField);
-        return true;
+        if (o.name.empty() || vm_.key(QString::fromStdString(o.name)) != key) continue;
+        if (Object* found = scriptObject(*t, o)) return out = found, true;
     }
     return false;
 }
@@ -398,8 +397,21 @@ Value ScriptHost::instanceAt(Timeline& t, const Value& depth) {
     std::optional<uint16_t> at = listDepth(depth);
     if (!at) return Value();
     auto it = t.displayList().find(*at);
-    if (it == t.displayList().end() || !it->second.sprite) return Value();
-    return objectFor(*it->second.sprite);
+    if (it == t.displayList().end()) return Value();
+    return scriptObject(t, it->second);
+}
+
+Object* ScriptHost::scriptObject(Timeline& parent, DisplayObject& o) {
+    if (o.sprite) return objectFor(*o.sprite);
+    if (o.textField) return texts_.objectFor(*o.textField);
+    // Shapes, static text and bitmaps have no object of their own: script
+    // that finds one gets the clip it is in.
+    const Character* c = movie_->character(o.characterId);
+    if (c &&
+        (std::holds_alternative<DefineShape>(*c) || std::holds_alternative<DefineMorphShape>(*c) ||
+         std::holds_alternative<BitmapDef>(*c) || std::holds_alternative<DefineText>(*c)))
+        return objectFor(parent);
+    return nullptr;
 }
 
 double ScriptHost::nextHighestDepth(Timeline& t) {

@@ -101,6 +101,9 @@ class ScriptHost : public avm1::ClipHost {
     void remove(Timeline& t);
     void swapDepths(Timeline& t, const avm1::Value& other);
     avm1::Value instanceAt(Timeline& t, const avm1::Value& depth);
+    // What script gets for a child: its own object, the clip for a shape,
+    // static text or bitmap, or null (buttons and videos have none yet).
+    avm1::Object* scriptObject(Timeline& parent, DisplayObject& child);
     double nextHighestDepth(Timeline& t);
     // A script depth as a display-list depth, if it has one.
     std::optional<uint16_t> listDepth(const avm1::Value& depth);

@@ -38,7 +38,7 @@ enum HeldSlot : size_t { kFilters, kStyleSheet, kTabIndex, kHeldSlots };
 Value& held(TextFieldState& f, HeldSlot slot) {
     static Value none;
     if (!f.script) return none = Value();
-    auto& e = f.script->elements;
+    auto& e = f.script->hidden;
     if (e.size() < kHeldSlots) e.resize(kHeldSlots);
     return e[slot];
 }
@@ -48,7 +48,7 @@ Value copiedList(Vm& vm, const Value& v) {
     Object* list = v.asObject();
     std::vector<Value> items;
     if (list && list->kind == avm1::ObjectKind::Array)
-        for (const Value& item : list->elements)
+        for (const Value& item : Vm::ownElements(list))
             if (item.asObject()) items.push_back(item);
     return vm.newArray(std::move(items));
 }
@@ -202,7 +202,7 @@ Value broadcast(Vm& vm, const Value& self, std::vector<Value>& args) {
     if (!list || args.empty()) return Value();
     QString message = vm.toString(args[0]);
     std::vector<Value> rest(args.begin() + 1, args.end());
-    std::vector<Value> listeners = list->elements;
+    std::vector<Value> listeners = Vm::ownElements(list);
     for (const Value& l : listeners) vm.callMethod(l, message, rest);
     return Value(!listeners.empty());
 }
@@ -213,22 +213,23 @@ void installListeners(Vm& vm, Object* o) {
     vm.defineMethod(o, "addListener", [](Vm& vm, const Value& self, std::vector<Value>& args) {
         Object* list = vm.get(self, "_listeners").asObject();
         if (!list) return Value();
-        auto& e = list->elements;
+        std::vector<Value> e = Vm::ownElements(list);
         Value l = arg(args, 0);
         if (std::none_of(e.begin(), e.end(),
                          [&l](const Value& v) { return Vm::strictEquals(v, l); }))
-            e.push_back(l);
+            Vm::appendElement(list, l);
         return Value(true);
     });
     vm.defineMethod(o, "removeListener", [](Vm& vm, const Value& self, std::vector<Value>& args) {
         Object* list = vm.get(self, "_listeners").asObject();
         if (!list) return Value(false);
-        auto& e = list->elements;
+        std::vector<Value> e = Vm::ownElements(list);
         Value l = arg(args, 0);
         auto it = std::find_if(e.begin(), e.end(),
                                [&l](const Value& v) { return Vm::strictEquals(v, l); });
         if (it == e.end()) return Value(false);
         e.erase(it);
+        Vm::replaceElements(list, e);
         return Value(true);
     });
     vm.defineMethod(o, "broadcastMessage", broadcast);

@@ -247,7 +247,7 @@ void TestFilterClasses::constructorArguments() {
     QFETCH(QString, properties);
     QFETCH(QString, expected);
     Vm vm(8);
-    std::vector<Value> args = parse(vm, arguments).asObject()->elements;
+    std::vector<Value> args = Vm::ownElements(parse(vm, arguments).asObject());
     QCOMPARE(some(vm, make(vm, name, args), properties.split(',')), expected);
 }
 

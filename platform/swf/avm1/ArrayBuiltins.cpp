@@ -9,9 +9,25 @@ namespace swf::avm1 {
 namespace {
 enum SortFlag { kCaseInsensitive = 1, kDescending = 2, kUnique = 4, kIndexed = 8, kNumeric = 16 };
 
-std::vector<Value>* elementsOf(const Value& self) {
-    Object* o = self.asObject();
-    return o && o->isArrayLike() ? &o->elements : nullptr;
+// The methods work on any object through its length and its properties
+// named by index, as the reference player's do.
+Object* arrayLike(const Value& self) {
+    return self.asObject();
+}
+
+QString name(size_t i) {
+    return Vm::indexName(i);
+}
+
+// Puts `values` in place of the elements 0 to `oldLength`: every one is
+// deleted first, then the new ones are made in order, so they list for
+// for..in in that order. Elements that cannot be deleted keep their place
+// (and, when read-only, their value).
+void rewrite(Vm& vm, Object* o, size_t oldLength, const std::vector<Value>& values) {
+    vm.checkArrayLength(values.size());
+    for (size_t i = 0; i < oldLength; ++i) vm.remove(o, name(i));
+    for (size_t i = 0; i < values.size(); ++i) vm.set(o, name(i), values[i]);
+    vm.setArrayLength(o, double(values.size()));
 }
 
 // A start or end index as slice and splice read them: negative counts back.
@@ -24,11 +40,12 @@ size_t clampIndex(Vm& vm, const Value& v, size_t size, size_t fallback) {
     return size_t(std::min(n, double(size)));
 }
 
-QString join(Vm& vm, const std::vector<Value>& e, const QString& sep) {
+QString join(Vm& vm, Object* o, const QString& sep) {
     QString out;
-    for (size_t i = 0; i < e.size(); ++i) {
+    size_t n = vm.arrayLength(o);
+    for (size_t i = 0; i < n; ++i) {
         if (i) out += sep;
-        out += vm.toString(e[i]);
+        out += vm.toString(vm.arrayElement(o, i));
         out = vm.checkedString(out);
     }
     return out;
@@ -52,33 +69,34 @@ int compareValues(Vm& vm, const Value& a, const Value& b, int flags, const Value
     return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
 
-Value sortBy(Vm& vm, const Value& self, const std::vector<Value>& keys, const Value& compare,
-             int flags) {
-    std::vector<Value>* e = elementsOf(self);
-    if (!e) return Value();
-    std::vector<size_t> order(e->size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+// Sorts the elements by `order`, a comparison of two element positions
+// that gives -1, 0 or 1. `flags` says what to hand back.
+Value sortBy(Vm& vm, Object* o, const std::vector<Value>& values, int flags,
+             const std::function<int(size_t, size_t)>& order) {
+    std::vector<size_t> positions(values.size());
+    for (size_t i = 0; i < positions.size(); ++i) positions[i] = i;
     bool equalFound = false;
-    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
-        int r = compareValues(vm, keys[x], keys[y], flags, compare);
+    std::stable_sort(positions.begin(), positions.end(), [&](size_t x, size_t y) {
+        int r = order(x, y);
         if (r == 0) equalFound = true;
         return (flags & kDescending) ? r > 0 : r < 0;
     });
     if ((flags & kUnique) && equalFound) return 0.0;
     if (flags & kIndexed) {
         std::vector<Value> indices;
-        for (size_t i : order) indices.push_back(double(i));
+        for (size_t i : positions) indices.push_back(double(i));
         return vm.newArray(std::move(indices));
     }
     std::vector<Value> sorted;
-    for (size_t i : order) sorted.push_back((*e)[i]);
-    *e = std::move(sorted);
-    return self;
+    sorted.reserve(values.size());
+    for (size_t i : positions) sorted.push_back(values[i]);
+    rewrite(vm, o, values.size(), sorted);
+    return o;
 }
 
 Value sort(Vm& vm, const Value& self, std::vector<Value>& args) {
-    std::vector<Value>* e = elementsOf(self);
-    if (!e) return Value();
+    Object* o = arrayLike(self);
+    if (!o) return Value();
     Value compare = arg(args, 0);
     int flags = 0;
     if (compare.asObject() && compare.asObject()->isFunction()) {
@@ -87,34 +105,156 @@ Value sort(Vm& vm, const Value& self, std::vector<Value>& args) {
         flags = compare.isNumber() ? vm.toInt32(compare) : 0;
         compare = Value();
     }
-    return sortBy(vm, self, *e, compare, flags);
+    std::vector<Value> values = vm.arrayValues(o);
+    return sortBy(vm, o, values, flags, [&](size_t x, size_t y) {
+        return compareValues(vm, values[x], values[y], flags, compare);
+    });
 }
 
+// sortOn(names, flags): one field or an array of them, compared in turn;
+// the flags one number for all, or an array with one per field. The first
+// field's flags say what comes back.
 Value sortOn(Vm& vm, const Value& self, std::vector<Value>& args) {
-    std::vector<Value>* e = elementsOf(self);
-    if (!e) return Value();
-    QString field = vm.toString(arg(args, 0));
-    if (Object* names = arg(args, 0).asObject(); names && names->isArrayLike())
-        field = names->elements.empty() ? QString() : vm.toString(names->elements[0]);
-    std::vector<Value> keys;
-    for (const Value& v : *e) keys.push_back(vm.get(v, field));
-    return sortBy(vm, self, keys, Value(), vm.toInt32(arg(args, 1)));
+    Object* o = arrayLike(self);
+    if (!o) return Value();
+    std::vector<QString> fields;
+    if (Object* names = arg(args, 0).asObject(); names && names->kind == ObjectKind::Array) {
+        for (const Value& v : vm.arrayValues(names)) fields.push_back(vm.toString(v));
+    } else {
+        fields.push_back(vm.toString(arg(args, 0)));
+    }
+    if (fields.empty()) return o;
+    std::vector<int> flags(fields.size(), 0);
+    if (Object* list = arg(args, 1).asObject(); list && list->kind == ObjectKind::Array) {
+        std::vector<Value> given = vm.arrayValues(list);
+        // A list of flags that does not match the fields is not used.
+        if (given.size() == fields.size())
+            for (size_t i = 0; i < fields.size(); ++i) flags[i] = vm.toInt32(given[i]);
+    } else {
+        std::fill(flags.begin(), flags.end(), vm.toInt32(arg(args, 1)));
+    }
+    std::vector<Value> values = vm.arrayValues(o);
+    std::vector<std::vector<Value>> keys(fields.size());
+    for (size_t f = 0; f < fields.size(); ++f)
+        for (const Value& v : values) keys[f].push_back(vm.get(v, fields[f]));
+    int first = flags[0];
+    return sortBy(vm, o, values, first & ~kDescending, [&](size_t x, size_t y) {
+        for (size_t f = 0; f < fields.size(); ++f) {
+            int r = compareValues(vm, keys[f][x], keys[f][y], flags[f], Value());
+            if (flags[f] & kDescending) r = -r;
+            if (r) return r;
+        }
+        return 0;
+    });
 }
 
 Value splice(Vm& vm, const Value& self, std::vector<Value>& args) {
-    std::vector<Value>* e = elementsOf(self);
-    if (!e || args.empty()) return Value();
-    size_t start = clampIndex(vm, args[0], e->size(), 0);
-    size_t count = e->size() - start;
+    Object* o = arrayLike(self);
+    if (!o || args.empty()) return Value();
+    std::vector<Value> values = vm.arrayValues(o);
+    size_t length = values.size();
+    size_t start = clampIndex(vm, args[0], length, 0);
+    size_t count = length - start;
     if (args.size() > 1) {
         double n = vm.toNumber(args[1]);
-        count = std::isnan(n) || n < 0 ? 0 : size_t(std::min(n, double(count)));
+        count = std::isnan(n) || n < 0 ? 0 : size_t(std::min(std::trunc(n), double(count)));
     }
-    std::vector<Value> removed(e->begin() + long(start), e->begin() + long(start + count));
-    e->erase(e->begin() + long(start), e->begin() + long(start + count));
-    if (args.size() > 2) e->insert(e->begin() + long(start), args.begin() + 2, args.end());
-    vm.checkArrayLength(e->size());
+    auto from = values.begin() + long(start);
+    std::vector<Value> removed(from, from + long(count));
+    values.erase(from, from + long(count));
+    if (args.size() > 2) values.insert(values.begin() + long(start), args.begin() + 2, args.end());
+    rewrite(vm, o, length, values);
     return vm.newArray(std::move(removed));
+}
+
+Value push(Vm& vm, const Value& self, std::vector<Value>& args) {
+    Object* o = arrayLike(self);
+    if (!o) return Value();
+    size_t n = vm.arrayLength(o);
+    vm.checkArrayLength(n + args.size());
+    for (const Value& v : args) vm.set(o, name(n++), v);
+    vm.setArrayLength(o, double(n));
+    return double(n);
+}
+
+Value pop(Vm& vm, const Value& self, std::vector<Value>&) {
+    Object* o = arrayLike(self);
+    if (!o) return Value();
+    size_t n = vm.arrayLength(o);
+    if (n == 0) return Value();
+    Value last = vm.arrayElement(o, n - 1);
+    vm.remove(o, name(n - 1));
+    vm.setArrayLength(o, double(n - 1));
+    return last;
+}
+
+Value shift(Vm& vm, const Value& self, std::vector<Value>&) {
+    Object* o = arrayLike(self);
+    if (!o) return Value();
+    std::vector<Value> values = vm.arrayValues(o);
+    if (values.empty()) return Value();
+    Value first = values.front();
+    size_t length = values.size();
+    values.erase(values.begin());
+    rewrite(vm, o, length, values);
+    return first;
+}
+
+Value unshift(Vm& vm, const Value& self, std::vector<Value>& args) {
+    Object* o = arrayLike(self);
+    if (!o) return Value();
+    std::vector<Value> values = vm.arrayValues(o);
+    size_t length = values.size();
+    vm.checkArrayLength(length + args.size());
+    values.insert(values.begin(), args.begin(), args.end());
+    rewrite(vm, o, length, values);
+    return double(values.size());
+}
+
+// Each pair from the ends inwards is deleted and made again, the low one
+// first; a middle element stays as it was.
+Value reverse(Vm& vm, const Value& self, std::vector<Value>&) {
+    Object* o = arrayLike(self);
+    if (!o) return Value();
+    size_t n = vm.arrayLength(o);
+    for (size_t i = 0; i < n / 2; ++i) {
+        size_t j = n - 1 - i;
+        Value low = vm.arrayElement(o, i), high = vm.arrayElement(o, j);
+        vm.remove(o, name(i));
+        vm.remove(o, name(j));
+        vm.set(o, name(i), high);
+        vm.set(o, name(j), low);
+    }
+    return o;
+}
+
+Value slice(Vm& vm, const Value& self, std::vector<Value>& args) {
+    Object* o = arrayLike(self);
+    if (!o) return Value();
+    size_t n = vm.arrayLength(o);
+    size_t from = clampIndex(vm, arg(args, 0), n, 0);
+    size_t to = clampIndex(vm, arg(args, 1), n, n);
+    std::vector<Value> out;
+    for (size_t i = from; i < to; ++i) out.push_back(vm.arrayElement(o, i));
+    return vm.newArray(std::move(out));
+}
+
+// Arrays among the arguments give their elements; anything else itself.
+Value concat(Vm& vm, const Value& self, std::vector<Value>& args) {
+    Object* o = arrayLike(self);
+    std::vector<Value> out = o ? vm.arrayValues(o) : std::vector<Value>{};
+    for (const Value& v : args) {
+        Object* a = v.asObject();
+        if (a && a->kind == ObjectKind::Array) {
+            std::vector<Value> more = vm.arrayValues(a);
+            vm.checkArrayLength(out.size() + more.size());
+            out.insert(out.end(), more.begin(), more.end());
+        } else {
+            out.push_back(v);
+        }
+        vm.checkArrayLength(out.size());
+    }
+    return vm.newArray(std::move(out));
 }
 }  // namespace
 
@@ -127,12 +267,11 @@ void installArray(Vm& vm) {
         if (args.size() == 1 && args[0].isNumber()) {
             double n = args[0].asNumber();
             if (n >= 0 && n == std::trunc(n)) {
-                vm.checkArrayLength(size_t(n));
-                a->elements.resize(size_t(n));
+                vm.setArrayLength(a, n);
                 return a;
             }
         }
-        a->elements = args;
+        for (size_t i = 0; i < args.size(); ++i) vm.set(a, name(i), args[i]);
         return a;
     };
     auto plain = [make](Vm& vm, const Value&, std::vector<Value>& args) {
@@ -146,69 +285,22 @@ void installArray(Vm& vm) {
                                                      {"NUMERIC", kNumeric}};
     for (auto [name, value] : constants) vm.define(vm.arrayCtor, name, value, 7);
 
-    vm.defineMethod(ap, "push", [](Vm& vm, const Value& self, std::vector<Value>& args) {
-        std::vector<Value>* e = elementsOf(self);
-        if (!e) return Value();
-        vm.checkArrayLength(e->size() + args.size());
-        e->insert(e->end(), args.begin(), args.end());
-        return Value(double(e->size()));
-    });
-    vm.defineMethod(ap, "pop", [](Vm&, const Value& self, std::vector<Value>&) {
-        std::vector<Value>* e = elementsOf(self);
-        if (!e || e->empty()) return Value();
-        Value v = e->back();
-        e->pop_back();
-        return v;
-    });
-    vm.defineMethod(ap, "shift", [](Vm&, const Value& self, std::vector<Value>&) {
-        std::vector<Value>* e = elementsOf(self);
-        if (!e || e->empty()) return Value();
-        Value v = e->front();
-        e->erase(e->begin());
-        return v;
-    });
-    vm.defineMethod(ap, "unshift", [](Vm& vm, const Value& self, std::vector<Value>& args) {
-        std::vector<Value>* e = elementsOf(self);
-        if (!e) return Value();
-        vm.checkArrayLength(e->size() + args.size());
-        e->insert(e->begin(), args.begin(), args.end());
-        return Value(double(e->size()));
-    });
-    vm.defineMethod(ap, "reverse", [](Vm&, const Value& self, std::vector<Value>&) {
-        if (std::vector<Value>* e = elementsOf(self)) std::reverse(e->begin(), e->end());
-        return self;
-    });
+    vm.defineMethod(ap, "push", push);
+    vm.defineMethod(ap, "pop", pop);
+    vm.defineMethod(ap, "shift", shift);
+    vm.defineMethod(ap, "unshift", unshift);
+    vm.defineMethod(ap, "reverse", reverse);
     vm.defineMethod(ap, "join", [](Vm& vm, const Value& self, std::vector<Value>& args) {
-        std::vector<Value>* e = elementsOf(self);
-        if (!e) return Value();
-        return Value(join(vm, *e, arg(args, 0).isUndefined() ? "," : vm.toString(args[0])));
+        Object* o = arrayLike(self);
+        if (!o) return Value();
+        return Value(join(vm, o, arg(args, 0).isUndefined() ? "," : vm.toString(args[0])));
     });
     vm.defineMethod(ap, "toString", [](Vm& vm, const Value& self, std::vector<Value>&) {
-        std::vector<Value>* e = elementsOf(self);
-        return e ? Value(join(vm, *e, ",")) : Value();
+        Object* o = arrayLike(self);
+        return o ? Value(join(vm, o, ",")) : Value();
     });
-    vm.defineMethod(ap, "slice", [](Vm& vm, const Value& self, std::vector<Value>& args) {
-        std::vector<Value>* e = elementsOf(self);
-        if (!e) return Value();
-        size_t from = clampIndex(vm, arg(args, 0), e->size(), 0);
-        size_t to = clampIndex(vm, arg(args, 1), e->size(), e->size());
-        if (to < from) to = from;
-        return Value(
-            vm.newArray(std::vector<Value>(e->begin() + long(from), e->begin() + long(to))));
-    });
-    vm.defineMethod(ap, "concat", [](Vm& vm, const Value& self, std::vector<Value>& args) {
-        std::vector<Value>* e = elementsOf(self);
-        std::vector<Value> out = e ? *e : std::vector<Value>{};
-        for (const Value& v : args) {
-            Object* o = v.asObject();
-            if (o && o->kind == ObjectKind::Array)
-                out.insert(out.end(), o->elements.begin(), o->elements.end());
-            else
-                out.push_back(v);
-            vm.checkArrayLength(out.size());
-        }
-        return Value(vm.newArray(std::move(out)));
-    });
+    vm.defineMethod(ap, "slice", slice);
+    vm.defineMethod(ap, "concat", concat);
     vm.defineMethod(ap, "splice", splice);
     vm.defineMethod(ap, "sort", sort);
     vm.defineMethod(ap, "sortOn", sortOn);

@@ -695,10 +695,12 @@ Value paletteMap(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
     uint32_t table[4][256];
     for (int i = 0; i < 4; ++i) {
         Object* a = arg(args, size_t(3 + i)).asObject();
+        std::vector<Value> given =
+            a && a->kind == ObjectKind::Array ? Vm::ownElements(a) : std::vector<Value>{};
         for (uint32_t v = 0; v < 256; ++v) {
             table[i][v] = v << shifts[i];
             if (a && a->kind == ObjectKind::Array)
-                table[i][v] = v < a->elements.size() ? uint32_t(vm.toInt32(a->elements[v])) : 0;
+                table[i][v] = v < given.size() ? uint32_t(vm.toInt32(given[v])) : 0;
         }
     }
     spendPixels(vm, int64_t(span.w) * span.h);

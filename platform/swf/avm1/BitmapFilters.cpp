@@ -52,8 +52,9 @@ bool BitmapFilters::apply(Vm& vm, Object* filter, std::vector<uint32_t>& pixels,
     }
     if (Object* matrix = arrayOf(vm, filter, "matrix")) {
         double m[20] = {};
+        std::vector<Value> given = Vm::ownElements(matrix);
         for (size_t i = 0; i < 20; ++i) {
-            double v = i < matrix->elements.size() ? vm.toNumber(matrix->elements[i]) : 0;
+            double v = i < given.size() ? vm.toNumber(given[i]) : 0;
             m[i] = std::isfinite(v) ? v : 0;
         }
         colorMatrix(m, pixels);
@@ -139,8 +140,9 @@ void BitmapFilters::convolution(Vm& vm, Object* filter, std::vector<uint32_t>& p
     Object* matrix = arrayOf(vm, filter, "matrix");
     if (mx == 0 || my == 0 || !matrix) return;
     std::vector<double> k(size_t(mx) * size_t(my), 0);
-    for (size_t i = 0; i < k.size() && i < matrix->elements.size(); ++i) {
-        double v = vm.toNumber(matrix->elements[i]);
+    std::vector<Value> given = Vm::ownElements(matrix);
+    for (size_t i = 0; i < k.size() && i < given.size(); ++i) {
+        double v = vm.toNumber(given[i]);
         k[i] = std::isfinite(v) ? v : 0;
     }
     double divisor = vm.toNumber(vm.get(filter, "divisor"));

@@ -33,8 +33,8 @@ Value copyMenu(Vm& vm, const Value& self, std::vector<Value>&) {
     Object* custom = vm.get(self, "customItems").asObject();
     Object* copied = vm.get(copy, "customItems").asObject();
     if (custom && copied && custom->kind == ObjectKind::Array)
-        for (const Value& item : custom->elements)
-            copied->elements.push_back(vm.callMethod(item, "copy", {}));
+        for (const Value& item : vm.arrayValues(custom))
+            vm.arrayPush(copied, vm.callMethod(item, "copy", {}));
     return copy;
 }
 

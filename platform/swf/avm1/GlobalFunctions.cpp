@@ -7,33 +7,50 @@
 namespace swf::avm1 {
 
 namespace {
+bool isHexPrefix(const QString& s, qsizetype at) {
+    return s.size() > at + 1 && s[at] == '0' && (s[at + 1] == 'x' || s[at + 1] == 'X');
+}
+
+// Octal needs the whole text to be a sign, a 0 and octal digits: a blank
+// before or anything after makes the text decimal.
+bool isOctalText(const QString& s) {
+    qsizetype i = (!s.isEmpty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
+    if (s.size() < i + 2 || s[i] != '0') return false;
+    for (; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '7') return false;
+    return true;
+}
+
+// The player's parseInt: a "0x" at the very start is skipped (and means hex
+// when no radix is given), then blanks and one sign. A sign before that
+// "0x" is dropped along with the 0, so the digits start at the x.
 Value parseInt(Vm& vm, const Value&, std::vector<Value>& args) {
     if (args.empty()) return Value();
-    QString s = vm.toString(arg(args, 0)).trimmed();
-    bool givenRadix = args.size() > 1 && !args[1].isUndefined();
+    QString s = vm.toString(arg(args, 0));
+    bool givenRadix = args.size() > 1;
     int radix = givenRadix ? vm.toInt32(args[1]) : 0;
     if (givenRadix && (radix < 2 || radix > 36)) return NAN;
-    bool negative = false;
     qsizetype i = 0;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-    if (radix == 0) {
-        radix = 10;
-        if (s.mid(i, 2).compare("0x", Qt::CaseInsensitive) == 0) {
-            radix = 16;
-            i += 2;
-        } else if (s.size() > i + 1 && s[i] == '0') {
-            radix = 8;
-        }
-    } else if (radix == 16 && s.mid(i, 2).compare("0x", Qt::CaseInsensitive) == 0) {
-        i += 2;
+    if (isHexPrefix(s, 0)) {
+        i = 2;
+        if (!givenRadix) radix = 16;
+    } else if (!s.isEmpty() && (s[0] == '-' || s[0] == '+') && isHexPrefix(s, 1)) {
+        i = 2;
+    } else if (!givenRadix && isOctalText(s)) {
+        radix = 8;
     }
-    if (radix < 2 || radix > 36) return NAN;
+    if (radix == 0) radix = 10;
+    while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
     double v = 0;
     bool any = false;
     for (; i < s.size(); ++i) {
-        int d = s[i].isDigit()          ? s[i].unicode() - '0'
-                : s[i].toLower() >= 'a' ? s[i].toLower().unicode() - 'a' + 10
-                                        : 99;
+        char16_t c = s[i].unicode();
+        int d = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'z' ? c - 'a' + 10
+                : c >= 'A' && c <= 'Z' ? c - 'A' + 10
+                                       : 99;
         if (d >= radix) break;
         v = v * radix + d;
         any = true;

@@ -1,7 +1,10 @@
 #include "platform/swf/avm1/Interpreter.h"
 
 #include <QDateTime>
+#include <array>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "platform/swf/TagRecords.h"
 #include "platform/swf/avm1/Builtins.h"
@@ -54,6 +57,14 @@ void Interpreter::runTopLevel(Vm& vm, std::shared_ptr<const std::vector<uint8_t>
     if (!code) return;
     Interpreter in(vm, code, vm.version());
     in.scope_ = {{vm.global(), ScopeKind::Global}, {clip, ScopeKind::Target}};
+    // Each block starts with four empty registers of its own; a block run
+    // from inside another gives the outer one its registers back.
+    std::array<Value, 4> outer = std::exchange(vm.globalRegisters, {});
+    struct Restore {
+        Vm& vm;
+        std::array<Value, 4>& saved;
+        ~Restore() { vm.globalRegisters = std::move(saved); }
+    } restore{vm, outer};
     in.registers_ = vm.globalRegisters.data();
     in.registerCount_ = vm.globalRegisters.size();
     in.this_ = clip;
@@ -75,6 +86,14 @@ Value Interpreter::callFunction(Vm& vm, Object* fn, const Value& self, std::vect
     // the one that defined it.
     if (Object* clip = self.asObject(); f.version < 6 && clip && clip->kind == ObjectKind::Clip)
         in.base_ = in.target_ = clip;
+    // A function whose timeline has left the stage acts on the clip it is
+    // called on, else on the root.
+    if (ClipHost* host = vm.host();
+        host && in.base_ && in.base_->kind == ObjectKind::Clip && !host->alive(in.base_)) {
+        Object* clip = self.asObject();
+        bool onClip = clip && clip->kind == ObjectKind::Clip && host->alive(clip);
+        in.base_ = in.target_ = onClip ? clip : host->root();
+    }
     in.function_ = fn;
     // Functions of the first kind, and registers past a function's own
     // count, use the four registers of the timeline.
@@ -99,7 +118,7 @@ Value Interpreter::callFunction(Vm& vm, Object* fn, const Value& self, std::vect
     if (f.defineFunction2) {
         ClipHost* host = vm.host();
         Object* root = host ? host->root() : nullptr;
-        Object* parent = host && f.target ? host->parent(f.target) : nullptr;
+        Object* parent = host && in.base_ ? host->parent(in.base_) : nullptr;
         preload(kPreloadThis, self);
         preload(kPreloadArguments, arguments);
         preload(kPreloadSuper, super);
@@ -599,10 +618,22 @@ bool Interpreter::stepStrings(uint8_t code) {
             return true;
         case ActionCode::Trace: {
             Value v = pop();
-            QString line = v.isUndefined() ? QStringLiteral("undefined") : str(v);
+            // A throw while the value becomes text still prints the line,
+            // with the object's type, before it goes on.
+            std::optional<ScriptThrow> thrown;
+            QString line;
+            try {
+                line = v.isUndefined() ? QStringLiteral("undefined") : str(v);
+            } catch (const ScriptThrow& t) {
+                thrown = t;
+                line = v.asObject() && v.asObject()->isFunction()
+                           ? QStringLiteral("[type Function]")
+                           : QStringLiteral("[type Object]");
+            }
             line.replace(QStringLiteral("\r\n"), QStringLiteral("\n\n"));
             line.replace('\r', '\n');
             vm_.trace(line);
+            if (thrown) throw *thrown;
             return true;
         }
         default:
@@ -982,6 +1013,8 @@ Object* Interpreter::resolveTarget(const QString& path) {
     if (path.isEmpty()) return at;
     qsizetype i = 0;
     bool first = true;
+    // Past a slash, dots belong to the names: "a.b/c.d" is a, b, then "c.d".
+    bool slashed = false;
     if (path.startsWith('/')) {
         at = host ? host->root() : nullptr;
         i = 1;
@@ -995,7 +1028,10 @@ Object* Interpreter::resolveTarget(const QString& path) {
         if (up)
             j = i + 2;
         else
-            while (j < path.size() && path[j] != '/' && path[j] != ':' && path[j] != '.') ++j;
+            while (j < path.size() && path[j] != '/' && path[j] != ':' &&
+                   (slashed || path[j] != '.'))
+                ++j;
+        if (j < path.size() && path[j] == '/') slashed = true;
         QString segment = path.mid(i, j - i);
         if (!segment.isEmpty()) {
             if (first && segment == "..") {

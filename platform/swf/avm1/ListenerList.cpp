@@ -18,21 +18,23 @@ Object* listenersOf(Vm& vm, const Value& self) {
 Value addListener(Vm& vm, const Value& self, std::vector<Value>& args) {
     Object* list = listenersOf(vm, self);
     if (!list) return false;
-    auto& e = list->elements;
+    std::vector<Value> e = Vm::ownElements(list);
     auto same = [&](const Value& v) { return Vm::strictEquals(v, arg(args, 0)); };
     e.erase(std::remove_if(e.begin(), e.end(), same), e.end());
     e.push_back(arg(args, 0));
+    Vm::replaceElements(list, e);
     return true;
 }
 
 Value removeListener(Vm& vm, const Value& self, std::vector<Value>& args) {
     Object* list = listenersOf(vm, self);
     if (!list) return false;
-    auto& e = list->elements;
+    std::vector<Value> e = Vm::ownElements(list);
     auto it = std::find_if(e.begin(), e.end(),
                            [&](const Value& v) { return Vm::strictEquals(v, arg(args, 0)); });
     if (it == e.end()) return false;
     e.erase(it);
+    Vm::replaceElements(list, e);
     return true;
 }
 
@@ -79,7 +81,7 @@ void ListenerList::broadcast(Vm& vm, Object* o, const QString& event,
     Object* list = listenersOf(vm, o);
     if (!list) return;
     // A listener may remove itself (or others) while being told.
-    std::vector<Value> snapshot = list->elements;
+    std::vector<Value> snapshot = Vm::ownElements(list);
     for (const Value& listener : snapshot) vm.callMethod(listener, event, args);
 }
 

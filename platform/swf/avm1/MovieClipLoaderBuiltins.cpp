@@ -10,7 +10,7 @@ Value construct(Vm& vm, const Value& self, std::vector<Value>&) {
     Object* o = self.asObject();
     if (!o) return Value();
     ListenerList::attach(vm, o);
-    vm.get(o, "_listeners").asObject()->elements.push_back(o);
+    Vm::appendElement(vm.get(o, "_listeners").asObject(), o);
     return Value();
 }
 

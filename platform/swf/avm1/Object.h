@@ -81,12 +81,15 @@ class Object {
 
     ObjectKind kind;
     Object* proto = nullptr;
-    bool protoSet = true;         // false once __proto__ was deleted
-    Value protoValue;             // what __proto__ reads when set to a non-object
-    Value primitive;              // wrappers, Date's time
-    std::vector<Value> elements;  // arrays
-    NativeFunction native;        // functions made by the machine
-    NativeFunction construct;     // what `new` calls instead of native, when set
+    bool protoSet = true;  // false once __proto__ was deleted
+    Value protoValue;      // what __proto__ reads when set to a non-object
+    Value primitive;       // wrappers, Date's time
+    // Arrays keep their elements as properties named by index; this is
+    // their length, which may run past the highest one.
+    size_t length = 0;
+    std::vector<Value> hidden;  // what a built-in keeps on the object, out of script's reach
+    NativeFunction native;      // functions made by the machine
+    NativeFunction construct;   // what `new` calls instead of native, when set
     std::unique_ptr<ScriptFunction> script;
     void* clip = nullptr;  // movie clips: the display object's handle
     Value superThis;       // super: the object methods run on
@@ -122,6 +125,24 @@ class Object {
         size_t at = size_t(*it);
         props_.erase(props_.begin() + long(at));
         keys_.erase(keys_.begin() + long(at));
+        index_.clear();
+        for (size_t i = 0; i < keys_.size(); ++i) index_.insert(keys_[i], int(i));
+    }
+    // Removes every property whose key `pick` accepts, in one pass.
+    template <class Pick>
+    void removeIf(Pick pick) {
+        size_t kept = 0;
+        for (size_t i = 0; i < props_.size(); ++i) {
+            if (pick(keys_[i], props_[i])) continue;
+            if (kept != i) {
+                props_[kept] = std::move(props_[i]);
+                keys_[kept] = std::move(keys_[i]);
+            }
+            ++kept;
+        }
+        if (kept == props_.size()) return;
+        props_.resize(kept);
+        keys_.resize(kept);
         index_.clear();
         for (size_t i = 0; i < keys_.size(); ++i) index_.insert(keys_[i], int(i));
     }

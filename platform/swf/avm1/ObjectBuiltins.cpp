@@ -20,7 +20,7 @@ Value setPropFlags(Vm& vm, const Value&, std::vector<Value>& args) {
     }
     QStringList list;
     if (Object* a = names.asObject(); a && a->isArrayLike()) {
-        for (const Value& v : a->elements) list << vm.toString(v);
+        for (const Value& v : vm.arrayValues(a)) list << vm.toString(v);
     } else {
         list = vm.toString(names).split(',');
     }
@@ -42,7 +42,7 @@ Value addProperty(Vm& vm, const Value& self, std::vector<Value>& args) {
     if (!p) p = &o->add(k, name);
     p->getter = getter;
     p->setter = setter;
-    p->value = Value();
+    // The value stays beneath: Array's methods still read it.
     return true;
 }
 

@@ -43,7 +43,7 @@ QJsonValue toJson(Vm& vm, const Value& v, int depth) {
     if (!o || o->isFunction() || depth >= kMaxDepth) return QJsonValue();
     if (o->kind == ObjectKind::Array) {
         QJsonArray a;
-        for (const Value& e : o->elements) a.append(toJson(vm, e, depth + 1));
+        for (const Value& e : Vm::ownElements(o)) a.append(toJson(vm, e, depth + 1));
         return QJsonObject{{"array", a}};
     }
     QJsonObject fields;

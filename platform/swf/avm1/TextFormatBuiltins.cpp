@@ -79,11 +79,11 @@ Value convert(Vm& vm, Kind kind, const Value& v, const Value& old) {
     return Null{};
 }
 
-// The members live in the object's element slots, which script cannot
+// The members live in the object's hidden slots, which script cannot
 // reach on an object that is not an array.
 Value& slot(Object* o, size_t i) {
-    if (o->elements.size() < kMemberCount) o->elements.resize(kMemberCount, Value(Null{}));
-    return o->elements[i];
+    if (o->hidden.size() < kMemberCount) o->hidden.resize(kMemberCount, Value(Null{}));
+    return o->hidden[i];
 }
 
 void setMember(Vm& vm, Object* o, size_t i, const Value& v) {

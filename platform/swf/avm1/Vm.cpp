@@ -25,7 +25,9 @@ bool visible(const Property& p, int version) {
     return !((p.flags & 0x100) && version == 6);
 }
 
-bool isArrayIndex(const QString& name, size_t& index) {
+}  // namespace
+
+bool Vm::isArrayIndex(const QString& name, size_t& index) {
     if (name.isEmpty() || name.size() > 10) return false;
     uint64_t n = 0;
     for (QChar c : name) {
@@ -37,7 +39,6 @@ bool isArrayIndex(const QString& name, size_t& index) {
     index = size_t(n);
     return true;
 }
-}  // namespace
 
 Vm::Vm(int swfVersion, ClipHost* host) : version_(swfVersion), host_(host) {
     resetBudget();
@@ -71,8 +72,85 @@ Object* Vm::newArray(std::vector<Value> elements) {
     Object* a = newObject(arrayProto);
     a->kind = ObjectKind::Array;
     checkArrayLength(elements.size());
-    a->elements = std::move(elements);
+    for (size_t i = 0; i < elements.size(); ++i) {
+        QString name = indexName(i);
+        a->add(name, name).value = std::move(elements[i]);
+    }
+    a->length = elements.size();
     return a;
+}
+
+std::vector<Value> Vm::ownElements(const Object* a) {
+    std::vector<Value> out(a->length);
+    for (size_t i = 0; i < out.size(); ++i)
+        if (const Property* p = a->find(indexName(i))) out[i] = p->value;
+    return out;
+}
+
+void Vm::replaceElements(Object* a, const std::vector<Value>& values) {
+    a->removeIf([](const QString& key, const Property&) {
+        size_t index = 0;
+        return isArrayIndex(key, index);
+    });
+    a->length = 0;
+    for (const Value& v : values) appendElement(a, v);
+}
+
+void Vm::appendElement(Object* a, const Value& v) {
+    QString name = indexName(a->length);
+    Property* p = a->find(name);
+    if (!p) p = &a->add(name, name);
+    p->value = v;
+    ++a->length;
+}
+
+size_t Vm::arrayLength(Object* o) {
+    if (!o) return 0;
+    if (o->isArrayLike()) return o->length;
+    double n = toNumber(get(o, "length"));
+    if (!(n > 0)) return 0;
+    n = std::min(n, double(limits_.maxArrayLength) + 1);
+    checkArrayLength(size_t(n));
+    return size_t(n);
+}
+
+std::vector<Value> Vm::arrayValues(Object* o) {
+    size_t n = arrayLength(o);
+    std::vector<Value> out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) out.push_back(arrayElement(o, i));
+    return out;
+}
+
+Value Vm::arrayElement(Object* o, size_t i) {
+    QString name = indexName(i);
+    if (o->isArrayLike())
+        if (const Property* p = o->find(name); p && visible(*p, version_)) return p->value;
+    return get(o, name);
+}
+
+void Vm::arrayPush(Object* o, const Value& v) {
+    size_t n = arrayLength(o);
+    checkArrayLength(n + 1);
+    set(o, indexName(n), v);
+    setArrayLength(o, double(n + 1));
+}
+
+void Vm::setArrayLength(Object* o, double n) {
+    if (!o->isArrayLike()) {
+        set(o, "length", n);
+        return;
+    }
+    if (!std::isfinite(n) || n < 0) return;
+    checkArrayLength(size_t(n));
+    size_t length = size_t(n);
+    if (length < o->length) {
+        o->removeIf([length](const QString& key, const Property& p) {
+            size_t index = 0;
+            return !(p.flags & kDontDelete) && isArrayIndex(key, index) && index >= length;
+        });
+    }
+    o->length = length;
 }
 
 Object* Vm::newFunction(NativeFunction f, NativeFunction construct) {
@@ -127,12 +205,7 @@ Value Vm::getOwnSpecial(Object* o, const QString& name, bool& found) {
     found = false;
     if (o->find(key(name))) return Value();  // addProperty over an element or length
     found = true;
-    size_t index = 0;
-    if (o->isArrayLike()) {
-        if (key(name) == "length") return double(o->elements.size());
-        if (isArrayIndex(name, index))
-            return index < o->elements.size() ? o->elements[index] : Value();
-    }
+    if (o->isArrayLike() && key(name) == "length") return double(o->length);
     if (o->kind == ObjectKind::String && key(name) == "length" && o->primitive.isString())
         return double(o->primitive.asString().size());
     if (o->isDisplayObject() && host_) {
@@ -183,27 +256,17 @@ Value Vm::get(const Value& target, const QString& name) {
 }
 
 bool Vm::setOwnSpecial(Object* o, const QString& name, const Value& value) {
-    if (o->find(key(name))) return false;
-    size_t index = 0;
-    if (o->kind == ObjectKind::Array) {
-        if (key(name) == "length") {
-            double n = toNumber(value);
-            if (std::isfinite(n) && n >= 0) {
-                checkArrayLength(size_t(n));
-                o->elements.resize(size_t(n));
-            }
-            return true;
-        }
-        if (isArrayIndex(name, index)) {
+    if (o->isArrayLike()) {
+        // An element is an ordinary property that moves the length on.
+        size_t index = 0;
+        if (isArrayIndex(name, index) && index >= o->length) {
             checkArrayLength(index + 1);
-            if (index >= o->elements.size()) o->elements.resize(index + 1);
-            o->elements[index] = value;
-            return true;
+            o->length = index + 1;
         }
     }
-    if (o->kind == ObjectKind::Arguments && isArrayIndex(name, index) &&
-        index < o->elements.size()) {
-        o->elements[index] = value;
+    if (o->find(key(name))) return false;
+    if (o->isArrayLike() && key(name) == "length") {
+        setArrayLength(o, toNumber(value));
         return true;
     }
     if (o->isDisplayObject() && host_ && !o->find(key(name)))
@@ -311,8 +374,6 @@ std::vector<QString> Vm::enumerableNames(Object* o) {
             seen.insert(k, true);
             if (!(p.flags & kDontEnum)) out.push_back(p.name);
         }
-        if (o->isArrayLike())
-            for (size_t i = o->elements.size(); i-- > 0;) out.push_back(QString::number(i));
     }
     return out;
 }
@@ -492,13 +553,11 @@ QString Vm::toString(const Value& v) {
     if (v.isBool()) return v.asBool() ? QStringLiteral("true") : QStringLiteral("false");
     Object* o = v.asObject();
     if (o->isDisplayObject() && host_) return host_->targetPath(o);
+    // A toString that gives back nothing or another object names the type.
     Value fn = get(v, "toString");
     if (fn.asObject() && fn.asObject()->isFunction()) {
         Value r = call(fn, v, {});
-        if (r.isObject())
-            return o->isFunction() ? QStringLiteral("[type Function]")
-                                   : QStringLiteral("[type Object]");
-        return toString(r);
+        if (!r.isObject() && !r.isUndefined()) return toString(r);
     }
     return o->isFunction() ? QStringLiteral("[type Function]") : QStringLiteral("[type Object]");
 }
@@ -519,13 +578,10 @@ Value Vm::toPrimitive(const Value& v, bool preferString) {
     Object* o = v.asObject();
     if (!o) return v;
     if (o->kind == ObjectKind::Clip && !preferString) return v;
+    // Only the one method is asked: without it the value is undefined.
     Value fn = get(v, preferString ? "toString" : "valueOf");
     if (fn.asObject() && fn.asObject()->isFunction()) return call(fn, v, {});
-    if (!preferString) {
-        fn = get(v, "toString");
-        if (fn.asObject() && fn.asObject()->isFunction()) return call(fn, v, {});
-    }
-    return Value();  // nothing to ask: undefined
+    return Value();
 }
 
 Object* Vm::toObject(const Value& v) {
@@ -605,15 +661,20 @@ Value Vm::lessThan(const Value& a, const Value& b) {
     return x < y;
 }
 
+// The right operand is asked for its value first. An operand whose valueOf
+// gives an object is converted again from the operand itself: as a string
+// when the other side is one, else as a number.
 Value Vm::add(const Value& a, const Value& b) {
     // A date added to something reads as its text, not its time.
     auto isDate = [](const Value& v) {
         return v.asObject() && v.asObject()->kind == ObjectKind::Date;
     };
-    Value pa = toPrimitive(a, isDate(a)), pb = toPrimitive(b, isDate(b));
-    if (pa.isString() || pb.isString() || pa.isObject() || pb.isObject())
-        return checkedString(toString(pa) + toString(pb));
-    return toNumber(pa) + toNumber(pb);
+    Value pb = toPrimitive(b, isDate(b));
+    Value pa = toPrimitive(a, isDate(a));
+    const Value& ua = pa.isObject() ? a : pa;
+    const Value& ub = pb.isObject() ? b : pb;
+    if (pa.isString() || pb.isString()) return checkedString(toString(ua) + toString(ub));
+    return toNumber(ua) + toNumber(ub);
 }
 
 // ---- memory ----
@@ -644,12 +705,12 @@ void Vm::collect(const std::vector<Object*>& roots) {
         value(o->primitive);
         value(o->superThis);
         work.push_back(o->superBase);
+        for (const Value& v : o->hidden) value(v);
         for (const Property& p : o->properties()) {
             value(p.value);
             work.push_back(p.getter);
             work.push_back(p.setter);
         }
-        for (const Value& v : o->elements) value(v);
         for (Object* i : o->interfaces) work.push_back(i);
         for (Object* w : o->watchers) work.push_back(w);
         if (o->hostData) o->hostData->references(work);

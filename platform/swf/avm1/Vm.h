@@ -67,6 +67,28 @@ class Vm {
     Object* newObject(Object* proto);
     Object* newObject() { return newObject(objectProto); }
     Object* newArray(std::vector<Value> elements = {});
+    // Array elements for built-ins. The length of any object as Array's
+    // methods read it (an array's own, else its "length" converted and
+    // capped), its elements up to that length (holes read undefined), and
+    // a new last element.
+    size_t arrayLength(Object* o);
+    std::vector<Value> arrayValues(Object* o);
+    // One element as those methods read it: an array's own element by its
+    // stored value, past any getter added over it.
+    Value arrayElement(Object* o, size_t i);
+    void arrayPush(Object* o, const Value& v);
+    // Writes an array's or an object's length: an array drops the elements
+    // past it that can be deleted.
+    void setArrayLength(Object* o, double length);
+    static QString indexName(size_t i) { return QString::number(i); }
+    // An array's own elements, without getters or prototypes: for the
+    // machine's own lists (listeners, child nodes), holes as undefined.
+    static std::vector<Value> ownElements(const Object* a);
+    // Replaces an array's elements, or adds one at its end, directly.
+    static void replaceElements(Object* a, const std::vector<Value>& values);
+    static void appendElement(Object* a, const Value& v);
+    // Whether `name` is an element's name: digits without a leading zero.
+    static bool isArrayIndex(const QString& name, size_t& index);
     Object* newFunction(NativeFunction f, NativeFunction construct = {});
     Object* newClip(void* handle);
     Object* newScriptFunction(std::unique_ptr<ScriptFunction> f);

@@ -76,7 +76,7 @@ Object* XmlNode::make(Vm& vm, Object* proto, int type, const Value& text) {
 }
 
 void XmlNode::syncChildArray() {
-    childArray->elements.assign(children.begin(), children.end());
+    Vm::replaceElements(childArray, std::vector<Value>(children.begin(), children.end()));
 }
 
 bool XmlNode::insert(Object* parent, Object* child, Object* before) {
@@ -98,7 +98,7 @@ void XmlNode::appendNew(Object* parent, Object* child) {
     p->children.push_back(child);
     of(child)->parent = parent;
     // Nothing else ran since the array was last written, so it only grows.
-    p->childArray->elements.push_back(child);
+    Vm::appendElement(p->childArray, child);
 }
 
 void XmlNode::detach(Object* child) {
