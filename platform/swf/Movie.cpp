@@ -12,6 +12,7 @@ namespace swf {
 std::shared_ptr<const Movie> Movie::load(const std::string& path) {
     auto movie = std::const_pointer_cast<Movie>(fromParsed(MovieReader::readFile(path)));
     movie->folder_ = QFileInfo(QString::fromStdString(path)).absolutePath();
+    movie->fileSize_ = QFileInfo(QString::fromStdString(path)).size();
     return movie;
 }
 

@@ -42,8 +42,10 @@ void MoviePlayer::tick() {
     script_->collectGarbage();
     root_->queueEvent(ClipEvent::EnterFrame, "onEnterFrame", queue_);
     queue_.push_back({root_.get(), nullptr, {}, "onEnterFrame"});
+    script_->loader().queueEnterFrame(queue_);
     size_t enterFrames = queue_.size();
     root_->advance(queue_, loop_);
+    script_->loader().advance(queue_);
     for (size_t i = 0; i < enterFrames; ++i)
         if (queue_[i].target && queue_[i].target->detached()) queue_[i].target = nullptr;
     runQueue();

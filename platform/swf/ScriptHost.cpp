@@ -9,6 +9,7 @@
 #include "platform/swf/TextFieldClass.h"
 #include "platform/swf/TextSnapshotClass.h"
 #include "platform/swf/avm1/Builtins.h"
+#include "platform/swf/avm1/LevelName.h"
 
 namespace swf {
 
@@ -36,8 +37,10 @@ ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budge
     vm_.limits().actionsPerRun = Limits::kMaxActionsPerTick;
     vm_.resetBudget();  // the first frame's scripts run before any tick
     emptyClip_.frames.emplace_back();
+    loader_ = std::make_unique<MovieLoader>(*this, budget_, queue_);
     budget_.destroyed = [this](const Timeline* t) {
         geometry_.forget(t);
+        loader_->forget(t);
         auto it = objects_.find(t);
         if (it == objects_.end()) return;
         (*it)->clip = nullptr;
@@ -69,7 +72,7 @@ void ScriptHost::run(Timeline& t, const DoAction& actions) {
         initDone_.insert(&actions);
     }
     // The bytes live as long as the movie: functions defined in them keep it.
-    std::shared_ptr<const Bytes> code(movie_, &actions.code);
+    std::shared_ptr<const Bytes> code(loader_->owner(t, movie_), &actions.code);
     try {
         vm_.runBlock(code, objectFor(t));
     } catch (const avm1::ScriptAbort&) {
@@ -81,11 +84,13 @@ void ScriptHost::collectGarbage() {
     if (!vm_.wantsCollection()) return;
     std::vector<Object*> roots(objects_.begin(), objects_.end());
     for (Object* o : texts_.roots()) roots.push_back(o);
+    loader_->roots(roots);
     vm_.collect(roots);
 }
 
 void ScriptHost::run(const PendingActions& p) {
     if (!p.target) return;
+    if (p.method == MovieLoader::kLoadInit) return loader_->loadInit(*p.target);
     if (p.method) return callHandler(*p.target, p.method);
     if (!p.actions) return;
     if (!p.owner) return run(*p.target, *p.actions);
@@ -153,14 +158,64 @@ QString ScriptHost::targetPath(Object* clip) {
     if (!t) return {};
     QString path;
     for (; t && t->parent(); t = t->parent()) path.prepend("." + nameOf(*t));
-    return "_level0" + path;
+    return levelName(*t) + path;
 }
 
+// Level 0's clips are named from "/"; another level's from "_levelN/".
 QString ScriptHost::slashPath(const Timeline& t) {
     QString path;
     for (const Timeline* at = &t; at && at->parent(); at = at->parent())
         path.prepend("/" + nameOf(*at));
+    int level = loader_->levelOf(top(t));
+    if (level > 0) return levelName(t) + (path.isEmpty() ? QStringLiteral("/") : path);
     return path.isEmpty() ? QStringLiteral("/") : path;
+}
+
+const Timeline& ScriptHost::top(const Timeline& t) {
+    const Timeline* at = &t;
+    while (at->parent()) at = at->parent();
+    return *at;
+}
+
+QString ScriptHost::levelName(const Timeline& t) {
+    return "_level" + QString::number(loader_->levelOf(top(t)));
+}
+
+Object* ScriptHost::level(int number) {
+    if (number == 0) return root();
+    Timeline* t = loader_->level(number);
+    return t ? objectFor(*t) : nullptr;
+}
+
+// A clip whose _lockroot is set is _root to the code below it; else the
+// root of the level it plays in is.
+Object* ScriptHost::rootOf(Object* clip) {
+    Timeline* t = timeline(clip);
+    if (!t) return root();
+    for (Timeline* at = t;; at = at->parent()) {
+        auto it = objects_.constFind(at);
+        if (at->parent() && it != objects_.constEnd() && vm_.toBool(vm_.get(*it, "_lockroot")))
+            return *it;
+        if (!at->parent()) return objectFor(*at);
+    }
+}
+
+bool ScriptHost::loadMovie(const QString& url, Object* clip, int level, Object* listener) {
+    return loader_->request(url, clip, level, listener);
+}
+
+// What a load put in a clip counts its file, and so do the sprites the
+// file places; a clip script made empty has no bytes of its own.
+std::optional<std::pair<double, double>> ScriptHost::loadProgress(Object* clip) {
+    Timeline* t = timeline(clip);
+    if (!t) return std::nullopt;
+    DisplayObject* d = displayOf(*t);
+    if (d && !d->characterId && !loader_->fileSize(*t)) return std::pair{0.0, 0.0};
+    for (const Timeline* at = t; at; at = at->parent())
+        if (std::optional<qint64> size = loader_->fileSize(*at))
+            return std::pair{double(*size), double(*size)};
+    double size = double(movie_->fileSize());
+    return std::pair{size, size};
 }
 
 Object* ScriptHost::parent(Object* clip) {
@@ -181,7 +236,8 @@ bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
     QString k = name.toLower();
     DisplayObject* d = displayOf(*t);
     const Matrix m = d ? d->matrix : Matrix{};
-    if (k == "_root" || k == "_level0") return out = root(), true;
+    if (k == "_root") return out = rootOf(clip), true;
+    if (std::optional<int> n = avm1::levelNumber(k)) return out = level(*n), true;
     if (k == "_parent") return out = parent(clip), true;
     if (k == "_currentframe") return out = double(t->currentFrame() + 1), true;
     if (k == "_totalframes" || k == "_framesloaded") return out = double(t->frameCount()), true;
@@ -386,7 +442,15 @@ bool ScriptHost::callMethod(Object* clip, const QString& name, std::vector<Value
     } else if (name == "__callFrame") {
         callFrame(*t, arg(args, 0));
     } else if (name == "getBytesLoaded" || name == "getBytesTotal") {
-        result = double(movie_->header().fileLength);
+        std::optional<std::pair<double, double>> p = loadProgress(clip);
+        result = p ? (name == "getBytesLoaded" ? p->first : p->second) : Value();
+    } else if (name == "loadMovie" || name == "unloadMovie") {
+        QString url = name == "loadMovie" ? vm_.toString(arg(args, 0)) : QString();
+        loadMovie(url, clip, -1, nullptr);
+    } else if (name == "getURL") {
+        // Into a level or this clip; other windows are a browser's.
+        QString url = vm_.toString(arg(args, 0)), window = vm_.toString(arg(args, 1));
+        if (std::optional<int> n = avm1::levelNumber(window)) loadMovie(url, nullptr, *n, nullptr);
     } else if (DrawingMethods::handles(name)) {
         DrawingMethods::call(vm_, t->draw(), name, args);
     } else {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/swf/ClipGeometry.h"
+#include "platform/swf/MovieLoader.h"
 #include "platform/swf/TextFieldHost.h"
 #include "platform/swf/Timeline.h"
 #include "platform/swf/avm1/ClipHost.h"
@@ -67,6 +68,15 @@ class ScriptHost : public avm1::ClipHost {
                     avm1::Value& result) override;
     void fsCommand(const QString& command, const QString& args) override;
     std::optional<QByteArray> readFile(const QString& url) override;
+    avm1::Object* level(int number) override;
+    avm1::Object* rootOf(avm1::Object* clip) override;
+    bool loadMovie(const QString& url, avm1::Object* clip, int level,
+                   avm1::Object* listener) override;
+    std::optional<std::pair<double, double>> loadProgress(avm1::Object* clip) override;
+    // The movie the player started, which level 0 plays.
+    const Movie& mainMovie() const { return *movie_; }
+    // The levels above 0 play beside the root, after it.
+    MovieLoader& loader() { return *loader_; }
     std::pair<double, double> stageSize() override;
     QString storageFolder() override { return storageFolder_; }
     std::optional<double> soundDuration(const QString& exportName) override;
@@ -75,7 +85,11 @@ class ScriptHost : public avm1::ClipHost {
     void setStorageFolder(const QString& folder) { storageFolder_ = folder; }
 
   private:
+    friend class MovieLoader;
     static Timeline* timeline(avm1::Object* clip);
+    // The timeline at the top of `t`'s parents, and the name of its level.
+    static const Timeline& top(const Timeline& t);
+    QString levelName(const Timeline& t);
     void playScriptSound(StartSound s);
     // The display-list methods of MovieClip.
     avm1::Value attachChild(Timeline& parent, uint16_t characterId, const avm1::Value& name,
@@ -108,6 +122,7 @@ class ScriptHost : public avm1::ClipHost {
     // The records of sounds scripts started, which the sound events point
     // to; more are kept than events can wait untaken, so none dangles.
     std::deque<StartSound> scriptSounds_;
+    std::unique_ptr<MovieLoader> loader_;
 };
 
 }  // namespace swf

@@ -6,6 +6,7 @@
 #include "platform/swf/TagRecords.h"
 #include "platform/swf/avm1/Builtins.h"
 #include "platform/swf/avm1/ClipHost.h"
+#include "platform/swf/avm1/LevelName.h"
 #include "platform/swf/avm1/NumberFormat.h"
 
 namespace swf::avm1 {
@@ -97,7 +98,7 @@ Value Interpreter::callFunction(Vm& vm, Object* fn, const Value& self, std::vect
     if (!f.defineFunction2 || !(f.flags & kSuppressThis)) vm.define(activation, "this", self, 0);
     if (f.defineFunction2) {
         ClipHost* host = vm.host();
-        Object* root = host ? host->root() : nullptr;
+        Object* root = host ? host->rootOf(f.target) : nullptr;
         Object* parent = host && f.target ? host->parent(f.target) : nullptr;
         preload(kPreloadThis, self);
         preload(kPreloadArguments, arguments);
@@ -760,14 +761,21 @@ bool Interpreter::stepObjects(uint8_t code) {
     }
 }
 
-// Only the root movie has a level: _level0.
 Object* Interpreter::level(const QString& name) {
-    bool root = name.compare(QStringLiteral("_level0"), Qt::CaseInsensitive) == 0;
-    return root && vm_.host() ? vm_.host()->root() : nullptr;
+    std::optional<int> n = levelNumber(name);
+    return n && vm_.host() ? vm_.host()->level(*n) : nullptr;
 }
 
-void Interpreter::getUrl(const QString& url, const QString& window) {
-    if (!url.startsWith(QStringLiteral("FSCommand:"), Qt::CaseInsensitive) || !vm_.host()) return;
+// A url into a level or a clip plays a movie there (an empty one unloads
+// it); other windows are the browser's, which the offline player has not.
+void Interpreter::getUrl(const QString& url, const QString& window, Object* clip) {
+    ClipHost* host = vm_.host();
+    if (!host) return;
+    if (!url.startsWith(QStringLiteral("FSCommand:"), Qt::CaseInsensitive)) {
+        std::optional<int> n = clip ? std::nullopt : levelNumber(window);
+        if (clip || n) host->loadMovie(url, clip, n.value_or(-1), nullptr);
+        return;
+    }
     QString command = url.mid(10);
     vm_.host()->fsCommand(command, window);
     if (command.compare(QStringLiteral("quit"), Qt::CaseInsensitive) == 0)
@@ -885,7 +893,7 @@ bool Interpreter::stepMovie(const DecodedAction& a) {
             return true;
         case ActionCode::GetURL: {
             QString url = r.string(version_), window = r.string(version_);
-            getUrl(url, window);
+            getUrl(url, window, nullptr);
             return true;
         }
         case ActionCode::GetURL2: {
@@ -894,8 +902,10 @@ bool Interpreter::stepMovie(const DecodedAction& a) {
             if (flags & kLoadVariables)
                 loadVariables(vm_, url,
                               flags & kLoadTarget ? resolveTarget(window) : level(window));
+            else if (flags & kLoadTarget)
+                getUrl(url, window, levelNumber(window) ? nullptr : resolveTarget(window));
             else
-                getUrl(url, window);
+                getUrl(url, window, nullptr);
             return true;
         }
         case ActionCode::Call: {  // Call: a frame's actions, now
@@ -944,7 +954,8 @@ Value Interpreter::lookupScope(const QString& name, Value* holder, bool& found) 
     // `this` is a variable like any other: a script can assign it.
     if (k == "this") return this_;
     ClipHost* host = vm_.host();
-    if (host && (k == "_root" || k == "_level0")) return host->root();
+    if (host && k == "_root") return host->rootOf(base_);
+    if (host && levelNumber(k)) return level(k);
     if (host && k == "_parent" && base_) return host->parent(base_);
     found = false;
     return Value();
@@ -954,7 +965,8 @@ Object* Interpreter::resolveSegment(Object* from, const QString& segment, bool f
     ClipHost* host = vm_.host();
     QString k = vm_.key(segment);
     if (segment == "..") return host && from ? host->parent(from) : nullptr;
-    if (k == "_root" || k == "_level0") return host ? host->root() : nullptr;
+    if (k == "_root") return host ? host->rootOf(from) : nullptr;
+    if (levelNumber(k)) return level(k);
     if (first) {
         bool found = false;
         Value v = lookupScope(segment, nullptr, found);
@@ -971,7 +983,7 @@ Object* Interpreter::resolveTarget(const QString& path) {
     qsizetype i = 0;
     bool first = true;
     if (path.startsWith('/')) {
-        at = host ? host->root() : nullptr;
+        at = host ? host->rootOf(at) : nullptr;
         i = 1;
         first = false;
     }

@@ -39,7 +39,7 @@ class Interpreter {
     void defineFunction(const DecodedAction& a, bool version2, size_t& pc);
     Completion runTry(const DecodedAction& a, size_t& pc);
     Completion runWith(const DecodedAction& a, size_t& pc);
-    void getUrl(const QString& url, const QString& target);
+    void getUrl(const QString& url, const QString& target, Object* clip);
     Object* level(const QString& name);
     // GetURL2's flags.
     static constexpr uint8_t kLoadTarget = 0x40, kLoadVariables = 0x80;
