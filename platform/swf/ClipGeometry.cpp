@@ -15,8 +15,10 @@ using avm1::Value;
 
 namespace {
 constexpr double kTwips = 20;
-// What getBounds reports for a clip that shows nothing.
+// What getBounds reports for a clip that shows nothing: 0x7ffffff twips,
+// and that number rounded to a float.
 constexpr double kNoBounds = 6710886.35;
+constexpr double kNoBoundsRounded = 6710886.4;
 
 QRectF inverseMapped(const QTransform& m, const QRectF& r) {
     bool ok = false;
@@ -85,9 +87,11 @@ Value ClipGeometry::bounds(Timeline& t, const Value& space) {
     QRectF r = target ? geometry_.contentBounds(t, DisplayGeometry::toStage(t)) : QRectF();
     if (target) r = inverseMapped(DisplayGeometry::toStage(*target), r);
     bool empty = r.isNull();
+    if (vm_.version() >= 8) roundedNoBounds_ = true;
+    double none = roundedNoBounds_ && target && target != &t ? kNoBoundsRounded : kNoBounds;
     const std::pair<const char*, double> sides[] = {
         {"xMin", r.left()}, {"xMax", r.right()}, {"yMin", r.top()}, {"yMax", r.bottom()}};
-    for (const auto& [side, v] : sides) vm_.set(out, side, empty ? kNoBounds : v / kTwips);
+    for (const auto& [side, v] : sides) vm_.set(out, side, empty ? none : v / kTwips);
     return out;
 }
 

@@ -74,7 +74,7 @@ void ScriptHost::run(Timeline& t, const DoAction& actions) {
     // The bytes live as long as the movie: functions defined in them keep it.
     std::shared_ptr<const Bytes> code(loader_->owner(t, movie_), &actions.code);
     try {
-        vm_.runBlock(code, objectFor(t));
+        vm_.runBlock(code, objectFor(t), t.movie().header().version);
     } catch (const avm1::ScriptAbort&) {
         quit_ = true;
     }
@@ -95,7 +95,10 @@ void ScriptHost::run(const PendingActions& p) {
     if (!p.actions) return;
     if (!p.owner) return run(*p.target, *p.actions);
     try {
-        vm_.runBlock(std::shared_ptr<const Bytes>(p.owner, &p.actions->code), objectFor(*p.target));
+        // A placement's handlers are code of the movie that placed the clip.
+        const Timeline* placer = p.target->parent() ? p.target->parent() : p.target;
+        vm_.runBlock(std::shared_ptr<const Bytes>(p.owner, &p.actions->code), objectFor(*p.target),
+                     placer->movie().header().version);
     } catch (const avm1::ScriptAbort&) {
         quit_ = true;
     }

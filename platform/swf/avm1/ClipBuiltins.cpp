@@ -23,6 +23,7 @@ constexpr const char* kHostMethods[] = {"duplicateMovieClip",
                                         "getBytesTotal",
                                         "hitTest",
                                         "getBounds",
+                                        "getRect",
                                         "localToGlobal",
                                         "globalToLocal",
                                         "startDrag",
@@ -80,6 +81,8 @@ void installMovieClip(Vm& vm) {
             return result;
         });
     }
+    // getRect came with version 8: older movies do not see it.
+    if (Property* p = mp->find(vm.key("getRect"))) p->flags |= 0x1000;
 }
 
 }  // namespace swf::avm1

@@ -12,6 +12,17 @@
 namespace swf::avm1 {
 
 namespace {
+// The machine follows the version of the code it runs, and returns to the
+// caller's when that code ends, thrown out of or not.
+struct VersionScope {
+    VersionScope(Vm& vm, int version) : vm(vm), outer(vm.version()) { vm.setVersion(version); }
+    ~VersionScope() { vm.setVersion(outer); }
+    VersionScope(const VersionScope&) = delete;
+    VersionScope& operator=(const VersionScope&) = delete;
+    Vm& vm;
+    int outer = 0;
+};
+
 constexpr const char* kPropertyNames[] = {
     "_x",           "_y",           "_xscale",       "_yscale",       "_currentframe",
     "_totalframes", "_alpha",       "_visible",      "_width",        "_height",
@@ -50,9 +61,10 @@ Interpreter::Interpreter(Vm& vm, std::shared_ptr<const std::vector<uint8_t>> cod
     : vm_(vm), code_(std::move(code)), version_(version) {}
 
 void Interpreter::runTopLevel(Vm& vm, std::shared_ptr<const std::vector<uint8_t>> code,
-                              Object* clip) {
+                              Object* clip, int version) {
     if (!code) return;
-    Interpreter in(vm, code, vm.version());
+    Interpreter in(vm, code, version);
+    VersionScope running(vm, version);
     in.scope_ = {{vm.global(), ScopeKind::Global}, {clip, ScopeKind::Target}};
     in.registers_ = vm.globalRegisters.data();
     in.registerCount_ = vm.globalRegisters.size();
@@ -122,6 +134,7 @@ Value Interpreter::callFunction(Vm& vm, Object* fn, const Value& self, std::vect
             vm.define(activation, f.params[i], v, 0);
     }
     size_t stackBase = vm.stack.size();
+    VersionScope running(vm, f.version);
     Completion c = in.execute(f.start, f.start + f.size);
     if (vm.stack.size() > stackBase) vm.stack.resize(stackBase);
     return c.kind == Completion::Return ? c.value : Value();

@@ -13,7 +13,8 @@ namespace swf::avm1 {
 // scope chain, registers, constant pool and `this`.
 class Interpreter {
   public:
-    static void runTopLevel(Vm& vm, std::shared_ptr<const std::vector<uint8_t>> code, Object* clip);
+    static void runTopLevel(Vm& vm, std::shared_ptr<const std::vector<uint8_t>> code, Object* clip,
+                            int version);
     static Value callFunction(Vm& vm, Object* fn, const Value& self, std::vector<Value>& args,
                               Object* home);
 
