@@ -1,8 +1,11 @@
 #include "platform/swf/MovieLoader.h"
 
+#include <QDir>
+#include <QUrl>
 #include <algorithm>
 
 #include "platform/swf/Limits.h"
+#include "platform/swf/MovieFolder.h"
 #include "platform/swf/MovieReader.h"
 #include "platform/swf/ScriptHost.h"
 #include "platform/swf/SwfError.h"
@@ -21,6 +24,11 @@ namespace {
 bool isMovie(const QByteArray& bytes) {
     return bytes.size() >= 8 &&
            (bytes.startsWith("FWS") || bytes.startsWith("CWS") || bytes.startsWith("ZWS"));
+}
+
+// JPEG, PNG and GIF, told by their first bytes whatever the file's name.
+bool isImage(const QByteArray& bytes) {
+    return bytes.startsWith("\xff\xd8") || bytes.startsWith("\x89PNG") || bytes.startsWith("GIF8");
 }
 }  // namespace
 
@@ -56,6 +64,15 @@ bool MovieLoader::request(const QString& url, Object* clip, int level, Object* l
     return true;
 }
 
+QString MovieLoader::fileUrl(const QString& url) const {
+    const QString& folder = host_.mainMovie().folder();
+    std::optional<QString> relative = MovieFolder::relativePath(url);
+    if (folder.isEmpty() || !relative) return url;
+    QString query = url.contains('?') ? "?" + url.section('?', 1) : QString();
+    return QString::fromUtf8(QUrl::fromLocalFile(QDir(folder).filePath(*relative)).toEncoded()) +
+           query;
+}
+
 void MovieLoader::runPending() {
     std::vector<Request> batch;
     batch.swap(pending_);
@@ -84,7 +101,7 @@ void MovieLoader::load(const Request& r, std::vector<Waiting>& inits) {
         if (r.listener) tell(r.listener, "onLoadError", r.clip, {}, QStringLiteral("URLNotFound"));
         return;
     }
-    loaded_[fresh] = Loaded{movie, size, r.url};
+    loaded_[fresh] = Loaded{movie, size, fileUrl(r.url), movie ? movie->header().version : -1};
     Object* o = host_.objectFor(*fresh);
     // The url's query reaches the movie as variables of its root.
     if (movie && r.url.contains('?'))
@@ -106,6 +123,8 @@ std::shared_ptr<const Movie> MovieLoader::read(const QString& url, qint64& size,
     std::optional<QByteArray> bytes = host_.readFile(url);
     if (!bytes || bytes_ + bytes->size() > kMaxBytes) return nullptr;
     found = true;
+    // An image counts its bytes; a file that is neither counts none.
+    if (isImage(*bytes)) size = bytes->size();
     if (!isMovie(*bytes)) return nullptr;
     std::shared_ptr<const Movie> movie;
     try {
@@ -222,6 +241,12 @@ std::optional<qint64> MovieLoader::fileSize(const Timeline& t) const {
     auto it = loaded_.find(&t);
     if (it == loaded_.end()) return std::nullopt;
     return it->second.size;
+}
+
+std::optional<int> MovieLoader::version(const Timeline& t) const {
+    auto it = loaded_.find(&t);
+    if (it == loaded_.end()) return std::nullopt;
+    return it->second.version;
 }
 
 std::optional<QString> MovieLoader::url(const Timeline& t) const {

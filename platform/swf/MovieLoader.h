@@ -50,8 +50,10 @@ class MovieLoader {
     std::optional<qint64> fileSize(const Timeline& t) const;
     // The movie a timeline's code belongs to, kept alive by what holds it.
     std::shared_ptr<const Movie> owner(const Timeline& t, std::shared_ptr<const Movie> main) const;
-    // The url `t` was loaded from, when a load put it there.
+    // The url `t` was loaded from and the version of what plays there,
+    // when a load put it there.
     std::optional<QString> url(const Timeline& t) const;
+    std::optional<int> version(const Timeline& t) const;
     // Told of each timeline as it goes.
     void forget(const Timeline* t);
     // A queued kLoadInit entry: tells the loader of `t` its movie is in.
@@ -78,10 +80,13 @@ class MovieLoader {
     struct Loaded {
         std::shared_ptr<const Movie> movie;
         qint64 size = 0;
-        QString url;
+        QString url;       // as script reads it: a file: url beside the player's movie
+        int version = -1;  // an image's, or a file that is no movie: -1
     };
 
     void runPending();
+    // What _url reads for a file loaded from `url`.
+    QString fileUrl(const QString& url) const;
     void load(const Request& r, std::vector<Waiting>& inits);
     std::shared_ptr<const Movie> read(const QString& url, qint64& size, bool& found);
     Timeline* place(const Request& r, const Movie& movie, const TimelineDef& def);

@@ -203,6 +203,20 @@ Object* ScriptHost::rootOf(Object* clip) {
     }
 }
 
+// A clip reads the url and version of the file it belongs to: the one a
+// load put in it or in a clip above it, else the player's movie.
+QString ScriptHost::urlOf(const Timeline& t) {
+    for (const Timeline* at = &t; at; at = at->parent())
+        if (std::optional<QString> url = loader_->url(*at)) return *url;
+    return movie_->url();
+}
+
+int ScriptHost::versionOf(const Timeline& t) {
+    for (const Timeline* at = &t; at; at = at->parent())
+        if (std::optional<int> v = loader_->version(*at)) return *v;
+    return movie_->header().version;
+}
+
 bool ScriptHost::loadMovie(const QString& url, Object* clip, int level, Object* listener) {
     return loader_->request(url, clip, level, listener);
 }
@@ -254,7 +268,7 @@ bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
     if (k == "_alpha") return out = (d ? d->colorTransform.aMul : 256) * 100.0 / 256, true;
     if (k == "_visible") return out = d ? d->visible : true, true;
     if (geometry_.get(*t, k, out)) return true;
-    if (k == "_url") return out = QString(), true;
+    if (k == "_url") return out = urlOf(*t), true;
     if (k == "_quality") return out = "HIGH", true;
     if (k == "_highquality") return out = 1.0, true;
     if (k == "_focusrect") return out = true, true;
@@ -444,6 +458,8 @@ bool ScriptHost::callMethod(Object* clip, const QString& name, std::vector<Value
         result = d ? double(int(d->depth) - kDepthOffset) : -kDepthOffset;
     } else if (name == "__callFrame") {
         callFrame(*t, arg(args, 0));
+    } else if (name == "getSWFVersion") {
+        result = double(versionOf(*t));
     } else if (name == "getBytesLoaded" || name == "getBytesTotal") {
         std::optional<std::pair<double, double>> p = loadProgress(clip);
         result = p ? (name == "getBytesLoaded" ? p->first : p->second) : Value();

@@ -90,6 +90,8 @@ class ScriptHost : public avm1::ClipHost {
     // The timeline at the top of `t`'s parents, and the name of its level.
     static const Timeline& top(const Timeline& t);
     QString levelName(const Timeline& t);
+    QString urlOf(const Timeline& t);
+    int versionOf(const Timeline& t);
     void playScriptSound(StartSound s);
     // The display-list methods of MovieClip.
     avm1::Value attachChild(Timeline& parent, uint16_t characterId, const avm1::Value& name,
