@@ -356,7 +356,7 @@ Value ScriptHost::attachChild(Timeline& parent, uint16_t characterId, const Valu
     std::optional<uint16_t> at = listDepth(depth);
     const TimelineDef* def = &emptyClip_;
     if (characterId) {
-        auto* sprite = std::get_if<SpriteDef>(movie_->character(characterId));
+        auto* sprite = std::get_if<SpriteDef>(parent.movie().character(characterId));
         if (!sprite) return Value();
         def = &sprite->timeline;
     }
@@ -439,7 +439,7 @@ bool ScriptHost::callMethod(Object* clip, const QString& name, std::vector<Value
     if (name == "createEmptyMovieClip") {
         result = attachChild(*t, 0, arg(args, 0), arg(args, 1), Value());
     } else if (name == "attachMovie") {
-        uint16_t id = movie_->exportedId(vm_.toString(arg(args, 0)).toStdString());
+        uint16_t id = t->movie().exportedId(vm_.toString(arg(args, 0)).toStdString());
         result = id ? attachChild(*t, id, arg(args, 1), arg(args, 2), arg(args, 3)) : Value();
     } else if (name == "createTextField") {
         result = texts_.create(*t, args);
