@@ -191,15 +191,17 @@ Object* ScriptHost::level(int number) {
 }
 
 // A clip whose _lockroot is set is _root to the code below it; else the
-// root of the level it plays in is.
+// root of the level it plays in is. Only the clip's own value counts: asking
+// runs no getter and no __resolve.
 Object* ScriptHost::rootOf(Object* clip) {
     Timeline* t = timeline(clip);
     if (!t) return root();
+    const QString key = vm_.key(QStringLiteral("_lockroot"));
     for (Timeline* at = t;; at = at->parent()) {
-        auto it = objects_.constFind(at);
-        if (at->parent() && it != objects_.constEnd() && vm_.toBool(vm_.get(*it, "_lockroot")))
-            return *it;
         if (!at->parent()) return objectFor(*at);
+        auto it = objects_.constFind(at);
+        const avm1::Property* lock = it != objects_.constEnd() ? (*it)->find(key) : nullptr;
+        if (lock && !lock->getter && vm_.toBool(lock->value)) return *it;
     }
 }
 
