@@ -218,7 +218,7 @@ void Timeline::place(const PlaceObject& p, std::vector<PendingActions>& queue) {
         c && (std::holds_alternative<SpriteDef>(*c) || std::holds_alternative<DefineButton>(*c) ||
               std::holds_alternative<DefineEditText>(*c));
     if (!p.name && nameable) o.name = "instance" + std::to_string(++budget_.unnamed);
-    if (p.clipActions) o.events = EventActions::clip(*p.clipActions, budget_.swfVersion);
+    if (p.clipActions) o.events = EventActions::clip(*p.clipActions, movie_.header().version);
     if (auto* b = c ? std::get_if<DefineButton>(c) : nullptr) o.events = EventActions::button(*b);
     if (existing != list_.end()) removeAt(p.depth);
     auto old = reusable_.find(p.depth);
