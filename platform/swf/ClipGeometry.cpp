@@ -16,11 +16,10 @@ using avm1::Value;
 
 namespace {
 constexpr double kTwips = 20;
-// What getBounds reports for a clip that shows nothing: the largest twips
-// value, which in another clip's space the reference rounds up on its way
-// through single-precision floats.
+// What getBounds reports for a clip that shows nothing: 0x7ffffff twips,
+// and that number rounded to a float.
 constexpr double kNoBounds = 6710886.35;
-constexpr double kNoBoundsElsewhere = 6710886.4;
+constexpr double kNoBoundsRounded = 6710886.4;
 
 QRectF inverseMapped(const QTransform& m, const QRectF& r) {
     bool ok = false;
@@ -89,7 +88,8 @@ Value ClipGeometry::bounds(Timeline& t, const Value& space) {
     QRectF r = target ? geometry_.contentBounds(t, DisplayGeometry::toStage(t)) : QRectF();
     if (target) r = inverseMapped(DisplayGeometry::toStage(*target), r);
     bool empty = r.isNull();
-    double none = target && target != &t ? kNoBoundsElsewhere : kNoBounds;
+    if (vm_.version() >= 8) roundedNoBounds_ = true;
+    double none = roundedNoBounds_ && target && target != &t ? kNoBoundsRounded : kNoBounds;
     const std::pair<const char*, double> sides[] = {
         {"xMin", r.left()}, {"xMax", r.right()}, {"yMin", r.top()}, {"yMax", r.bottom()}};
     for (const auto& [side, v] : sides) vm_.set(out, side, empty ? none : v / kTwips);

@@ -24,7 +24,11 @@ class ClipGeometry {
     using Resolve = std::function<Timeline*(const avm1::Value&)>;
     using PathOf = std::function<QString(const Timeline&)>;
     ClipGeometry(avm1::Vm& vm, const Movie& movie, Resolve resolve, PathOf slashPath)
-        : vm_(vm), geometry_(movie), resolve_(std::move(resolve)), path_(std::move(slashPath)) {}
+        : vm_(vm),
+          geometry_(movie),
+          resolve_(std::move(resolve)),
+          path_(std::move(slashPath)),
+          roundedNoBounds_(movie.header().version >= 8) {}
 
     // Reads a property; false when `key` (lower case) is none of those.
     bool get(Timeline& t, const QString& key, avm1::Value& out);
@@ -62,6 +66,10 @@ class ClipGeometry {
     QPointF dragOffset_;                // parent twips from the pointer to the clip
     std::optional<QRectF> dragBounds_;  // parent twips
     QString dropTarget_;
+    // The reference reports an empty clip's bounds in another clip's space
+    // as the float nearest them once code of version 8 or later asked for
+    // bounds, or when the player's movie is of version 8 or later: for good.
+    bool roundedNoBounds_ = false;
 };
 
 }  // namespace swf

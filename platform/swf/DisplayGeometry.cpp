@@ -30,6 +30,8 @@ bool onBox(const QRectF& r, const QTransform& t, QPointF p) {
 QRectF DisplayGeometry::bounds(const DisplayObject& o, const QTransform& t, int nesting) {
     const Character* c = movie_.character(o.characterId);
     if ((!c && !o.sprite) || nesting > Limits::kMaxInstanceNesting) return {};
+    // A movie loaded into the clip has characters of its own: not measured.
+    if (o.sprite && &o.sprite->movie() != &movie_) return {};
     if (o.sprite) return contentBounds(*o.sprite, t, nesting + 1);
     if (auto* s = std::get_if<DefineShape>(c)) return t.mapRect(box(s->bounds));
     if (auto* m = std::get_if<DefineMorphShape>(c)) {
@@ -64,6 +66,7 @@ QRectF DisplayGeometry::contentBounds(const Timeline& timeline, const QTransform
 bool DisplayGeometry::hits(const DisplayObject& o, const QTransform& t, QPointF p, bool shape,
                            int nesting) {
     if (nesting > Limits::kMaxInstanceNesting) return false;
+    if (o.sprite && &o.sprite->movie() != &movie_) return false;
     if (o.sprite) return hitsContent(*o.sprite, t, p, shape, nesting + 1);
     if (!o.children.empty()) {
         for (const DisplayObject& part : o.children)

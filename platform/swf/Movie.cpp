@@ -1,6 +1,7 @@
 #include "platform/swf/Movie.h"
 
 #include <QFileInfo>
+#include <QUrl>
 #include <algorithm>
 
 #include "platform/swf/ActionEncoder.h"
@@ -12,6 +13,9 @@ namespace swf {
 std::shared_ptr<const Movie> Movie::load(const std::string& path) {
     auto movie = std::const_pointer_cast<Movie>(fromParsed(MovieReader::readFile(path)));
     movie->folder_ = QFileInfo(QString::fromStdString(path)).absolutePath();
+    QFileInfo file(QString::fromStdString(path));
+    movie->fileSize_ = file.size();
+    movie->url_ = QString::fromUtf8(QUrl::fromLocalFile(file.absoluteFilePath()).toEncoded());
     return movie;
 }
 

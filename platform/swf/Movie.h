@@ -45,6 +45,12 @@ class Movie {
     // The folder the movie was loaded from; empty when it was built in
     // memory. What the movie loads by name is read from there only.
     const QString& folder() const { return folder_; }
+    // The bytes of the file as stored (compressed or not); what a movie's
+    // getBytesTotal counts.
+    qint64 fileSize() const { return fileSize_ ? fileSize_ : qint64(header_.fileLength); }
+    // The file's address as script reads it (_url): a file: url, empty
+    // for a movie built in memory.
+    const QString& url() const { return url_; }
     Rgba background() const { return background_; }
     const TimelineDef& root() const { return root_; }
     const Character* character(uint16_t id) const;
@@ -76,6 +82,8 @@ class Movie {
 
     MovieHeader header_;
     QString folder_;
+    qint64 fileSize_ = 0;
+    QString url_;
     Rgba background_{255, 255, 255, 255};
     TimelineDef root_;
     std::map<uint16_t, Character> characters_;

@@ -42,6 +42,7 @@ void MoviePlayer::tick() {
     script_->collectGarbage();
     root_->queueEvent(ClipEvent::EnterFrame, "onEnterFrame", queue_);
     queue_.push_back({root_.get(), nullptr, {}, "onEnterFrame"});
+    script_->loader().queueEnterFrame(queue_);
     size_t enterFrames = queue_.size();
     root_->advanceAll(queue_, loop_);
     for (size_t i = 0; i < enterFrames; ++i)

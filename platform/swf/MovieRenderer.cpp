@@ -147,6 +147,9 @@ void MovieRenderer::drawMasked(QPainter& p, const DisplayObject& o, const CxForm
 
 void MovieRenderer::drawObject(QPainter& p, const DisplayObject& o, const CxForm& parent) {
     if (o.textField) return drawField(p, o, parent);
+    // A movie loaded into a clip names the characters of its own file,
+    // which this renderer does not hold: it is not drawn.
+    if (o.sprite && &o.sprite->movie() != movie_.get()) return;
     // Clips script made empty have no character, only their timeline.
     static const Character kEmptyClip = SpriteDef{};
     const Character* c =

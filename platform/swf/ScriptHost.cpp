@@ -15,6 +15,7 @@
 #include "platform/swf/TextFieldClass.h"
 #include "platform/swf/TextSnapshotClass.h"
 #include "platform/swf/avm1/Builtins.h"
+#include "platform/swf/avm1/LevelName.h"
 
 namespace swf {
 
@@ -43,8 +44,10 @@ ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budge
     vm_.limits().actionsPerRun = Limits::kMaxActionsPerTick;
     vm_.resetBudget();  // the first frame's scripts run before any tick
     emptyClip_.frames.emplace_back();
+    loader_ = std::make_unique<MovieLoader>(*this, budget_, queue_);
     budget_.destroyed = [this](const Timeline* t) {
         geometry_.forget(t);
+        loader_->forget(t);
         auto it = objects_.find(t);
         if (it == objects_.end()) return;
         (*it)->clip = nullptr;
@@ -76,9 +79,9 @@ void ScriptHost::run(Timeline& t, const DoAction& actions) {
         initDone_.insert(&actions);
     }
     // The bytes live as long as the movie: functions defined in them keep it.
-    std::shared_ptr<const Bytes> code(movie_, &actions.code);
+    std::shared_ptr<const Bytes> code(loader_->owner(t, movie_), &actions.code);
     try {
-        vm_.runBlock(code, objectFor(t));
+        vm_.runBlock(code, objectFor(t), t.movie().header().version);
     } catch (const avm1::ScriptAbort&) {
         quit_ = true;
     }
@@ -88,16 +91,21 @@ void ScriptHost::collectGarbage() {
     if (!vm_.wantsCollection()) return;
     std::vector<Object*> roots(objects_.begin(), objects_.end());
     for (Object* o : texts_.roots()) roots.push_back(o);
+    loader_->roots(roots);
     vm_.collect(roots);
 }
 
 void ScriptHost::run(const PendingActions& p) {
     if (!p.target) return;
+    if (p.method == MovieLoader::kLoadInit) return loader_->loadInit(*p.target);
     if (p.method) return callHandler(*p.target, p.method);
     if (!p.actions) return;
     if (!p.owner) return run(*p.target, *p.actions);
     try {
-        vm_.runBlock(std::shared_ptr<const Bytes>(p.owner, &p.actions->code), objectFor(*p.target));
+        // A placement's handlers are code of the movie that placed the clip.
+        const Timeline* placer = p.target->parent() ? p.target->parent() : p.target;
+        vm_.runBlock(std::shared_ptr<const Bytes>(p.owner, &p.actions->code), objectFor(*p.target),
+                     placer->movie().header().version);
     } catch (const avm1::ScriptAbort&) {
         quit_ = true;
     }
@@ -160,14 +168,83 @@ QString ScriptHost::targetPath(Object* clip) {
     if (!t) return {};
     QString path;
     for (; t && t->parent(); t = t->parent()) path.prepend("." + nameOf(*t));
-    return "_level0" + path;
+    return levelName(*t) + path;
 }
 
+// Level 0's clips are named from "/"; another level's from "_levelN/".
 QString ScriptHost::slashPath(const Timeline& t) {
     QString path;
     for (const Timeline* at = &t; at && at->parent(); at = at->parent())
         path.prepend("/" + nameOf(*at));
+    int level = loader_->levelOf(top(t));
+    if (level > 0) return levelName(t) + (path.isEmpty() ? QStringLiteral("/") : path);
     return path.isEmpty() ? QStringLiteral("/") : path;
+}
+
+const Timeline& ScriptHost::top(const Timeline& t) {
+    const Timeline* at = &t;
+    while (at->parent()) at = at->parent();
+    return *at;
+}
+
+QString ScriptHost::levelName(const Timeline& t) {
+    return "_level" + QString::number(loader_->levelOf(top(t)));
+}
+
+Object* ScriptHost::level(int number) {
+    if (number == 0) return root();
+    Timeline* t = loader_->level(number);
+    return t ? objectFor(*t) : nullptr;
+}
+
+// A clip whose _lockroot is set is _root to the code below it; else the
+// root of the level it plays in is. Only the clip's own value counts: asking
+// runs no getter and no __resolve.
+Object* ScriptHost::rootOf(Object* clip) {
+    Timeline* t = timeline(clip);
+    if (!t) return root();
+    const QString key = vm_.key(QStringLiteral("_lockroot"));
+    for (Timeline* at = t;; at = at->parent()) {
+        if (!at->parent()) return objectFor(*at);
+        auto it = objects_.constFind(at);
+        const avm1::Property* lock = it != objects_.constEnd() ? (*it)->find(key) : nullptr;
+        if (lock && !lock->getter && vm_.toBool(lock->value)) return *it;
+    }
+}
+
+// A clip reads the url and version of the file it belongs to: the one a
+// load put in it or in a clip above it, else the player's movie.
+QString ScriptHost::urlOf(const Timeline& t) {
+    for (const Timeline* at = &t; at; at = at->parent())
+        if (std::optional<QString> url = loader_->url(*at)) return *url;
+    return movie_->url();
+}
+
+int ScriptHost::versionOf(const Timeline& t) {
+    for (const Timeline* at = &t; at; at = at->parent())
+        if (std::optional<int> v = loader_->version(*at)) return *v;
+    return movie_->header().version;
+}
+
+bool ScriptHost::loadMovie(const QString& url, Object* clip, int level, Object* listener) {
+    return loader_->request(url, clip, level, listener);
+}
+
+// What a load put in a clip counts its file, and so do the sprites the
+// file places; a clip script made empty has no bytes of its own.
+std::optional<std::pair<double, double>> ScriptHost::loadProgress(Object* clip) {
+    Timeline* t = timeline(clip);
+    if (!t) return std::nullopt;
+    DisplayObject* d = displayOf(*t);
+    // An empty clip made by script has loaded nothing; a level's root has
+    // a placement of its own but is its file.
+    if (d && t->parent() && !d->characterId && !loader_->fileSize(*t))
+        return std::pair{0.0, 0.0};
+    for (const Timeline* at = t; at; at = at->parent())
+        if (std::optional<qint64> size = loader_->fileSize(*at))
+            return std::pair{double(*size), double(*size)};
+    double size = double(movie_->fileSize());
+    return std::pair{size, size};
 }
 
 Object* ScriptHost::parent(Object* clip) {
@@ -188,7 +265,8 @@ bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
     QString k = name.toLower();
     DisplayObject* d = displayOf(*t);
     const Matrix m = d ? d->matrix : Matrix{};
-    if (k == "_root" || k == "_level0") return out = root(), true;
+    if (k == "_root") return out = rootOf(clip), true;
+    if (std::optional<int> n = avm1::levelNumber(k)) return out = level(*n), true;
     if (k == "_parent") return out = parent(clip), true;
     if (k == "_currentframe") return out = double(t->currentFrame() + 1), true;
     if (k == "_totalframes" || k == "_framesloaded") return out = double(t->frameCount()), true;
@@ -202,7 +280,7 @@ bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
     if (k == "_alpha") return out = (d ? d->colorTransform.aMul : 256) * 100.0 / 256, true;
     if (k == "_visible") return out = d ? d->visible : true, true;
     if (geometry_.get(*t, k, out)) return true;
-    if (k == "_url") return out = QString(), true;
+    if (k == "_url") return out = urlOf(*t), true;
     if (k == "_quality") return out = "HIGH", true;
     if (k == "_highquality") return out = 1.0, true;
     if (k == "_focusrect") return out = true, true;
@@ -330,7 +408,7 @@ Value ScriptHost::attachChild(Timeline& parent, uint16_t characterId, const Valu
     std::optional<uint16_t> at = listDepth(depth);
     const TimelineDef* def = &emptyClip_;
     if (characterId) {
-        auto* sprite = std::get_if<SpriteDef>(movie_->character(characterId));
+        auto* sprite = std::get_if<SpriteDef>(parent.movie().character(characterId));
         if (!sprite) return Value();
         def = &sprite->timeline;
     }
@@ -434,7 +512,7 @@ bool ScriptHost::callMethod(Object* clip, const QString& name, std::vector<Value
     if (name == "createEmptyMovieClip") {
         result = attachChild(*t, 0, arg(args, 0), arg(args, 1), Value());
     } else if (name == "attachMovie") {
-        uint16_t id = movie_->exportedId(vm_.toString(arg(args, 0)).toStdString());
+        uint16_t id = t->movie().exportedId(vm_.toString(arg(args, 0)).toStdString());
         result = id ? attachChild(*t, id, arg(args, 1), arg(args, 2), arg(args, 3)) : Value();
     } else if (name == "createTextField") {
         result = texts_.create(*t, args);
@@ -453,8 +531,18 @@ bool ScriptHost::callMethod(Object* clip, const QString& name, std::vector<Value
         result = d ? double(int(d->depth) - kDepthOffset) : -kDepthOffset;
     } else if (name == "__callFrame") {
         callFrame(*t, arg(args, 0));
+    } else if (name == "getSWFVersion") {
+        result = double(versionOf(*t));
     } else if (name == "getBytesLoaded" || name == "getBytesTotal") {
-        result = double(movie_->header().fileLength);
+        std::optional<std::pair<double, double>> p = loadProgress(clip);
+        result = p ? (name == "getBytesLoaded" ? p->first : p->second) : Value();
+    } else if (name == "loadMovie" || name == "unloadMovie") {
+        QString url = name == "loadMovie" ? vm_.toString(arg(args, 0)) : QString();
+        loadMovie(url, clip, -1, nullptr);
+    } else if (name == "getURL") {
+        // Into a level or this clip; other windows are a browser's.
+        QString url = vm_.toString(arg(args, 0)), window = vm_.toString(arg(args, 1));
+        if (std::optional<int> n = avm1::levelNumber(window)) loadMovie(url, nullptr, *n, nullptr);
     } else if (name == "setMask") {
         result = ClipMasks::setMask(vm_, *t, clip, args, [](Object* o) { return timeline(o); });
     } else if (DrawingMethods::handles(name)) {

@@ -9,6 +9,7 @@
 
 #include "platform/swf/ClipEffects.h"
 #include "platform/swf/ClipGeometry.h"
+#include "platform/swf/MovieLoader.h"
 #include "platform/swf/TextFieldHost.h"
 #include "platform/swf/Timeline.h"
 #include "platform/swf/avm1/ClipHost.h"
@@ -74,6 +75,15 @@ class ScriptHost : public avm1::ClipHost {
                     avm1::Value& result) override;
     void fsCommand(const QString& command, const QString& args) override;
     std::optional<QByteArray> readFile(const QString& url) override;
+    avm1::Object* level(int number) override;
+    avm1::Object* rootOf(avm1::Object* clip) override;
+    bool loadMovie(const QString& url, avm1::Object* clip, int level,
+                   avm1::Object* listener) override;
+    std::optional<std::pair<double, double>> loadProgress(avm1::Object* clip) override;
+    // The movie the player started, which level 0 plays.
+    const Movie& mainMovie() const { return *movie_; }
+    // The levels above 0 play beside the root, after it.
+    MovieLoader& loader() { return *loader_; }
     std::pair<double, double> stageSize() override;
     QString storageFolder() override { return storageFolder_; }
     std::optional<double> soundDuration(const QString& exportName) override;
@@ -92,7 +102,13 @@ class ScriptHost : public avm1::ClipHost {
                   const avm1::BitmapDrawing& how) override;
 
   private:
+    friend class MovieLoader;
     static Timeline* timeline(avm1::Object* clip);
+    // The timeline at the top of `t`'s parents, and the name of its level.
+    static const Timeline& top(const Timeline& t);
+    QString levelName(const Timeline& t);
+    QString urlOf(const Timeline& t);
+    int versionOf(const Timeline& t);
     void playScriptSound(StartSound s);
     // The display-list methods of MovieClip.
     avm1::Value attachChild(Timeline& parent, uint16_t characterId, const avm1::Value& name,
@@ -134,6 +150,7 @@ class ScriptHost : public avm1::ClipHost {
     std::deque<StartSound> scriptSounds_;
     // Sounds scripts loaded from files, by the names given out for them.
     std::map<QString, std::shared_ptr<const DefineSound>> loadedSounds_;
+    std::unique_ptr<MovieLoader> loader_;
 };
 
 }  // namespace swf

@@ -133,6 +133,29 @@ Timeline* Timeline::attach(uint16_t depth, uint16_t characterId, const TimelineD
     return made;
 }
 
+Timeline* Timeline::load(uint16_t depth, const Movie& movie, const TimelineDef& def) {
+    auto it = list_.find(depth);
+    if (it == list_.end() || !it->second.sprite || budget_.alive >= Limits::kMaxInstances)
+        return nullptr;
+    DisplayObject& o = it->second;
+    DisplayObject gone;
+    gone.sprite = std::move(o.sprite);
+    gone.sprite->leave();
+    int nesting = gone.sprite->nesting_;
+    budget_.removed.push_back(std::move(gone));
+    // What the clip showed of its own character goes: it plays the new movie.
+    o.characterId = 0;
+    o.children.clear();
+    o.sprite = std::make_unique<Timeline>(movie, def, budget_, nesting, queue_);
+    o.sprite->parent_ = this;
+    return o.sprite.get();
+}
+
+void Timeline::leave() {
+    detached_ = true;
+    queueEvent(ClipEvent::Unload, "onUnload", queue_);
+}
+
 void Timeline::gotoFrame(uint32_t frame, std::vector<PendingActions>& queue, bool runActions) {
     frame = std::min(frame, frameCount() - 1);
     if (frame == frame_) return;
@@ -241,7 +264,7 @@ void Timeline::place(const PlaceObject& p, std::vector<PendingActions>& queue) {
         c && (std::holds_alternative<SpriteDef>(*c) || std::holds_alternative<DefineButton>(*c) ||
               std::holds_alternative<DefineEditText>(*c));
     if (!p.name && nameable) o.name = "instance" + std::to_string(++budget_.unnamed);
-    if (p.clipActions) o.events = EventActions::clip(*p.clipActions, budget_.swfVersion);
+    if (p.clipActions) o.events = EventActions::clip(*p.clipActions, movie_.header().version);
     if (auto* b = c ? std::get_if<DefineButton>(c) : nullptr) o.events = EventActions::button(*b);
     if (existing != list_.end()) removeAt(p.depth);
     auto old = reusable_.find(p.depth);

@@ -119,6 +119,17 @@ class Timeline {
     // between and queueing the actions of the frame arrived at, if
     // `runActions`.
     void gotoFrame(uint32_t frame, std::vector<PendingActions>& queue, bool runActions = true);
+    // The movie whose characters this timeline places: a movie loaded into
+    // a clip or a level has its own.
+    const Movie& movie() const { return movie_; }
+    // Plays `def` of `movie` in place of the sprite at `depth` (a movie
+    // loaded into that clip). The timeline it replaces leaves as a removed
+    // clip does, its clips' unload handlers queued. Null, and nothing
+    // changed, when no clip is there or past the instance limits.
+    Timeline* load(uint16_t depth, const Movie& movie, const TimelineDef& def);
+    // Takes a timeline without a parent (a level) off the stage: script no
+    // longer finds it, and its clips' unload handlers are queued.
+    void leave();
 
   private:
     void enter(uint32_t frame, std::vector<PendingActions>& queue, bool runActions);

@@ -24,6 +24,8 @@ constexpr const char* kHostMethods[] = {"duplicateMovieClip",
                                         "getBytesTotal",
                                         "hitTest",
                                         "getBounds",
+                                        "getRect",
+                                        "getSWFVersion",
                                         "localToGlobal",
                                         "globalToLocal",
                                         "startDrag",
@@ -82,6 +84,8 @@ void installMovieClip(Vm& vm) {
             return result;
         });
     }
+    // getRect came with version 8: older movies do not see it.
+    if (Property* p = mp->find(vm.key("getRect"))) p->flags |= 0x1000;
 }
 
 }  // namespace swf::avm1

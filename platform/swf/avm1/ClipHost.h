@@ -132,6 +132,29 @@ class ClipHost {
     virtual void drawClip(Object* clip, BitmapSurface& target, const BitmapDrawing& how) {
         (void)clip, (void)target, (void)how;
     }
+
+    // Levels: the movie the player started is level 0; others are loaded
+    // into levels by script. Null for a level nothing plays in.
+    virtual Object* level(int number) { return number == 0 ? root() : nullptr; }
+    // What _root names for code of `clip`: the root of its level, or of the
+    // loaded movie that locked its root.
+    virtual Object* rootOf(Object* clip) {
+        (void)clip;
+        return root();
+    }
+    // Starts playing the movie or showing the image at `url` in `clip`, or
+    // in level `level` when `clip` is null; it arrives on a later frame. An
+    // empty url unloads what is there. A MovieClipLoader `listener` hears
+    // how the load goes. False when nothing can be loaded there.
+    virtual bool loadMovie(const QString& url, Object* clip, int level, Object* listener) {
+        (void)url, (void)clip, (void)level, (void)listener;
+        return false;
+    }
+    // The bytes loaded and in all of what plays in `clip`, if it is a clip.
+    virtual std::optional<std::pair<double, double>> loadProgress(Object* clip) {
+        (void)clip;
+        return std::nullopt;
+    }
 };
 
 }  // namespace swf::avm1

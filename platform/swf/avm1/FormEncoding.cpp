@@ -1,5 +1,7 @@
 #include "platform/swf/avm1/FormEncoding.h"
 
+#include <QStringDecoder>
+
 namespace swf::avm1::FormEncoding {
 
 namespace {
@@ -51,6 +53,39 @@ QString decode(const QString& text, int version) {
     }
     flush();
     return out;
+}
+
+namespace {
+// Whether every byte fits Shift-JIS and at least one two-byte letter is
+// there: Latin text alone reads as half-width katakana.
+bool looksShiftJis(const QByteArray& bytes) {
+    bool pairs = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        auto u = uint8_t(bytes[i]);
+        if (u < 0x80 || (u >= 0xA1 && u <= 0xDF)) continue;
+        bool lead = (u >= 0x81 && u <= 0x9F) || (u >= 0xE0 && u <= 0xFC);
+        if (!lead || i + 1 >= bytes.size()) return false;
+        auto t = uint8_t(bytes[++i]);
+        if (t < 0x40 || t == 0x7F || t > 0xFC) return false;
+        pairs = true;
+    }
+    return pairs;
+}
+}  // namespace
+
+QString codepageText(const QByteArray& bytes) {
+    QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(body);
+    if (!utf8.hasError()) return text;
+    if (looksShiftJis(body)) {
+        QStringDecoder sjis("Shift_JIS");
+        if (sjis.isValid()) {
+            text = sjis(body);
+            if (!sjis.hasError()) return text;
+        }
+    }
+    return fileText(body, 5);
 }
 
 QString fileText(const QByteArray& bytes, int version) {

@@ -10,11 +10,23 @@
 #include "platform/swf/avm1/Builtins.h"
 #include "platform/swf/avm1/ClipHost.h"
 #include "platform/swf/avm1/FrameNumber.h"
+#include "platform/swf/avm1/LevelName.h"
 #include "platform/swf/avm1/NumberFormat.h"
 
 namespace swf::avm1 {
 
 namespace {
+// The machine follows the version of the code it runs, and returns to the
+// caller's when that code ends, thrown out of or not.
+struct VersionScope {
+    VersionScope(Vm& vm, int version) : vm(vm), outer(vm.version()) { vm.setVersion(version); }
+    ~VersionScope() { vm.setVersion(outer); }
+    VersionScope(const VersionScope&) = delete;
+    VersionScope& operator=(const VersionScope&) = delete;
+    Vm& vm;
+    int outer = 0;
+};
+
 constexpr const char* kPropertyNames[] = {
     "_x",           "_y",           "_xscale",       "_yscale",       "_currentframe",
     "_totalframes", "_alpha",       "_visible",      "_width",        "_height",
@@ -53,9 +65,10 @@ Interpreter::Interpreter(Vm& vm, std::shared_ptr<const std::vector<uint8_t>> cod
     : vm_(vm), code_(std::move(code)), version_(version) {}
 
 void Interpreter::runTopLevel(Vm& vm, std::shared_ptr<const std::vector<uint8_t>> code,
-                              Object* clip) {
+                              Object* clip, int version) {
     if (!code) return;
-    Interpreter in(vm, code, vm.version());
+    Interpreter in(vm, code, version);
+    VersionScope running(vm, version);
     in.scope_ = {{vm.global(), ScopeKind::Global}, {clip, ScopeKind::Target}};
     // Each block starts with four empty registers of its own; a block run
     // from inside another gives the outer one its registers back.
@@ -117,7 +130,7 @@ Value Interpreter::callFunction(Vm& vm, Object* fn, const Value& self, std::vect
     if (!f.defineFunction2 || !(f.flags & kSuppressThis)) vm.define(activation, "this", self, 0);
     if (f.defineFunction2) {
         ClipHost* host = vm.host();
-        Object* root = host ? host->root() : nullptr;
+        Object* root = host ? host->rootOf(in.base_) : nullptr;
         Object* parent = host && in.base_ ? host->parent(in.base_) : nullptr;
         preload(kPreloadThis, self);
         preload(kPreloadArguments, arguments);
@@ -141,6 +154,7 @@ Value Interpreter::callFunction(Vm& vm, Object* fn, const Value& self, std::vect
             vm.define(activation, f.params[i], v, 0);
     }
     size_t stackBase = vm.stack.size();
+    VersionScope running(vm, f.version);
     Completion c = in.execute(f.start, f.start + f.size);
     if (vm.stack.size() > stackBase) vm.stack.resize(stackBase);
     return c.kind == Completion::Return ? c.value : Value();
@@ -805,14 +819,21 @@ bool Interpreter::stepObjects(uint8_t code) {
     }
 }
 
-// Only the root movie has a level: _level0.
 Object* Interpreter::level(const QString& name) {
-    bool root = name.compare(QStringLiteral("_level0"), Qt::CaseInsensitive) == 0;
-    return root && vm_.host() ? vm_.host()->root() : nullptr;
+    std::optional<int> n = levelNumber(name);
+    return n && vm_.host() ? vm_.host()->level(*n) : nullptr;
 }
 
-void Interpreter::getUrl(const QString& url, const QString& window) {
-    if (!url.startsWith(QStringLiteral("FSCommand:"), Qt::CaseInsensitive) || !vm_.host()) return;
+// A url into a level or a clip plays a movie there (an empty one unloads
+// it); other windows are the browser's, which the offline player has not.
+void Interpreter::getUrl(const QString& url, const QString& window, Object* clip) {
+    ClipHost* host = vm_.host();
+    if (!host) return;
+    if (!url.startsWith(QStringLiteral("FSCommand:"), Qt::CaseInsensitive)) {
+        std::optional<int> n = clip ? std::nullopt : levelNumber(window);
+        if (clip || n) host->loadMovie(url, clip, n.value_or(-1), nullptr);
+        return;
+    }
     QString command = url.mid(10);
     vm_.host()->fsCommand(command, window);
     if (command.compare(QStringLiteral("quit"), Qt::CaseInsensitive) == 0)
@@ -928,7 +949,7 @@ bool Interpreter::stepMovie(const DecodedAction& a) {
             return true;
         case ActionCode::GetURL: {
             QString url = r.string(version_), window = r.string(version_);
-            getUrl(url, window);
+            getUrl(url, window, nullptr);
             return true;
         }
         case ActionCode::GetURL2: {
@@ -937,8 +958,10 @@ bool Interpreter::stepMovie(const DecodedAction& a) {
             if (flags & kLoadVariables)
                 loadVariables(vm_, url,
                               flags & kLoadTarget ? resolveTarget(window) : level(window));
+            else if (flags & kLoadTarget)
+                getUrl(url, window, levelNumber(window) ? nullptr : resolveTarget(window));
             else
-                getUrl(url, window);
+                getUrl(url, window, nullptr);
             return true;
         }
         case ActionCode::Call: {  // Call: a frame's actions, now
@@ -987,7 +1010,8 @@ Value Interpreter::lookupScope(const QString& name, Value* holder, bool& found) 
     // `this` is a variable like any other: a script can assign it.
     if (k == "this") return this_;
     ClipHost* host = vm_.host();
-    if (host && (k == "_root" || k == "_level0")) return host->root();
+    if (host && k == "_root") return host->rootOf(base_);
+    if (host && levelNumber(k)) return level(k);
     if (host && k == "_parent" && base_) return host->parent(base_);
     found = false;
     return Value();
@@ -997,7 +1021,8 @@ Object* Interpreter::resolveSegment(Object* from, const QString& segment, bool f
     ClipHost* host = vm_.host();
     QString k = vm_.key(segment);
     if (segment == "..") return host && from ? host->parent(from) : nullptr;
-    if (k == "_root" || k == "_level0") return host ? host->root() : nullptr;
+    if (k == "_root") return host ? host->rootOf(from) : nullptr;
+    if (levelNumber(k)) return level(k);
     if (first) {
         bool found = false;
         Value v = lookupScope(segment, nullptr, found);
@@ -1016,7 +1041,7 @@ Object* Interpreter::resolveTarget(const QString& path) {
     // Past a slash, dots belong to the names: "a.b/c.d" is a, b, then "c.d".
     bool slashed = false;
     if (path.startsWith('/')) {
-        at = host ? host->root() : nullptr;
+        at = host ? host->rootOf(at) : nullptr;
         i = 1;
         first = false;
     }

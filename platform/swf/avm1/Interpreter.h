@@ -13,7 +13,8 @@ namespace swf::avm1 {
 // scope chain, registers, constant pool and `this`.
 class Interpreter {
   public:
-    static void runTopLevel(Vm& vm, std::shared_ptr<const std::vector<uint8_t>> code, Object* clip);
+    static void runTopLevel(Vm& vm, std::shared_ptr<const std::vector<uint8_t>> code, Object* clip,
+                            int version);
     static Value callFunction(Vm& vm, Object* fn, const Value& self, std::vector<Value>& args,
                               Object* home);
 
@@ -39,7 +40,7 @@ class Interpreter {
     void defineFunction(const DecodedAction& a, bool version2, size_t& pc);
     Completion runTry(const DecodedAction& a, size_t& pc);
     Completion runWith(const DecodedAction& a, size_t& pc);
-    void getUrl(const QString& url, const QString& target);
+    void getUrl(const QString& url, const QString& target, Object* clip);
     Object* level(const QString& name);
     // GetURL2's flags.
     static constexpr uint8_t kLoadTarget = 0x40, kLoadVariables = 0x80;

@@ -30,7 +30,10 @@ void later(Vm& vm, Object* target, NativeFunction done, const QString& url) {
     std::optional<QByteArray> bytes = readBeside(vm, url);
     std::vector<Value> args{Value(), Value()};
     if (bytes) {
-        args[0] = vm.checkedString(FormEncoding::fileText(*bytes, vm.version()));
+        Object* system = vm.get(vm.global(), "System").asObject();
+        bool codepage = system && vm.toBool(vm.get(system, "useCodepage"));
+        args[0] = vm.checkedString(codepage ? FormEncoding::codepageText(*bytes)
+                                            : FormEncoding::fileText(*bytes, vm.version()));
         args[1] = double(bytes->size());
     }
     Vm::Timer t{};

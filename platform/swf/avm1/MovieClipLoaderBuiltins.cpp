@@ -1,11 +1,64 @@
+#include <QRegularExpression>
+#include <cmath>
+
 #include "platform/swf/avm1/Builtins.h"
 #include "platform/swf/avm1/ClipHost.h"
+#include "platform/swf/avm1/LevelName.h"
 #include "platform/swf/avm1/ListenerList.h"
 #include "platform/swf/avm1/Vm.h"
 
 namespace swf::avm1 {
 
 namespace {
+// Where a MovieClipLoader method acts: a clip, or a level by number.
+struct Destination {
+    Object* clip = nullptr;
+    int level = -1;
+    bool valid = false;  // false: the target names nothing a movie may go to
+};
+
+// A path as the loader takes it: from _level0, "." or "/" between names,
+// a level name first or alone.
+Object* clipAtPath(Vm& vm, const QString& path, int& level) {
+    ClipHost* host = vm.host();
+    level = -1;
+    QStringList steps = path.split(QRegularExpression(QStringLiteral("[./]")), Qt::SkipEmptyParts);
+    if (steps.isEmpty()) return nullptr;
+    Object* at = host->root();
+    if (std::optional<int> n = levelNumber(steps.first())) {
+        at = host->level(*n);
+        if (steps.size() == 1 && !at) level = *n;
+        steps.removeFirst();
+    } else if (steps.first().compare(QStringLiteral("_root"), Qt::CaseInsensitive) == 0) {
+        steps.removeFirst();
+    }
+    for (const QString& step : steps) {
+        if (!at) return nullptr;
+        Value next = vm.get(at, step);
+        at = next.asObject();
+        if (!at || at->kind != ObjectKind::Clip) return nullptr;
+    }
+    return at;
+}
+
+Destination destination(Vm& vm, const Value& target) {
+    Destination d;
+    if (!vm.host()) return d;
+    if (target.isString()) {
+        d.clip = clipAtPath(vm, target.asString(), d.level);
+    } else if (target.isNumber()) {
+        double n = std::floor(target.asNumber());
+        if (n >= 0 && n <= kMaxLevel) {
+            d.level = int(n);
+            d.clip = vm.host()->level(d.level);
+        }
+    } else if (Object* o = target.asObject(); o && o->kind == ObjectKind::Clip) {
+        d.clip = vm.host()->alive(o) ? o : nullptr;
+    }
+    d.valid = d.clip || d.level >= 0;
+    return d;
+}
+
 Value construct(Vm& vm, const Value& self, std::vector<Value>&) {
     Object* o = self.asObject();
     if (!o) return Value();
@@ -14,21 +67,36 @@ Value construct(Vm& vm, const Value& self, std::vector<Value>&) {
     return Value();
 }
 
-// Playing another movie inside this one is not built: a movie file that
-// exists fails as one that cannot be read, so the movie's error handling
-// runs instead of waiting for ever.
+// loadClip(url, target): true once the load is asked for; what it comes to
+// the listeners hear on later frames.
 Value loadClip(Vm& vm, const Value& self, std::vector<Value>& args) {
-    Object* target = arg(args, 1).asObject();
-    if (!self.asObject() || !target || target->kind != ObjectKind::Clip) return false;
-    ListenerList::broadcastLater(vm, self.asObject(), "onLoadError", {target, "URLNotFound"});
-    return true;
+    if (args.size() < 2) return Value();
+    Object* loader = self.asObject();
+    if (!loader || !args[0].isString() || !vm.host()) return false;
+    Destination d = destination(vm, args[1]);
+    if (!d.valid) return false;
+    return vm.host()->loadMovie(args[0].asString(), d.clip, d.clip ? -1 : d.level, loader);
 }
 
+Value unloadClip(Vm& vm, const Value& self, std::vector<Value>& args) {
+    if (args.empty()) return Value();
+    if (!self.asObject() || !vm.host()) return false;
+    Destination d = destination(vm, args[0]);
+    if (!d.valid) return false;
+    return vm.host()->loadMovie(QString(), d.clip, d.clip ? -1 : d.level, nullptr);
+}
+
+// A target that names no clip (yet) has progress of nothing known.
 Value progress(Vm& vm, const Value&, std::vector<Value>& args) {
-    if (!arg(args, 0).asObject()) return Value();
+    Value target = arg(args, 0);
+    bool named = target.isString() || target.isNumber();
+    Destination d = destination(vm, target);
+    if (!d.clip && !named) return Value();
     Object* p = vm.newObject();
-    vm.set(p, "bytesLoaded", 0);
-    vm.set(p, "bytesTotal", 0);
+    std::optional<std::pair<double, double>> bytes =
+        d.clip ? vm.host()->loadProgress(d.clip) : std::nullopt;
+    vm.set(p, "bytesLoaded", bytes ? Value(bytes->first) : Value());
+    vm.set(p, "bytesTotal", bytes ? Value(bytes->second) : Value());
     return p;
 }
 }  // namespace
@@ -37,9 +105,7 @@ void installMovieClipLoader(Vm& vm) {
     Object* proto = vm.newObject(vm.objectProto);
     makeClass(vm, "MovieClipLoader", proto, construct, construct);
     vm.defineMethod(proto, "loadClip", loadClip);
-    vm.defineMethod(proto, "unloadClip", [](Vm&, const Value&, std::vector<Value>& args) {
-        return Value(arg(args, 0).asObject() != nullptr);
-    });
+    vm.defineMethod(proto, "unloadClip", unloadClip);
     vm.defineMethod(proto, "getProgress", progress);
 }
 

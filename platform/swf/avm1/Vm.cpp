@@ -771,9 +771,9 @@ void Vm::reportUncaught(const Value& thrown) {
     trace(QStringLiteral("Warning: Uncaught exception, ") + text);
 }
 
-void Vm::runBlock(std::shared_ptr<const std::vector<uint8_t>> code, Object* clip) {
+void Vm::runBlock(std::shared_ptr<const std::vector<uint8_t>> code, Object* clip, int version) {
     try {
-        Interpreter::runTopLevel(*this, std::move(code), clip);
+        Interpreter::runTopLevel(*this, std::move(code), clip, version ? version : version_);
     } catch (const ScriptThrow& t) {
         // Uncaught: the block ends, the movie goes on.
         reportUncaught(t.value);

@@ -35,6 +35,10 @@ class Vm {
     Vm& operator=(const Vm&) = delete;
 
     int version() const { return version_; }
+    // The version of the code running now: a movie loaded into another runs
+    // by its own, which the interpreter sets while that code runs. Names
+    // keep the case rule of the machine's own version: one heap holds them.
+    void setVersion(int version) { version_ = version; }
     ClipHost* host() const { return host_; }
     VmLimits& limits() { return limits_; }
     void setTrace(std::function<void(const QString&)> sink) { trace_ = std::move(sink); }
@@ -49,7 +53,8 @@ class Vm {
 
     // Runs one block of actions with `clip` as its timeline. A script error
     // ends the block; thrown values that nobody catches are dropped.
-    void runBlock(std::shared_ptr<const std::vector<uint8_t>> code, Object* clip);
+    // `version` 0: the version the machine was made for.
+    void runBlock(std::shared_ptr<const std::vector<uint8_t>> code, Object* clip, int version = 0);
     // Writes the log line the player writes for a throw nobody caught.
     void reportUncaught(const Value& thrown);
     // Starts a fresh action budget (once per frame).
@@ -103,7 +108,7 @@ class Vm {
     void setGlobal(Object* g) { global_ = g; }
 
     // The key a name is stored under: names ignore case before version 7.
-    QString key(const QString& name) const { return version_ < 7 ? name.toLower() : name; }
+    QString key(const QString& name) const { return caseVersion_ < 7 ? name.toLower() : name; }
     Value get(const Value& target, const QString& name);
     void set(const Value& target, const QString& name, const Value& value);
     // Sets without setters or watchers; for built-ins.
@@ -194,6 +199,7 @@ class Vm {
     Value callScript(Object* fn, const Value& self, std::vector<Value>& args, Object* home);
 
     int version_;
+    int caseVersion_ = version_;  // what key() follows
     ClipHost* host_;
     VmLimits limits_;
     std::vector<std::unique_ptr<Object>> heap_;

@@ -1,0 +1,281 @@
+// Movies loaded into movies: small movies are written into a folder, the
+// first is played, and what their scripts trace shows where the others
+// went, when, and what their loaders heard.
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "platform/swf/Limits.h"
+#include "platform/swf/MoviePlayer.h"
+#include "tests/swf/FixtureBuilders.h"
+#include "tools/swfwriter/SwfWriter.h"
+
+using namespace swf;
+
+namespace {
+
+// Frame actions written as a list of records.
+class Script {
+  public:
+    Script& str(const std::string& s) {
+        PushValue v;
+        v.type = 0;
+        v.text = s;
+        return push(v);
+    }
+    Script& num(int n) {
+        PushValue v;
+        v.type = 7;
+        v.number = n;
+        return push(v);
+    }
+    Script& op(uint8_t code) {
+        Action a;
+        a.code = code;
+        list_.push_back(a);
+        return *this;
+    }
+    Script& getVar(const std::string& name) { return str(name).op(0x1c); }
+    Script& trace() { return op(0x26); }
+    // getURL2 with `flags`: 0x40 names a target, else a level or window.
+    Script& getUrl2(uint8_t flags) {
+        Action a;
+        a.code = 0x9a;
+        a.data = {flags};
+        list_.push_back(a);
+        return *this;
+    }
+    // An anonymous function of `params` pushed on the stack.
+    Script& function(const std::vector<std::string>& params, const Script& body) {
+        Action a;
+        a.code = 0x9b;
+        a.data.push_back(0);  // no name
+        a.data.push_back(uint8_t(params.size()));
+        a.data.push_back(0);
+        for (const std::string& p : params) {
+            a.data.insert(a.data.end(), p.begin(), p.end());
+            a.data.push_back(0);
+        }
+        size_t size = body.size();
+        a.data.push_back(uint8_t(size & 0xff));
+        a.data.push_back(uint8_t(size >> 8));
+        list_.push_back(a);
+        list_.insert(list_.end(), body.list_.begin(), body.list_.end());
+        return *this;
+    }
+    // The encoded size in bytes.
+    size_t size() const {
+        size_t n = 0;
+        for (const Action& a : list_) {
+            n += a.code < 0x80 ? 1 : 3;
+            if (a.code != 0x96) {
+                n += a.code < 0x80 ? 0 : a.data.size();
+                continue;
+            }
+            for (const PushValue& v : a.values) n += v.type == 0 ? v.text.size() + 2 : 5;
+        }
+        return n;
+    }
+    const std::vector<Action>& actions() const { return list_; }
+
+  private:
+    Script& push(const PushValue& v) {
+        Action a;
+        a.code = 0x96;
+        a.values = {v};
+        list_.push_back(a);
+        return *this;
+    }
+    std::vector<Action> list_;
+};
+
+// A movie of `frames` frames whose first frame runs `script`.
+Bytes movieFile(const Script& script, int frames = 3, uint8_t version = 8) {
+    MovieHeader h = fixtures::detail::header(100, 100);
+    h.version = version;
+    std::vector<TagValue> tags{DoAction(script.actions())};
+    for (int i = 0; i < frames; ++i) tags.push_back(ShowFrame{});
+    return SwfWriter::encodeMovie(h, tags);
+}
+
+// Traces `name` and what _root and this are, as the child's first frame.
+Script childScript(const std::string& name) {
+    return Script()
+        .str(name)
+        .getVar("_root")
+        .op(0x47)
+        .str(" ")
+        .op(0x47)
+        .getVar("this")
+        .op(0x47)
+        .trace();
+}
+
+// Makes an empty clip "clip" at depth 1 of the root.
+Script& makeClip(Script& s) {
+    return s.num(1).str("clip").num(2).getVar("this").str("createEmptyMovieClip").op(0x52).op(0x17);
+}
+
+// loader = new MovieClipLoader(), whose events are traced with their
+// arguments joined, and loader.loadClip(url, clip).
+Script& loadWithLoader(Script& s, const std::string& url) {
+    s.str("loader").num(0).str("MovieClipLoader").op(0x40).op(0x3c);
+    Script body;
+    body.str(" ").num(1).getVar("arguments").str("join").op(0x52).trace();
+    s.getVar("loader").str("broadcastMessage").function({}, body).op(0x4f);
+    return s.getVar("clip").str(url).num(2).getVar("loader").str("loadClip").op(0x52).trace();
+}
+
+class Folder {
+  public:
+    void write(const QString& name, const QByteArray& bytes) {
+        QFile f(dir_.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void write(const QString& name, const Bytes& bytes) {
+        write(name,
+              QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+  private:
+    QTemporaryDir dir_;
+};
+
+// The trace lines of `frames` frames of the folder's parent.swf.
+QStringList play(const Folder& folder, int frames) {
+    QStringList lines;
+    MoviePlayer player(Movie::load(folder.path("parent.swf").toStdString()),
+                       [&](const QString& line) { lines << line; });
+    for (int i = 1; i < frames; ++i) player.tick();
+    return lines;
+}
+
+}  // namespace
+
+class TestMovieLoading : public QObject {
+    Q_OBJECT
+  private slots:
+    // loadMovie into a clip: the movie arrives as the frame ends, its _root
+    // is the player's, `this` is the clip.
+    void loadsIntoAClip() {
+        Folder folder;
+        folder.write("child.swf", movieFile(childScript("child ")));
+        Script s;
+        makeClip(s).str("before").trace();
+        s.str("child.swf").getVar("clip").getUrl2(0x40).str("asked").trace();
+        folder.write("parent.swf", movieFile(s));
+        QCOMPARE(play(folder, 2), (QStringList{"before", "asked", "child _level0 _level0.clip"}));
+    }
+
+    // A loader hears the load start, progress with the file's bytes and
+    // complete as the movie goes in, and init after its first frame ran.
+    void loaderHearsTheLoadInOrder() {
+        Folder folder;
+        Bytes child = movieFile(childScript("child "));
+        folder.write("child.swf", child);
+        Script s;
+        loadWithLoader(makeClip(s), "child.swf");
+        folder.write("parent.swf", movieFile(s));
+        QString bytes = QString::number(child.size());
+        QCOMPARE(play(folder, 2),
+                 (QStringList{"true", "onLoadStart _level0.clip",
+                              "onLoadProgress _level0.clip " + bytes + " " + bytes,
+                              "onLoadComplete _level0.clip 0", "child _level0 _level0.clip",
+                              "onLoadInit _level0.clip"}));
+    }
+
+    // Files the movie may not read, or that are not there, fail as a load
+    // that found nothing; the clip stays as it was.
+    void refusedFilesReportNotFound_data() {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("missing") << "absent.swf";
+        QTest::newRow("above the folder") << "../child.swf";
+        QTest::newRow("absolute") << "/etc/passwd";
+        QTest::newRow("with a scheme") << "http://example.com/child.swf";
+    }
+    void refusedFilesReportNotFound() {
+        QFETCH(QString, url);
+        Folder folder;
+        folder.write("child.swf", movieFile(childScript("child ")));
+        Script s;
+        loadWithLoader(makeClip(s), url.toStdString());
+        folder.write("parent.swf", movieFile(s));
+        QCOMPARE(play(folder, 3), (QStringList{"true", "onLoadError _level0.clip URLNotFound"}));
+    }
+
+    // A file that is no movie empties the clip and counts no bytes.
+    void aFileThatIsNoMovieEmptiesTheClip() {
+        Folder folder;
+        folder.write("notes.txt", QByteArray("just some text"));
+        Script s;
+        loadWithLoader(makeClip(s), "notes.txt");
+        folder.write("parent.swf", movieFile(s));
+        QCOMPARE(play(folder, 2),
+                 (QStringList{"true", "onLoadStart _level0.clip", "onLoadProgress _level0.clip 0 0",
+                              "onLoadComplete _level0.clip 0", "onLoadInit _level0.clip"}));
+    }
+
+    // A movie in a level is its own _root; unloading the level takes it off.
+    void levelsHaveTheirOwnRoot() {
+        Folder folder;
+        folder.write("child.swf", movieFile(childScript("child ")));
+        Script s;
+        s.str("child.swf").str("_level3").getUrl2(0);
+        Script later;  // the second frame
+        later.getVar("_level3").trace().str("").str("_level3").getUrl2(0);
+        Script third;
+        third.getVar("_level3").trace();
+        MovieHeader h = fixtures::detail::header(100, 100);
+        h.version = 8;
+        folder.write("parent.swf",
+                     SwfWriter::encodeMovie(
+                         h, {DoAction(s.actions()), ShowFrame{}, DoAction(later.actions()),
+                             ShowFrame{}, DoAction(third.actions()), ShowFrame{}, ShowFrame{}}));
+        QCOMPARE(play(folder, 3), (QStringList{"child _level3 _level3", "_level3", "undefined"}));
+    }
+
+    // _lockroot on the clip makes it the _root of the movie loaded into it.
+    void lockRootKeepsTheLoadedMoviesRoot() {
+        Folder folder;
+        Script child;
+        child.getVar("this").str("_lockroot").num(1).op(0x4f);
+        child.str("child ").getVar("_root").op(0x47).trace();
+        folder.write("child.swf", movieFile(child));
+        Script s;
+        makeClip(s).str("child.swf").getVar("clip").getUrl2(0x40);
+        folder.write("parent.swf", movieFile(s));
+        QCOMPARE(play(folder, 2), (QStringList{"child _level0.clip"}));
+    }
+
+    // The url's query reaches the loaded movie as variables of its root.
+    void queryVariablesReachTheLoadedMovie() {
+        Folder folder;
+        folder.write("child.swf", movieFile(Script().getVar("greeting").trace()));
+        Script s;
+        makeClip(s).str("child.swf?greeting=hello%20there").getVar("clip").getUrl2(0x40);
+        folder.write("parent.swf", movieFile(s));
+        QCOMPARE(play(folder, 2), (QStringList{"hello there"}));
+    }
+
+    // A movie that loads itself into a clip of its own, for ever, stops at
+    // the limits and the player goes on.
+    void aMovieLoadingItselfStops() {
+        Folder folder;
+        Script s;
+        makeClip(s).str("self.swf").getVar("clip").getUrl2(0x40).str("in").trace();
+        folder.write("self.swf", movieFile(s, 1));
+        QStringList lines;
+        MoviePlayer player(Movie::load(folder.path("self.swf").toStdString()),
+                           [&](const QString& line) { lines << line; });
+        for (int i = 0; i < 400; ++i) player.tick();
+        QVERIFY(lines.size() > 1);
+        QVERIFY(lines.size() <= Limits::kMaxInstanceNesting + 1);
+        int before = int(lines.size());
+        for (int i = 0; i < 10; ++i) player.tick();
+        QCOMPARE(int(lines.size()), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMovieLoading)
+#include "TestMovieLoading.moc"
