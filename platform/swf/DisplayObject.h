@@ -26,8 +26,9 @@ struct DisplayObject {
     bool visible = true;    // script's _visible
     uint8_t blendMode = 0;  // as in the file: 0 and 1 are normal
     std::shared_ptr<const FilterList> filters;
-    // Set by the placement or by script; the renderer draws without them.
+    // Set by the placement or by script; the renderer draws without it.
     bool cacheAsBitmap = false;
+    // Script's framing of the object, which the renderer draws.
     std::optional<uint32_t> opaqueBackground;  // 0xRRGGBB
     std::optional<Rect> scrollRect;            // twips
     // Script's scaling grid, in twips; over the character's own.

@@ -320,6 +320,32 @@ class TestClipEffects : public QObject {
         QVERIFY2(blurred.pixelColor(inside).red() > 150, "the square is gone");
         QCOMPARE(cleared.pixelColor(outside), QColor(Qt::white));
     }
+
+    // The scroll rectangle's window shows the right half of the square at
+    // the clip's origin; nothing shows past the window.
+    void drawsScrollRect() {
+        Bytes code = setMember(
+            clipA(), "scrollRect",
+            object({{"x", num(10)}, {"y", num(0)}, {"width", num(10)}, {"height", num(20)}}));
+        QImage image = render(code);
+        QVERIFY2(image.pixelColor(45, 50).red() > 200, "the window shows nothing");
+        QCOMPARE(image.pixelColor(55, 50), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(45, 65), QColor(Qt::white));
+    }
+
+    // An opaque background fills the window beneath the object.
+    void drawsOpaqueBackground() {
+        Bytes code = join(
+            {setMember(
+                 clipA(), "scrollRect",
+                 object({{"x", num(-10)}, {"y", num(0)}, {"width", num(40)}, {"height", num(20)}})),
+             setMember(clipA(), "opaqueBackground", num(0x0000FF))});
+        QImage image = render(code);
+        QCOMPARE(image.pixelColor(45, 50), QColor(Qt::blue));
+        QVERIFY2(image.pixelColor(55, 50).red() > 200, "the square is gone");
+        QCOMPARE(image.pixelColor(75, 50), QColor(Qt::blue));
+        QCOMPARE(image.pixelColor(85, 50), QColor(Qt::white));
+    }
 };
 
 QTEST_MAIN(TestClipEffects)
