@@ -98,7 +98,7 @@ std::shared_ptr<const Movie> movieOf(Bytes code, const std::vector<FilterDef>& p
     a.tags.push_back(Tag{place(1, 1)});
     a.tags.push_back(Tag{ShowFrame{}});
     PlaceObject placeA = place(1, 2, at(40, 40));
-    placeA.name = "a";
+    placeA.name.emplace(1, 'a');  // GCC 12 under the sanitizers misreads = "a"
     if (!placed.empty()) {
         placeA.version = 3;
         placeA.filters.emplace();
