@@ -249,6 +249,21 @@ class TestClipEffects : public QObject {
         QCOMPARE(traceOf(code, {greenGlow()}), (QStringList{"2", "6", "255", "0"}));
     }
 
+    // What script wrote reads back as written, even what is not drawn: a
+    // displacement map, a colour matrix's numbers past a float's precision.
+    void writtenFiltersReadAsWritten() {
+        Bytes tenth = join({num(1), num(10), op(0x0D)});
+        Bytes matrix = join({tenth, num(1), op(0x42)});
+        Bytes colour = join(
+            {matrix, num(1), member(var("flash"), "filters"), str("ColorMatrixFilter"), op(0x53)});
+        Bytes filters = member(clipA(), "filters");
+        Bytes code = join(
+            {setMember(clipA(), "filters", array({newFilter("DisplacementMapFilter", {}), colour})),
+             trace(member(filters, "length")), trace(member(index(filters, 0), "mode")),
+             trace(index(member(index(filters, 1), "matrix"), 0))});
+        QCOMPARE(traceOf(code), (QStringList{"2", "wrap", "0.1"}));
+    }
+
     void blendModes_data() {
         QTest::addColumn<Bytes>("value");
         QTest::addColumn<QString>("expected");
