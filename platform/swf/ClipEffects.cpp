@@ -56,7 +56,7 @@ bool ClipEffects::get(const DisplayObject* d, const QString& name, avm1::Value& 
     if (!has(name)) return false;
     QString k = vm_.key(name);
     if (k == vm_.key("filters")) {
-        out = ScriptFilters::arrayOf(vm_, d ? d->filters.get() : nullptr);
+        out = ScriptFilters::arrayOf(vm_, d);
     } else if (k == vm_.key("blendMode")) {
         out = blendModeName(d ? d->blendMode : 0);
     } else if (k == vm_.key("cacheAsBitmap")) {
@@ -78,7 +78,7 @@ bool ClipEffects::set(DisplayObject* d, const QString& name, const avm1::Value& 
     if (!d) return true;
     QString k = vm_.key(name);
     if (k == vm_.key("filters")) {
-        d->filters = ScriptFilters::listOf(vm_, v);
+        ScriptFilters::assign(vm_, *d, v);
     } else if (k == vm_.key("blendMode")) {
         if (std::optional<uint8_t> mode = blendModeOf(vm_, v)) d->blendMode = *mode;
     } else if (k == vm_.key("cacheAsBitmap")) {

@@ -8,6 +8,7 @@
 #include "platform/swf/EventActions.h"
 #include "platform/swf/FilterRecords.h"
 #include "platform/swf/Geometry.h"
+#include "platform/swf/avm1/BitmapFilter.h"
 
 namespace swf {
 
@@ -29,8 +30,12 @@ struct DisplayObject {
     bool scriptTransformed = false;
     uint8_t blendMode = 0;  // as in the file: 0 and 1 are normal
     std::shared_ptr<const FilterList> filters;
-    // Set by the placement or by script; the renderer draws without them.
+    // The filters script wrote, which read back as they were written, those
+    // the renderer cannot draw included; a placement's filters replace them.
+    std::shared_ptr<const std::vector<avm1::FilterState>> scriptFilters;
+    // Set by the placement or by script; the renderer draws without it.
     bool cacheAsBitmap = false;
+    // Script's framing of the object, which the renderer draws.
     std::optional<uint32_t> opaqueBackground;  // 0xRRGGBB
     std::optional<Rect> scrollRect;            // twips
     // Script's scaling grid, in twips; over the character's own.

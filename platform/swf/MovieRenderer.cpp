@@ -146,6 +146,42 @@ void MovieRenderer::drawMasked(QPainter& p, const DisplayObject& o, const CxForm
 }
 
 void MovieRenderer::drawObject(QPainter& p, const DisplayObject& o, const CxForm& parent) {
+    if (o.scrollRect || o.opaqueBackground) return drawFramed(p, o, parent);
+    drawContent(p, o, parent);
+}
+
+// A scroll rectangle shows that part of the object's space at its origin,
+// cut to the rectangle's size; an opaque background fills the window, or
+// the object's box, beneath it.
+void MovieRenderer::drawFramed(QPainter& p, const DisplayObject& o, const CxForm& parent) {
+    QTransform m = ColorMath::toQt(o.matrix);
+    if (!m.isInvertible()) return;  // flattened to nothing
+    p.save();
+    QRectF frame;
+    QTransform scroll;
+    if (o.scrollRect) {
+        const Rect& r = *o.scrollRect;
+        frame = QRectF(0, 0, double(r.xMax) - r.xMin, double(r.yMax) - r.yMin);
+        QPainterPath window;
+        window.addRect(frame);
+        p.setClipPath(m.map(window), Qt::IntersectClip);
+        scroll = QTransform::fromTranslate(-double(r.xMin), -double(r.yMin));
+    } else {
+        frame = bounds_.of(o, QTransform());
+    }
+    QTransform outer = p.transform();
+    if (o.opaqueBackground) {
+        uint32_t rgb = *o.opaqueBackground;
+        p.setTransform(m * outer);
+        p.fillRect(frame, QColor(int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)));
+    }
+    // The object applies its own matrix after the scroll's offset.
+    p.setTransform(m.inverted() * scroll * m * outer);
+    drawContent(p, o, parent);
+    p.restore();
+}
+
+void MovieRenderer::drawContent(QPainter& p, const DisplayObject& o, const CxForm& parent) {
     if (o.textField) return drawField(p, o, parent);
     // A movie loaded into a clip names the characters of its own file,
     // which this renderer does not hold: it is not drawn.

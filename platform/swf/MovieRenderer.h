@@ -36,6 +36,9 @@ class MovieRenderer {
     using List = std::map<uint16_t, DisplayObject>;
     void drawList(QPainter& p, const List& list, const CxForm& cx);
     void drawObject(QPainter& p, const DisplayObject& o, const CxForm& cx);
+    // What script framed: a scroll rectangle's window, an opaque background.
+    void drawFramed(QPainter& p, const DisplayObject& o, const CxForm& cx);
+    void drawContent(QPainter& p, const DisplayObject& o, const CxForm& cx);
     void drawCharacter(QPainter& p, const DisplayObject& o, const Character& c, const CxForm& cx);
     void drawPlain(QPainter& p, const DisplayObject& o, const Character& c, const CxForm& cx);
     void drawField(QPainter& p, const DisplayObject& o, const CxForm& parent);

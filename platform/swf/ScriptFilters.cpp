@@ -204,11 +204,19 @@ FilterState ScriptFilters::fromDef(const FilterDef& f) {
     return s;
 }
 
+namespace {
+
+// No more filters than a placement could carry.
+int filterCount(avm1::Vm& vm, const avm1::Value& array) {
+    double length = vm.toNumber(vm.get(array, "length"));
+    return std::isnan(length) ? 0 : int(std::clamp(length, 0.0, 255.0));
+}
+
+}  // namespace
+
 std::shared_ptr<const FilterList> ScriptFilters::listOf(avm1::Vm& vm, const avm1::Value& array) {
     FilterList list;
-    double length = vm.toNumber(vm.get(array, "length"));
-    // No more filters than a placement could carry.
-    int n = std::isnan(length) ? 0 : int(std::clamp(length, 0.0, 255.0));
+    int n = filterCount(vm, array);
     for (int i = 0; i < n; ++i) {
         avm1::FilterState* s = avm1::filterState(vm.get(array, QString::number(i)));
         if (!s) continue;
@@ -219,14 +227,35 @@ std::shared_ptr<const FilterList> ScriptFilters::listOf(avm1::Vm& vm, const avm1
     return std::make_shared<const FilterList>(std::move(list));
 }
 
-avm1::Value ScriptFilters::arrayOf(avm1::Vm& vm, const FilterList* list) {
+void ScriptFilters::assign(avm1::Vm& vm, DisplayObject& o, const avm1::Value& array) {
+    std::vector<FilterState> copies;
+    int n = filterCount(vm, array);
+    for (int i = 0; i < n; ++i)
+        if (avm1::FilterState* s = avm1::filterState(vm.get(array, QString::number(i))))
+            if (s->kind != FilterClass::Base) copies.push_back(*s);
+    o.filters = listOf(vm, array);
+    o.scriptFilters = copies.empty()
+                          ? nullptr
+                          : std::make_shared<const std::vector<FilterState>>(std::move(copies));
+}
+
+avm1::Value ScriptFilters::arrayOf(avm1::Vm& vm, const DisplayObject* o) {
     std::vector<avm1::Value> out;
-    if (list)
-        for (const FilterDef& f : list->filters) {
-            avm1::Value made = avm1::makeFilter(vm, fromDef(f));
-            if (!made.isUndefined()) out.push_back(made);
-        }
+    auto add = [&](const FilterState& s) {
+        avm1::Value made = avm1::makeFilter(vm, s);
+        if (!made.isUndefined()) out.push_back(made);
+    };
+    if (o && o->scriptFilters) {
+        for (const FilterState& s : *o->scriptFilters) add(s);
+    } else if (o && o->filters) {
+        for (const FilterDef& f : o->filters->filters) add(fromDef(f));
+    }
     return vm.newArray(std::move(out));
+}
+
+void ScriptFilters::references(const DisplayObject& o, std::vector<avm1::Object*>& out) {
+    if (o.scriptFilters)
+        for (const FilterState& s : *o.scriptFilters) s.references(out);
 }
 
 }  // namespace swf

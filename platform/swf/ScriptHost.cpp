@@ -12,6 +12,7 @@
 #include "platform/swf/Limits.h"
 #include "platform/swf/MovieFolder.h"
 #include "platform/swf/Mp3Scan.h"
+#include "platform/swf/ScriptFilters.h"
 #include "platform/swf/TextFieldClass.h"
 #include "platform/swf/TextSnapshotClass.h"
 #include "platform/swf/avm1/Builtins.h"
@@ -92,6 +93,12 @@ void ScriptHost::collectGarbage() {
     std::vector<Object*> roots(objects_.begin(), objects_.end());
     for (Object* o : texts_.roots()) roots.push_back(o);
     loader_->roots(roots);
+    // Displacement maps that only a clip's or a field's filters hold.
+    for (const Timeline* t : objects_.keys()) {
+        if (const DisplayObject* d = displayOf(*t)) ScriptFilters::references(*d, roots);
+        for (const auto& [depth, o] : t->displayList())
+            if (o.textField) ScriptFilters::references(o, roots);
+    }
     vm_.collect(roots);
 }
 

@@ -105,7 +105,7 @@ bool TextFieldHost::getProperty(Object* o, const QString& name, Value& out) {
     if (k == "_quality") return out = "HIGH", true;
     if (k == "_xmouse" || k == "_ymouse") return out = 0.0, true;
     if (k == "_focusrect") return out = Value(avm1::Null{}), true;
-    if (isFilters(name)) return out = ScriptFilters::arrayOf(vm_, d->filters.get()), true;
+    if (isFilters(name)) return out = ScriptFilters::arrayOf(vm_, d), true;
     return false;
 }
 
@@ -115,7 +115,7 @@ bool TextFieldHost::setProperty(Object* o, const QString& name, const Value& v) 
     QString k = name.toLower();
     static const QStringList kWritable = {"_x",       "_y",    "_xscale", "_yscale", "_alpha",
                                           "_visible", "_name", "_width",  "_height", "_rotation"};
-    if (d && isFilters(name)) return d->filters = ScriptFilters::listOf(vm_, v), true;
+    if (d && isFilters(name)) return ScriptFilters::assign(vm_, *d, v), true;
     if (!d || !kWritable.contains(k)) return false;
     if (k == "_visible") return d->visible = vm_.toBool(v), true;
     if (k == "_name") return d->name = vm_.toString(v).toStdString(), true;

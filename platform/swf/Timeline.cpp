@@ -305,7 +305,10 @@ void Timeline::modify(DisplayObject& o, const PlaceObject& p) {
     if (p.clipDepth) o.clipDepth = *p.clipDepth;
     if (p.blendMode) o.blendMode = *p.blendMode;
     if (p.cacheAsBitmap) o.cacheAsBitmap = *p.cacheAsBitmap != 0;
-    if (p.filters) o.filters = std::make_shared<const FilterList>(FilterParser::parse(*p.filters));
+    if (p.filters) {
+        o.filters = std::make_shared<const FilterList>(FilterParser::parse(*p.filters));
+        o.scriptFilters.reset();
+    }
 }
 
 // Sprites get their own timeline and buttons the parts of their state, as

@@ -98,7 +98,7 @@ std::shared_ptr<const Movie> movieOf(Bytes code, const std::vector<FilterDef>& p
     a.tags.push_back(Tag{place(1, 1)});
     a.tags.push_back(Tag{ShowFrame{}});
     PlaceObject placeA = place(1, 2, at(40, 40));
-    placeA.name = "a";
+    placeA.name.emplace(1, 'a');  // GCC 12 under the sanitizers misreads = "a"
     if (!placed.empty()) {
         placeA.version = 3;
         placeA.filters.emplace();
@@ -249,6 +249,21 @@ class TestClipEffects : public QObject {
         QCOMPARE(traceOf(code, {greenGlow()}), (QStringList{"2", "6", "255", "0"}));
     }
 
+    // What script wrote reads back as written, even what is not drawn: a
+    // displacement map, a colour matrix's numbers past a float's precision.
+    void writtenFiltersReadAsWritten() {
+        Bytes tenth = join({num(1), num(10), op(0x0D)});
+        Bytes matrix = join({tenth, num(1), op(0x42)});
+        Bytes colour = join(
+            {matrix, num(1), member(var("flash"), "filters"), str("ColorMatrixFilter"), op(0x53)});
+        Bytes filters = member(clipA(), "filters");
+        Bytes code = join(
+            {setMember(clipA(), "filters", array({newFilter("DisplacementMapFilter", {}), colour})),
+             trace(member(filters, "length")), trace(member(index(filters, 0), "mode")),
+             trace(index(member(index(filters, 1), "matrix"), 0))});
+        QCOMPARE(traceOf(code), (QStringList{"2", "wrap", "0.1"}));
+    }
+
     void blendModes_data() {
         QTest::addColumn<Bytes>("value");
         QTest::addColumn<QString>("expected");
@@ -319,6 +334,32 @@ class TestClipEffects : public QObject {
         QVERIFY2(spread.red() > spread.green() + 20, qPrintable(spread.name()));
         QVERIFY2(blurred.pixelColor(inside).red() > 150, "the square is gone");
         QCOMPARE(cleared.pixelColor(outside), QColor(Qt::white));
+    }
+
+    // The scroll rectangle's window shows the right half of the square at
+    // the clip's origin; nothing shows past the window.
+    void drawsScrollRect() {
+        Bytes code = setMember(
+            clipA(), "scrollRect",
+            object({{"x", num(10)}, {"y", num(0)}, {"width", num(10)}, {"height", num(20)}}));
+        QImage image = render(code);
+        QVERIFY2(image.pixelColor(45, 50).red() > 200, "the window shows nothing");
+        QCOMPARE(image.pixelColor(55, 50), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(45, 65), QColor(Qt::white));
+    }
+
+    // An opaque background fills the window beneath the object.
+    void drawsOpaqueBackground() {
+        Bytes code = join(
+            {setMember(
+                 clipA(), "scrollRect",
+                 object({{"x", num(-10)}, {"y", num(0)}, {"width", num(40)}, {"height", num(20)}})),
+             setMember(clipA(), "opaqueBackground", num(0x0000FF))});
+        QImage image = render(code);
+        QCOMPARE(image.pixelColor(45, 50), QColor(Qt::blue));
+        QVERIFY2(image.pixelColor(55, 50).red() > 200, "the square is gone");
+        QCOMPARE(image.pixelColor(75, 50), QColor(Qt::blue));
+        QCOMPARE(image.pixelColor(85, 50), QColor(Qt::white));
     }
 };
 

@@ -49,8 +49,8 @@ struct FilterRegistry : HostData {
     }
 };
 
-// The registry lives on BitmapFilter's constructor, found through this
-// hidden global.
+// The registry is held by an object under this global name, hidden from
+// for-in and delete, which keeps it and the prototypes alive.
 constexpr const char* kRegistryName = "$filterClasses";
 
 FilterRegistry* registry(Vm& vm) {
