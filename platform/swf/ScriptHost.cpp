@@ -3,10 +3,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/swf/BitmapHost.h"
 #include "platform/swf/ClipDrawing.h"
 #include "platform/swf/ClipMasks.h"
 #include "platform/swf/ClipTransforms.h"
-#include "platform/swf/BitmapHost.h"
 #include "platform/swf/DrawingMethods.h"
 #include "platform/swf/FrameTarget.h"
 #include "platform/swf/Limits.h"
@@ -245,8 +245,7 @@ std::optional<std::pair<double, double>> ScriptHost::loadProgress(Object* clip) 
     DisplayObject* d = displayOf(*t);
     // An empty clip made by script has loaded nothing; a level's root has
     // a placement of its own but is its file.
-    if (d && t->parent() && !d->characterId && !loader_->fileSize(*t))
-        return std::pair{0.0, 0.0};
+    if (d && t->parent() && !d->characterId && !loader_->fileSize(*t)) return std::pair{0.0, 0.0};
     for (const Timeline* at = t; at; at = at->parent())
         if (std::optional<qint64> size = loader_->fileSize(*at))
             return std::pair{double(*size), double(*size)};

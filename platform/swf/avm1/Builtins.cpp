@@ -1,8 +1,8 @@
 #include "platform/swf/avm1/Builtins.h"
 
-#include "platform/swf/avm1/ListenerList.h"
-#include "platform/swf/avm1/GeomClasses.h"
 #include "platform/swf/avm1/BitmapFilter.h"
+#include "platform/swf/avm1/GeomClasses.h"
+#include "platform/swf/avm1/ListenerList.h"
 #include "platform/swf/avm1/Vm.h"
 
 namespace swf::avm1 {
