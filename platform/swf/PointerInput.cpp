@@ -9,6 +9,8 @@ namespace swf {
 
 namespace {
 constexpr int kMouseKey = 1;
+constexpr int kTabKey = 9;
+constexpr int kShiftKey = 16;
 
 struct ChangeInfo {
     uint32_t clipEvent;
@@ -114,6 +116,7 @@ void PointerInput::keyDown(int code, int ascii) {
     if (root_) root_->queueEvent(ClipEvent::KeyDown, nullptr, queue_);
     if (int press = keyPressCode(code, ascii); press && root_) queueKeyPress(*root_, press, 0);
     script_.broadcast(input.key, "onKeyDown");
+    if (code == kTabKey) script_.focus().tab(input.keysDown.count(kShiftKey) > 0);
 }
 
 void PointerInput::keyUp(int code, int ascii) {

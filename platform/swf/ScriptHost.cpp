@@ -3,9 +3,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/swf/ButtonClass.h"
+#include "platform/swf/DisplayGeometry.h"
 #include "platform/swf/DrawingMethods.h"
 #include "platform/swf/Limits.h"
 #include "platform/swf/MovieFolder.h"
+#include "platform/swf/SelectionClass.h"
 #include "platform/swf/TextFieldClass.h"
 #include "platform/swf/TextSnapshotClass.h"
 #include "platform/swf/avm1/Builtins.h"
@@ -30,14 +33,19 @@ ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budge
       geometry_(
           vm_, *movie_, [this](const Value& v) { return timeline(v.asObject()); },
           [this](const Timeline& t) { return slashPath(t); }),
+      buttons_(vm_, *this, *movie_),
+      focus_(vm_, *this, queue),
       input_(avm1::installKeyAndMouse(vm_)) {
     TextFieldClass::install(vm_, texts_);
+    ButtonClass::install(vm_, buttons_);
+    SelectionClass::install(vm_, focus_);
     TextSnapshotClass::install(vm_, *movie_, [](Object* clip) { return timeline(clip); });
     vm_.limits().actionsPerRun = Limits::kMaxActionsPerTick;
     vm_.resetBudget();  // the first frame's scripts run before any tick
     emptyClip_.frames.emplace_back();
     budget_.destroyed = [this](const Timeline* t) {
         geometry_.forget(t);
+        buttons_.forget(t);
         auto it = objects_.find(t);
         if (it == objects_.end()) return;
         (*it)->clip = nullptr;
@@ -81,11 +89,22 @@ void ScriptHost::collectGarbage() {
     if (!vm_.wantsCollection()) return;
     std::vector<Object*> roots(objects_.begin(), objects_.end());
     for (Object* o : texts_.roots()) roots.push_back(o);
+    for (Object* o : buttons_.roots()) roots.push_back(o);
+    if (Object* o = focus_.root()) roots.push_back(o);
     vm_.collect(roots);
 }
 
 void ScriptHost::run(const PendingActions& p) {
     if (!p.target) return;
+    if (p.method && p.buttonDepth >= 0) {
+        try {
+            buttons_.callHandler(*p.target, uint16_t(p.buttonDepth), p.method);
+        } catch (const avm1::ScriptThrow&) {
+        } catch (const avm1::ScriptAbort& a) {
+            if (a.reason == avm1::ScriptAbort::Reason::Quit) quit_ = true;
+        }
+        return;
+    }
     if (p.method) return callHandler(*p.target, p.method);
     if (!p.actions) return;
     if (!p.owner) return run(*p.target, *p.actions);
@@ -135,11 +154,7 @@ void ScriptHost::broadcast(Object* broadcaster, const char* method) {
 }
 
 DisplayObject* ScriptHost::displayOf(const Timeline& t) {
-    Timeline* parent = t.parent();
-    if (!parent) return nullptr;
-    for (auto& [depth, o] : parent->displayList())
-        if (o.sprite.get() == &t) return &o;
-    return nullptr;
+    return DisplayGeometry::placementOf(const_cast<Timeline&>(t));
 }
 
 QString ScriptHost::nameOf(const Timeline& t) {
@@ -149,24 +164,36 @@ QString ScriptHost::nameOf(const Timeline& t) {
 
 QString ScriptHost::targetPath(Object* clip) {
     if (clip && clip->kind == avm1::ObjectKind::TextField) return texts_.targetPath(clip);
+    if (clip && clip->kind == avm1::ObjectKind::Button) return buttons_.targetPath(clip);
     Timeline* t = timeline(clip);
     if (!t) return {};
     QString path;
-    for (; t && t->parent(); t = t->parent()) path.prepend("." + nameOf(*t));
+    for (; t && t->parent(); t = t->parent()) {
+        path.prepend("." + nameOf(*t));
+        // A clip in a button's part is named from the button.
+        if (DisplayObject* b = buttons_.holding(*t))
+            return buttons_.targetPath(buttons_.objectFor(*t->parent(), *b)) + path;
+    }
     return "_level0" + path;
 }
 
 QString ScriptHost::slashPath(const Timeline& t) {
     QString path;
-    for (const Timeline* at = &t; at && at->parent(); at = at->parent())
+    for (const Timeline* at = &t; at && at->parent(); at = at->parent()) {
         path.prepend("/" + nameOf(*at));
+        if (DisplayObject* b = buttons_.holding(*at))
+            path.prepend("/" + QString::fromStdString(b->name));
+    }
     return path.isEmpty() ? QStringLiteral("/") : path;
 }
 
 Object* ScriptHost::parent(Object* clip) {
     if (clip && clip->kind == avm1::ObjectKind::TextField) return texts_.parent(clip);
+    if (clip && clip->kind == avm1::ObjectKind::Button) return buttons_.parent(clip);
     Timeline* t = timeline(clip);
-    return t && t->parent() ? objectFor(*t->parent()) : nullptr;
+    if (!t || !t->parent()) return nullptr;
+    if (DisplayObject* b = buttons_.holding(*t)) return buttons_.objectFor(*t->parent(), *b);
+    return objectFor(*t->parent());
 }
 
 Object* ScriptHost::root() {
@@ -176,6 +203,8 @@ Object* ScriptHost::root() {
 bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
     if (clip && clip->kind == avm1::ObjectKind::TextField)
         return texts_.getProperty(clip, name, out);
+    if (clip && clip->kind == avm1::ObjectKind::Button)
+        return buttons_.getProperty(clip, name, out);
     Timeline* t = timeline(clip);
     if (!t) return false;
     QString k = name.toLower();
@@ -202,8 +231,12 @@ bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
     if (k == "_soundbuftime") return out = 5.0, true;
     QString key = vm_.key(name);
     for (auto& [depth, o] : t->displayList()) {
-        if (!(o.sprite || o.textField) || vm_.key(QString::fromStdString(o.name)) != key) continue;
-        out = o.sprite ? objectFor(*o.sprite) : texts_.objectFor(*o.textField);
+        bool button = buttons_.isButton(o);
+        if (!(o.sprite || o.textField || button) || vm_.key(QString::fromStdString(o.name)) != key)
+            continue;
+        out = o.sprite ? objectFor(*o.sprite)
+              : button ? buttons_.objectFor(*t, o)
+                       : texts_.objectFor(*o.textField);
         return true;
     }
     return false;
@@ -211,6 +244,7 @@ bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
 
 bool ScriptHost::setProperty(Object* clip, const QString& name, const Value& v) {
     if (clip && clip->kind == avm1::ObjectKind::TextField) return texts_.setProperty(clip, name, v);
+    if (clip && clip->kind == avm1::ObjectKind::Button) return buttons_.setProperty(clip, name, v);
     Timeline* t = timeline(clip);
     if (!t) return false;
     QString k = name.toLower();

@@ -212,7 +212,6 @@ void TextFieldClass::install(Vm& vm, TextFieldHost& host) {
     });
     installProperties(vm, proto, host);
     installMethods(vm, proto, host);
-    installSelection(vm, host);
 }
 
 void TextFieldClass::installProperties(Vm& vm, Object* proto, TextFieldHost& host) {
@@ -308,52 +307,6 @@ void TextFieldClass::installMethods(Vm& vm, Object* proto, TextFieldHost& host) 
     });
     vm.lookup(proto, "replaceText")->flags |= kFromVersion7;
     installListeners(vm, proto);
-}
-
-void TextFieldClass::installSelection(Vm& vm, TextFieldHost& host) {
-    Object* s = vm.newObject();
-    vm.define(vm.global(), "Selection", s);
-    vm.define(s, "_listeners", vm.newArray());
-    installListeners(vm, s);
-    vm.defineMethod(s, "getFocus", [&host](Vm& vm, const Value&, std::vector<Value>&) {
-        bool live = host.focus && vm.host() && vm.host()->alive(host.focus);
-        return live ? Value(vm.toString(host.focus)) : Value(Null{});
-    });
-    // Focus moves to a field or a clip: the one losing it hears first, then
-    // the one gaining it, then Selection's listeners.
-    vm.defineMethod(s, "setFocus", [&host, s](Vm& vm, const Value&, std::vector<Value>& args) {
-        Object* old = host.focus;
-        Object* next = arg(args, 0).asObject();
-        if (next && !next->isDisplayObject()) next = nullptr;
-        if (TextFieldState* f = fieldOf(next))
-            f->selectionBegin = 0, f->selectionEnd = int(f->text().size());
-        if (old == next) return Value(next != nullptr);
-        host.focus = next;
-        auto orNull = [](Object* o) { return o ? Value(o) : Value(Null{}); };
-        if (old) vm.callMethod(old, "onKillFocus", {orNull(next)});
-        if (next) vm.callMethod(next, "onSetFocus", {orNull(old)});
-        std::vector<Value> message = {"onSetFocus", orNull(old), orNull(next)};
-        broadcast(vm, s, message);
-        return Value(next != nullptr);
-    });
-    auto index = [&vm, &host, s](const char* name, int which) {
-        vm.defineMethod(s, name, [&host, which](Vm&, const Value&, std::vector<Value>&) {
-            TextFieldState* f = TextFieldHost::field(host.focus);
-            if (!f) return Value(-1);
-            return Value(which == 0 ? f->selectionBegin : f->selectionEnd);
-        });
-    };
-    index("getBeginIndex", 0);
-    index("getEndIndex", 1);
-    index("getCaretIndex", 1);
-    vm.defineMethod(s, "setSelection", [&host](Vm& vm, const Value&, std::vector<Value>& args) {
-        TextFieldState* f = TextFieldHost::field(host.focus);
-        if (!f) return Value();
-        int length = int(f->text().size());
-        f->selectionBegin = std::clamp(vm.toInt32(arg(args, 0)), 0, length);
-        f->selectionEnd = std::clamp(vm.toInt32(arg(args, 1)), f->selectionBegin, length);
-        return Value();
-    });
 }
 
 }  // namespace swf

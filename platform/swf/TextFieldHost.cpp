@@ -47,7 +47,6 @@ Object* TextFieldHost::objectFor(TextFieldState& f) {
 std::vector<Object*> TextFieldHost::roots() {
     for (auto it = objects_.begin(); it != objects_.end();)
         it = (*it)->clip ? std::next(it) : objects_.erase(it);
-    if (focus && !focus->clip) focus = nullptr;
     return {objects_.begin(), objects_.end()};
 }
 

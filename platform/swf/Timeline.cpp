@@ -279,9 +279,13 @@ void Timeline::makeParts(DisplayObject& o, const DefineButton& b,
         if (DisplayObject* kept = reuse ? samePart(*reuse, r) : nullptr) {
             part.sprite = std::move(kept->sprite);
             part.children = std::move(kept->children);
+            part.name = std::move(kept->name);
             kept->characterId = 0;  // taken
         }
         if (!part.sprite && part.children.empty()) instantiate(part, queue, nesting + 1);
+        // A clip in a part is named as one the timeline placed unnamed.
+        if (part.sprite && part.name.empty())
+            part.name = "instance" + std::to_string(++budget_.unnamed);
         o.children.push_back(std::move(part));
     }
 }

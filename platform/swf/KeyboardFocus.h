@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QPointF>
+#include <vector>
+
+#include "platform/swf/Timeline.h"
+#include "platform/swf/avm1/Vm.h"
+
+namespace swf {
+
+class ScriptHost;
+
+// The one object that has the keyboard: a text field, a button or a clip.
+// Moving it tells the object losing it, then the one gaining it, then
+// Selection's listeners; buttons and clips also roll out and over as the
+// pointer would make them. Tab walks the objects in tab order: by their
+// tabIndex when script gave any one, else by where they stand.
+class KeyboardFocus {
+  public:
+    KeyboardFocus(avm1::Vm& vm, ScriptHost& host, std::vector<PendingActions>& queue)
+        : vm_(vm), host_(host), queue_(queue) {}
+    void setRoot(Timeline* root) { root_ = root; }
+    // Selection, to tell its listeners.
+    void setSelection(avm1::Object* selection) { selection_ = selection; }
+
+    // What has the focus, while it is on the stage.
+    avm1::Object* current();
+    // Whether the object can take the focus: text fields and buttons, and
+    // clips with focusEnabled or a mouse handler; never the root.
+    bool focusable(avm1::Object* o);
+    // Moves the focus (null: nowhere). Script's moves queue the roll-overs
+    // to run after the script; the keyboard's run them at once. False when
+    // `next` cannot take it.
+    bool set(avm1::Object* next, bool byKey);
+    // The Tab key: the next (or previous) object in tab order.
+    void tab(bool backward);
+    // The object a path names ("_level0.a.b", "/a/b"), or null.
+    avm1::Object* resolve(const QString& path);
+    // The object to keep alive for the collector, if any.
+    avm1::Object* root() const { return focus_; }
+
+  private:
+    struct Candidate {
+        avm1::Object* object = nullptr;
+        QPointF at;        // its box's top left on the stage, twips
+        double index = 0;  // tabIndex, when it has one
+        bool indexed = false;
+    };
+    void collect(Timeline& t, std::vector<Candidate>& out, int nesting);
+    void consider(avm1::Object* o, const DisplayObject& d, const QTransform& m, bool byDefault,
+                  std::vector<Candidate>& out);
+    void rollover(avm1::Object* o, const char* method, bool now);
+
+    avm1::Vm& vm_;
+    ScriptHost& host_;
+    std::vector<PendingActions>& queue_;
+    Timeline* root_ = nullptr;
+    avm1::Object* selection_ = nullptr;
+    avm1::Object* focus_ = nullptr;
+};
+
+}  // namespace swf
