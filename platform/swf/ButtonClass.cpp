@@ -15,6 +15,8 @@ void ButtonClass::install(Vm& vm, ButtonHost& host) {
     // Plain values: script's own settings shadow them per button.
     vm.define(proto, "enabled", true);
     vm.define(proto, "useHandCursor", true);
+    // Each button answers for its own; this one shows in enumeration.
+    vm.define(proto, "tabIndex", Value(), 0);
     vm.defineMethod(proto, "getDepth", [&host](Vm&, const Value& self, std::vector<Value>&) {
         return host.depth(self.asObject());
     });

@@ -5,6 +5,7 @@
 
 #include "platform/swf/ColorMath.h"
 #include "platform/swf/DisplayGeometry.h"
+#include "platform/swf/KeyboardFocus.h"
 #include "platform/swf/ScriptHost.h"
 
 namespace swf {
@@ -30,7 +31,7 @@ Object* ButtonHost::objectFor(Timeline& owner, const DisplayObject& b) {
     Object* o = vm_.newObject(proto ? proto : vm_.objectProto);
     o->kind = avm1::ObjectKind::Button;
     Ref& ref = refs_[key];
-    ref = Ref{&owner, b.depth, b.characterId, o};
+    ref = Ref{&owner, b.depth, b.characterId, o, std::nullopt};
     o->clip = &ref;
     return o;
 }
@@ -135,6 +136,10 @@ bool ButtonHost::getProperty(Object* o, const QString& name, Value& out) {
     }
     if (k == "_highquality") return out = 1.0, true;
     if (k == "_quality") return out = "HIGH", true;
+    if (k == "tabindex") {
+        auto* ref = static_cast<Ref*>(o->clip);
+        return out = ref->tabIndex ? Value(double(*ref->tabIndex)) : Value(), true;
+    }
     QString key = vm_.key(name);
     for (DisplayObject& part : d->children)
         if (part.sprite && vm_.key(QString::fromStdString(part.name)) == key)
@@ -154,6 +159,10 @@ bool ButtonHost::setProperty(Object* o, const QString& name, const Value& v) {
     static const QStringList kReadOnly = {"_target", "_parent", "_root",  "_xmouse",
                                           "_ymouse", "_width",  "_height"};
     if (!d) return false;
+    if (k == "tabindex") {
+        static_cast<Ref*>(o->clip)->tabIndex = KeyboardFocus::tabIndexOf(vm_, v);
+        return true;
+    }
     if (kReadOnly.contains(k)) return true;
     if (!kWritable.contains(k)) return false;
     if (k == "_visible") return d->visible = vm_.toBool(v), true;

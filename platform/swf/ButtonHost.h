@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -54,6 +55,7 @@ class ButtonHost {
         uint16_t depth = 0;
         uint16_t characterId = 0;
         avm1::Object* object = nullptr;
+        std::optional<int32_t> tabIndex;
     };
     using Key = std::tuple<const Timeline*, uint16_t, uint16_t>;
 

@@ -1,6 +1,7 @@
 #include "platform/swf/KeyboardFocus.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/swf/ColorMath.h"
 #include "platform/swf/Limits.h"
@@ -19,6 +20,14 @@ Value orNull(Object* o) {
 }
 }  // namespace
 
+std::optional<int32_t> KeyboardFocus::tabIndexOf(avm1::Vm& vm, const Value& v) {
+    if (v.isUndefined()) return std::nullopt;
+    double n = std::trunc(vm.toNumber(v));
+    constexpr double kLeast = -2147483648.0;
+    if (!(n >= kLeast && n <= 2147483647.0)) return int32_t(kLeast);
+    return int32_t(n);
+}
+
 Object* KeyboardFocus::current() {
     if (focus_ && vm_.host() && !vm_.host()->alive(focus_)) focus_ = nullptr;
     return focus_;
@@ -33,27 +42,14 @@ bool KeyboardFocus::focusable(Object* o) {
     return t && host_.hasMouseHandler(*t);
 }
 
-void KeyboardFocus::rollover(Object* o, const char* method, bool now) {
-    if (!o || o->kind == ObjectKind::TextField) return;
-    if (now) {
-        vm_.callMethod(o, method, {});
-        return;
-    }
-    Timeline* owner = nullptr;
-    if (o->kind == ObjectKind::Button) {
-        DisplayObject* d = host_.buttons().button(o, &owner);
-        if (d) queue_.push_back({owner, nullptr, {}, method, int(d->depth)});
-    } else if (auto* t = static_cast<Timeline*>(o->clip)) {
-        queue_.push_back({t, nullptr, {}, method});
-    }
-}
-
 bool KeyboardFocus::set(Object* next, bool byKey) {
-    if (next && !focusable(next)) return false;
+    // Tab goes where tab order says, which may be a clip script cannot focus.
+    if (next && !byKey && !focusable(next)) return false;
     Object* old = current();
     // Asked again for what has it, a button or clip still rolls out and over.
-    rollover(old, "onRollOut", byKey);
-    rollover(next, "onRollOver", byKey);
+    bool lit = next && (next->kind == ObjectKind::Button || next->kind == ObjectKind::Clip);
+    if (highlight_) highlight_(lit ? next : nullptr);
+    if (byKey && settle_) settle_();
     if (TextFieldState* f = TextFieldHost::field(next))
         f->selectionBegin = 0, f->selectionEnd = int(f->text().size());
     if (old == next) return next != nullptr;
@@ -95,8 +91,9 @@ void KeyboardFocus::consider(Object* o, const DisplayObject& d, const QTransform
     QRectF box = host_.geometry().geometry().bounds(d, ColorMath::toQt(d.matrix) * m);
     c.at = box.topLeft();
     Value index = vm_.get(o, "tabIndex");
-    c.indexed = !index.isUndefined() && !index.isNull();
-    c.index = c.indexed ? vm_.toNumber(index) : 0;
+    // Read as the 32-bit integer it is kept as; -1 is no place.
+    c.index = index.isUndefined() || index.isNull() ? -1 : vm_.toInt32(index);
+    c.indexed = c.index != -1;
     out.push_back(c);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QPointF>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/swf/Timeline.h"
@@ -22,6 +24,13 @@ class KeyboardFocus {
     void setRoot(Timeline* root) { root_ = root; }
     // Selection, to tell its listeners.
     void setSelection(avm1::Object* selection) { selection_ = selection; }
+    // What shows the focus as the pointer would: rolls the button or clip
+    // lit last out and `o` (a button or clip, or null) over, queueing what
+    // that runs. And what runs the queue at once.
+    void setHighlight(std::function<void(avm1::Object*)> highlight, std::function<void()> settle) {
+        highlight_ = std::move(highlight);
+        settle_ = std::move(settle);
+    }
 
     // What has the focus, while it is on the stage.
     avm1::Object* current();
@@ -29,13 +38,17 @@ class KeyboardFocus {
     // clips with focusEnabled or a mouse handler; never the root.
     bool focusable(avm1::Object* o);
     // Moves the focus (null: nowhere). Script's moves queue the roll-overs
-    // to run after the script; the keyboard's run them at once. False when
+    // to run after the script; the keyboard's run them first. False when
     // `next` cannot take it.
     bool set(avm1::Object* next, bool byKey);
     // The Tab key: the next (or previous) object in tab order.
     void tab(bool backward);
     // The object a path names ("_level0.a.b", "/a/b"), or null.
     avm1::Object* resolve(const QString& path);
+    // A tabIndex script writes to a clip or button: undefined clears it;
+    // numbers are cut to 32-bit integers, those out of range and NaN to
+    // the least one.
+    static std::optional<int32_t> tabIndexOf(avm1::Vm& vm, const avm1::Value& v);
     // The object to keep alive for the collector, if any.
     avm1::Object* root() const { return focus_; }
 
@@ -49,7 +62,6 @@ class KeyboardFocus {
     void collect(Timeline& t, std::vector<Candidate>& out, int nesting);
     void consider(avm1::Object* o, const DisplayObject& d, const QTransform& m, bool byDefault,
                   std::vector<Candidate>& out);
-    void rollover(avm1::Object* o, const char* method, bool now);
 
     avm1::Vm& vm_;
     ScriptHost& host_;
@@ -57,6 +69,8 @@ class KeyboardFocus {
     Timeline* root_ = nullptr;
     avm1::Object* selection_ = nullptr;
     avm1::Object* focus_ = nullptr;
+    std::function<void(avm1::Object*)> highlight_;
+    std::function<void()> settle_;
 };
 
 }  // namespace swf

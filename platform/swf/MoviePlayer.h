@@ -45,6 +45,8 @@ class MoviePlayer {
     void mouseUp();
     void keyDown(int code, int ascii);
     void keyUp(int code, int ascii);
+    // The window lost the keyboard: the movie's focus goes.
+    void focusLost();
     // Whether a button or a clip with mouse handlers is at the point: the
     // movie takes a click there.
     bool interactiveAt(double x, double y);

@@ -53,6 +53,9 @@ bool hasClipMouseEvents(const DisplayObject& o) {
 }  // namespace
 
 void PointerInput::move(QPointF at) {
+    // A move to where the pointer is already moves nothing.
+    if (moved_ && at == at_) return;
+    moved_ = true;
     at_ = at;
     script_.geometry().setMouse(at);
     queueMouseEvent(ClipEvent::MouseMove, "onMouseMove");
@@ -134,7 +137,30 @@ bool PointerInput::activeAt(QPointF at) {
 
 bool PointerInput::handAt(QPointF at) {
     std::optional<Target> t = targetAt(at);
-    return t && (!t->clip || script_.flag(*t->clip, "useHandCursor"));
+    if (!t) return false;
+    if (t->clip) return script_.flag(*t->clip, "useHandCursor");
+    DisplayObject* o = resolve(*t);
+    avm1::Object* button = o ? script_.buttons().existing(*t->owner, *o) : nullptr;
+    return !button || script_.vm().toBool(script_.vm().get(button, "useHandCursor"));
+}
+
+void PointerInput::highlight(avm1::Object* o) {
+    std::optional<Target> lit;
+    Timeline* owner = nullptr;
+    if (DisplayObject* b = script_.buttons().button(o, &owner)) {
+        lit = Target{owner, b->depth, b->characterId, nullptr};
+    } else if (o && o->kind == avm1::ObjectKind::Clip && o->clip) {
+        auto* t = static_cast<Timeline*>(o->clip);
+        const DisplayObject* d = DisplayGeometry::placementOf(*t);
+        if (d && t->parent()) lit = Target{t->parent(), d->depth, d->characterId, t};
+    }
+    change(hover_, RollOut);
+    change(lit, RollOver);
+    hover_ = lit;
+}
+
+void PointerInput::focusLost() {
+    script_.focus().set(nullptr, true);
 }
 
 void PointerInput::forget(const Timeline* t) {
@@ -196,6 +222,7 @@ void PointerInput::change(const std::optional<Target>& target, Change c) {
         if (o->events)
             for (const EventHandler& h : *o->events)
                 if (h.events & (1u << c)) queue_.push_back({target->owner, &h.actions, o->events});
+        queue_.push_back({target->owner, nullptr, {}, info.method, int(o->depth)});
         return;
     }
     if (o->events)

@@ -7,6 +7,7 @@
 
 #include "platform/swf/Movie.h"
 #include "platform/swf/Timeline.h"
+#include "platform/swf/avm1/Object.h"
 
 namespace swf {
 
@@ -38,6 +39,11 @@ class PointerInput {
     bool handAt(QPointF at);
     // Told of each timeline as it goes.
     void forget(const Timeline* t);
+    // The keyboard's focus lights `o` (a button or clip; null: nothing) as
+    // the pointer would, taking the light from what had it.
+    void highlight(avm1::Object* o);
+    // The window lost the keyboard: the light goes out and the focus with it.
+    void focusLost();
 
   private:
     // A button in its timeline's list, or a clip with handlers.
@@ -65,6 +71,7 @@ class PointerInput {
     std::vector<PendingActions>& queue_;
     Timeline* root_ = nullptr;
     QPointF at_;
+    bool moved_ = false;  // the pointer has been somewhere
     bool down_ = false;
     std::optional<Target> hover_;                            // under the pointer
     std::optional<Target> pressed_;                          // pressed and not yet released

@@ -46,6 +46,7 @@ ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budge
     budget_.destroyed = [this](const Timeline* t) {
         geometry_.forget(t);
         buttons_.forget(t);
+        tabIndex_.remove(t);
         auto it = objects_.find(t);
         if (it == objects_.end()) return;
         (*it)->clip = nullptr;
@@ -229,6 +230,10 @@ bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
     if (k == "_highquality") return out = 1.0, true;
     if (k == "_focusrect") return out = true, true;
     if (k == "_soundbuftime") return out = 5.0, true;
+    if (k == "tabindex") {
+        auto it = tabIndex_.constFind(t);
+        return out = it == tabIndex_.constEnd() ? Value() : Value(double(*it)), true;
+    }
     QString key = vm_.key(name);
     for (auto& [depth, o] : t->displayList()) {
         bool button = buttons_.isButton(o);
@@ -255,6 +260,13 @@ bool ScriptHost::setProperty(Object* clip, const QString& name, const Value& v) 
         "_x",    "_y",     "_xscale", "_yscale",  "_rotation",    "_alpha",     "_visible",
         "_name", "_width", "_height", "_quality", "_highquality", "_focusrect", "_soundbuftime"};
     if (kReadOnly.contains(k)) return true;
+    if (k == "tabindex") {
+        if (auto index = KeyboardFocus::tabIndexOf(vm_, v))
+            tabIndex_.insert(t, *index);
+        else
+            tabIndex_.remove(t);
+        return true;
+    }
     if (!kWritable.contains(k)) return false;
     DisplayObject* d = displayOf(*t);
     if (!d) return true;

@@ -110,6 +110,7 @@ class ScriptHost : public avm1::ClipHost {
     KeyboardFocus focus_;
     std::shared_ptr<avm1::InputState> input_;
     QHash<const Timeline*, avm1::Object*> objects_;
+    QHash<const Timeline*, int32_t> tabIndex_;  // clips' tabIndex
     QSet<const DoAction*> initDone_;
     TimelineDef emptyClip_;  // what createEmptyMovieClip plays
     bool quit_ = false;

@@ -79,7 +79,17 @@ const Accessor kAccessors[] = {
      [](Vm& vm, TextFieldState& f, const Value& v) {
          f.format.color = f.newFormat.color = uint32_t(vm.toInt32(v)) & 0xFFFFFF;
      }},
-    {"tabIndex", [](Vm&, TextFieldState&) { return Value(); }, nullptr},
+    // Kept as a 32-bit integer, read back unsigned.
+    {"tabIndex",
+     [](Vm&, TextFieldState& f) {
+         return f.tabIndex ? Value(double(uint32_t(*f.tabIndex))) : Value();
+     },
+     [](Vm& vm, TextFieldState& f, const Value& v) {
+         if (v.isUndefined())
+             f.tabIndex.reset();
+         else
+             f.tabIndex = vm.toInt32(v);
+     }},
     {"autoSize", [](Vm&, TextFieldState& f) { return Value(f.autoSize); },
      [](Vm& vm, TextFieldState& f, const Value& v) { f.autoSize = autoSizeOf(vm, v); }},
     {"text", [](Vm&, TextFieldState& f) { return Value(f.text()); }, nullptr},

@@ -65,7 +65,8 @@ class TextFieldState {
     double thickness = 0;
     int selectionBegin = 0;
     int selectionEnd = 0;
-    Timeline* owner = nullptr;  // the timeline whose display list holds it
+    std::optional<int32_t> tabIndex;  // where Tab takes it, when script said
+    Timeline* owner = nullptr;        // the timeline whose display list holds it
     // The script object of this field; it lets go when the field goes.
     avm1::Object* script = nullptr;
 

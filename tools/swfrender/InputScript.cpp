@@ -61,6 +61,7 @@ void InputScript::give(MoviePlayer& player, const QJsonObject& event) {
     if (mouse && pos.size() == 2) player.mouseMove(pos[0].toDouble(), pos[1].toDouble());
     if (type == QLatin1String("MouseDown")) player.mouseDown();
     if (type == QLatin1String("MouseUp")) player.mouseUp();
+    if (type == QLatin1String("FocusLost")) player.focusLost();
     auto [code, ascii] = keyOf(event.value("key"));
     if (code && type == QLatin1String("KeyDown")) player.keyDown(code, ascii);
     if (code && type == QLatin1String("KeyUp")) player.keyUp(code, ascii);
