@@ -11,6 +11,7 @@ namespace {
 constexpr int kMouseKey = 1;
 constexpr int kTabKey = 9;
 constexpr int kShiftKey = 16;
+constexpr int kSpaceKey = 32;
 
 struct ChangeInfo {
     uint32_t clipEvent;
@@ -117,9 +118,13 @@ void PointerInput::keyDown(int code, int ascii) {
     input.lastCode = code;
     input.lastAscii = ascii;
     if (root_) root_->queueEvent(ClipEvent::KeyDown, nullptr, queue_);
-    if (int press = keyPressCode(code, ascii); press && root_) queueKeyPress(*root_, press, 0);
+    callFocused("onKeyDown");
+    bool taken = false;
+    if (int press = keyPressCode(code, ascii); press && root_)
+        queueKeyPress(*root_, press, 0, taken);
     script_.broadcast(input.key, "onKeyDown");
     if (code == kTabKey) script_.focus().tab(input.keysDown.count(kShiftKey) > 0);
+    if (code == kSpaceKey) pressFocused();
 }
 
 void PointerInput::keyUp(int code, int ascii) {
@@ -128,6 +133,7 @@ void PointerInput::keyUp(int code, int ascii) {
     input.lastCode = code;
     input.lastAscii = ascii;
     if (root_) root_->queueEvent(ClipEvent::KeyUp, nullptr, queue_);
+    callFocused("onKeyUp");
     script_.broadcast(input.key, "onKeyUp");
 }
 
@@ -144,16 +150,20 @@ bool PointerInput::handAt(QPointF at) {
     return !button || script_.vm().toBool(script_.vm().get(button, "useHandCursor"));
 }
 
-void PointerInput::highlight(avm1::Object* o) {
-    std::optional<Target> lit;
+std::optional<PointerInput::Target> PointerInput::targetOf(avm1::Object* o) {
     Timeline* owner = nullptr;
-    if (DisplayObject* b = script_.buttons().button(o, &owner)) {
-        lit = Target{owner, b->depth, b->characterId, nullptr};
-    } else if (o && o->kind == avm1::ObjectKind::Clip && o->clip) {
+    if (DisplayObject* b = script_.buttons().button(o, &owner))
+        return Target{owner, b->depth, b->characterId, nullptr};
+    if (o && o->kind == avm1::ObjectKind::Clip && o->clip) {
         auto* t = static_cast<Timeline*>(o->clip);
         const DisplayObject* d = DisplayGeometry::placementOf(*t);
-        if (d && t->parent()) lit = Target{t->parent(), d->depth, d->characterId, t};
+        if (d && t->parent()) return Target{t->parent(), d->depth, d->characterId, t};
     }
+    return std::nullopt;
+}
+
+void PointerInput::highlight(avm1::Object* o) {
+    std::optional<Target> lit = targetOf(o);
     change(hover_, RollOut);
     change(lit, RollOver);
     hover_ = lit;
@@ -241,18 +251,41 @@ void PointerInput::buttonSound(const DisplayObject& button, Change c) {
     budget_.sounds.push_back({nullptr, &s});
 }
 
-void PointerInput::queueKeyPress(Timeline& t, int key, int nesting) {
+// Clips with a key-press event all hear it; of the buttons, only the first
+// that has the key takes it.
+void PointerInput::queueKeyPress(Timeline& t, int key, int nesting, bool& taken) {
     if (nesting > Limits::kMaxInstanceNesting) return;
     for (auto& [depth, o] : t.displayList()) {
-        if (o.sprite) queueKeyPress(*o.sprite, key, nesting + 1);
+        if (o.sprite) queueKeyPress(*o.sprite, key, nesting + 1, taken);
         if (!o.events) continue;
         bool button = !o.sprite;
+        if (button && taken) continue;
         for (const EventHandler& h : *o.events) {
             bool clipPress = !button && (h.events & ClipEvent::KeyPress);
             if (h.key == key && (button || clipPress))
                 queue_.push_back({button ? &t : o.sprite.get(), &h.actions, o.events});
+            if (h.key == key && button) taken = true;
         }
     }
+}
+
+void PointerInput::callFocused(const char* method) {
+    avm1::Object* f = script_.focus().current();
+    if (!f || f->kind == avm1::ObjectKind::TextField) return;
+    try {
+        script_.vm().callMethod(f, method, {});
+    } catch (const avm1::ScriptThrow&) {
+    } catch (const avm1::ScriptAbort&) {
+    }
+}
+
+// Space on a focused button or clip presses and releases it.
+void PointerInput::pressFocused() {
+    avm1::Object* f = script_.focus().current();
+    std::optional<Target> t = targetOf(f);
+    if (!t) return;
+    change(t, Press);
+    change(t, Release);
 }
 
 // Every clip hears the mouse's buttons and moves, wherever the pointer is.

@@ -62,7 +62,12 @@ class PointerInput {
     bool tracksAsMenu(const Target& target);
     void change(const std::optional<Target>& target, Change c);
     void buttonSound(const DisplayObject& button, Change c);
-    void queueKeyPress(Timeline& t, int key, int nesting);
+    void queueKeyPress(Timeline& t, int key, int nesting, bool& taken);
+    // The button or clip a script object stands for.
+    std::optional<Target> targetOf(avm1::Object* o);
+    // Calls a method of the focused button or clip at once.
+    void callFocused(const char* method);
+    void pressFocused();
     void queueMouseEvent(uint32_t event, const char* method);
 
     const Movie& movie_;
