@@ -42,14 +42,14 @@ bool KeyboardFocus::focusable(Object* o) {
     return t && host_.hasMouseHandler(*t);
 }
 
-bool KeyboardFocus::set(Object* next, bool byKey) {
+bool KeyboardFocus::set(Object* next, By by) {
     // Tab goes where tab order says, which may be a clip script cannot focus.
-    if (next && !byKey && !focusable(next)) return false;
+    if (next && by == By::Script && !focusable(next)) return false;
     Object* old = current();
     // Asked again for what has it, a button or clip still rolls out and over.
     bool lit = next && (next->kind == ObjectKind::Button || next->kind == ObjectKind::Clip);
-    if (highlight_) highlight_(lit ? next : nullptr);
-    if (byKey && settle_) settle_();
+    if (highlight_ && by != By::Click) highlight_(lit ? next : nullptr);
+    if (by == By::Key && settle_) settle_();
     if (TextFieldState* f = TextFieldHost::field(next))
         f->selectionBegin = 0, f->selectionEnd = int(f->text().size());
     if (old == next) return next != nullptr;
@@ -141,7 +141,7 @@ void KeyboardFocus::tab(bool backward) {
         size_t i = size_t(it - all.begin());
         at = backward ? (i + all.size() - 1) % all.size() : (i + 1) % all.size();
     }
-    if (all[at].object != now) set(all[at].object, true);
+    if (all[at].object != now) set(all[at].object, By::Key);
 }
 
 }  // namespace swf

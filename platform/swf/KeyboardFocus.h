@@ -37,10 +37,12 @@ class KeyboardFocus {
     // Whether the object can take the focus: text fields and buttons, and
     // clips with focusEnabled or a mouse handler; never the root.
     bool focusable(avm1::Object* o);
-    // Moves the focus (null: nowhere). Script's moves queue the roll-overs
-    // to run after the script; the keyboard's run them first. False when
-    // `next` cannot take it.
-    bool set(avm1::Object* next, bool byKey);
+    // Who moves the focus: script's moves queue the roll-overs to run
+    // after the script, the keyboard's run them first, and a click leaves
+    // the light with what the pointer is over.
+    enum class By { Script, Key, Click };
+    // Moves the focus (null: nowhere). False when `next` cannot take it.
+    bool set(avm1::Object* next, By by);
     // The Tab key: the next (or previous) object in tab order.
     void tab(bool backward);
     // The object a path names ("_level0.a.b", "/a/b"), or null.

@@ -91,6 +91,10 @@ void PointerInput::press() {
     queueMouseEvent(ClipEvent::MouseDown, "onMouseDown");
     hover_ = targetAt(at_);
     pressed_ = hover_;
+    // A click gives the focus to the selectable field under it, and takes
+    // it from whatever had it otherwise.
+    avm1::Object* field = root_ ? fieldAt(*root_, QTransform(), at_, 0) : nullptr;
+    if (field || script_.focus().current()) script_.focus().set(field, KeyboardFocus::By::Click);
     change(pressed_, Press);
     script_.broadcast(script_.input().mouse, "onMouseDown");
 }
@@ -124,7 +128,7 @@ void PointerInput::keyDown(int code, int ascii) {
         queueKeyPress(*root_, press, 0, taken);
     script_.broadcast(input.key, "onKeyDown");
     if (code == kTabKey) script_.focus().tab(input.keysDown.count(kShiftKey) > 0);
-    if (code == kSpaceKey) pressFocused();
+    if (code == kSpaceKey && !taken) pressFocused();
 }
 
 void PointerInput::keyUp(int code, int ascii) {
@@ -170,7 +174,7 @@ void PointerInput::highlight(avm1::Object* o) {
 }
 
 void PointerInput::focusLost() {
-    script_.focus().set(nullptr, true);
+    script_.focus().set(nullptr, KeyboardFocus::By::Key);
 }
 
 void PointerInput::forget(const Timeline* t) {
@@ -204,6 +208,27 @@ std::optional<PointerInput::Target> PointerInput::search(Timeline& t, const QTra
         }
     }
     return std::nullopt;
+}
+
+// Topmost first; a field that cannot be selected keeps the click from
+// those beneath it.
+avm1::Object* PointerInput::fieldAt(Timeline& t, const QTransform& m, QPointF at, int nesting) {
+    if (nesting > Limits::kMaxInstanceNesting) return nullptr;
+    auto& list = t.displayList();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        DisplayObject& o = it->second;
+        if (!o.visible) continue;
+        QTransform om = ColorMath::toQt(o.matrix) * m;
+        bool invertible = false;
+        QPointF local = om.inverted(&invertible).map(at);
+        const Rect* box = o.textField ? &o.textField->bounds : nullptr;
+        if (box && invertible && local.x() >= box->xMin && local.x() <= box->xMax &&
+            local.y() >= box->yMin && local.y() <= box->yMax)
+            return o.textField->selectable ? script_.texts().objectFor(*o.textField) : nullptr;
+        if (o.sprite)
+            if (avm1::Object* inner = fieldAt(*o.sprite, om, at, nesting + 1)) return inner;
+    }
+    return nullptr;
 }
 
 bool PointerInput::tracksAsMenu(const Target& target) {
@@ -279,7 +304,8 @@ void PointerInput::callFocused(const char* method) {
     }
 }
 
-// Space on a focused button or clip presses and releases it.
+// Space on a focused button or clip presses and releases it, unless a
+// button took it as its key press.
 void PointerInput::pressFocused() {
     avm1::Object* f = script_.focus().current();
     std::optional<Target> t = targetOf(f);

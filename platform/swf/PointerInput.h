@@ -60,6 +60,7 @@ class PointerInput {
     std::optional<Target> search(Timeline& t, const QTransform& m, QPointF at, int nesting);
     DisplayObject* resolve(const Target& target);
     bool tracksAsMenu(const Target& target);
+    avm1::Object* fieldAt(Timeline& t, const QTransform& m, QPointF at, int nesting);
     void change(const std::optional<Target>& target, Change c);
     void buttonSound(const DisplayObject& button, Change c);
     void queueKeyPress(Timeline& t, int key, int nesting, bool& taken);

@@ -30,7 +30,7 @@ void SelectionClass::install(Vm& vm, KeyboardFocus& focus) {
         if (next && !next->isDisplayObject()) next = nullptr;
         if (!next && !to.isNull() && !to.isUndefined()) return Value(false);
         (void)vm;
-        return Value(focus.set(next, false));
+        return Value(focus.set(next, KeyboardFocus::By::Script));
     });
     auto index = [&vm, &focus, s](const char* name, int which) {
         vm.defineMethod(s, name, [&focus, which](Vm&, const Value&, std::vector<Value>&) {
