@@ -79,6 +79,18 @@ void MoviePlayer::keyUp(int code, int ascii) {
     input(&PointerInput::keyUp, code, ascii);
 }
 
+void MoviePlayer::textInput(const QString& text) {
+    input(&PointerInput::textInput, text);
+}
+
+void MoviePlayer::textControl(const QString& command) {
+    input(&PointerInput::textControl, command);
+}
+
+void MoviePlayer::setClipboard(const QString& text) {
+    input_->setClipboard(text);
+}
+
 void MoviePlayer::focusLost() {
     input(&PointerInput::focusLost);
 }

@@ -127,6 +127,7 @@ void PointerInput::keyDown(int code, int ascii) {
     if (int press = keyPressCode(code, ascii); press && root_)
         queueKeyPress(*root_, press, 0, taken);
     script_.broadcast(input.key, "onKeyDown");
+    keyTaken_ = taken;
     if (code == kTabKey) script_.focus().tab(input.keysDown.count(kShiftKey) > 0);
     if (code == kSpaceKey && !taken) pressFocused();
 }
@@ -171,6 +172,18 @@ void PointerInput::highlight(avm1::Object* o) {
     change(hover_, RollOut);
     change(lit, RollOver);
     hover_ = lit;
+}
+
+void PointerInput::textInput(QString text) {
+    if (!keyTaken_) entry_.type(text);
+}
+
+void PointerInput::textControl(QString command) {
+    entry_.control(command);
+}
+
+void PointerInput::setClipboard(QString text) {
+    entry_.setClipboard(text);
 }
 
 void PointerInput::focusLost() {

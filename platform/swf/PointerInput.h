@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/swf/Movie.h"
+#include "platform/swf/TextEntry.h"
 #include "platform/swf/Timeline.h"
 #include "platform/swf/avm1/Object.h"
 
@@ -22,7 +23,7 @@ class PointerInput {
   public:
     PointerInput(const Movie& movie, ScriptHost& script, InstanceBudget& budget,
                  std::vector<PendingActions>& queue)
-        : movie_(movie), script_(script), budget_(budget), queue_(queue) {}
+        : movie_(movie), script_(script), budget_(budget), queue_(queue), entry_(script) {}
     void setRoot(Timeline* root) { root_ = root; }
 
     // The pointer at a point of the stage, in twips.
@@ -44,6 +45,11 @@ class PointerInput {
     void highlight(avm1::Object* o);
     // The window lost the keyboard: the light goes out and the focus with it.
     void focusLost();
+    // Text typed after a key went down; none when a button took that key.
+    void textInput(QString text);
+    // An editing command for the focused field (see TextEntry).
+    void textControl(QString command);
+    void setClipboard(QString text);
 
   private:
     // A button in its timeline's list, or a clip with handlers.
@@ -79,6 +85,8 @@ class PointerInput {
     QPointF at_;
     bool moved_ = false;  // the pointer has been somewhere
     bool down_ = false;
+    bool keyTaken_ = false;  // a button took the last key as its key press
+    TextEntry entry_;
     std::optional<Target> hover_;                            // under the pointer
     std::optional<Target> pressed_;                          // pressed and not yet released
     std::map<std::pair<uint16_t, int>, StartSound> sounds_;  // button sounds handed out

@@ -62,6 +62,10 @@ void InputScript::give(MoviePlayer& player, const QJsonObject& event) {
     if (type == QLatin1String("MouseDown")) player.mouseDown();
     if (type == QLatin1String("MouseUp")) player.mouseUp();
     if (type == QLatin1String("FocusLost")) player.focusLost();
+    if (type == QLatin1String("TextInput")) player.textInput(event.value("codepoint").toString());
+    if (type == QLatin1String("TextControl")) player.textControl(event.value("code").toString());
+    if (type == QLatin1String("SetClipboardText"))
+        player.setClipboard(event.value("text").toString());
     auto [code, ascii] = keyOf(event.value("key"));
     if (code && type == QLatin1String("KeyDown")) player.keyDown(code, ascii);
     if (code && type == QLatin1String("KeyUp")) player.keyUp(code, ascii);
