@@ -155,6 +155,12 @@ void Timeline::retire(DisplayObject&& o) {
 
 void Timeline::queueEvent(uint32_t event, const char* method, std::vector<PendingActions>& queue) {
     for (auto it = list_.rbegin(); it != list_.rend(); ++it) {
+        // Clips in the shown parts of a button hear it as clips do.
+        for (auto part = it->second.children.rbegin(); part != it->second.children.rend(); ++part) {
+            if (!part->sprite) continue;
+            part->sprite->queueEvent(event, method, queue);
+            queueHandlers(*part, part->sprite.get(), event, method, queue);
+        }
         if (!it->second.sprite) continue;
         it->second.sprite->queueEvent(event, method, queue);
         queueHandlers(it->second, it->second.sprite.get(), event, method, queue);
