@@ -137,7 +137,8 @@ const Accessor kAccessors[] = {
     {"restrict", [](Vm&, TextFieldState& f) { return f.restrict ? Value(*f.restrict) : Null{}; },
      [](Vm& vm, TextFieldState& f, const Value& v) {
          f.restrict.reset();
-         if (!v.isVoid()) f.restrict = vm.toString(v);
+         // An empty pattern is none.
+         if (!v.isVoid() && !vm.toString(v).isEmpty()) f.restrict = vm.toString(v);
      }},
     {"condenseWhite", [](Vm&, TextFieldState& f) { return Value(f.condenseWhite); },
      [](Vm& vm, TextFieldState& f, const Value& v) { f.condenseWhite = vm.toBool(v); }},
