@@ -54,6 +54,7 @@ bool KeyboardFocus::set(Object* next, By by) {
         f->selectionBegin = 0, f->selectionEnd = int(f->text().size());
     if (old == next) return next != nullptr;
     focus_ = next;
+    if (TextFieldState* f = TextFieldHost::field(old); f && leaving_) leaving_(*f);
     std::vector<Value> pair;
     pair.push_back(orNull(old));
     pair.push_back(orNull(next));

@@ -11,6 +11,7 @@
 namespace swf {
 
 class ScriptHost;
+class TextFieldState;
 
 // The one object that has the keyboard: a text field, a button or a clip.
 // Moving it tells the object losing it, then the one gaining it, then
@@ -51,6 +52,8 @@ class KeyboardFocus {
     // numbers are cut to 32-bit integers, those out of range and NaN to
     // the least one.
     static std::optional<int32_t> tabIndexOf(avm1::Vm& vm, const avm1::Value& v);
+    // Told of the field the focus leaves, before anyone hears it moved.
+    void setLeaving(std::function<void(TextFieldState&)> leaving) { leaving_ = std::move(leaving); }
     // The object to keep alive for the collector, if any.
     avm1::Object* root() const { return focus_; }
 
@@ -73,6 +76,7 @@ class KeyboardFocus {
     avm1::Object* focus_ = nullptr;
     std::function<void(avm1::Object*)> highlight_;
     std::function<void()> settle_;
+    std::function<void(TextFieldState&)> leaving_;
 };
 
 }  // namespace swf

@@ -26,6 +26,7 @@ MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie,
     input_->setRoot(root_.get());
     script_->focus().setHighlight([this](avm1::Object* o) { input_->highlight(o); },
                                   [this] { runQueue(); });
+    script_->focus().setLeaving([this](TextFieldState& f) { input_->fieldLeft(f); });
     runQueue();
     // What the first frame loaded arrives as that frame ends, as after any
     // other frame; script timers are not due before the clock moves.
@@ -85,6 +86,10 @@ void MoviePlayer::textInput(const QString& text) {
 
 void MoviePlayer::textControl(const QString& command) {
     input(&PointerInput::textControl, command);
+}
+
+void MoviePlayer::compose(const QString& text) {
+    input(&PointerInput::compose, text);
 }
 
 void MoviePlayer::setClipboard(const QString& text) {

@@ -54,6 +54,8 @@ class MoviePlayer {
     void textControl(const QString& command);
     // What the clipboard holds, for Paste.
     void setClipboard(const QString& text);
+    // Text an input method is composing, shown in the focused field.
+    void compose(const QString& text);
     // Whether a button or a clip with mouse handlers is at the point: the
     // movie takes a click there.
     bool interactiveAt(double x, double y);

@@ -186,6 +186,14 @@ void PointerInput::setClipboard(QString text) {
     entry_.setClipboard(text);
 }
 
+void PointerInput::compose(QString text) {
+    entry_.compose(text);
+}
+
+void PointerInput::fieldLeft(TextFieldState& f) {
+    entry_.left(f);
+}
+
 void PointerInput::focusLost() {
     script_.focus().set(nullptr, KeyboardFocus::By::Key);
 }

@@ -50,6 +50,9 @@ class PointerInput {
     // An editing command for the focused field (see TextEntry).
     void textControl(QString command);
     void setClipboard(QString text);
+    void compose(QString text);
+    // The focus left a field.
+    void fieldLeft(TextFieldState& f);
 
   private:
     // A button in its timeline's list, or a clip with handlers.

@@ -25,6 +25,31 @@ void TextEntry::type(const QString& text) {
     if (f && !printable.isEmpty() && insert(*f, printable)) changed(*f);
 }
 
+void TextEntry::compose(const QString& text) {
+    TextFieldState* f = field();
+    if (composing_ && composing_ != f) composing_ = nullptr;
+    if (!f) return;
+    if (composing_) {
+        f->replace(composedAt_, composedAt_ + composedLength_, QString());
+    } else {
+        composedAt_ = std::min(f->selectionBegin, f->selectionEnd);
+        composedLength_ = 0;
+    }
+    QString shown = text.left(kMaxClipboard);
+    composedAt_ = std::clamp(composedAt_, 0, int(f->text().size()));
+    f->replace(composedAt_, composedAt_, shown);
+    composedLength_ = int(shown.size());
+    composing_ = shown.isEmpty() ? nullptr : f;
+    f->selectionBegin = f->selectionEnd = composedAt_ + composedLength_;
+}
+
+void TextEntry::left(TextFieldState& f) {
+    bool composed = composing_ == &f;
+    composing_ = nullptr;
+    f.selectionBegin = f.selectionEnd = 0;
+    if (composed) changed(f);
+}
+
 void TextEntry::setClipboard(const QString& text) {
     clipboard_ = text.left(kMaxClipboard);
 }

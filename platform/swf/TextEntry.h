@@ -23,6 +23,13 @@ class TextEntry {
     void control(const QString& command);
     // What the system clipboard holds, for Paste.
     void setClipboard(const QString& text);
+    // Text an input method is composing: it shows in the focused field at
+    // the caret, in place of what it composed before, and counts as typed
+    // once the field loses the focus.
+    void compose(const QString& text);
+    // The field lost the focus: what was composed stays, and its caret
+    // goes back to the start.
+    void left(TextFieldState& f);
 
   private:
     // The focused field when it takes input.
@@ -34,6 +41,9 @@ class TextEntry {
 
     ScriptHost& host_;
     QString clipboard_;
+    TextFieldState* composing_ = nullptr;  // the field shown composed text
+    int composedAt_ = 0;
+    int composedLength_ = 0;
 };
 
 }  // namespace swf

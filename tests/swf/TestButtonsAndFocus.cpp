@@ -390,6 +390,27 @@ class TestButtonsAndFocus : public QObject {
         QCOMPARE(run->take().value(1), QString());
     }
 
+    // What an input method composes shows in the field at once and counts
+    // as typed when the field loses the focus.
+    void composedTextCountsWhenTheFocusLeaves() {
+        Code code;
+        code.call("_root", "createTextField", 6,
+                  Code().num(20).num(100).num(0).num(0).num(1).str("t"))
+            .op(0x17);
+        code.set("t", "type", Code().str("input"));
+        code.handler("t", "onChanged", "changed");
+        code.call("Selection", "setFocus", 1, Code().get("t")).op(0x17);
+        auto run = play(code);
+        MoviePlayer& p = *run->player;
+        p.compose("k");
+        p.compose("q");
+        p.tick();
+        QCOMPARE(run->take(), (QStringList{"_level0.t", "q"}));
+        p.mouseMove(190, 5);
+        p.mouseDown();
+        QCOMPARE(run->take(), QStringList{"changed"});
+    }
+
     // A click on a selectable field gives it the focus; one elsewhere
     // takes it away.
     void clicksMoveTheFocus() {

@@ -67,6 +67,7 @@ void InputScript::give(MoviePlayer& player, const QJsonObject& event) const {
     if (type == QLatin1String("FocusLost")) player.focusLost();
     if (type == QLatin1String("TextInput")) player.textInput(event.value("codepoint").toString());
     if (type == QLatin1String("TextControl")) player.textControl(event.value("code").toString());
+    if (type == QLatin1String("ImePreedit")) player.compose(event.value("text").toString());
     if (type == QLatin1String("SetClipboardText"))
         player.setClipboard(event.value("text").toString());
     auto [code, ascii] = keyOf(event.value("key"));
