@@ -31,7 +31,7 @@ Object* ButtonHost::objectFor(Timeline& owner, const DisplayObject& b) {
     Object* o = vm_.newObject(proto ? proto : vm_.objectProto);
     o->kind = avm1::ObjectKind::Button;
     Ref& ref = refs_[key];
-    ref = Ref{&owner, b.depth, b.characterId, o, std::nullopt};
+    ref = Ref{&owner, b.depth, b.characterId, o, std::nullopt, std::nullopt};
     o->clip = &ref;
     return o;
 }
@@ -136,6 +136,13 @@ bool ButtonHost::getProperty(Object* o, const QString& name, Value& out) {
     }
     if (k == "_highquality") return out = 1.0, true;
     if (k == "_quality") return out = "HIGH", true;
+    if (k == "_focusrect") {
+        KeyboardFocus& focus = host_.focus();
+        auto* ref = static_cast<Ref*>(o->clip);
+        return out =
+                   focus.rectShared() ? focus.rootRect() : KeyboardFocus::rectValue(ref->focusRect),
+               true;
+    }
     if (k == "tabindex") {
         auto* ref = static_cast<Ref*>(o->clip);
         return out = ref->tabIndex ? Value(double(*ref->tabIndex)) : Value(), true;
@@ -161,6 +168,13 @@ bool ButtonHost::setProperty(Object* o, const QString& name, const Value& v) {
     if (!d) return false;
     if (k == "tabindex") {
         static_cast<Ref*>(o->clip)->tabIndex = KeyboardFocus::tabIndexOf(vm_, v);
+        return true;
+    }
+    if (k == "_focusrect") {
+        if (host_.focus().rectShared())
+            host_.focus().setShowsRect(v);
+        else
+            static_cast<Ref*>(o->clip)->focusRect = KeyboardFocus::ownRect(vm_, v);
         return true;
     }
     if (kReadOnly.contains(k)) return true;

@@ -56,6 +56,7 @@ class ButtonHost {
         uint16_t characterId = 0;
         avm1::Object* object = nullptr;
         std::optional<int32_t> tabIndex;
+        std::optional<bool> focusRect;
     };
     using Key = std::tuple<const Timeline*, uint16_t, uint16_t>;
 

@@ -28,6 +28,24 @@ std::optional<int32_t> KeyboardFocus::tabIndexOf(avm1::Vm& vm, const Value& v) {
     return int32_t(n);
 }
 
+void KeyboardFocus::setShowsRect(const Value& v) {
+    if (v.isUndefined() || v.isNull()) return;
+    if (v.isBool()) {
+        showsRect_ = v.asBool();
+    } else if (v.isNumber()) {
+        showsRect_ = v.asNumber() != 0;
+    } else if (v.isString()) {
+        showsRect_ = v.asString().isEmpty() || vm_.toNumber(v) != 0;
+    } else {
+        showsRect_ = false;
+    }
+}
+
+std::optional<bool> KeyboardFocus::ownRect(avm1::Vm& vm, const Value& v) {
+    if (v.isUndefined() || v.isNull()) return std::nullopt;
+    return vm.toBool(v);
+}
+
 Object* KeyboardFocus::current() {
     if (focus_ && vm_.host() && !vm_.host()->alive(focus_)) focus_ = nullptr;
     return focus_;

@@ -54,6 +54,23 @@ class KeyboardFocus {
     static std::optional<int32_t> tabIndexOf(avm1::Vm& vm, const avm1::Value& v);
     // Told of the field the focus leaves, before anyone hears it moved.
     void setLeaving(std::function<void(TextFieldState&)> leaving) { leaving_ = std::move(leaving); }
+    // The root's _focusrect: whether focus shows as a rectangle. Null and
+    // undefined leave it; objects turn it off; a number or a string does
+    // unless it reads as zero.
+    bool showsRect() const { return showsRect_; }
+    void setShowsRect(const avm1::Value& v);
+    // Before version 6 every object's _focusrect is the root's, read as a
+    // number; from 6 each has its own.
+    bool rectShared() const { return vm_.version() < 6; }
+    avm1::Value rootRect() const {
+        return rectShared() ? avm1::Value(showsRect_ ? 1.0 : 0.0) : avm1::Value(showsRect_);
+    }
+    // _focusrect of another clip, a button or a field as kept: none (the
+    // root's holds) for null and undefined, else true or false.
+    static std::optional<bool> ownRect(avm1::Vm& vm, const avm1::Value& v);
+    static avm1::Value rectValue(const std::optional<bool>& rect) {
+        return rect ? avm1::Value(*rect) : avm1::Value(avm1::Null{});
+    }
     // The object to keep alive for the collector, if any.
     avm1::Object* root() const { return focus_; }
 
@@ -74,6 +91,7 @@ class KeyboardFocus {
     Timeline* root_ = nullptr;
     avm1::Object* selection_ = nullptr;
     avm1::Object* focus_ = nullptr;
+    bool showsRect_ = true;
     std::function<void(avm1::Object*)> highlight_;
     std::function<void()> settle_;
     std::function<void(TextFieldState&)> leaving_;

@@ -47,6 +47,7 @@ ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budge
         geometry_.forget(t);
         buttons_.forget(t);
         tabIndex_.remove(t);
+        focusRect_.remove(t);
         auto it = objects_.find(t);
         if (it == objects_.end()) return;
         (*it)->clip = nullptr;
@@ -228,7 +229,11 @@ bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
     if (k == "_url") return out = QString(), true;
     if (k == "_quality") return out = "HIGH", true;
     if (k == "_highquality") return out = 1.0, true;
-    if (k == "_focusrect") return out = true, true;
+    if (k == "_focusrect") {
+        if (t == root_ || focus_.rectShared()) return out = focus_.rootRect(), true;
+        auto it = focusRect_.constFind(t);
+        return out = it == focusRect_.constEnd() ? Value(avm1::Null{}) : Value(*it), true;
+    }
     if (k == "_soundbuftime") return out = 5.0, true;
     if (k == "tabindex") {
         auto it = tabIndex_.constFind(t);
@@ -260,6 +265,16 @@ bool ScriptHost::setProperty(Object* clip, const QString& name, const Value& v) 
         "_x",    "_y",     "_xscale", "_yscale",  "_rotation",    "_alpha",     "_visible",
         "_name", "_width", "_height", "_quality", "_highquality", "_focusrect", "_soundbuftime"};
     if (kReadOnly.contains(k)) return true;
+    if (k == "_focusrect") {
+        if (t == root_ || focus_.rectShared()) {
+            focus_.setShowsRect(v);
+        } else if (auto rect = KeyboardFocus::ownRect(vm_, v)) {
+            focusRect_.insert(t, *rect);
+        } else {
+            focusRect_.remove(t);
+        }
+        return true;
+    }
     if (k == "tabindex") {
         if (auto index = KeyboardFocus::tabIndexOf(vm_, v))
             tabIndex_.insert(t, *index);

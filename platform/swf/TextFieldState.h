@@ -66,6 +66,7 @@ class TextFieldState {
     int selectionBegin = 0;
     int selectionEnd = 0;
     std::optional<int32_t> tabIndex;  // where Tab takes it, when script said
+    std::optional<bool> focusRect;    // its own _focusrect; none: the root's
     Timeline* owner = nullptr;        // the timeline whose display list holds it
     // The script object of this field; it lets go when the field goes.
     avm1::Object* script = nullptr;

@@ -79,11 +79,11 @@ struct Run {
     }
 };
 
-std::unique_ptr<Run> play(const Code& setup) {
+std::unique_ptr<Run> play(const Code& setup, uint8_t version = 8) {
     using namespace fixtures::detail;
     ParsedMovie parsed;
     parsed.header = header(200, 100);
-    parsed.header.version = 8;
+    parsed.header.version = version;
     DefineShape box = rect(1, 0, 0, 60, 30, {0, 0, 200, 255});
     DefineButton button;
     button.id = 2;
@@ -201,6 +201,68 @@ class TestButtonsAndFocus : public QObject {
             .get(t + ".tabIndex")
             .trace();
         QCOMPARE(play(code)->take(), QStringList{read});
+    }
+
+    // Values as a row writes them: "s:text", "n:number", null, undefined
+    // or obj (a new object).
+    void focusRect_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("the root's by default")
+            << 8 << QString() << QStringList{} << "_root._focusrect"
+            << "true";
+        QTest::newRow("the root's off by a zero string")
+            << 8 << "_root" << QStringList{"s:0"} << "_root._focusrect"
+            << "false";
+        QTest::newRow("the root's on by an empty string")
+            << 8 << "_root" << QStringList{"n:0", "s:"} << "_root._focusrect"
+            << "true";
+        QTest::newRow("the root's off by an object")
+            << 8 << "_root" << QStringList{"obj"} << "_root._focusrect"
+            << "false";
+        QTest::newRow("the root's kept through null")
+            << 8 << "_root" << QStringList{"n:0", "null"} << "_root._focusrect"
+            << "false";
+        QTest::newRow("a button's none by default")
+            << 8 << QString() << QStringList{} << "btn._focusrect"
+            << "null";
+        QTest::newRow("a button's own, as a boolean")
+            << 8 << "btn" << QStringList{"n:2"} << "btn._focusrect"
+            << "true";
+        QTest::newRow("a clip's cleared by undefined")
+            << 8 << "mc" << QStringList{"n:0", "undefined"} << "mc._focusrect"
+            << "null";
+        QTest::newRow("a button's leaves the root's")
+            << 8 << "btn" << QStringList{"n:0"} << "_root._focusrect"
+            << "true";
+        QTest::newRow("before 6 a button's is the root's")
+            << 5 << "btn" << QStringList{"n:0"} << "_root._focusrect"
+            << "0";
+        QTest::newRow("before 6 a clip reads the root's")
+            << 5 << "_root" << QStringList{"s:1"} << "mc._focusrect"
+            << "1";
+    }
+    void focusRect() {
+        QFETCH(int, version);
+        QFETCH(QString, target);
+        QFETCH(QStringList, written);
+        QFETCH(QString, path);
+        QFETCH(QString, read);
+        Code code;
+        for (const QString& w : written) {
+            Code value;
+            if (w.startsWith("s:")) value.str(w.mid(2).toStdString());
+            if (w.startsWith("n:")) value.num(w.mid(2).toInt());
+            if (w == "null") value.op(0x96).op(1).op(0).op(2);
+            if (w == "undefined") value.undefined();
+            if (w == "obj") value.num(0).str("Object").op(0x40);
+            code.set(target.toStdString(), "_focusrect", value);
+        }
+        code.get(path.toStdString()).trace();
+        QCOMPARE(play(code, uint8_t(version))->take().value(0), read);
     }
 
     void setFocusTakesWhatCanHaveIt() {
