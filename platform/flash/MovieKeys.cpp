@@ -1,6 +1,7 @@
 #include "platform/flash/MovieKeys.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 
 namespace {
 constexpr std::pair<int, int> kNamed[] = {
@@ -10,6 +11,32 @@ constexpr std::pair<int, int> kNamed[] = {
     {Qt::Key_End, 35},      {Qt::Key_Home, 36},    {Qt::Key_Left, 37},   {Qt::Key_Up, 38},
     {Qt::Key_Right, 39},    {Qt::Key_Down, 40},    {Qt::Key_Insert, 45}, {Qt::Key_Delete, 46}};
 }  // namespace
+
+QString MovieKeys::editCommand(const QKeyEvent& event) {
+    static const std::pair<QKeySequence::StandardKey, const char*> kStandard[] = {
+        {QKeySequence::SelectAll, "SelectAll"},
+        {QKeySequence::Copy, "Copy"},
+        {QKeySequence::Cut, "Cut"},
+        {QKeySequence::Paste, "Paste"}};
+    for (const auto& [key, command] : kStandard)
+        if (event.matches(key)) return QString::fromLatin1(command);
+    static const std::pair<int, const char*> kKeys[] = {
+        {Qt::Key_Backspace, "Backspace"}, {Qt::Key_Delete, "Delete"},
+        {Qt::Key_Return, "Enter"},        {Qt::Key_Enter, "Enter"},
+        {Qt::Key_Left, "MoveLeft"},       {Qt::Key_Right, "MoveRight"},
+        {Qt::Key_Home, "MoveLeftLine"},   {Qt::Key_End, "MoveRightLine"}};
+    for (const auto& [key, command] : kKeys)
+        if (event.key() == key) return QString::fromLatin1(command);
+    return {};
+}
+
+QString MovieKeys::typed(const QKeyEvent& event) {
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return {};
+    QString text = event.text();
+    for (QChar c : text)
+        if (c.unicode() < 32 || c.unicode() == 127) return {};
+    return text;
+}
 
 std::pair<int, int> MovieKeys::codeOf(const QKeyEvent& event) {
     QString text = event.text();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <utility>
 
 class QKeyEvent;
@@ -11,4 +12,10 @@ class MovieKeys {
   public:
     // {0, 0} for a key movies have no code for.
     static std::pair<int, int> codeOf(const QKeyEvent& event);
+    // The editing command a key gives a movie's text field (Backspace,
+    // Paste, MoveLeft, ...; see MoviePlayer::textControl), or empty.
+    static QString editCommand(const QKeyEvent& event);
+    // The text a key types into a field: printable characters, without
+    // Control or Alt; empty for other keys.
+    static QString typed(const QKeyEvent& event);
 };

@@ -1,10 +1,12 @@
 #include "platform/flash/TShockwaveFlash.h"
 
 #include <QActionGroup>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -169,6 +171,11 @@ void TShockwaveFlash::focusInEvent(QFocusEvent* event) {
 void TShockwaveFlash::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
     heldWhileInactive_ = event->reason() == Qt::ActiveWindowFocusReason;
+    // The movie's own focus goes with the keyboard.
+    if (player_) {
+        player_->focusLost();
+        AfterInput();
+    }
 }
 
 void TShockwaveFlash::paintEvent(QPaintEvent*) {
@@ -316,10 +323,18 @@ void TShockwaveFlash::mouseMoveEvent(QMouseEvent* event) {
 // window's own keys keep working over the player.
 void TShockwaveFlash::keyPressEvent(QKeyEvent* event) {
     auto [code, ascii] = MovieKeys::codeOf(*event);
-    if (player_ && code) {
-        player_->keyDown(code, ascii);
-        AfterInput();
+    if (player_ && code) player_->keyDown(code, ascii);
+    // What the key types or edits goes to the movie's focused field.
+    if (player_) {
+        QString command = MovieKeys::editCommand(*event);
+        if (command == QLatin1String("Paste"))
+            player_->setClipboard(QGuiApplication::clipboard()->text());
+        if (!command.isEmpty())
+            player_->textControl(command);
+        else if (QString text = MovieKeys::typed(*event); !text.isEmpty())
+            player_->textInput(text);
     }
+    if (player_) AfterInput();
     QWidget::keyPressEvent(event);
 }
 

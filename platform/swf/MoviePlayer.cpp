@@ -24,6 +24,9 @@ MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie,
     root_ = std::make_unique<Timeline>(*movie_, movie_->root(), budget_, 0, queue_);
     script_->setRoot(root_.get());
     input_->setRoot(root_.get());
+    script_->focus().setHighlight([this](avm1::Object* o) { input_->highlight(o); },
+                                  [this] { runQueue(); });
+    script_->focus().setLeaving([this](TextFieldState& f) { input_->fieldLeft(f); });
     runQueue();
     // What the first frame loaded arrives as that frame ends, as after any
     // other frame; script timers are not due before the clock moves.
@@ -76,6 +79,26 @@ void MoviePlayer::keyDown(int code, int ascii) {
 
 void MoviePlayer::keyUp(int code, int ascii) {
     input(&PointerInput::keyUp, code, ascii);
+}
+
+void MoviePlayer::textInput(const QString& text) {
+    input(&PointerInput::textInput, text);
+}
+
+void MoviePlayer::textControl(const QString& command) {
+    input(&PointerInput::textControl, command);
+}
+
+void MoviePlayer::compose(const QString& text) {
+    input(&PointerInput::compose, text);
+}
+
+void MoviePlayer::setClipboard(const QString& text) {
+    input_->setClipboard(text);
+}
+
+void MoviePlayer::focusLost() {
+    input(&PointerInput::focusLost);
 }
 
 bool MoviePlayer::interactiveAt(double x, double y) {

@@ -45,6 +45,17 @@ class MoviePlayer {
     void mouseUp();
     void keyDown(int code, int ascii);
     void keyUp(int code, int ascii);
+    // The window lost the keyboard: the movie's focus goes.
+    void focusLost();
+    // Text typed, and editing commands (Backspace, Delete, Enter,
+    // SelectAll, Copy, Cut, Paste, MoveLeft, MoveRight, MoveLeftLine,
+    // MoveRightLine), for the focused input field.
+    void textInput(const QString& text);
+    void textControl(const QString& command);
+    // What the clipboard holds, for Paste.
+    void setClipboard(const QString& text);
+    // Text an input method is composing, shown in the focused field.
+    void compose(const QString& text);
     // Whether a button or a clip with mouse handlers is at the point: the
     // movie takes a click there.
     bool interactiveAt(double x, double y);

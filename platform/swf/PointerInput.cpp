@@ -9,6 +9,9 @@ namespace swf {
 
 namespace {
 constexpr int kMouseKey = 1;
+constexpr int kTabKey = 9;
+constexpr int kShiftKey = 16;
+constexpr int kSpaceKey = 32;
 
 struct ChangeInfo {
     uint32_t clipEvent;
@@ -51,6 +54,9 @@ bool hasClipMouseEvents(const DisplayObject& o) {
 }  // namespace
 
 void PointerInput::move(QPointF at) {
+    // A move to where the pointer is already moves nothing.
+    if (moved_ && at == at_) return;
+    moved_ = true;
     at_ = at;
     script_.geometry().setMouse(at);
     queueMouseEvent(ClipEvent::MouseMove, "onMouseMove");
@@ -85,6 +91,10 @@ void PointerInput::press() {
     queueMouseEvent(ClipEvent::MouseDown, "onMouseDown");
     hover_ = targetAt(at_);
     pressed_ = hover_;
+    // A click gives the focus to the selectable field under it, and takes
+    // it from whatever had it otherwise.
+    avm1::Object* field = root_ ? fieldAt(*root_, QTransform(), at_, 0) : nullptr;
+    if (field || script_.focus().current()) script_.focus().set(field, KeyboardFocus::By::Click);
     change(pressed_, Press);
     script_.broadcast(script_.input().mouse, "onMouseDown");
 }
@@ -112,8 +122,14 @@ void PointerInput::keyDown(int code, int ascii) {
     input.lastCode = code;
     input.lastAscii = ascii;
     if (root_) root_->queueEvent(ClipEvent::KeyDown, nullptr, queue_);
-    if (int press = keyPressCode(code, ascii); press && root_) queueKeyPress(*root_, press, 0);
+    callFocused("onKeyDown");
+    bool taken = false;
+    if (int press = keyPressCode(code, ascii); press && root_)
+        queueKeyPress(*root_, press, 0, taken);
     script_.broadcast(input.key, "onKeyDown");
+    keyTaken_ = taken;
+    if (code == kTabKey) script_.focus().tab(input.keysDown.count(kShiftKey) > 0);
+    if (code == kSpaceKey && !taken) pressFocused();
 }
 
 void PointerInput::keyUp(int code, int ascii) {
@@ -122,6 +138,7 @@ void PointerInput::keyUp(int code, int ascii) {
     input.lastCode = code;
     input.lastAscii = ascii;
     if (root_) root_->queueEvent(ClipEvent::KeyUp, nullptr, queue_);
+    callFocused("onKeyUp");
     script_.broadcast(input.key, "onKeyUp");
 }
 
@@ -131,7 +148,54 @@ bool PointerInput::activeAt(QPointF at) {
 
 bool PointerInput::handAt(QPointF at) {
     std::optional<Target> t = targetAt(at);
-    return t && (!t->clip || script_.flag(*t->clip, "useHandCursor"));
+    if (!t) return false;
+    if (t->clip) return script_.flag(*t->clip, "useHandCursor");
+    DisplayObject* o = resolve(*t);
+    avm1::Object* button = o ? script_.buttons().existing(*t->owner, *o) : nullptr;
+    return !button || script_.vm().toBool(script_.vm().get(button, "useHandCursor"));
+}
+
+std::optional<PointerInput::Target> PointerInput::targetOf(avm1::Object* o) {
+    Timeline* owner = nullptr;
+    if (DisplayObject* b = script_.buttons().button(o, &owner))
+        return Target{owner, b->depth, b->characterId, nullptr};
+    if (o && o->kind == avm1::ObjectKind::Clip && o->clip) {
+        auto* t = static_cast<Timeline*>(o->clip);
+        const DisplayObject* d = DisplayGeometry::placementOf(*t);
+        if (d && t->parent()) return Target{t->parent(), d->depth, d->characterId, t};
+    }
+    return std::nullopt;
+}
+
+void PointerInput::highlight(avm1::Object* o) {
+    std::optional<Target> lit = targetOf(o);
+    change(hover_, RollOut);
+    change(lit, RollOver);
+    hover_ = lit;
+}
+
+void PointerInput::textInput(QString text) {
+    if (!keyTaken_) entry_.type(text);
+}
+
+void PointerInput::textControl(QString command) {
+    entry_.control(command);
+}
+
+void PointerInput::setClipboard(QString text) {
+    entry_.setClipboard(text);
+}
+
+void PointerInput::compose(QString text) {
+    entry_.compose(text);
+}
+
+void PointerInput::fieldLeft(TextFieldState& f) {
+    entry_.left(f);
+}
+
+void PointerInput::focusLost() {
+    script_.focus().set(nullptr, KeyboardFocus::By::Key);
 }
 
 void PointerInput::forget(const Timeline* t) {
@@ -167,6 +231,27 @@ std::optional<PointerInput::Target> PointerInput::search(Timeline& t, const QTra
     return std::nullopt;
 }
 
+// Topmost first; a field that cannot be selected keeps the click from
+// those beneath it.
+avm1::Object* PointerInput::fieldAt(Timeline& t, const QTransform& m, QPointF at, int nesting) {
+    if (nesting > Limits::kMaxInstanceNesting) return nullptr;
+    auto& list = t.displayList();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        DisplayObject& o = it->second;
+        if (!o.visible) continue;
+        QTransform om = ColorMath::toQt(o.matrix) * m;
+        bool invertible = false;
+        QPointF local = om.inverted(&invertible).map(at);
+        const Rect* box = o.textField ? &o.textField->bounds : nullptr;
+        if (box && invertible && local.x() >= box->xMin && local.x() <= box->xMax &&
+            local.y() >= box->yMin && local.y() <= box->yMax)
+            return o.textField->selectable ? script_.texts().objectFor(*o.textField) : nullptr;
+        if (o.sprite)
+            if (avm1::Object* inner = fieldAt(*o.sprite, om, at, nesting + 1)) return inner;
+    }
+    return nullptr;
+}
+
 bool PointerInput::tracksAsMenu(const Target& target) {
     if (target.clip) return script_.flag(*target.clip, "trackAsMenu");
     DisplayObject* o = resolve(target);
@@ -193,6 +278,7 @@ void PointerInput::change(const std::optional<Target>& target, Change c) {
         if (o->events)
             for (const EventHandler& h : *o->events)
                 if (h.events & (1u << c)) queue_.push_back({target->owner, &h.actions, o->events});
+        queue_.push_back({target->owner, nullptr, {}, info.method, int(o->depth)});
         return;
     }
     if (o->events)
@@ -211,18 +297,42 @@ void PointerInput::buttonSound(const DisplayObject& button, Change c) {
     budget_.sounds.push_back({nullptr, &s});
 }
 
-void PointerInput::queueKeyPress(Timeline& t, int key, int nesting) {
+// Clips with a key-press event all hear it; of the buttons, only the first
+// that has the key takes it.
+void PointerInput::queueKeyPress(Timeline& t, int key, int nesting, bool& taken) {
     if (nesting > Limits::kMaxInstanceNesting) return;
     for (auto& [depth, o] : t.displayList()) {
-        if (o.sprite) queueKeyPress(*o.sprite, key, nesting + 1);
+        if (o.sprite) queueKeyPress(*o.sprite, key, nesting + 1, taken);
         if (!o.events) continue;
         bool button = !o.sprite;
+        if (button && taken) continue;
         for (const EventHandler& h : *o.events) {
             bool clipPress = !button && (h.events & ClipEvent::KeyPress);
             if (h.key == key && (button || clipPress))
                 queue_.push_back({button ? &t : o.sprite.get(), &h.actions, o.events});
+            if (h.key == key && button) taken = true;
         }
     }
+}
+
+void PointerInput::callFocused(const char* method) {
+    avm1::Object* f = script_.focus().current();
+    if (!f || f->kind == avm1::ObjectKind::TextField) return;
+    try {
+        script_.vm().callMethod(f, method, {});
+    } catch (const avm1::ScriptThrow&) {
+    } catch (const avm1::ScriptAbort&) {
+    }
+}
+
+// Space on a focused button or clip presses and releases it, unless a
+// button took it as its key press.
+void PointerInput::pressFocused() {
+    avm1::Object* f = script_.focus().current();
+    std::optional<Target> t = targetOf(f);
+    if (!t) return;
+    change(t, Press);
+    change(t, Release);
 }
 
 // Every clip hears the mouse's buttons and moves, wherever the pointer is.

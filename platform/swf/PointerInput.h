@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/swf/Movie.h"
+#include "platform/swf/TextEntry.h"
 #include "platform/swf/Timeline.h"
+#include "platform/swf/avm1/Object.h"
 
 namespace swf {
 
@@ -21,7 +23,7 @@ class PointerInput {
   public:
     PointerInput(const Movie& movie, ScriptHost& script, InstanceBudget& budget,
                  std::vector<PendingActions>& queue)
-        : movie_(movie), script_(script), budget_(budget), queue_(queue) {}
+        : movie_(movie), script_(script), budget_(budget), queue_(queue), entry_(script) {}
     void setRoot(Timeline* root) { root_ = root; }
 
     // The pointer at a point of the stage, in twips.
@@ -38,6 +40,19 @@ class PointerInput {
     bool handAt(QPointF at);
     // Told of each timeline as it goes.
     void forget(const Timeline* t);
+    // The keyboard's focus lights `o` (a button or clip; null: nothing) as
+    // the pointer would, taking the light from what had it.
+    void highlight(avm1::Object* o);
+    // The window lost the keyboard: the light goes out and the focus with it.
+    void focusLost();
+    // Text typed after a key went down; none when a button took that key.
+    void textInput(QString text);
+    // An editing command for the focused field (see TextEntry).
+    void textControl(QString command);
+    void setClipboard(QString text);
+    void compose(QString text);
+    // The focus left a field.
+    void fieldLeft(TextFieldState& f);
 
   private:
     // A button in its timeline's list, or a clip with handlers.
@@ -54,9 +69,15 @@ class PointerInput {
     std::optional<Target> search(Timeline& t, const QTransform& m, QPointF at, int nesting);
     DisplayObject* resolve(const Target& target);
     bool tracksAsMenu(const Target& target);
+    avm1::Object* fieldAt(Timeline& t, const QTransform& m, QPointF at, int nesting);
     void change(const std::optional<Target>& target, Change c);
     void buttonSound(const DisplayObject& button, Change c);
-    void queueKeyPress(Timeline& t, int key, int nesting);
+    void queueKeyPress(Timeline& t, int key, int nesting, bool& taken);
+    // The button or clip a script object stands for.
+    std::optional<Target> targetOf(avm1::Object* o);
+    // Calls a method of the focused button or clip at once.
+    void callFocused(const char* method);
+    void pressFocused();
     void queueMouseEvent(uint32_t event, const char* method);
 
     const Movie& movie_;
@@ -65,7 +86,10 @@ class PointerInput {
     std::vector<PendingActions>& queue_;
     Timeline* root_ = nullptr;
     QPointF at_;
+    bool moved_ = false;  // the pointer has been somewhere
     bool down_ = false;
+    bool keyTaken_ = false;  // a button took the last key as its key press
+    TextEntry entry_;
     std::optional<Target> hover_;                            // under the pointer
     std::optional<Target> pressed_;                          // pressed and not yet released
     std::map<std::pair<uint16_t, int>, StartSound> sounds_;  // button sounds handed out

@@ -4,15 +4,18 @@
 #include <numbers>
 
 #include "platform/swf/BitmapHost.h"
+#include "platform/swf/ButtonClass.h"
 #include "platform/swf/ClipDrawing.h"
 #include "platform/swf/ClipMasks.h"
 #include "platform/swf/ClipTransforms.h"
+#include "platform/swf/DisplayGeometry.h"
 #include "platform/swf/DrawingMethods.h"
 #include "platform/swf/FrameTarget.h"
 #include "platform/swf/Limits.h"
 #include "platform/swf/MovieFolder.h"
 #include "platform/swf/Mp3Scan.h"
 #include "platform/swf/ScriptFilters.h"
+#include "platform/swf/SelectionClass.h"
 #include "platform/swf/TextFieldClass.h"
 #include "platform/swf/TextSnapshotClass.h"
 #include "platform/swf/avm1/Builtins.h"
@@ -39,8 +42,12 @@ ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budge
           vm_, *movie_, [this](const Value& v) { return timeline(v.asObject()); },
           [this](const Timeline& t) { return slashPath(t); }),
       effects_(vm_, *movie_),
+      buttons_(vm_, *this, *movie_),
+      focus_(vm_, *this, queue),
       input_(avm1::installKeyAndMouse(vm_)) {
     TextFieldClass::install(vm_, texts_);
+    ButtonClass::install(vm_, buttons_);
+    SelectionClass::install(vm_, focus_);
     TextSnapshotClass::install(vm_, *movie_, [](Object* clip) { return timeline(clip); });
     vm_.limits().actionsPerRun = Limits::kMaxActionsPerTick;
     vm_.resetBudget();  // the first frame's scripts run before any tick
@@ -49,6 +56,9 @@ ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budge
     budget_.destroyed = [this](const Timeline* t) {
         geometry_.forget(t);
         loader_->forget(t);
+        buttons_.forget(t);
+        tabIndex_.remove(t);
+        focusRect_.remove(t);
         auto it = objects_.find(t);
         if (it == objects_.end()) return;
         (*it)->clip = nullptr;
@@ -99,12 +109,23 @@ void ScriptHost::collectGarbage() {
         for (const auto& [depth, o] : t->displayList())
             if (o.textField) ScriptFilters::references(o, roots);
     }
+    for (Object* o : buttons_.roots()) roots.push_back(o);
+    if (Object* o = focus_.root()) roots.push_back(o);
     vm_.collect(roots);
 }
 
 void ScriptHost::run(const PendingActions& p) {
     if (!p.target) return;
     if (p.method == MovieLoader::kLoadInit) return loader_->loadInit(*p.target);
+    if (p.method && p.buttonDepth >= 0) {
+        try {
+            buttons_.callHandler(*p.target, uint16_t(p.buttonDepth), p.method);
+        } catch (const avm1::ScriptThrow&) {
+        } catch (const avm1::ScriptAbort& a) {
+            if (a.reason == avm1::ScriptAbort::Reason::Quit) quit_ = true;
+        }
+        return;
+    }
     if (p.method) return callHandler(*p.target, p.method);
     if (!p.actions) return;
     if (!p.owner) return run(*p.target, *p.actions);
@@ -157,11 +178,7 @@ void ScriptHost::broadcast(Object* broadcaster, const char* method) {
 }
 
 DisplayObject* ScriptHost::displayOf(const Timeline& t) {
-    Timeline* parent = t.parent();
-    if (!parent) return &const_cast<Timeline&>(t).placeRoot();
-    for (auto& [depth, o] : parent->displayList())
-        if (o.sprite.get() == &t) return &o;
-    return nullptr;
+    return DisplayGeometry::placementOf(const_cast<Timeline&>(t));
 }
 
 QString ScriptHost::nameOf(const Timeline& t) {
@@ -171,18 +188,27 @@ QString ScriptHost::nameOf(const Timeline& t) {
 
 QString ScriptHost::targetPath(Object* clip) {
     if (clip && clip->kind == avm1::ObjectKind::TextField) return texts_.targetPath(clip);
+    if (clip && clip->kind == avm1::ObjectKind::Button) return buttons_.targetPath(clip);
     Timeline* t = timeline(clip);
     if (!t) return {};
     QString path;
-    for (; t && t->parent(); t = t->parent()) path.prepend("." + nameOf(*t));
+    for (; t && t->parent(); t = t->parent()) {
+        path.prepend("." + nameOf(*t));
+        // A clip in a button's part is named from the button.
+        if (DisplayObject* b = buttons_.holding(*t))
+            return buttons_.targetPath(buttons_.objectFor(*t->parent(), *b)) + path;
+    }
     return levelName(*t) + path;
 }
 
 // Level 0's clips are named from "/"; another level's from "_levelN/".
 QString ScriptHost::slashPath(const Timeline& t) {
     QString path;
-    for (const Timeline* at = &t; at && at->parent(); at = at->parent())
+    for (const Timeline* at = &t; at && at->parent(); at = at->parent()) {
         path.prepend("/" + nameOf(*at));
+        if (DisplayObject* b = buttons_.holding(*at))
+            path.prepend("/" + QString::fromStdString(b->name));
+    }
     int level = loader_->levelOf(top(t));
     if (level > 0) return levelName(t) + (path.isEmpty() ? QStringLiteral("/") : path);
     return path.isEmpty() ? QStringLiteral("/") : path;
@@ -255,8 +281,11 @@ std::optional<std::pair<double, double>> ScriptHost::loadProgress(Object* clip) 
 
 Object* ScriptHost::parent(Object* clip) {
     if (clip && clip->kind == avm1::ObjectKind::TextField) return texts_.parent(clip);
+    if (clip && clip->kind == avm1::ObjectKind::Button) return buttons_.parent(clip);
     Timeline* t = timeline(clip);
-    return t && t->parent() ? objectFor(*t->parent()) : nullptr;
+    if (!t || !t->parent()) return nullptr;
+    if (DisplayObject* b = buttons_.holding(*t)) return buttons_.objectFor(*t->parent(), *b);
+    return objectFor(*t->parent());
 }
 
 Object* ScriptHost::root() {
@@ -266,6 +295,8 @@ Object* ScriptHost::root() {
 bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
     if (clip && clip->kind == avm1::ObjectKind::TextField)
         return texts_.getProperty(clip, name, out);
+    if (clip && clip->kind == avm1::ObjectKind::Button)
+        return buttons_.getProperty(clip, name, out);
     Timeline* t = timeline(clip);
     if (!t) return false;
     QString k = name.toLower();
@@ -289,9 +320,17 @@ bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
     if (k == "_url") return out = urlOf(*t), true;
     if (k == "_quality") return out = "HIGH", true;
     if (k == "_highquality") return out = 1.0, true;
-    if (k == "_focusrect") return out = true, true;
+    if (k == "_focusrect") {
+        if (t == root_ || focus_.rectShared()) return out = focus_.rootRect(), true;
+        auto it = focusRect_.constFind(t);
+        return out = it == focusRect_.constEnd() ? Value(avm1::Null{}) : Value(*it), true;
+    }
     if (k == "_soundbuftime") return out = 5.0, true;
     if (effects_.get(d, name, out)) return true;
+    if (k == "tabindex") {
+        auto it = tabIndex_.constFind(t);
+        return out = it == tabIndex_.constEnd() ? Value() : Value(double(*it)), true;
+    }
     QString key = vm_.key(name);
     for (auto& [depth, o] : t->displayList()) {
         if (o.name.empty() || vm_.key(QString::fromStdString(o.name)) != key) continue;
@@ -302,6 +341,7 @@ bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
 
 bool ScriptHost::setProperty(Object* clip, const QString& name, const Value& v) {
     if (clip && clip->kind == avm1::ObjectKind::TextField) return texts_.setProperty(clip, name, v);
+    if (clip && clip->kind == avm1::ObjectKind::Button) return buttons_.setProperty(clip, name, v);
     Timeline* t = timeline(clip);
     if (!t) return false;
     QString k = name.toLower();
@@ -313,6 +353,23 @@ bool ScriptHost::setProperty(Object* clip, const QString& name, const Value& v) 
         "_name", "_width", "_height", "_quality", "_highquality", "_focusrect", "_soundbuftime"};
     if (kReadOnly.contains(k)) return true;
     if (effects_.has(name)) return effects_.set(displayOf(*t), name, v);
+    if (k == "_focusrect") {
+        if (t == root_ || focus_.rectShared()) {
+            focus_.setShowsRect(v);
+        } else if (auto rect = KeyboardFocus::ownRect(vm_, v)) {
+            focusRect_.insert(t, *rect);
+        } else {
+            focusRect_.remove(t);
+        }
+        return true;
+    }
+    if (k == "tabindex") {
+        if (auto index = KeyboardFocus::tabIndexOf(vm_, v))
+            tabIndex_.insert(t, *index);
+        else
+            tabIndex_.remove(t);
+        return true;
+    }
     if (!kWritable.contains(k)) return false;
     DisplayObject* d = displayOf(*t);
     if (!d) return true;
@@ -488,6 +545,7 @@ Value ScriptHost::instanceAt(Timeline& t, const Value& depth) {
 Object* ScriptHost::scriptObject(Timeline& parent, DisplayObject& o) {
     if (o.sprite) return objectFor(*o.sprite);
     if (o.textField) return texts_.objectFor(*o.textField);
+    if (buttons_.isButton(o)) return buttons_.objectFor(parent, o);
     // Shapes, static text and bitmaps have no object of their own: script
     // that finds one gets the clip it is in.
     const Character* c = movie_->character(o.characterId);

@@ -7,8 +7,10 @@
 #include <memory>
 #include <optional>
 
+#include "platform/swf/ButtonHost.h"
 #include "platform/swf/ClipEffects.h"
 #include "platform/swf/ClipGeometry.h"
+#include "platform/swf/KeyboardFocus.h"
 #include "platform/swf/MovieLoader.h"
 #include "platform/swf/TextFieldHost.h"
 #include "platform/swf/Timeline.h"
@@ -32,6 +34,7 @@ class ScriptHost : public avm1::ClipHost {
     void setRoot(Timeline* root) {
         root_ = root;
         geometry_.setRoot(root);
+        focus_.setRoot(root);
     }
     avm1::Vm& vm() { return vm_; }
     avm1::Object* objectFor(Timeline& t);
@@ -50,6 +53,9 @@ class ScriptHost : public avm1::ClipHost {
     void broadcast(avm1::Object* broadcaster, const char* method);
     avm1::InputState& input() { return *input_; }
     ClipGeometry& geometry() { return geometry_; }
+    ButtonHost& buttons() { return buttons_; }
+    TextFieldHost& texts() { return texts_; }
+    KeyboardFocus& focus() { return focus_; }
     bool quitRequested() const { return quit_; }
     // Text fields show their variables' values; after each run of scripts.
     void syncTextFields() {
@@ -62,7 +68,8 @@ class ScriptHost : public avm1::ClipHost {
     avm1::Object* parent(avm1::Object* clip) override;
     avm1::Object* root() override;
     bool alive(avm1::Object* clip) override {
-        return timeline(clip) != nullptr || TextFieldHost::field(clip) != nullptr;
+        return timeline(clip) != nullptr || TextFieldHost::field(clip) != nullptr ||
+               buttons_.button(clip) != nullptr;
     }
     QString targetPath(avm1::Object* clip) override;
     void gotoFrame(avm1::Object* clip, const avm1::Value& frame, bool play) override {
@@ -138,8 +145,12 @@ class ScriptHost : public avm1::ClipHost {
     TextFieldHost texts_;
     ClipGeometry geometry_;
     ClipEffects effects_;
+    ButtonHost buttons_;
+    KeyboardFocus focus_;
     std::shared_ptr<avm1::InputState> input_;
     QHash<const Timeline*, avm1::Object*> objects_;
+    QHash<const Timeline*, int32_t> tabIndex_;  // clips' tabIndex
+    QHash<const Timeline*, bool> focusRect_;    // clips' own _focusrect
     QSet<const DoAction*> initDone_;
     TimelineDef emptyClip_;  // what createEmptyMovieClip plays
     bool quit_ = false;

@@ -107,8 +107,17 @@ const Accessor kAccessors[] = {
          f.applyFormat(0, int(f.text().size()), color);
          f.newFormat.merge(color);
      }},
-    {"tabIndex", [](Vm&, TextFieldState& f) { return held(f, kTabIndex); },
-     [](Vm&, TextFieldState& f, const Value& v) { held(f, kTabIndex) = v; }},
+    // Kept as a 32-bit integer, read back unsigned.
+    {"tabIndex",
+     [](Vm&, TextFieldState& f) {
+         return f.tabIndex ? Value(double(uint32_t(*f.tabIndex))) : Value();
+     },
+     [](Vm& vm, TextFieldState& f, const Value& v) {
+         if (v.isUndefined())
+             f.tabIndex.reset();
+         else
+             f.tabIndex = vm.toInt32(v);
+     }},
     {"autoSize", [](Vm&, TextFieldState& f) { return Value(f.autoSize); },
      [](Vm& vm, TextFieldState& f, const Value& v) { f.autoSize = autoSizeOf(vm, v); }},
     {"text", [](Vm&, TextFieldState& f) { return Value(f.text()); }, nullptr},
@@ -158,7 +167,8 @@ const Accessor kAccessors[] = {
     {"restrict", [](Vm&, TextFieldState& f) { return f.restrict ? Value(*f.restrict) : Null{}; },
      [](Vm& vm, TextFieldState& f, const Value& v) {
          f.restrict.reset();
-         if (!v.isVoid()) f.restrict = vm.toString(v);
+         // An empty pattern is none.
+         if (!v.isVoid() && !vm.toString(v).isEmpty()) f.restrict = vm.toString(v);
      }},
     {"condenseWhite", [](Vm&, TextFieldState& f) { return Value(f.condenseWhite); },
      [](Vm& vm, TextFieldState& f, const Value& v) { f.condenseWhite = vm.toBool(v); }},
@@ -249,7 +259,6 @@ void TextFieldClass::install(Vm& vm, TextFieldHost& host) {
     StyleSheetClass::install(vm, ctor);
     installProperties(vm, proto, host);
     installMethods(vm, proto, host);
-    installSelection(vm, host);
 }
 
 void TextFieldClass::installProperties(Vm& vm, Object* proto, TextFieldHost& host) {
@@ -349,52 +358,6 @@ void TextFieldClass::installMethods(Vm& vm, Object* proto, TextFieldHost& host) 
     });
     vm.lookup(proto, "replaceText")->flags |= kFromVersion7;
     installListeners(vm, proto);
-}
-
-void TextFieldClass::installSelection(Vm& vm, TextFieldHost& host) {
-    Object* s = vm.newObject();
-    vm.define(vm.global(), "Selection", s);
-    vm.define(s, "_listeners", vm.newArray());
-    installListeners(vm, s);
-    vm.defineMethod(s, "getFocus", [&host](Vm& vm, const Value&, std::vector<Value>&) {
-        bool live = host.focus && vm.host() && vm.host()->alive(host.focus);
-        return live ? Value(vm.toString(host.focus)) : Value(Null{});
-    });
-    // Focus moves to a field or a clip: the one losing it hears first, then
-    // the one gaining it, then Selection's listeners.
-    vm.defineMethod(s, "setFocus", [&host, s](Vm& vm, const Value&, std::vector<Value>& args) {
-        Object* old = host.focus;
-        Object* next = arg(args, 0).asObject();
-        if (next && !next->isDisplayObject()) next = nullptr;
-        if (TextFieldState* f = fieldOf(next))
-            f->selectionBegin = 0, f->selectionEnd = int(f->text().size());
-        if (old == next) return Value(next != nullptr);
-        host.focus = next;
-        auto orNull = [](Object* o) { return o ? Value(o) : Value(Null{}); };
-        if (old) vm.callMethod(old, "onKillFocus", {orNull(next)});
-        if (next) vm.callMethod(next, "onSetFocus", {orNull(old)});
-        std::vector<Value> message = {"onSetFocus", orNull(old), orNull(next)};
-        broadcast(vm, s, message);
-        return Value(next != nullptr);
-    });
-    auto index = [&vm, &host, s](const char* name, int which) {
-        vm.defineMethod(s, name, [&host, which](Vm&, const Value&, std::vector<Value>&) {
-            TextFieldState* f = TextFieldHost::field(host.focus);
-            if (!f) return Value(-1);
-            return Value(which == 0 ? f->selectionBegin : f->selectionEnd);
-        });
-    };
-    index("getBeginIndex", 0);
-    index("getEndIndex", 1);
-    index("getCaretIndex", 1);
-    vm.defineMethod(s, "setSelection", [&host](Vm& vm, const Value&, std::vector<Value>& args) {
-        TextFieldState* f = TextFieldHost::field(host.focus);
-        if (!f) return Value();
-        int length = int(f->text().size());
-        f->selectionBegin = std::clamp(vm.toInt32(arg(args, 0)), 0, length);
-        f->selectionEnd = std::clamp(vm.toInt32(arg(args, 1)), f->selectionBegin, length);
-        return Value();
-    });
 }
 
 }  // namespace swf

@@ -5,7 +5,7 @@
 namespace swf {
 
 // The TextField class of script (its prototype's properties and methods),
-// and the Selection object, over the fields `host` keeps.
+// over the fields `host` keeps.
 class TextFieldClass {
   public:
     static void install(avm1::Vm& vm, TextFieldHost& host);
@@ -13,7 +13,6 @@ class TextFieldClass {
   private:
     static void installProperties(avm1::Vm& vm, avm1::Object* proto, TextFieldHost& host);
     static void installMethods(avm1::Vm& vm, avm1::Object* proto, TextFieldHost& host);
-    static void installSelection(avm1::Vm& vm, TextFieldHost& host);
 };
 
 }  // namespace swf

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "platform/swf/DisplayGeometry.h"
+#include "platform/swf/KeyboardFocus.h"
 #include "platform/swf/ScriptFilters.h"
 #include "platform/swf/ScriptHost.h"
 #include "platform/swf/avm1/Builtins.h"
@@ -48,7 +49,6 @@ Object* TextFieldHost::objectFor(TextFieldState& f) {
 std::vector<Object*> TextFieldHost::roots() {
     for (auto it = objects_.begin(); it != objects_.end();)
         it = (*it)->clip ? std::next(it) : objects_.erase(it);
-    if (focus && !focus->clip) focus = nullptr;
     return {objects_.begin(), objects_.end()};
 }
 
@@ -104,7 +104,11 @@ bool TextFieldHost::getProperty(Object* o, const QString& name, Value& out) {
     if (k == "_highquality") return out = 1.0, true;
     if (k == "_quality") return out = "HIGH", true;
     if (k == "_xmouse" || k == "_ymouse") return out = 0.0, true;
-    if (k == "_focusrect") return out = Value(avm1::Null{}), true;
+    if (k == "_focusrect") {
+        KeyboardFocus& focus = host_.focus();
+        return out = focus.rectShared() ? focus.rootRect() : KeyboardFocus::rectValue(f->focusRect),
+               true;
+    }
     if (isFilters(name)) return out = ScriptFilters::arrayOf(vm_, d), true;
     return false;
 }
@@ -116,6 +120,13 @@ bool TextFieldHost::setProperty(Object* o, const QString& name, const Value& v) 
     static const QStringList kWritable = {"_x",       "_y",    "_xscale", "_yscale", "_alpha",
                                           "_visible", "_name", "_width",  "_height", "_rotation"};
     if (d && isFilters(name)) return ScriptFilters::assign(vm_, *d, v), true;
+    if (d && k == "_focusrect") {
+        if (host_.focus().rectShared())
+            host_.focus().setShowsRect(v);
+        else
+            f->focusRect = KeyboardFocus::ownRect(vm_, v);
+        return true;
+    }
     if (!d || !kWritable.contains(k)) return false;
     if (k == "_visible") return d->visible = vm_.toBool(v), true;
     if (k == "_name") return d->name = vm_.toString(v).toStdString(), true;

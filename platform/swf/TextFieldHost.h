@@ -12,8 +12,7 @@ class ScriptHost;
 
 // The text-field half of the script host: gives each field script touches
 // a TextField object, answers for their display properties, makes fields
-// for createTextField, keeps fields and their bound variables in step, and
-// holds the one field that has the focus.
+// for createTextField, and keeps fields and their bound variables in step.
 class TextFieldHost {
   public:
     TextFieldHost(avm1::Vm& vm, ScriptHost& host);
@@ -38,8 +37,6 @@ class TextFieldHost {
     void writeVariable(TextFieldState& field);
     // The objects to keep while their fields live.
     std::vector<avm1::Object*> roots();
-
-    avm1::Object* focus = nullptr;
 
   private:
     DisplayObject* displayOf(TextFieldState& field);

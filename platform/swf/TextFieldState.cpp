@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/swf/HtmlText.h"
+#include "platform/swf/RestrictPattern.h"
 #include "platform/swf/avm1/Object.h"
 
 namespace swf {
@@ -21,28 +22,6 @@ const char* alignName(uint8_t align) {
     return align < 4 ? names[align] : "left";
 }
 
-// Whether `c` is allowed by a restrict pattern: ranges "a-z", "^" to turn
-// the sense over, "\\" to take the next character literally.
-bool allowed(const QString& pattern, QChar c) {
-    bool allow = !pattern.isEmpty() && pattern[0] == '^';
-    bool result = allow;
-    bool include = true;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        QChar p = pattern[i];
-        if (p == '^') {
-            include = !include;
-            continue;
-        }
-        if (p == '\\' && i + 1 < pattern.size()) p = pattern[++i];
-        QChar last = p;
-        if (i + 2 < pattern.size() && pattern[i + 1] == '-') {
-            last = pattern[i + 2];
-            i += 2;
-        }
-        if (c >= p && c <= last) result = include;
-    }
-    return result;
-}
 }  // namespace
 
 TextFieldState::TextFieldState() : newFormat(TextFormatData::fieldDefault()) {}
@@ -186,13 +165,11 @@ void TextFieldState::applyFormat(int begin, int end, const TextFormatData& f) {
 
 QString TextFieldState::filtered(const QString& typed) const {
     QString out;
+    std::optional<RestrictPattern> pattern;
+    if (restrict) pattern.emplace(*restrict);
     for (QChar c : typed) {
-        if (restrict && !allowed(*restrict, c)) {
-            QChar other = c.isUpper() ? c.toLower() : c.toUpper();
-            if (other == c || !allowed(*restrict, other)) continue;
-            c = other;
-        }
-        out += c;
+        QChar in = pattern ? pattern->admit(c) : c;
+        if (!in.isNull()) out += in;
     }
     if (maxChars > 0) out.truncate(std::max<qsizetype>(0, maxChars - text_.size()));
     return out;

@@ -79,7 +79,9 @@ class TextFieldState {
     double thickness = 0;
     int selectionBegin = 0;
     int selectionEnd = 0;
-    Timeline* owner = nullptr;  // the timeline whose display list holds it
+    std::optional<int32_t> tabIndex;  // where Tab takes it, when script said
+    std::optional<bool> focusRect;    // its own _focusrect; none: the root's
+    Timeline* owner = nullptr;        // the timeline whose display list holds it
     // What the field was made from, for its copies; the movie outlives it.
     const DefineEditText* definition = nullptr;
     const DefineFont* definitionFont = nullptr;

@@ -224,6 +224,12 @@ void Timeline::retire(DisplayObject&& o) {
 
 void Timeline::queueEvent(uint32_t event, const char* method, std::vector<PendingActions>& queue) {
     for (auto it = list_.rbegin(); it != list_.rend(); ++it) {
+        // Clips in the shown parts of a button hear it as clips do.
+        for (auto part = it->second.children.rbegin(); part != it->second.children.rend(); ++part) {
+            if (!part->sprite) continue;
+            part->sprite->queueEvent(event, method, queue);
+            queueHandlers(*part, part->sprite.get(), event, method, queue);
+        }
         if (!it->second.sprite) continue;
         it->second.sprite->queueEvent(event, method, queue);
         queueHandlers(it->second, it->second.sprite.get(), event, method, queue);
@@ -352,9 +358,13 @@ void Timeline::makeParts(DisplayObject& o, const DefineButton& b,
         if (DisplayObject* kept = reuse ? samePart(*reuse, r) : nullptr) {
             part.sprite = std::move(kept->sprite);
             part.children = std::move(kept->children);
+            part.name = std::move(kept->name);
             kept->characterId = 0;  // taken
         }
         if (!part.sprite && part.children.empty()) instantiate(part, queue, nesting + 1);
+        // A clip in a part is named as one the timeline placed unnamed.
+        if (part.sprite && part.name.empty())
+            part.name = "instance" + std::to_string(++budget_.unnamed);
         o.children.push_back(std::move(part));
     }
 }

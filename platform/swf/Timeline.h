@@ -24,6 +24,7 @@ struct PendingActions {
     const DoAction* actions = nullptr;
     std::shared_ptr<const EventHandlers> owner = {};
     const char* method = nullptr;
+    int buttonDepth = -1;  // a method of the button at this depth of target, not of target
 };
 
 // What the timelines of one player share: the count of sprite instances

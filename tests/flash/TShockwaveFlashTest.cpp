@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "platform/flash/MovieKeys.h"
 #include "platform/flash/TShockwaveFlash.h"
 #include "platform/sound/Mixer.h"
 #include "tests/sound/SoundFixtures.h"
@@ -173,6 +174,37 @@ class TShockwaveFlashTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(player->CurrentFrame() >= 2, 5000);
         player->SetMovie(writeFile(dir, "stroke.swf", fixtures::strokeOrder()));
         QCOMPARE(player->Mixer().voiceCount(), size_t(0));
+    }
+
+    // What keys type and edit in a movie's field.
+    void keysForFields_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a letter types") << int(Qt::Key_A) << 0 << "a" << QString() << "a";
+        QTest::newRow("control and a letter types nothing")
+            << int(Qt::Key_A) << int(Qt::ControlModifier) << "\x01"
+            << "SelectAll" << QString();
+        QTest::newRow("paste") << int(Qt::Key_V) << int(Qt::ControlModifier) << "\x16"
+                               << "Paste" << QString();
+        QTest::newRow("backspace edits") << int(Qt::Key_Backspace) << 0 << "\b"
+                                         << "Backspace" << QString();
+        QTest::newRow("home goes to the line's start")
+            << int(Qt::Key_Home) << 0 << QString() << "MoveLeftLine" << QString();
+        QTest::newRow("tab types nothing")
+            << int(Qt::Key_Tab) << 0 << "\t" << QString() << QString();
+    }
+    void keysForFields() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(QString, command);
+        QFETCH(QString, typed);
+        QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+        QCOMPARE(MovieKeys::editCommand(event), command);
+        QCOMPARE(MovieKeys::typed(event), typed);
     }
 
     void menuWithoutMovieIsDisabled() {

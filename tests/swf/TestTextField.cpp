@@ -189,6 +189,20 @@ class TestTextField : public QObject {
                                       << "1-2";
         QTest::newRow("max chars") << QString() << 3 << "abcdef"
                                    << "abc";
+        QTest::newRow("dash first runs from the start") << "-b" << 0 << "ac!C~"
+                                                        << "aC!C";
+        QTest::newRow("range after a range runs from the start") << "a-b-A" << 0 << "a0Bc^"
+                                                                 << "a0b";
+        QTest::newRow("reversed range is its first") << "b-a" << 0 << "abB"
+                                                     << "bb";
+        QTest::newRow("dashes alone let nothing in") << "---" << 0 << "-a*"
+                                                     << "";
+        QTest::newRow("each caret turns about") << "a^b^c^A^B" << 0 << "abcAB"
+                                                << "aBcaB";
+        QTest::newRow("no case for other letters") << "\u0394" << 0 << "\u03b4\u0394"
+                                                   << "\u0394";
+        QTest::newRow("trailing backslash") << "a\\" << 0 << "a\\A"
+                                            << "aa";
     }
     void restrictFilters() {
         QFETCH(QString, restrict);

@@ -54,13 +54,22 @@ std::pair<int, int> InputScript::keyOf(const QJsonValue& key) {
     return {0, 0};
 }
 
-void InputScript::give(MoviePlayer& player, const QJsonObject& event) {
+void InputScript::give(MoviePlayer& player, const QJsonObject& event) const {
     QString type = event.value("type").toString();
     QJsonArray pos = event.value("pos").toArray();
     bool mouse = type.startsWith(QLatin1String("Mouse"));
-    if (mouse && pos.size() == 2) player.mouseMove(pos[0].toDouble(), pos[1].toDouble());
+    if (mouse && pos.size() == 2) {
+        QPointF at = pointer_.map(QPointF(pos[0].toDouble(), pos[1].toDouble()));
+        player.mouseMove(at.x(), at.y());
+    }
     if (type == QLatin1String("MouseDown")) player.mouseDown();
     if (type == QLatin1String("MouseUp")) player.mouseUp();
+    if (type == QLatin1String("FocusLost")) player.focusLost();
+    if (type == QLatin1String("TextInput")) player.textInput(event.value("codepoint").toString());
+    if (type == QLatin1String("TextControl")) player.textControl(event.value("code").toString());
+    if (type == QLatin1String("ImePreedit")) player.compose(event.value("text").toString());
+    if (type == QLatin1String("SetClipboardText"))
+        player.setClipboard(event.value("text").toString());
     auto [code, ascii] = keyOf(event.value("key"));
     if (code && type == QLatin1String("KeyDown")) player.keyDown(code, ascii);
     if (code && type == QLatin1String("KeyUp")) player.keyUp(code, ascii);

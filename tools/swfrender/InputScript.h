@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QTransform>
 #include <vector>
 
 namespace swf {
@@ -19,13 +20,16 @@ class InputScript {
     // Gives step `step` (from 0) to the player; nothing past the last.
     void feed(MoviePlayer& player, size_t step) const;
     size_t steps() const { return steps_.size(); }
+    // Maps the file's pointer positions to stage pixels; none by default.
+    void setPointerMap(const QTransform& m) { pointer_ = m; }
 
     // A named key's key code and the character it types, or {0, 0}.
     static std::pair<int, int> keyOf(const QJsonValue& key);
 
   private:
-    static void give(MoviePlayer& player, const QJsonObject& event);
+    void give(MoviePlayer& player, const QJsonObject& event) const;
     std::vector<std::vector<QJsonObject>> steps_;
+    QTransform pointer_;
 };
 
 }  // namespace swf

@@ -19,7 +19,8 @@ namespace {
 constexpr int kMaxSide = 8192;  // output pixels per side
 constexpr const char* kUsage =
     "usage: swfrender FILE.swf [--frame N] [--size WxH] -o OUT.png | FILE.swf --audio OUT.wav "
-    "--seconds S | --info FILE.swf | --trace FILE.swf --frames N [--input INPUT.json]";
+    "--seconds S | --info FILE.swf | --trace FILE.swf --frames N [--input INPUT.json] "
+    "[--viewport WxH[@RATIO]]";
 
 // A movie damaged before its first tag has nothing to play.
 std::shared_ptr<const Movie> loadPlayable(const QString& path) {
@@ -84,6 +85,19 @@ RenderCommand::Options RenderCommand::parse(const QStringList& args) {
                 throw SwfError("--seconds wants a number above 0, at most 600");
         } else if (a == "--input" && hasValue) {
             o.inputScript = args[++i];
+        } else if (a == "--viewport" && hasValue) {
+            // WxH or WxH@RATIO
+            QStringList parts = args[++i].split('@');
+            QStringList wh = parts[0].split('x');
+            int w = wh.value(0).toInt(), h = wh.size() == 2 ? wh[1].toInt() : 0;
+            bool ok = true;
+            double ratio = parts.size() == 2 ? parts[1].toDouble(&ok) : 1.0;
+            if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide || !ok || !(ratio >= 0.1) ||
+                ratio > 16)
+                throw SwfError(
+                    "--viewport wants WxH or WxH@RATIO, sides 1 to 8192, ratio 0.1 to 16");
+            o.viewport = QSize(w, h);
+            o.pixelRatio = ratio;
         } else if (a == "-o" && hasValue) {
             o.output = args[++i];
         } else if (a.startsWith('-') || !o.input.isEmpty()) {
@@ -113,7 +127,7 @@ int RenderCommand::run(const QStringList& args, std::ostream& out, std::ostream&
             return 0;
         }
         if (o.trace) {
-            runTrace(o.input, o.frames, out, o.inputScript);
+            runTrace(o.input, o.frames, out, o.inputScript, o.viewport, o.pixelRatio);
             return 0;
         }
         if (!o.audio.isEmpty()) renderAudio(o.input, o.seconds, o.audio);
@@ -147,9 +161,22 @@ QImage RenderCommand::renderFrame(const QString& path, int frame, QSize size) {
 }
 
 void RenderCommand::runTrace(const QString& path, int frames, std::ostream& out,
-                             const QString& input) {
+                             const QString& input, QSize viewport, double pixelRatio) {
     auto movie = loadPlayable(path);
     InputScript script = InputScript::load(input);
+    if (!viewport.isEmpty()) {
+        // The stage fills the window's pixels as far as it can, whole and
+        // centred.
+        const Rect& stage = movie->header().stage;
+        double sw = (stage.xMax - stage.xMin) / 20.0, sh = (stage.yMax - stage.yMin) / 20.0;
+        double w = viewport.width() / pixelRatio, h = viewport.height() / pixelRatio;
+        double scale = sw > 0 && sh > 0 ? std::min(w / sw, h / sh) : 1.0;
+        QTransform toStage;
+        toStage.scale(1 / scale, 1 / scale);
+        toStage.translate(-(w - sw * scale) / 2, -(h - sh * scale) / 2);
+        toStage.scale(1 / pixelRatio, 1 / pixelRatio);
+        script.setPointerMap(toStage);
+    }
     // Lines print as they come, so a run cut short still shows its start.
     auto print = [&out](const QString& line) {
         out << withoutLoneSurrogates(line).toStdString() << "\n" << std::flush;

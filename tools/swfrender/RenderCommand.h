@@ -30,8 +30,9 @@ class RenderCommand {
     static QImage renderFrame(const QString& path, int frame, QSize size);
     static void printInfo(const QString& path, std::ostream& out);
     static void renderAudio(const QString& path, double seconds, const QString& wav);
+    // `viewport` and `pixelRatio`: see Options.
     static void runTrace(const QString& path, int frames, std::ostream& out,
-                         const QString& input = {});
+                         const QString& input = {}, QSize viewport = {}, double pixelRatio = 1);
 
   private:
     struct Options {
@@ -45,6 +46,10 @@ class RenderCommand {
         double seconds = 0;
         int frame = 1;
         QSize size;
+        // The window the input's pointer positions are in: device pixels
+        // and device pixels per stage-fitting pixel. Empty: the stage's own.
+        QSize viewport;
+        double pixelRatio = 1;
     };
     static Options parse(const QStringList& args);
 };

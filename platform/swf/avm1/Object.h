@@ -71,6 +71,7 @@ enum class ObjectKind : uint8_t {
     Clip,
     TextField,
     Super,
+    Button,
 };
 
 // A script object: its own properties in creation order, its prototype and
@@ -99,9 +100,10 @@ class Object {
     std::unique_ptr<HostData> hostData;
 
     bool isFunction() const { return kind == ObjectKind::Function; }
-    // Clips and text fields: their display properties are the host's.
+    // Clips, text fields and buttons: their display properties are the host's.
     bool isDisplayObject() const {
-        return kind == ObjectKind::Clip || kind == ObjectKind::TextField;
+        return kind == ObjectKind::Clip || kind == ObjectKind::TextField ||
+               kind == ObjectKind::Button;
     }
     bool isArrayLike() const { return kind == ObjectKind::Array || kind == ObjectKind::Arguments; }
 

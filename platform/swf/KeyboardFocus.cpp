@@ -1,0 +1,166 @@
+#include "platform/swf/KeyboardFocus.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/swf/ColorMath.h"
+#include "platform/swf/Limits.h"
+#include "platform/swf/ScriptHost.h"
+#include "platform/swf/avm1/ListenerList.h"
+
+namespace swf {
+
+using avm1::Object;
+using avm1::ObjectKind;
+using avm1::Value;
+
+namespace {
+Value orNull(Object* o) {
+    return o ? Value(o) : Value(avm1::Null{});
+}
+}  // namespace
+
+std::optional<int32_t> KeyboardFocus::tabIndexOf(avm1::Vm& vm, const Value& v) {
+    if (v.isUndefined()) return std::nullopt;
+    double n = std::trunc(vm.toNumber(v));
+    constexpr double kLeast = -2147483648.0;
+    if (!(n >= kLeast && n <= 2147483647.0)) return int32_t(kLeast);
+    return int32_t(n);
+}
+
+void KeyboardFocus::setShowsRect(const Value& v) {
+    if (v.isUndefined() || v.isNull()) return;
+    if (v.isBool()) {
+        showsRect_ = v.asBool();
+    } else if (v.isNumber()) {
+        showsRect_ = v.asNumber() != 0;
+    } else if (v.isString()) {
+        showsRect_ = v.asString().isEmpty() || vm_.toNumber(v) != 0;
+    } else {
+        showsRect_ = false;
+    }
+}
+
+std::optional<bool> KeyboardFocus::ownRect(avm1::Vm& vm, const Value& v) {
+    if (v.isUndefined() || v.isNull()) return std::nullopt;
+    return vm.toBool(v);
+}
+
+Object* KeyboardFocus::current() {
+    if (focus_ && vm_.host() && !vm_.host()->alive(focus_)) focus_ = nullptr;
+    return focus_;
+}
+
+bool KeyboardFocus::focusable(Object* o) {
+    if (!o || !vm_.host() || !vm_.host()->alive(o)) return false;
+    if (o->kind == ObjectKind::TextField || o->kind == ObjectKind::Button) return true;
+    if (o->kind != ObjectKind::Clip || o == host_.root()) return false;
+    if (vm_.toBool(vm_.get(o, "focusEnabled"))) return true;
+    Timeline* t = static_cast<Timeline*>(o->clip);
+    return t && host_.hasMouseHandler(*t);
+}
+
+bool KeyboardFocus::set(Object* next, By by) {
+    // Tab goes where tab order says, which may be a clip script cannot focus.
+    if (next && by == By::Script && !focusable(next)) return false;
+    Object* old = current();
+    // Asked again for what has it, a button or clip still rolls out and over.
+    bool lit = next && (next->kind == ObjectKind::Button || next->kind == ObjectKind::Clip);
+    if (highlight_ && by != By::Click) highlight_(lit ? next : nullptr);
+    if (by == By::Key && settle_) settle_();
+    if (TextFieldState* f = TextFieldHost::field(next))
+        f->selectionBegin = 0, f->selectionEnd = int(f->text().size());
+    if (old == next) return next != nullptr;
+    focus_ = next;
+    if (TextFieldState* f = TextFieldHost::field(old); f && leaving_) leaving_(*f);
+    std::vector<Value> pair;
+    pair.push_back(orNull(old));
+    pair.push_back(orNull(next));
+    if (old) vm_.callMethod(old, "onKillFocus", {pair[1]});
+    if (next) vm_.callMethod(next, "onSetFocus", {pair[0]});
+    if (selection_) avm1::ListenerList::broadcast(vm_, selection_, "onSetFocus", pair);
+    return next != nullptr;
+}
+
+Object* KeyboardFocus::resolve(const QString& path) {
+    QString p = path;
+    p.replace('/', '.').replace(':', '.');
+    QStringList parts = p.split('.', Qt::SkipEmptyParts);
+    Object* at = host_.root();
+    if (!parts.isEmpty() && (parts.front() == "_level0" || parts.front() == "_root"))
+        parts.pop_front();
+    for (const QString& part : parts) {
+        if (!at) return nullptr;
+        Value v = vm_.get(at, part);
+        at = v.asObject();
+    }
+    return at && at->isDisplayObject() ? at : nullptr;
+}
+
+// An object is in the automatic order by default when it is a text field
+// taking input, a button, or a clip with a mouse handler; tabEnabled says
+// otherwise either way.
+void KeyboardFocus::consider(Object* o, const DisplayObject& d, const QTransform& m, bool byDefault,
+                             std::vector<Candidate>& out) {
+    if (!d.visible) return;
+    Value enabled = vm_.get(o, "tabEnabled");
+    if (enabled.isUndefined() ? !byDefault : !vm_.toBool(enabled)) return;
+    Candidate c;
+    c.object = o;
+    QRectF box = host_.geometry().geometry().bounds(d, ColorMath::toQt(d.matrix) * m);
+    c.at = box.topLeft();
+    Value index = vm_.get(o, "tabIndex");
+    // Read as the 32-bit integer it is kept as; -1 is no place.
+    c.index = index.isUndefined() || index.isNull() ? -1 : vm_.toInt32(index);
+    c.indexed = c.index != -1;
+    out.push_back(c);
+}
+
+void KeyboardFocus::collect(Timeline& t, std::vector<Candidate>& out, int nesting) {
+    if (nesting > Limits::kMaxInstanceNesting) return;
+    QTransform m = DisplayGeometry::toStage(t);
+    for (auto& [depth, d] : t.displayList()) {
+        if (!d.visible) continue;
+        if (d.textField) {
+            consider(host_.texts().objectFor(*d.textField), d, m, d.textField->input, out);
+        } else if (host_.buttons().isButton(d)) {
+            consider(host_.buttons().objectFor(t, d), d, m, true, out);
+        } else if (d.sprite) {
+            Object* o = host_.objectFor(*d.sprite);
+            consider(o, d, m, host_.hasMouseHandler(*d.sprite), out);
+            Value children = vm_.get(o, "tabChildren");
+            if (children.isUndefined() || vm_.toBool(children))
+                collect(*d.sprite, out, nesting + 1);
+        }
+    }
+}
+
+void KeyboardFocus::tab(bool backward) {
+    if (!root_) return;
+    std::vector<Candidate> all;
+    collect(*root_, all, 0);
+    bool custom = std::any_of(all.begin(), all.end(), [](const Candidate& c) { return c.indexed; });
+    if (custom) {
+        std::erase_if(all, [](const Candidate& c) { return !c.indexed; });
+        std::stable_sort(all.begin(), all.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.index < b.index; });
+    } else {
+        std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
+            return a.at.y() != b.at.y() ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
+        });
+    }
+    if (all.empty()) return;
+    Object* now = current();
+    auto it =
+        std::find_if(all.begin(), all.end(), [now](const Candidate& c) { return c.object == now; });
+    size_t at = 0;
+    if (it == all.end()) {
+        at = backward ? all.size() - 1 : 0;
+    } else {
+        size_t i = size_t(it - all.begin());
+        at = backward ? (i + all.size() - 1) % all.size() : (i + 1) % all.size();
+    }
+    if (all[at].object != now) set(all[at].object, By::Key);
+}
+
+}  // namespace swf

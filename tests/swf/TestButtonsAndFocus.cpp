@@ -1,0 +1,499 @@
+// Buttons as script sees them, the keyboard's focus and Tab's order, the
+// mouse and keys on buttons script gave handlers, and typing into fields.
+// The stage holds buttons "btn" at (10, 10), "btn2" at (100, 10) and
+// "btn3" at (10, 60), each 60 x 30 pixels, and an empty clip "mc"; the
+// first frame runs the code a test gives, each of the eight after it traces
+// what has the focus and the text of field "t".
+#include <QtTest>
+#include <cstring>
+
+#include "platform/swf/MoviePlayer.h"
+#include "tests/swf/FixtureBuilders.h"
+
+using namespace swf;
+
+namespace {
+
+// Action bytes, written the way the compiler lays them out.
+struct Code {
+    Bytes b;
+    Code& str(const std::string& s) {
+        b.insert(b.end(), {0x96, uint8_t(s.size() + 2), 0, 0});
+        b.insert(b.end(), s.begin(), s.end());
+        b.push_back(0);
+        return *this;
+    }
+    Code& num(int32_t n) {
+        auto u = uint32_t(n);
+        b.insert(b.end(),
+                 {0x96, 5, 0, 7, uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)});
+        return *this;
+    }
+    Code& undefined() {
+        b.insert(b.end(), {0x96, 1, 0, 3});
+        return *this;
+    }
+    Code& op(uint8_t code) {
+        b.push_back(code);
+        return *this;
+    }
+    Code& get(const std::string& path) { return str(path).op(0x1C); }
+    Code& trace() { return op(0x26); }
+    // obj.name = <value pushed by `value`>
+    Code& set(const std::string& obj, const std::string& name, const Code& value) {
+        get(obj).str(name);
+        b.insert(b.end(), value.b.begin(), value.b.end());
+        return op(0x4F);
+    }
+    // obj.method(args), the arguments pushed last first by `args`.
+    Code& call(const std::string& obj, const std::string& method, int count,
+               const Code& args = {}) {
+        b.insert(b.end(), args.b.begin(), args.b.end());
+        num(count).get(obj).str(method);
+        return op(0x52);
+    }
+    // obj.name = function () { trace(line); }
+    Code& handler(const std::string& obj, const std::string& name, const std::string& line) {
+        Code body;
+        body.str(line).trace();
+        Code fn;
+        fn.b = {0x9B, 5, 0, 0, 0, 0, uint8_t(body.b.size()), uint8_t(body.b.size() >> 8)};
+        fn.b.insert(fn.b.end(), body.b.begin(), body.b.end());
+        return set(obj, name, fn);
+    }
+};
+
+PlaceObject named(uint16_t depth, uint16_t id, const std::string& name, Matrix m) {
+    PlaceObject p = fixtures::detail::place(depth, id, m);
+    p.name = name;
+    return p;
+}
+
+struct Run {
+    QStringList lines;
+    std::unique_ptr<MoviePlayer> player;
+    QStringList take() {
+        QStringList out = lines;
+        lines.clear();
+        return out;
+    }
+};
+
+std::unique_ptr<Run> play(const Code& setup, uint8_t version = 8) {
+    using namespace fixtures::detail;
+    ParsedMovie parsed;
+    parsed.header = header(200, 100);
+    parsed.header.version = version;
+    DefineShape box = rect(1, 0, 0, 60, 30, {0, 0, 200, 255});
+    DefineButton button;
+    button.id = 2;
+    ButtonRecord part;
+    part.states = 0x0F;
+    part.characterId = 1;
+    part.depth = 1;
+    button.records = {part};
+    DefineSprite clip{3, 1, {}};
+    clip.tags.push_back(Tag{ShowFrame{}});
+    Bytes first = setup.b;
+    first.push_back(0);
+    Code each;
+    each.call("Selection", "getFocus", 0).trace().get("t.text").trace().op(0);
+    parsed.tags = {Tag{box},
+                   Tag{button},
+                   Tag{clip},
+                   Tag{named(1, 2, "btn", at(10, 10))},
+                   Tag{named(2, 2, "btn2", at(100, 10))},
+                   Tag{named(3, 2, "btn3", at(10, 60))},
+                   Tag{named(4, 3, "mc", at(150, 60))},
+                   Tag{DoAction({}, first)},
+                   Tag{ShowFrame{}}};
+    for (int i = 0; i < 8; ++i) {
+        parsed.tags.push_back(Tag{DoAction({}, each.b)});
+        parsed.tags.push_back(Tag{ShowFrame{}});
+    }
+    auto run = std::make_unique<Run>();
+    Run* r = run.get();
+    run->player = std::make_unique<MoviePlayer>(Movie::fromParsed(std::move(parsed)),
+                                                [r](const QString& line) { r->lines << line; });
+    return run;
+}
+
+// Tab, then the next frame's trace of what has the focus.
+QString tabbed(Run& run, bool backward = false) {
+    if (backward) run.player->keyDown(16, 0);
+    run.player->keyDown(9, 9);
+    run.player->keyUp(9, 9);
+    if (backward) run.player->keyUp(16, 0);
+    run.take();
+    run.player->tick();
+    QStringList lines = run.take();
+    return lines.value(0);
+}
+
+}  // namespace
+
+class TestButtonsAndFocus : public QObject {
+    Q_OBJECT
+  private slots:
+    void buttonsAnswerScript_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("by name") << "btn"
+                                 << "_level0.btn";
+        QTest::newRow("position") << "btn2._x"
+                                  << "100";
+        QTest::newRow("parent") << "btn._parent"
+                                << "_level0";
+        QTest::newRow("slash target") << "btn3._target"
+                                      << "/btn3";
+        QTest::newRow("hand cursor by default") << "btn.useHandCursor"
+                                                << "true";
+        QTest::newRow("enabled by default") << "btn.enabled"
+                                            << "true";
+        QTest::newRow("tracks as menu from the record") << "btn.trackAsMenu"
+                                                        << "false";
+        QTest::newRow("no tab index yet") << "btn.tabIndex"
+                                          << "undefined";
+    }
+    void buttonsAnswerScript() {
+        QFETCH(QString, path);
+        QFETCH(QString, value);
+        auto run = play(Code().get(path.toStdString()).trace());
+        QCOMPARE(run->take(), QStringList{value});
+    }
+
+    void buttonMethodsAndKind() {
+        auto run = play(Code().get("btn").op(0x44).trace().call("btn", "getDepth", 0).trace());
+        QCOMPARE(run->take(), (QStringList{"object", "-16383"}));
+    }
+
+    // Clips and buttons keep tabIndex as a 32-bit integer; what does not
+    // fit, and what is no number, reads as the least one.
+    void tabIndexIsAnInteger_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("read");
+        for (const char* target : {"btn", "mc"}) {
+            QTest::addRow("%s negative", target) << target << "-4"
+                                                 << "-4";
+            QTest::addRow("%s fraction cut", target) << target << "1.9"
+                                                     << "1";
+            QTest::addRow("%s past the top", target) << target << "2147483648"
+                                                     << "-2147483648";
+            QTest::addRow("%s not a number", target) << target << "x"
+                                                     << "-2147483648";
+            QTest::addRow("%s undefined clears", target) << target << QString() << "undefined";
+        }
+    }
+    void tabIndexIsAnInteger() {
+        QFETCH(QString, target);
+        QFETCH(QString, written);
+        QFETCH(QString, read);
+        Code value;
+        if (written.isNull())
+            value.undefined();
+        else
+            value.str(written.toStdString());
+        std::string t = target.toStdString();
+        Code code;
+        code.set(t, "tabIndex", Code().num(7))
+            .set(t, "tabIndex", value)
+            .get(t + ".tabIndex")
+            .trace();
+        QCOMPARE(play(code)->take(), QStringList{read});
+    }
+
+    // Values as a row writes them: "s:text", "n:number", null, undefined
+    // or obj (a new object).
+    void focusRect_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("the root's by default")
+            << 8 << QString() << QStringList{} << "_root._focusrect"
+            << "true";
+        QTest::newRow("the root's off by a zero string")
+            << 8 << "_root" << QStringList{"s:0"} << "_root._focusrect"
+            << "false";
+        QTest::newRow("the root's on by an empty string")
+            << 8 << "_root" << QStringList{"n:0", "s:"} << "_root._focusrect"
+            << "true";
+        QTest::newRow("the root's off by an object")
+            << 8 << "_root" << QStringList{"obj"} << "_root._focusrect"
+            << "false";
+        QTest::newRow("the root's kept through null")
+            << 8 << "_root" << QStringList{"n:0", "null"} << "_root._focusrect"
+            << "false";
+        QTest::newRow("a button's none by default")
+            << 8 << QString() << QStringList{} << "btn._focusrect"
+            << "null";
+        QTest::newRow("a button's own, as a boolean")
+            << 8 << "btn" << QStringList{"n:2"} << "btn._focusrect"
+            << "true";
+        QTest::newRow("a clip's cleared by undefined")
+            << 8 << "mc" << QStringList{"n:0", "undefined"} << "mc._focusrect"
+            << "null";
+        QTest::newRow("a button's leaves the root's")
+            << 8 << "btn" << QStringList{"n:0"} << "_root._focusrect"
+            << "true";
+        QTest::newRow("before 6 a button's is the root's")
+            << 5 << "btn" << QStringList{"n:0"} << "_root._focusrect"
+            << "0";
+        QTest::newRow("before 6 a clip reads the root's")
+            << 5 << "_root" << QStringList{"s:1"} << "mc._focusrect"
+            << "1";
+    }
+    void focusRect() {
+        QFETCH(int, version);
+        QFETCH(QString, target);
+        QFETCH(QStringList, written);
+        QFETCH(QString, path);
+        QFETCH(QString, read);
+        Code code;
+        for (const QString& w : written) {
+            Code value;
+            if (w.startsWith("s:")) value.str(w.mid(2).toStdString());
+            if (w.startsWith("n:")) value.num(w.mid(2).toInt());
+            if (w == "null") value.op(0x96).op(1).op(0).op(2);
+            if (w == "undefined") value.undefined();
+            if (w == "obj") value.num(0).str("Object").op(0x40);
+            code.set(target.toStdString(), "_focusrect", value);
+        }
+        code.get(path.toStdString()).trace();
+        QCOMPARE(play(code, uint8_t(version))->take().value(0), read);
+    }
+
+    void setFocusTakesWhatCanHaveIt() {
+        Code code;
+        auto focus = [&code](const std::string& what) {
+            code.call("Selection", "setFocus", 1, Code().get(what)).trace();
+            code.call("Selection", "getFocus", 0).trace();
+        };
+        focus("btn");
+        focus("mc");  // a clip without focusEnabled or handlers cannot
+        code.set("mc", "focusEnabled", Code().num(1));
+        focus("mc");
+        code.call("Selection", "setFocus", 1, Code().str("_level0.btn2")).trace();
+        code.call("Selection", "getFocus", 0).trace();
+        QCOMPARE(play(code)->take(), (QStringList{"true", "_level0.btn", "false", "_level0.btn",
+                                                  "true", "_level0.mc", "true", "_level0.btn2"}));
+    }
+
+    // The one losing the focus hears first, then the one gaining it, then
+    // Selection's listeners; a button lit by the focus rolls over after
+    // the script that moved it.
+    void focusHandlersInOrder() {
+        Code code;
+        code.handler("btn", "onKillFocus", "btn kill")
+            .handler("btn2", "onSetFocus", "btn2 set")
+            .handler("btn2", "onRollOver", "btn2 over")
+            .handler("btn", "onRollOut", "btn out");
+        code.call("Selection", "setFocus", 1, Code().get("btn"));
+        code.str("moving").trace();
+        code.call("Selection", "setFocus", 1, Code().get("btn2"));
+        code.str("moved").trace();
+        QCOMPARE(play(code)->take(),
+                 (QStringList{"moving", "btn kill", "btn2 set", "moved", "btn out", "btn2 over"}));
+    }
+
+    void tabOrder_data() {
+        QTest::addColumn<QStringList>("indexes");  // "name=index"
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("by position, rows first")
+            << QStringList{}
+            << QStringList{"_level0.btn", "_level0.btn2", "_level0.btn3", "_level0.btn"};
+        QTest::newRow("by tabIndex, the rest left out")
+            << QStringList{"btn3=1", "btn=5"}
+            << QStringList{"_level0.btn3", "_level0.btn", "_level0.btn3", "_level0.btn"};
+        QTest::newRow("negative indexes first, -1 is none")
+            << QStringList{"btn=0", "btn2=-1", "btn3=-2"}
+            << QStringList{"_level0.btn3", "_level0.btn", "_level0.btn3", "_level0.btn"};
+    }
+    void tabOrder() {
+        QFETCH(QStringList, indexes);
+        QFETCH(QStringList, order);
+        Code code;
+        for (const QString& i : indexes)
+            code.set(i.section('=', 0, 0).toStdString(), "tabIndex",
+                     Code().num(i.section('=', 1).toInt()));
+        auto run = play(code);
+        QStringList got;
+        for (qsizetype i = 0; i < order.size(); ++i) got << tabbed(*run);
+        QCOMPARE(got, order);
+    }
+
+    void shiftTabGoesBack() {
+        auto run = play(Code().call("Selection", "setFocus", 1, Code().get("btn")));
+        QCOMPARE(tabbed(*run, true), QString("_level0.btn3"));
+        QCOMPARE(tabbed(*run, true), QString("_level0.btn2"));
+    }
+
+    void buttonHandlers_data() {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("click") << "move down up" << QStringList{"over", "press", "release"};
+        QTest::newRow("press and leave")
+            << "move down away up" << QStringList{"over", "press", "dragged out", "outside"};
+        QTest::newRow("tab lights it before the focus moves")
+            << "tab" << QStringList{"over", "focus"};
+        QTest::newRow("space presses the focused button")
+            << "tab space" << QStringList{"over", "focus", "key", "press", "release"};
+    }
+    void buttonHandlers() {
+        QFETCH(QString, gesture);
+        QFETCH(QStringList, lines);
+        Code code;
+        code.handler("btn", "onRollOver", "over")
+            .handler("btn", "onRollOut", "out")
+            .handler("btn", "onPress", "press")
+            .handler("btn", "onRelease", "release")
+            .handler("btn", "onReleaseOutside", "outside")
+            .handler("btn", "onDragOut", "dragged out")
+            .handler("btn", "onSetFocus", "focus")
+            .handler("btn", "onKeyDown", "key");
+        code.set("btn2", "tabEnabled", Code().num(0)).set("btn3", "tabEnabled", Code().num(0));
+        auto run = play(code);
+        MoviePlayer& p = *run->player;
+        for (const QString& step : gesture.split(' ')) {
+            if (step == "move") p.mouseMove(40, 25);
+            if (step == "away") p.mouseMove(190, 5);
+            if (step == "down") p.mouseDown();
+            if (step == "up") p.mouseUp();
+            if (step == "tab") p.keyDown(9, 9), p.keyUp(9, 9);
+            if (step == "space") p.keyDown(32, 32), p.keyUp(32, 32);
+        }
+        QCOMPARE(run->take(), lines);
+    }
+
+    void buttonHandCursorFollowsScript() {
+        auto run = play(Code().set("btn2", "useHandCursor", Code().num(0)));
+        QVERIFY(run->player->handCursorAt(40, 25));
+        QVERIFY(!run->player->handCursorAt(130, 25));
+    }
+
+    // Field "t" at (0, 0), 100 x 20, takes input with the settings a row
+    // gives, and has the focus; then the row's steps: "type:abc",
+    // "paste:xyz" (the clipboard, then Paste) or a command's name.
+    void typing_data() {
+        QTest::addColumn<QString>("restrict");
+        QTest::addColumn<int>("maxChars");
+        QTest::addColumn<bool>("password");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("typed") << QString() << 0 << false << QStringList{"type:ab", "type:c"}
+                               << "abc";
+        QTest::newRow("restrict folds case")
+            << "a-c" << 0 << false << QStringList{"type:aBxC"} << "abc";
+        QTest::newRow("maxChars stops typing")
+            << QString() << 3 << false << QStringList{"type:abcd", "type:e"} << "abc";
+        QTest::newRow("paste over the selection uses its room")
+            << QString() << 3 << false << QStringList{"type:abc", "SelectAll", "paste:xyz1"}
+            << "xyz";
+        QTest::newRow("backspace and delete")
+            << QString() << 0 << false
+            << QStringList{"type:abcd", "MoveLeft", "Backspace", "MoveLeftLine", "Delete"} << "bd";
+        QTest::newRow("copy and paste")
+            << QString() << 0 << false
+            << QStringList{"type:ab", "SelectAll", "Copy", "MoveRightLine", "Paste"} << "abab";
+        QTest::newRow("password gives nothing to copy")
+            << QString() << 0 << true
+            << QStringList{"paste:", "type:ab", "SelectAll", "Copy", "MoveRightLine", "Paste"}
+            << "ab";
+        QTest::newRow("cut from a password field cuts nothing")
+            << QString() << 0 << true << QStringList{"type:ab", "SelectAll", "Cut"} << "ab";
+        QTest::newRow("control characters are not typed")
+            << QString() << 0 << false << QStringList{"type:a\tb\r"} << "ab";
+    }
+    void typing() {
+        QFETCH(QString, restrict);
+        QFETCH(int, maxChars);
+        QFETCH(bool, password);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, text);
+        Code code;
+        code.call("_root", "createTextField", 6,
+                  Code().num(20).num(100).num(0).num(0).num(1).str("t"))
+            .op(0x17);
+        code.set("t", "type", Code().str("input"));
+        if (!restrict.isNull()) code.set("t", "restrict", Code().str(restrict.toStdString()));
+        if (maxChars) code.set("t", "maxChars", Code().num(maxChars));
+        if (password) code.set("t", "password", Code().num(1));
+        code.handler("t", "onChanged", "changed");
+        code.call("Selection", "setFocus", 1, Code().get("t")).op(0x17);
+        auto run = play(code);
+        MoviePlayer& p = *run->player;
+        for (const QString& step : steps) {
+            if (step.startsWith("type:")) {
+                p.textInput(step.mid(5));
+            } else if (step.startsWith("paste:")) {
+                p.setClipboard(step.mid(6));
+                p.textControl("Paste");
+            } else {
+                p.textControl(step);
+            }
+        }
+        bool edited = run->take().contains("changed");
+        p.tick();
+        QCOMPARE(run->take().value(1), text);
+        QCOMPARE(edited, !text.isEmpty());
+    }
+
+    void typingNeedsAnInputFieldWithTheFocus() {
+        Code code;
+        code.call("_root", "createTextField", 6,
+                  Code().num(20).num(100).num(0).num(0).num(1).str("t"))
+            .op(0x17);
+        code.call("Selection", "setFocus", 1, Code().get("t")).op(0x17);
+        auto run = play(code);
+        run->player->textInput("ab");
+        run->player->tick();
+        QCOMPARE(run->take().value(1), QString());
+    }
+
+    // What an input method composes shows in the field at once and counts
+    // as typed when the field loses the focus.
+    void composedTextCountsWhenTheFocusLeaves() {
+        Code code;
+        code.call("_root", "createTextField", 6,
+                  Code().num(20).num(100).num(0).num(0).num(1).str("t"))
+            .op(0x17);
+        code.set("t", "type", Code().str("input"));
+        code.handler("t", "onChanged", "changed");
+        code.call("Selection", "setFocus", 1, Code().get("t")).op(0x17);
+        auto run = play(code);
+        MoviePlayer& p = *run->player;
+        p.compose("k");
+        p.compose("q");
+        p.tick();
+        QCOMPARE(run->take(), (QStringList{"_level0.t", "q"}));
+        p.mouseMove(190, 5);
+        p.mouseDown();
+        QCOMPARE(run->take(), QStringList{"changed"});
+    }
+
+    // A click on a selectable field gives it the focus; one elsewhere
+    // takes it away.
+    void clicksMoveTheFocus() {
+        Code code;
+        code.call("_root", "createTextField", 6,
+                  Code().num(20).num(100).num(80).num(0).num(1).str("t"))
+            .op(0x17);
+        auto run = play(code);
+        MoviePlayer& p = *run->player;
+        p.mouseMove(80, 95);
+        p.mouseDown();
+        p.mouseUp();
+        p.tick();
+        QCOMPARE(run->take().value(0), QString("_level0.t"));
+        p.mouseMove(190, 5);
+        p.mouseDown();
+        p.mouseUp();
+        p.tick();
+        QCOMPARE(run->take().value(0), QString("null"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestButtonsAndFocus)
+#include "TestButtonsAndFocus.moc"
