@@ -77,6 +77,8 @@ class TestBitmapData : public QObject {
     void noiseAndDissolveFollowTheSeed();
     void drawsBitmapsThroughMatrix();
     void appliesColourMatrix();
+    void appliesFilters_data();
+    void appliesFilters();
     void scriptMemoryIsCapped();
 };
 
@@ -341,6 +343,38 @@ void TestBitmapData::appliesColourMatrix() {
         f.vm.toNumber(f.call(bmp, "applyFilter",
                              {bmp, f.rect(0, 0, 1, 1), f.point(0, 0), f.object({{"unknown", 1}})})),
         -1.0);
+}
+
+void TestBitmapData::appliesFilters_data() {
+    QTest::addColumn<QVariantMap>("filter");
+    QTest::addColumn<QString>("row");  // one white pixel amid four empty ones, filtered
+    QTest::newRow("blur spreads across") << QVariantMap{{"blurX", 3}, {"blurY", 0}, {"quality", 1}}
+                                         << "00000000 55ffffff 55ffffff 55ffffff 00000000";
+    QTest::newRow("drop shadow beside")
+        << QVariantMap{{"distance", 1}, {"angle", 0}, {"color", 0xFF0000}, {"alpha", 1},
+                       {"blurX", 0},    {"blurY", 0}, {"strength", 1},     {"quality", 1}}
+        << "00000000 00000000 ffffffff ffff0000 00000000";
+    QTest::newRow("knocked out glow")
+        << QVariantMap{{"color", 0x00FF00}, {"alpha", 1},   {"blurX", 3},      {"blurY", 0},
+                       {"strength", 1},     {"quality", 1}, {"knockout", true}}
+        << "00000000 5500ff00 00000000 5500ff00 00000000";
+}
+
+void TestBitmapData::appliesFilters() {
+    QFETCH(QVariantMap, filter);
+    QFETCH(QString, row);
+    Fixture f;
+    Value bmp = f.bitmap(5, 1, true, 0);
+    f.call(bmp, "setPixel32", {2, 0, double(0xFFFFFFFF)});
+    Object* o = f.vm.newObject();
+    for (auto it = filter.begin(); it != filter.end(); ++it) {
+        Value v = it.value().typeId() == QMetaType::Bool ? Value(it.value().toBool())
+                                                         : Value(it.value().toDouble());
+        f.vm.set(o, it.key(), v);
+    }
+    Value done = f.call(bmp, "applyFilter", {bmp, f.rect(0, 0, 5, 1), f.point(0, 0), o});
+    QCOMPARE(f.vm.toNumber(done), 0.0);
+    QCOMPARE(f.rows(bmp, true).first(), row);
 }
 
 void TestBitmapData::scriptMemoryIsCapped() {

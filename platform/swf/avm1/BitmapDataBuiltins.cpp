@@ -838,6 +838,11 @@ void installBitmapData(Vm& vm) {
             vm.constructionRefused = true;
             return Value();
         }
+        // Called as a plain function on a clip or another built-in's
+        // object, it leaves that object alone.
+        if (o->kind != ObjectKind::Plain ||
+            (o->hostData && !dynamic_cast<BitmapHandle*>(o->hostData.get())))
+            return Value();
         spendPixels(vm, int64_t(w) * h);
         auto handle = std::make_unique<BitmapHandle>();
         handle->surface = std::move(s);
