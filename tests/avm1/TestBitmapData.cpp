@@ -326,6 +326,16 @@ void TestBitmapData::drawsBitmapsThroughMatrix() {
     // The clip rectangle bounds what is touched.
     f.call(dest, "draw", {source, Value(), Value(), Value(), f.rect(1, 0, 3, 1)});
     QCOMPARE(f.rows(dest).first(), QString("0000ff 0000ff 0000ff 0000ff"));
+    // Smoothing reads between pixels.
+    Value ramp = f.bitmap(2, 1, false, 0);
+    f.call(ramp, "setPixel", {1, 0, double(0xFFFFFF)});
+    Value wide = f.object({{"a", 2}, {"b", 0}, {"c", 0}, {"d", 1}, {"tx", 0}, {"ty", 0}});
+    for (bool smooth : {false, true}) {
+        Value out = f.bitmap(4, 1, false, 0);
+        f.call(out, "draw", {ramp, wide, Value(), Value(), Value(), smooth});
+        QCOMPARE(f.rows(out).first(),
+                 QString(smooth ? "000000 404040 bfbfbf ffffff" : "000000 000000 ffffff ffffff"));
+    }
 }
 
 void TestBitmapData::appliesColourMatrix() {

@@ -715,8 +715,27 @@ Value paletteMap(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
     return Value();
 }
 
-// Another bitmap drawn through an affine matrix, nearest pixel, laid over
-// what is there.
+// The premultiplied pixel at (u, v) between the four nearest, the edges
+// repeated.
+uint32_t bilinear(const BitmapSurface& s, double u, double v) {
+    double fx = std::clamp(u - 0.5, 0.0, double(s.width() - 1));
+    double fy = std::clamp(v - 0.5, 0.0, double(s.height() - 1));
+    int x0 = int(fx), y0 = int(fy);
+    int x1 = std::min(x0 + 1, s.width() - 1), y1 = std::min(y0 + 1, s.height() - 1);
+    double wx = fx - x0, wy = fy - y0;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        double top =
+            channel(s.stored(x0, y0), shift) * (1 - wx) + channel(s.stored(x1, y0), shift) * wx;
+        double bottom =
+            channel(s.stored(x0, y1), shift) * (1 - wx) + channel(s.stored(x1, y1), shift) * wx;
+        out |= uint32_t(std::lround(top * (1 - wy) + bottom * wy)) << shift;
+    }
+    return out;
+}
+
+// Another bitmap drawn through an affine matrix, laid over what is there:
+// the nearest pixel, or between pixels when smoothed.
 void drawBitmap(Vm& vm, BitmapSurface& s, const BitmapSurface& source, const BitmapDrawing& how) {
     const double* m = how.matrix;
     double det = m[0] * m[3] - m[1] * m[2];
@@ -736,7 +755,9 @@ void drawBitmap(Vm& vm, BitmapSurface& s, const BitmapSurface& source, const Bit
             double cx = x + 0.5 - m[4], cy = y + 0.5 - m[5];
             double u = (m[3] * cx - m[2] * cy) / det, v = (-m[1] * cx + m[0] * cy) / det;
             if (!(u >= 0 && v >= 0 && u < source.width() && v < source.height())) continue;
-            uint32_t p = from[size_t(int(v)) * size_t(source.width()) + size_t(int(u))];
+            uint32_t p = how.smoothing
+                             ? bilinear(source, u, v)
+                             : from[size_t(int(v)) * size_t(source.width()) + size_t(int(u))];
             if (!plain)
                 p = BitmapSurface::premultiply(transformed(BitmapSurface::unmultiply(p), mul, add));
             s.store(x, y, over(p, s.stored(x, y)));
