@@ -79,6 +79,7 @@ class TestBitmapData : public QObject {
     void appliesColourMatrix();
     void appliesFilters_data();
     void appliesFilters();
+    void farArgumentsTouchNothing();
     void scriptMemoryIsCapped();
 };
 
@@ -385,6 +386,36 @@ void TestBitmapData::appliesFilters() {
     Value done = f.call(bmp, "applyFilter", {bmp, f.rect(0, 0, 5, 1), f.point(0, 0), o});
     QCOMPARE(f.vm.toNumber(done), 0.0);
     QCOMPARE(f.rows(bmp, true).first(), row);
+}
+
+// Coordinates at the ends of the integers reach no pixel; under the
+// sanitizers no arithmetic on them overflows.
+void TestBitmapData::farArgumentsTouchNothing() {
+    Fixture f;
+    Value bmp = f.bitmap(3, 3, true, double(0xFF123456));
+    Value other = f.bitmap(3, 3, true, double(0xFF654321));
+    const QStringList before = f.rows(bmp, true);
+    const double far[] = {2147483647.0, -2147483648.0};
+    for (double v : far) {
+        Value r = f.object({{"x", v}, {"y", v}, {"width", v}, {"height", v}});
+        Value p = f.object({{"x", v}, {"y", v}});
+        f.call(bmp, "setPixel32", {v, v, 0});
+        f.call(bmp, "fillRect", {r, 0});
+        f.call(bmp, "floodFill", {v, v, 0});
+        f.call(bmp, "copyPixels", {other, f.rect(0, 0, 3, 3), p, other, p, true});
+        f.call(bmp, "copyPixels", {other, r, f.point(0, 0)});
+        f.call(bmp, "copyChannel", {other, r, p, 1, 2});
+        f.call(bmp, "threshold", {other, f.rect(0, 0, 3, 3), p, "==", 0, 0, 0, true});
+        f.call(bmp, "merge", {other, f.rect(0, 0, 3, 3), p, v, v, v, v});
+        f.call(bmp, "pixelDissolve", {other, r, p, v, v, 0});
+        f.call(bmp, "scroll", {v, v});
+        f.call(bmp, "hitTest", {p, v, r});
+        f.call(bmp, "hitTest", {p, v, p});
+        f.call(bmp, "hitTest", {p, v, other, p, v});
+        f.call(bmp, "draw", {other, f.object({{"a", v}, {"d", v}, {"tx", v}, {"ty", v}})});
+        f.call(bmp, "generateFilterRect", {r, f.object({{"blurX", v}, {"blurY", v}})});
+    }
+    QCOMPARE(f.rows(bmp, true), before);
 }
 
 void TestBitmapData::scriptMemoryIsCapped() {

@@ -273,15 +273,16 @@ Value copyPixels(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
     auto [ax, ay] = readPoint(vm, arg(args, 4));
     // The alpha point answers to the source rectangle's corner.
     IntRect rect = readRect(vm, arg(args, 1));
-    ax += span.sx - rect.x, ay += span.sy - rect.y;
+    int64_t alphaX = int64_t(ax) + span.sx - rect.x, alphaY = int64_t(ay) + span.sy - rect.y;
     bool merge = args.size() > 5 && vm.toBool(args[5]);
     std::vector<uint32_t> from = sourcePixels(*source, span);
     for (int y = 0; y < span.h; ++y) {
         for (int x = 0; x < span.w; ++x) {
             uint32_t p = from[size_t(y) * size_t(span.w) + size_t(x)];
             if (alpha) {
-                int qx = ax + x, qy = ay + y;
-                uint32_t a = alpha->contains(qx, qy) ? alpha->stored(qx, qy) >> 24 : 0;
+                int64_t qx = alphaX + x, qy = alphaY + y;
+                bool inside = qx >= 0 && qy >= 0 && qx < alpha->width() && qy < alpha->height();
+                uint32_t a = inside ? alpha->stored(int(qx), int(qy)) >> 24 : 0;
                 auto scale = [a](uint32_t c) { return (c * a + 127) / 255; };
                 p = pack(scale(p >> 24), scale(channel(p, 16)), scale(channel(p, 8)),
                          scale(channel(p, 0)));
@@ -622,8 +623,14 @@ Value hitTest(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
     }
     if (vm.has(second.asObject(), "width")) {
         IntRect r = readRect(vm, second);
-        r.x -= fx, r.y -= fy;
-        IntRect c = clipped(s, r);
+        int64_t left = int64_t(r.x) - fx, top = int64_t(r.y) - fy;
+        int64_t right = left + r.w, bottom = top + r.h;
+        left = std::clamp<int64_t>(left, 0, s.width()),
+        top = std::clamp<int64_t>(top, 0, s.height());
+        right = std::clamp<int64_t>(right, 0, s.width());
+        bottom = std::clamp<int64_t>(bottom, 0, s.height());
+        IntRect c{int(left), int(top), int(std::max<int64_t>(0, right - left)),
+                  int(std::max<int64_t>(0, bottom - top))};
         spendPixels(vm, int64_t(c.w) * c.h);
         for (int y = c.y; y < c.y + c.h; ++y)
             for (int x = c.x; x < c.x + c.w; ++x)
@@ -631,7 +638,9 @@ Value hitTest(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
         return false;
     }
     auto [x, y] = readPoint(vm, second);
-    return opaqueAt(s, x - fx, y - fy, firstThreshold);
+    int64_t lx = int64_t(x) - fx, ly = int64_t(y) - fy;
+    return lx >= 0 && ly >= 0 && lx < s.width() && ly < s.height() &&
+           opaqueAt(s, int(lx), int(ly), firstThreshold);
 }
 
 // Moves the pixels by (dx, dy); what nothing moves onto keeps its pixels.
