@@ -89,6 +89,7 @@ void MovieRenderer::drawTimeline(QPainter& p, const Timeline& t, const CxForm& c
     if (ClipBitmaps* b = t.bitmaps(); b && !b->empty()) b->draw(p, cx, high_);
     drawList(p, t.displayList(), cx);
     p.restore();
+    std::erase_if(scriptImages_, [](const auto& kept) { return kept.second.surface.expired(); });
 }
 
 bool MovieRenderer::spend() {

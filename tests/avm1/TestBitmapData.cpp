@@ -250,7 +250,7 @@ void TestBitmapData::mergesAndMaps() {
     QCOMPARE(f.rows(dest), QStringList({"7fff00"}));
     // Each channel looks itself up; the answers add.
     Object* red = f.vm.newArray();
-    for (int i = 0; i < 256; ++i) red->elements.push_back(double(i == 0x7F ? 0x000001 : 0));
+    for (int i = 0; i < 256; ++i) red->elements.emplace_back(double(i == 0x7F ? 0x000001 : 0));
     f.call(dest, "paletteMap", {dest, f.rect(0, 0, 1, 1), f.point(0, 0), red});
     QCOMPARE(f.rows(dest), QStringList({"00ff01"}));
 }
@@ -345,7 +345,7 @@ void TestBitmapData::appliesColourMatrix() {
     Object* m = f.vm.newArray();
     // Red from blue, green from red, blue from green, alpha kept, plus 1 red.
     const double rows[20] = {0, 0, 1, 0, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0};
-    for (double v : rows) m->elements.push_back(v);
+    for (double v : rows) m->elements.emplace_back(v);
     Value filter = f.object({{"matrix", m}});
     Value done = f.call(bmp, "applyFilter", {bmp, f.rect(0, 0, 1, 2), f.point(1, 0), filter});
     QCOMPARE(f.vm.toNumber(done), 0.0);
