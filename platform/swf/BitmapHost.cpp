@@ -60,7 +60,9 @@ void BitmapHost::draw(const Timeline& t, avm1::BitmapSurface& target,
 void BitmapHost::attach(avm1::Vm& vm, Timeline& t, std::vector<avm1::Value>& args) {
     std::shared_ptr<avm1::BitmapSurface> surface = avm1::sharedSurface(avm1::arg(args, 0));
     if (!surface) return;
-    int depth = vm.toInt32(avm1::arg(args, 1));
+    // Script depths sit 16384 below the display list's, as ScriptHost
+    // counts them.
+    int64_t depth = int64_t(vm.toInt32(avm1::arg(args, 1))) + 16384;
     bool smoothing = args.size() > 3 && vm.toBool(args[3]);
     t.attachedBitmaps().attach(depth, std::move(surface), smoothing);
 }

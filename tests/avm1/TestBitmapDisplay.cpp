@@ -52,20 +52,36 @@ Bytes frameScript() {
         s.str("createEmptyMovieClip").op(0x52).op(0x1D);
         s.var(name).str("_x").num(x).op(0x4F);
     };
+    // A square from (x0, y0) to (x1, y1) in `target`'s drawing, its fill
+    // begun by the caller.
+    auto square = [&](const char* target, int x0, int y0, int x1, int y1) {
+        auto to = [&](const char* how, int x, int y) {
+            s.num(y).num(x).num(2).var(target).str(how).op(0x52).op(0x17);
+        };
+        to("moveTo", x0, y0);
+        to("lineTo", x1, y0);
+        to("lineTo", x1, y1);
+        to("lineTo", x0, y1);
+        to("lineTo", x0, y0);
+        s.num(0).var(target).str("endFill").op(0x52).op(0x17);
+    };
+    auto child = [&](const char* name, int depth, int color) {
+        s.str(name).num(depth).str(name).num(2).var("a");
+        s.str("createEmptyMovieClip").op(0x52).op(0x1D);
+        s.num(color).num(1).var(name).str("beginFill").op(0x52).op(0x17);
+    };
     newBitmap("bmp", 0xFF0000);
     clip("a", 1, 0);
+    // In `a`, the bitmap at depth 1 lies over a black child and under a
+    // green one.
+    child("under", 0, 0x000000);
+    square("under", 0, 0, 10, 10);
+    child("over", 2, 0x00FF00);
+    square("over", 6, 6, 10, 10);
     s.num(1).var("bmp").num(2).var("a").str("attachBitmap").op(0x52).op(0x17);
     clip("b", 2, 20);
     s.var("bmp").num(1).var("b").str("beginBitmapFill").op(0x52).op(0x17);
-    auto to = [&](const char* how, int x, int y) {
-        s.num(y).num(x).num(2).var("b").str(how).op(0x52).op(0x17);
-    };
-    to("moveTo", 0, 0);
-    to("lineTo", 10, 0);
-    to("lineTo", 10, 10);
-    to("lineTo", 0, 10);
-    to("lineTo", 0, 0);
-    s.num(0).var("b").str("endFill").op(0x52).op(0x17);
+    square("b", 0, 0, 10, 10);
     newBitmap("copy", 0x00FF00);
     s.var("a").num(1).var("copy").str("draw").op(0x52).op(0x17);
     clip("c", 3, 40);
@@ -102,6 +118,7 @@ class TestBitmapDisplay : public QObject {
         QTest::addColumn<uint>("rgb");
         QTest::newRow("attached") << 5 << 5 << 0xFF0000u;
         QTest::newRow("attached, changed after") << 0 << 0 << 0x0000FFu;
+        QTest::newRow("attached, under a child above") << 8 << 8 << 0x00FF00u;
         QTest::newRow("beside the bitmap") << 15 << 5 << 0xFFFFFFu;
         QTest::newRow("filled shape") << 25 << 5 << 0xFF0000u;
         QTest::newRow("filled shape, changed after") << 20 << 0 << 0x0000FFu;
