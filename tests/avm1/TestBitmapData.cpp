@@ -79,6 +79,8 @@ class TestBitmapData : public QObject {
     void appliesColourMatrix();
     void appliesFilters_data();
     void appliesFilters();
+    void displacesByMap_data();
+    void displacesByMap();
     void farArgumentsTouchNothing();
     void scriptMemoryIsCapped();
 };
@@ -385,6 +387,47 @@ void TestBitmapData::appliesFilters() {
     }
     Value done = f.call(bmp, "applyFilter", {bmp, f.rect(0, 0, 5, 1), f.point(0, 0), o});
     QCOMPARE(f.vm.toNumber(done), 0.0);
+    QCOMPARE(f.rows(bmp, true).first(), row);
+}
+
+void TestBitmapData::displacesByMap_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("row");  // one white pixel amid empty ones, displaced
+    // The map moves the second pixel one to the right and the last one
+    // three, past the edge, where the mode decides.
+    QTest::newRow("wrap") << "wrap"
+                          << "00000000 ffffffff ffffffff 00000000 ffffffff";
+    QTest::newRow("clamp") << "clamp"
+                           << "00000000 ffffffff ffffffff 00000000 00000000";
+    QTest::newRow("ignore") << "ignore"
+                            << "00000000 ffffffff ffffffff 00000000 00000000";
+    QTest::newRow("color") << "color"
+                           << "00000000 ffffffff ffffffff 00000000 ffff0000";
+}
+
+void TestBitmapData::displacesByMap() {
+    QFETCH(QString, mode);
+    QFETCH(QString, row);
+    Fixture f;
+    Value bmp = f.bitmap(5, 1, true, 0);
+    f.call(bmp, "setPixel32", {2, 0, double(0xFFFFFFFF)});
+    Value map = f.bitmap(5, 1, false, 0x800000);
+    // With scaleX 8, red 0xA0 moves by (0xA0 - 128) * 8 / 256 = 1, and
+    // 0xFF by 3.97, taken as 3.
+    f.call(map, "setPixel", {1, 0, 0xA00000});
+    f.call(map, "setPixel", {4, 0, 0xFF0000});
+    Value filter = f.object({{"mapBitmap", map},
+                             {"mapPoint", f.point(0, 0)},
+                             {"componentX", 1},
+                             {"componentY", 0},
+                             {"scaleX", 8},
+                             {"scaleY", 0},
+                             {"mode", mode},
+                             {"color", 0xFF0000},
+                             {"alpha", 1}});
+    QCOMPARE(
+        f.vm.toNumber(f.call(bmp, "applyFilter", {bmp, f.rect(0, 0, 5, 1), f.point(0, 0), filter})),
+        0.0);
     QCOMPARE(f.rows(bmp, true).first(), row);
 }
 

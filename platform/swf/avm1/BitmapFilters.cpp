@@ -71,6 +71,11 @@ bool BitmapFilters::apply(Vm& vm, Object* filter, std::vector<uint32_t>& pixels,
         colorMatrix(m, pixels);
         return true;
     }
+    if (vm.has(filter, "mapBitmap") && vm.has(filter, "componentX")) {
+        vm.spend(int(std::min<int64_t>(area / 512 + 1, 1 << 30)));
+        displacement(vm, filter, pixels, width, height);
+        return true;
+    }
     if (isShadow(vm, filter)) {
         vm.spend(int(std::min<int64_t>(area * (blurPasses(vm, filter) * 2 + 2) / 1024, 1 << 30)));
         shadow(vm, filter, pixels, width, height);
@@ -206,6 +211,65 @@ void BitmapFilters::shadow(Vm& vm, Object* filter, std::vector<uint32_t>& pixels
                        << c;
         }
         pixels[i] = out;
+    }
+}
+
+void BitmapFilters::displacement(Vm& vm, Object* filter, std::vector<uint32_t>& pixels, int width,
+                                 int height) {
+    BitmapSurface* map = liveSurface(vm.get(filter, "mapBitmap"));
+    if (!map) return;
+    Value at = vm.get(filter, "mapPoint");
+    int64_t mx = at.asObject() ? vm.toInt32(vm.get(at, "x")) : 0;
+    int64_t my = at.asObject() ? vm.toInt32(vm.get(at, "y")) : 0;
+    auto shiftOf = [&](const char* name) {
+        switch (vm.toInt32(vm.get(filter, name))) {
+            case 1:
+                return 16;
+            case 2:
+                return 8;
+            case 4:
+                return 0;
+            case 8:
+                return 24;
+            default:
+                return -1;
+        }
+    };
+    int cx = shiftOf("componentX"), cy = shiftOf("componentY");
+    auto scale = [&](const char* name) {
+        double v = vm.toNumber(vm.get(filter, name));
+        return std::isfinite(v) ? std::clamp(v, -65535.0, 65535.0) : 0.0;
+    };
+    double sx = scale("scaleX"), sy = scale("scaleY");
+    QString mode = vm.toString(vm.get(filter, "mode"));
+    double alpha = vm.toNumber(vm.get(filter, "alpha"));
+    alpha = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 0;
+    uint32_t outside =
+        BitmapSurface::premultiply((uint32_t(std::lround(alpha * 255)) << 24) |
+                                   (uint32_t(vm.toInt32(vm.get(filter, "color"))) & 0xFFFFFF));
+    const std::vector<uint32_t> from = pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            int64_t qx = x - mx, qy = y - my;
+            if (qx < 0 || qy < 0 || qx >= map->width() || qy >= map->height()) continue;
+            uint32_t m = BitmapSurface::unmultiply(map->stored(int(qx), int(qy)));
+            double dx = cx < 0 ? 0 : (double(channel(m, cx)) - 128) * sx / 256;
+            double dy = cy < 0 ? 0 : (double(channel(m, cy)) - 128) * sy / 256;
+            int64_t px = x + int64_t(std::floor(dx)), py = y + int64_t(std::floor(dy));
+            uint32_t& out = pixels[size_t(y) * size_t(width) + size_t(x)];
+            if (px >= 0 && py >= 0 && px < width && py < height) {
+                out = from[size_t(py) * size_t(width) + size_t(px)];
+            } else if (mode == "wrap") {
+                px = ((px % width) + width) % width, py = ((py % height) + height) % height;
+                out = from[size_t(py) * size_t(width) + size_t(px)];
+            } else if (mode == "clamp") {
+                px = std::clamp<int64_t>(px, 0, width - 1),
+                py = std::clamp<int64_t>(py, 0, height - 1);
+                out = from[size_t(py) * size_t(width) + size_t(px)];
+            } else if (mode == "color") {
+                out = outside;
+            }  // "ignore" keeps the pixel where it is
+        }
     }
 }
 

@@ -11,8 +11,8 @@ class Object;
 
 // The filters BitmapData.applyFilter runs on pixels, read off the filter
 // object by its property names, so that any object with a colour matrix
-// filter's, a blur, glow, drop shadow or convolution filter's properties
-// serves.
+// filter's, a blur, glow, drop shadow, convolution or displacement map
+// filter's properties serves.
 class BitmapFilters {
   public:
     // Filters `pixels` (premultiplied ARGB, width by height) in place; false
@@ -31,6 +31,9 @@ class BitmapFilters {
     // pixels.
     static void shadow(Vm& vm, Object* filter, std::vector<uint32_t>& pixels, int width,
                        int height);
+    // Each pixel taken from where the map bitmap's channels point.
+    static void displacement(Vm& vm, Object* filter, std::vector<uint32_t>& pixels, int width,
+                             int height);
     static void convolution(Vm& vm, Object* filter, std::vector<uint32_t>& pixels, int width,
                             int height);
 };
