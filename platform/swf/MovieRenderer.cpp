@@ -88,6 +88,9 @@ void MovieRenderer::drawTimeline(QPainter& p, const Timeline& t, const CxForm& c
     if (ClipDrawing* d = t.drawing(); d && !d->empty()) drawShape(p, d->shape(), cx);
     drawList(p, t.displayList(), cx, t.bitmaps());
     p.restore();
+    // Each drawing counts as a frame for the pictures kept.
+    layers_.nextFrame();
+    filtered_.nextFrame();
     std::erase_if(scriptImages_, [](const auto& kept) { return kept.second.surface.expired(); });
 }
 
