@@ -809,7 +809,8 @@ Value draw(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
     if (BitmapSurface* bitmap = liveSurface(source)) {
         drawBitmap(vm, s, *bitmap, how);
     } else if (o->isDisplayObject() && vm.host()) {
-        spendPixels(vm, int64_t(clip.w) * clip.h);
+        // The host works on a picture of the whole bitmap.
+        spendPixels(vm, int64_t(s.width()) * s.height());
         vm.host()->drawClip(o, s, how);
     }
     s.changed();
