@@ -56,6 +56,8 @@ Object* geomClass(Vm& vm, const char* name) {
     return ctor && ctor->isFunction() ? ctor : nullptr;
 }
 
+// A Rectangle of the movie's flash.geom, or a plain object with its
+// fields while there is none.
 Value makeRectangle(Vm& vm, double x, double y, double w, double h) {
     if (Object* ctor = geomClass(vm, "Rectangle")) return vm.construct(ctor, {x, y, w, h});
     Object* r = vm.newObject();
@@ -141,6 +143,8 @@ struct Lcg {
 
 using Method = Value (*)(Vm&, BitmapSurface&, Object* self, std::vector<Value>&);
 
+// A prototype method run on the bitmap's pixels; a disposed bitmap, or a
+// `this` that is none, gets `whenDisposed` as the reference answers.
 void method(Vm& vm, Object* proto, const char* name, Method m, Value whenDisposed = Value()) {
     vm.defineMethod(proto, name,
                     [m, whenDisposed](Vm& vm, const Value& self, std::vector<Value>& args) {
@@ -667,8 +671,7 @@ Value merge(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
     Span span = clipSpan(*source, readRect(vm, arg(args, 1)), s, px, py);
     if (span.empty()) return Value();
     int64_t mult[4];  // r, g, b, a
-    for (int i = 0; i < 4; ++i) mult[i] = toInt(vm, arg(args, size_t(3 + i))) & 0xFFFFFFFF;
-    for (auto& m : mult) m = int64_t(int32_t(m));
+    for (int i = 0; i < 4; ++i) mult[i] = toInt(vm, arg(args, size_t(3 + i)));
     spendPixels(vm, int64_t(span.w) * span.h);
     std::vector<uint32_t> from = sourcePixels(*source, span);
     const int shifts[4] = {16, 8, 0, 24};
