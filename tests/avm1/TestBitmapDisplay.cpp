@@ -1,6 +1,7 @@
-// BitmapData shown by the player: a bitmap attached to a clip, a shape
-// filled with it, and a clip drawn onto another bitmap, all made by one
-// frame's script and drawn by the renderer. A pixel the script changes
+// BitmapData with the player: a bitmap attached to a clip, a shape filled
+// with it, and a clip drawn onto another bitmap, all made by one frame's
+// script and drawn by the renderer; and bitmaps loaded from the movie's
+// exports. A pixel the script changes
 // after attaching shows, which a picture made once would miss.
 #include <QtTest>
 
@@ -91,6 +92,42 @@ Bytes frameScript() {
     return s.code;
 }
 
+// Trace lines of a frame that loads the movie's exported bitmap "pic" (2
+// by 1: opaque 0x112233, then red at half alpha) and one nothing exports.
+QStringList loadTraces() {
+    using namespace fixtures::detail;
+    Script s;
+    auto load = [&](const char* name) {
+        s.str(name).num(1).var("flash").member("display").member("BitmapData");
+        s.str("loadBitmap").op(0x52);
+    };
+    s.str("l");
+    load("pic");
+    s.op(0x1D);
+    s.var("l").member("width").op(0x26);
+    s.num(0).num(0).num(2).var("l").str("getPixel").op(0x52).op(0x26);
+    s.num(0).num(1).num(2).var("l").str("getPixel32").op(0x52).op(0x26);
+    load("none");
+    s.op(0x26);
+    s.code.push_back(0);
+    DefineBitsLossless pic;
+    pic.id = 1;
+    pic.width = 2;
+    pic.height = 1;
+    QByteArray argb("\xFF\x11\x22\x33\x80\x80\x00\x00", 8);
+    QByteArray packed = qCompress(argb).mid(4);  // the zlib stream, without Qt's length
+    pic.zlibData.assign(packed.begin(), packed.end());
+    ParsedMovie parsed;
+    parsed.header = header(20, 20);
+    parsed.header.version = 8;
+    parsed.tags = {Tag{pic}, Tag{ExportAssets{{{1, "pic"}}}}, Tag{DoAction({}, s.code)},
+                   Tag{ShowFrame{}}};
+    QStringList lines;
+    MoviePlayer player(Movie::fromParsed(std::move(parsed)),
+                       [&](const QString& line) { lines << line; });
+    return lines;
+}
+
 QImage render() {
     using namespace fixtures::detail;
     ParsedMovie parsed;
@@ -131,6 +168,12 @@ class TestBitmapDisplay : public QObject {
         QFETCH(uint, rgb);
         static const QImage image = render();
         QCOMPARE(QString::number(image.pixel(x, y) & 0xFFFFFF, 16), QString::number(rgb, 16));
+    }
+    void loadsExportedBitmaps() {
+        // Width, the opaque pixel's colour, the translucent one read back
+        // straight, and undefined for a name nothing exports.
+        QCOMPARE(loadTraces(), QStringList({"2", QString::number(0x112233),
+                                            QString::number(int32_t(0x80FF0000u)), "undefined"}));
     }
 };
 
