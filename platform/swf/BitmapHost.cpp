@@ -32,10 +32,7 @@ bool BitmapHost::exported(const QString& linkage, int& width, int& height,
 void BitmapHost::draw(const Timeline& t, avm1::BitmapSurface& target,
                       const avm1::BitmapDrawing& how) {
     if (target.disposed()) return;
-    if (!renderer_) {
-        renderer_ = std::make_unique<MovieRenderer>(movie_);
-        renderer_->setHighQuality(false);
-    }
+    if (!renderer_) renderer_ = std::make_unique<MovieRenderer>(movie_);
     QImage image = ClipBitmaps::image(target);
     {
         QPainter p(&image);
@@ -48,7 +45,9 @@ void BitmapHost::draw(const Timeline& t, avm1::BitmapSurface& target,
             cx.mul[i] = float(how.mul[i]);
             cx.add[i] = float(how.add[i]);
         }
-        renderer_->setHighQuality(how.smoothing);
+        // Edges are anti-aliased as on the stage; bitmaps in the clip are
+        // smoothed as their own fills ask.
+        renderer_->setHighQuality(true);
         renderer_->drawTimeline(p, t, cx);
     }
     for (int y = 0; y < target.height(); ++y) {
@@ -61,7 +60,9 @@ void BitmapHost::draw(const Timeline& t, avm1::BitmapSurface& target,
 void BitmapHost::attach(avm1::Vm& vm, Timeline& t, std::vector<avm1::Value>& args) {
     std::shared_ptr<avm1::BitmapSurface> surface = avm1::sharedSurface(avm1::arg(args, 0));
     if (!surface) return;
-    int depth = vm.toInt32(avm1::arg(args, 1));
+    // Script depths sit 16384 below the display list's, as ScriptHost
+    // counts them.
+    int64_t depth = int64_t(vm.toInt32(avm1::arg(args, 1))) + 16384;
     bool smoothing = args.size() > 3 && vm.toBool(args[3]);
     t.attachedBitmaps().attach(depth, std::move(surface), smoothing);
 }

@@ -12,7 +12,8 @@ namespace {
 constexpr double kTwips = 20.0;
 }  // namespace
 
-void ClipBitmaps::attach(int depth, std::shared_ptr<avm1::BitmapSurface> surface, bool smoothing) {
+void ClipBitmaps::attach(int64_t depth, std::shared_ptr<avm1::BitmapSurface> surface,
+                         bool smoothing) {
     Entry e;
     e.surface = std::move(surface);
     e.smoothing = smoothing;
@@ -29,8 +30,9 @@ QRectF ClipBitmaps::bounds() const {
     return out;
 }
 
-void ClipBitmaps::draw(QPainter& p, const CxForm& cx, bool highQuality) {
-    for (auto& [depth, e] : entries_) {
+void ClipBitmaps::draw(QPainter& p, const CxForm& cx, bool highQuality, int64_t from, int64_t to) {
+    for (auto it = entries_.lower_bound(from); it != entries_.end() && it->first < to; ++it) {
+        Entry& e = it->second;
         if (!e.surface || e.surface->disposed()) continue;
         if (e.version != e.surface->version() || e.image.isNull()) {
             e.image = image(*e.surface);

@@ -93,9 +93,12 @@ void MovieRenderer::drawTimeline(QPainter& p, const Timeline& t, const CxForm& c
     layerBudget_ = Limits::kMaxLayerPixelsPerFrame;
     drawn_ = 0;
     if (ClipDrawing* d = t.drawing(); d && !d->empty()) drawShape(p, d->shape(), cx);
-    if (ClipBitmaps* b = t.bitmaps(); b && !b->empty()) b->draw(p, cx, high_);
-    drawList(p, t.displayList(), cx);
+    drawList(p, t.displayList(), cx, t.bitmaps());
     p.restore();
+    // Each drawing counts as a frame for the pictures kept.
+    layers_.nextFrame();
+    filtered_.nextFrame();
+    std::erase_if(scriptImages_, [](const auto& kept) { return kept.second.surface.expired(); });
 }
 
 bool MovieRenderer::spend() {
@@ -104,13 +107,22 @@ bool MovieRenderer::spend() {
 
 // Objects draw in depth order. A clip layer masks the depths above it up to
 // its clip depth; masks nest, each one narrowing the clip.
-void MovieRenderer::drawList(QPainter& p, const List& list, const CxForm& cx) {
+void MovieRenderer::drawList(QPainter& p, const List& list, const CxForm& cx,
+                             ClipBitmaps* bitmaps) {
     std::vector<uint16_t> clipEnds;
+    // Attached bitmaps below `to` not drawn yet are, under the masks open.
+    int64_t from = INT64_MIN;
+    auto bitmapsBelow = [&](int64_t to) {
+        if (bitmaps && to > from) bitmaps->draw(p, cx, high_, from, to);
+        from = std::max(from, to);
+    };
     for (const auto& [depth, o] : list) {
         while (!clipEnds.empty() && depth > clipEnds.back()) {
+            bitmapsBelow(int64_t(clipEnds.back()) + 1);
             p.restore();
             clipEnds.pop_back();
         }
+        bitmapsBelow(depth);
         if (!spend()) break;
         if (!o.visible) continue;
         if (o.sprite && o.sprite->masking()) continue;  // a script's mask shows only through
@@ -126,7 +138,12 @@ void MovieRenderer::drawList(QPainter& p, const List& list, const CxForm& cx) {
         p.setClipPath(ColorMath::toQt(o.matrix).map(area), Qt::IntersectClip);
         clipEnds.push_back(o.clipDepth);
     }
-    for (size_t i = 0; i < clipEnds.size(); ++i) p.restore();
+    while (!clipEnds.empty()) {
+        bitmapsBelow(int64_t(clipEnds.back()) + 1);
+        p.restore();
+        clipEnds.pop_back();
+    }
+    bitmapsBelow(INT64_MAX);
 }
 
 // A clip masked by script shows through its mask's shapes where the mask
@@ -333,8 +350,7 @@ void MovieRenderer::drawCharacter(QPainter& p, const DisplayObject& o, const Cha
     if (auto* v = std::get_if<VideoDef>(&c)) return video_.draw(p, *v, o.ratio, cx, high_);
     if (o.sprite) {
         if (ClipDrawing* d = o.sprite->drawing(); d && !d->empty()) drawShape(p, d->shape(), cx);
-        if (ClipBitmaps* b = o.sprite->bitmaps(); b && !b->empty()) b->draw(p, cx, high_);
-        return drawList(p, o.sprite->displayList(), cx);
+        return drawList(p, o.sprite->displayList(), cx, o.sprite->bitmaps());
     }
     for (const DisplayObject& part : o.children) {
         if (!spend()) return;

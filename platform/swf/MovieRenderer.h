@@ -13,6 +13,8 @@
 
 namespace swf {
 
+class ClipBitmaps;
+
 // Draws a player's current frame with QPainter. Scale mode "ShowAll": the
 // whole stage is visible, its aspect kept, centred; the background colour
 // fills the whole target, letterbox included. One renderer serves one movie
@@ -34,7 +36,8 @@ class MovieRenderer {
 
   private:
     using List = std::map<uint16_t, DisplayObject>;
-    void drawList(QPainter& p, const List& list, const CxForm& cx);
+    // `bitmaps`: what script attached to the list's clip, drawn among it.
+    void drawList(QPainter& p, const List& list, const CxForm& cx, ClipBitmaps* bitmaps = nullptr);
     void drawObject(QPainter& p, const DisplayObject& o, const CxForm& cx);
     // What script framed: a scroll rectangle's window, an opaque background.
     void drawFramed(QPainter& p, const DisplayObject& o, const CxForm& cx);

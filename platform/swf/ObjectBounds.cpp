@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/swf/ClipBitmaps.h"
+#include "platform/swf/ClipDrawing.h"
 #include "platform/swf/ColorMath.h"
 #include "platform/swf/Limits.h"
 #include "platform/swf/Timeline.h"
@@ -19,9 +21,24 @@ QRectF ObjectBounds::shapeBox(const CompiledShape& s) {
     return s.bounds.adjusted(-half, -half, half, half);
 }
 
+// What a timeline shows: script's drawing and bitmaps, and its children.
+QRectF ObjectBounds::content(const Timeline& timeline, const QTransform& t, int nesting) {
+    QRectF out;
+    if (ClipDrawing* d = timeline.drawing(); d && !d->empty()) out = t.mapRect(d->bounds());
+    if (ClipBitmaps* b = timeline.bitmaps()) {
+        QRectF r = b->bounds();
+        if (!r.isNull()) out |= t.mapRect(r);
+    }
+    for (const auto& [depth, child] : timeline.displayList())
+        out |= of(child, ColorMath::toQt(child.matrix) * t, nesting + 1);
+    return out;
+}
+
 QRectF ObjectBounds::of(const DisplayObject& o, const QTransform& t, int nesting) {
     const Character* c = movie_.character(o.characterId);
-    if (!c || nesting > Limits::kMaxInstanceNesting) return {};
+    // Clips script made have a timeline and no character.
+    if ((!c && !o.sprite) || nesting > Limits::kMaxInstanceNesting) return {};
+    if (!c) return content(*o.sprite, t, nesting);
     if (auto* s = std::get_if<DefineShape>(c)) return t.mapRect(shapeBox(cache_.shape(*s)));
     if (auto* m = std::get_if<DefineMorphShape>(c))
         return t.mapRect(shapeBox(cache_.morph(*m, o.ratio)));
@@ -30,10 +47,7 @@ QRectF ObjectBounds::of(const DisplayObject& o, const QTransform& t, int nesting
     if (auto* v = std::get_if<VideoDef>(c))
         return t.mapRect(QRectF(0, 0, v->stream.width * 20.0, v->stream.height * 20.0));
     QRectF out;
-    if (o.sprite) {
-        for (const auto& [depth, child] : o.sprite->displayList())
-            out |= of(child, ColorMath::toQt(child.matrix) * t, nesting + 1);
-    }
+    if (o.sprite) out = content(*o.sprite, t, nesting);
     for (const DisplayObject& part : o.children)
         out |= of(part, ColorMath::toQt(part.matrix) * t, nesting + 1);
     return out;

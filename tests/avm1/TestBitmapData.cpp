@@ -77,6 +77,11 @@ class TestBitmapData : public QObject {
     void noiseAndDissolveFollowTheSeed();
     void drawsBitmapsThroughMatrix();
     void appliesColourMatrix();
+    void appliesFilters_data();
+    void appliesFilters();
+    void displacesByMap_data();
+    void displacesByMap();
+    void farArgumentsTouchNothing();
     void scriptMemoryIsCapped();
 };
 
@@ -324,6 +329,16 @@ void TestBitmapData::drawsBitmapsThroughMatrix() {
     // The clip rectangle bounds what is touched.
     f.call(dest, "draw", {source, Value(), Value(), Value(), f.rect(1, 0, 3, 1)});
     QCOMPARE(f.rows(dest).first(), QString("0000ff 0000ff 0000ff 0000ff"));
+    // Smoothing reads between pixels.
+    Value ramp = f.bitmap(2, 1, false, 0);
+    f.call(ramp, "setPixel", {1, 0, double(0xFFFFFF)});
+    Value wide = f.object({{"a", 2}, {"b", 0}, {"c", 0}, {"d", 1}, {"tx", 0}, {"ty", 0}});
+    for (bool smooth : {false, true}) {
+        Value out = f.bitmap(4, 1, false, 0);
+        f.call(out, "draw", {ramp, wide, Value(), Value(), Value(), smooth});
+        QCOMPARE(f.rows(out).first(),
+                 QString(smooth ? "000000 404040 bfbfbf ffffff" : "000000 000000 ffffff ffffff"));
+    }
 }
 
 void TestBitmapData::appliesColourMatrix() {
@@ -341,6 +356,109 @@ void TestBitmapData::appliesColourMatrix() {
         f.vm.toNumber(f.call(bmp, "applyFilter",
                              {bmp, f.rect(0, 0, 1, 1), f.point(0, 0), f.object({{"unknown", 1}})})),
         -1.0);
+}
+
+void TestBitmapData::appliesFilters_data() {
+    QTest::addColumn<QVariantMap>("filter");
+    QTest::addColumn<QString>("row");  // one white pixel amid four empty ones, filtered
+    QTest::newRow("blur spreads across") << QVariantMap{{"blurX", 3}, {"blurY", 0}, {"quality", 1}}
+                                         << "00000000 55ffffff 55ffffff 55ffffff 00000000";
+    QTest::newRow("drop shadow beside")
+        << QVariantMap{{"distance", 1}, {"angle", 0}, {"color", 0xFF0000}, {"alpha", 1},
+                       {"blurX", 0},    {"blurY", 0}, {"strength", 1},     {"quality", 1}}
+        << "00000000 00000000 ffffffff ffff0000 00000000";
+    QTest::newRow("knocked out glow")
+        << QVariantMap{{"color", 0x00FF00}, {"alpha", 1},   {"blurX", 3},      {"blurY", 0},
+                       {"strength", 1},     {"quality", 1}, {"knockout", true}}
+        << "00000000 5500ff00 00000000 5500ff00 00000000";
+}
+
+void TestBitmapData::appliesFilters() {
+    QFETCH(QVariantMap, filter);
+    QFETCH(QString, row);
+    Fixture f;
+    Value bmp = f.bitmap(5, 1, true, 0);
+    f.call(bmp, "setPixel32", {2, 0, double(0xFFFFFFFF)});
+    Object* o = f.vm.newObject();
+    for (auto it = filter.begin(); it != filter.end(); ++it) {
+        Value v = it.value().typeId() == QMetaType::Bool ? Value(it.value().toBool())
+                                                         : Value(it.value().toDouble());
+        f.vm.set(o, it.key(), v);
+    }
+    Value done = f.call(bmp, "applyFilter", {bmp, f.rect(0, 0, 5, 1), f.point(0, 0), o});
+    QCOMPARE(f.vm.toNumber(done), 0.0);
+    QCOMPARE(f.rows(bmp, true).first(), row);
+}
+
+void TestBitmapData::displacesByMap_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("row");  // one white pixel amid empty ones, displaced
+    // The map moves the second pixel one to the right and the last one
+    // three, past the edge, where the mode decides.
+    QTest::newRow("wrap") << "wrap"
+                          << "00000000 ffffffff ffffffff 00000000 ffffffff";
+    QTest::newRow("clamp") << "clamp"
+                           << "00000000 ffffffff ffffffff 00000000 00000000";
+    QTest::newRow("ignore") << "ignore"
+                            << "00000000 ffffffff ffffffff 00000000 00000000";
+    QTest::newRow("color") << "color"
+                           << "00000000 ffffffff ffffffff 00000000 ffff0000";
+}
+
+void TestBitmapData::displacesByMap() {
+    QFETCH(QString, mode);
+    QFETCH(QString, row);
+    Fixture f;
+    Value bmp = f.bitmap(5, 1, true, 0);
+    f.call(bmp, "setPixel32", {2, 0, double(0xFFFFFFFF)});
+    Value map = f.bitmap(5, 1, false, 0x800000);
+    // With scaleX 8, red 0xA0 moves by (0xA0 - 128) * 8 / 256 = 1, and
+    // 0xFF by 3.97, taken as 3.
+    f.call(map, "setPixel", {1, 0, 0xA00000});
+    f.call(map, "setPixel", {4, 0, 0xFF0000});
+    Value filter = f.object({{"mapBitmap", map},
+                             {"mapPoint", f.point(0, 0)},
+                             {"componentX", 1},
+                             {"componentY", 0},
+                             {"scaleX", 8},
+                             {"scaleY", 0},
+                             {"mode", mode},
+                             {"color", 0xFF0000},
+                             {"alpha", 1}});
+    QCOMPARE(
+        f.vm.toNumber(f.call(bmp, "applyFilter", {bmp, f.rect(0, 0, 5, 1), f.point(0, 0), filter})),
+        0.0);
+    QCOMPARE(f.rows(bmp, true).first(), row);
+}
+
+// Coordinates at the ends of the integers reach no pixel; under the
+// sanitizers no arithmetic on them overflows.
+void TestBitmapData::farArgumentsTouchNothing() {
+    Fixture f;
+    Value bmp = f.bitmap(3, 3, true, double(0xFF123456));
+    Value other = f.bitmap(3, 3, true, double(0xFF654321));
+    const QStringList before = f.rows(bmp, true);
+    const double far[] = {2147483647.0, -2147483648.0};
+    for (double v : far) {
+        Value r = f.object({{"x", v}, {"y", v}, {"width", v}, {"height", v}});
+        Value p = f.object({{"x", v}, {"y", v}});
+        f.call(bmp, "setPixel32", {v, v, 0});
+        f.call(bmp, "fillRect", {r, 0});
+        f.call(bmp, "floodFill", {v, v, 0});
+        f.call(bmp, "copyPixels", {other, f.rect(0, 0, 3, 3), p, other, p, true});
+        f.call(bmp, "copyPixels", {other, r, f.point(0, 0)});
+        f.call(bmp, "copyChannel", {other, r, p, 1, 2});
+        f.call(bmp, "threshold", {other, f.rect(0, 0, 3, 3), p, "==", 0, 0, 0, true});
+        f.call(bmp, "merge", {other, f.rect(0, 0, 3, 3), p, v, v, v, v});
+        f.call(bmp, "pixelDissolve", {other, r, p, v, v, 0});
+        f.call(bmp, "scroll", {v, v});
+        f.call(bmp, "hitTest", {p, v, r});
+        f.call(bmp, "hitTest", {p, v, p});
+        f.call(bmp, "hitTest", {p, v, other, p, v});
+        f.call(bmp, "draw", {other, f.object({{"a", v}, {"d", v}, {"tx", v}, {"ty", v}})});
+        f.call(bmp, "generateFilterRect", {r, f.object({{"blurX", v}, {"blurY", v}})});
+    }
+    QCOMPARE(f.rows(bmp, true), before);
 }
 
 void TestBitmapData::scriptMemoryIsCapped() {

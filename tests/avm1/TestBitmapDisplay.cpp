@@ -1,6 +1,7 @@
-// BitmapData shown by the player: a bitmap attached to a clip, a shape
-// filled with it, and a clip drawn onto another bitmap, all made by one
-// frame's script and drawn by the renderer. A pixel the script changes
+// BitmapData with the player: a bitmap attached to a clip, a shape filled
+// with it, and a clip drawn onto another bitmap, all made by one frame's
+// script and drawn by the renderer; and bitmaps loaded from the movie's
+// exports. A pixel the script changes
 // after attaching shows, which a picture made once would miss.
 #include <QtTest>
 
@@ -52,20 +53,36 @@ Bytes frameScript() {
         s.str("createEmptyMovieClip").op(0x52).op(0x1D);
         s.var(name).str("_x").num(x).op(0x4F);
     };
+    // A square from (x0, y0) to (x1, y1) in `target`'s drawing, its fill
+    // begun by the caller.
+    auto square = [&](const char* target, int x0, int y0, int x1, int y1) {
+        auto to = [&](const char* how, int x, int y) {
+            s.num(y).num(x).num(2).var(target).str(how).op(0x52).op(0x17);
+        };
+        to("moveTo", x0, y0);
+        to("lineTo", x1, y0);
+        to("lineTo", x1, y1);
+        to("lineTo", x0, y1);
+        to("lineTo", x0, y0);
+        s.num(0).var(target).str("endFill").op(0x52).op(0x17);
+    };
+    auto child = [&](const char* name, int depth, int color) {
+        s.str(name).num(depth).str(name).num(2).var("a");
+        s.str("createEmptyMovieClip").op(0x52).op(0x1D);
+        s.num(color).num(1).var(name).str("beginFill").op(0x52).op(0x17);
+    };
     newBitmap("bmp", 0xFF0000);
     clip("a", 1, 0);
+    // In `a`, the bitmap at depth 1 lies over a black child and under a
+    // green one.
+    child("under", 0, 0x000000);
+    square("under", 0, 0, 10, 10);
+    child("over", 2, 0x00FF00);
+    square("over", 6, 6, 10, 10);
     s.num(1).var("bmp").num(2).var("a").str("attachBitmap").op(0x52).op(0x17);
     clip("b", 2, 20);
     s.var("bmp").num(1).var("b").str("beginBitmapFill").op(0x52).op(0x17);
-    auto to = [&](const char* how, int x, int y) {
-        s.num(y).num(x).num(2).var("b").str(how).op(0x52).op(0x17);
-    };
-    to("moveTo", 0, 0);
-    to("lineTo", 10, 0);
-    to("lineTo", 10, 10);
-    to("lineTo", 0, 10);
-    to("lineTo", 0, 0);
-    s.num(0).var("b").str("endFill").op(0x52).op(0x17);
+    square("b", 0, 0, 10, 10);
     newBitmap("copy", 0x00FF00);
     s.var("a").num(1).var("copy").str("draw").op(0x52).op(0x17);
     clip("c", 3, 40);
@@ -73,6 +90,42 @@ Bytes frameScript() {
     s.num(0x0000FF).num(0).num(0).num(3).var("bmp").str("setPixel").op(0x52).op(0x17);
     s.code.push_back(0);
     return s.code;
+}
+
+// Trace lines of a frame that loads the movie's exported bitmap "pic" (2
+// by 1: opaque 0x112233, then red at half alpha) and one nothing exports.
+QStringList loadTraces() {
+    using namespace fixtures::detail;
+    Script s;
+    auto load = [&](const char* name) {
+        s.str(name).num(1).var("flash").member("display").member("BitmapData");
+        s.str("loadBitmap").op(0x52);
+    };
+    s.str("l");
+    load("pic");
+    s.op(0x1D);
+    s.var("l").member("width").op(0x26);
+    s.num(0).num(0).num(2).var("l").str("getPixel").op(0x52).op(0x26);
+    s.num(0).num(1).num(2).var("l").str("getPixel32").op(0x52).op(0x26);
+    load("none");
+    s.op(0x26);
+    s.code.push_back(0);
+    DefineBitsLossless pic;
+    pic.id = 1;
+    pic.width = 2;
+    pic.height = 1;
+    QByteArray argb("\xFF\x11\x22\x33\x80\x80\x00\x00", 8);
+    QByteArray packed = qCompress(argb).mid(4);  // the zlib stream, without Qt's length
+    pic.zlibData.assign(packed.begin(), packed.end());
+    ParsedMovie parsed;
+    parsed.header = header(20, 20);
+    parsed.header.version = 8;
+    parsed.tags = {Tag{pic}, Tag{ExportAssets{{{1, "pic"}}}}, Tag{DoAction({}, s.code)},
+                   Tag{ShowFrame{}}};
+    QStringList lines;
+    MoviePlayer player(Movie::fromParsed(std::move(parsed)),
+                       [&](const QString& line) { lines << line; });
+    return lines;
 }
 
 QImage render() {
@@ -102,6 +155,7 @@ class TestBitmapDisplay : public QObject {
         QTest::addColumn<uint>("rgb");
         QTest::newRow("attached") << 5 << 5 << 0xFF0000u;
         QTest::newRow("attached, changed after") << 0 << 0 << 0x0000FFu;
+        QTest::newRow("attached, under a child above") << 8 << 8 << 0x00FF00u;
         QTest::newRow("beside the bitmap") << 15 << 5 << 0xFFFFFFu;
         QTest::newRow("filled shape") << 25 << 5 << 0xFF0000u;
         QTest::newRow("filled shape, changed after") << 20 << 0 << 0x0000FFu;
@@ -114,6 +168,12 @@ class TestBitmapDisplay : public QObject {
         QFETCH(uint, rgb);
         static const QImage image = render();
         QCOMPARE(QString::number(image.pixel(x, y) & 0xFFFFFF, 16), QString::number(rgb, 16));
+    }
+    void loadsExportedBitmaps() {
+        // Width, the opaque pixel's colour, the translucent one read back
+        // straight, and undefined for a name nothing exports.
+        QCOMPARE(loadTraces(), QStringList({"2", QString::number(0x112233),
+                                            QString::number(int32_t(0x80FF0000u)), "undefined"}));
     }
 };
 

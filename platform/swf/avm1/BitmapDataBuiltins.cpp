@@ -56,6 +56,8 @@ Object* geomClass(Vm& vm, const char* name) {
     return ctor && ctor->isFunction() ? ctor : nullptr;
 }
 
+// A Rectangle of the movie's flash.geom, or a plain object with its
+// fields while there is none.
 Value makeRectangle(Vm& vm, double x, double y, double w, double h) {
     if (Object* ctor = geomClass(vm, "Rectangle")) return vm.construct(ctor, {x, y, w, h});
     Object* r = vm.newObject();
@@ -141,6 +143,8 @@ struct Lcg {
 
 using Method = Value (*)(Vm&, BitmapSurface&, Object* self, std::vector<Value>&);
 
+// A prototype method run on the bitmap's pixels; a disposed bitmap, or a
+// `this` that is none, gets `whenDisposed` as the reference answers.
 void method(Vm& vm, Object* proto, const char* name, Method m, Value whenDisposed = Value()) {
     vm.defineMethod(proto, name,
                     [m, whenDisposed](Vm& vm, const Value& self, std::vector<Value>& args) {
@@ -273,15 +277,16 @@ Value copyPixels(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
     auto [ax, ay] = readPoint(vm, arg(args, 4));
     // The alpha point answers to the source rectangle's corner.
     IntRect rect = readRect(vm, arg(args, 1));
-    ax += span.sx - rect.x, ay += span.sy - rect.y;
+    int64_t alphaX = int64_t(ax) + span.sx - rect.x, alphaY = int64_t(ay) + span.sy - rect.y;
     bool merge = args.size() > 5 && vm.toBool(args[5]);
     std::vector<uint32_t> from = sourcePixels(*source, span);
     for (int y = 0; y < span.h; ++y) {
         for (int x = 0; x < span.w; ++x) {
             uint32_t p = from[size_t(y) * size_t(span.w) + size_t(x)];
             if (alpha) {
-                int qx = ax + x, qy = ay + y;
-                uint32_t a = alpha->contains(qx, qy) ? alpha->stored(qx, qy) >> 24 : 0;
+                int64_t qx = alphaX + x, qy = alphaY + y;
+                bool inside = qx >= 0 && qy >= 0 && qx < alpha->width() && qy < alpha->height();
+                uint32_t a = inside ? alpha->stored(int(qx), int(qy)) >> 24 : 0;
                 auto scale = [a](uint32_t c) { return (c * a + 127) / 255; };
                 p = pack(scale(p >> 24), scale(channel(p, 16)), scale(channel(p, 8)),
                          scale(channel(p, 0)));
@@ -622,8 +627,14 @@ Value hitTest(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
     }
     if (vm.has(second.asObject(), "width")) {
         IntRect r = readRect(vm, second);
-        r.x -= fx, r.y -= fy;
-        IntRect c = clipped(s, r);
+        int64_t left = int64_t(r.x) - fx, top = int64_t(r.y) - fy;
+        int64_t right = left + r.w, bottom = top + r.h;
+        left = std::clamp<int64_t>(left, 0, s.width()),
+        top = std::clamp<int64_t>(top, 0, s.height());
+        right = std::clamp<int64_t>(right, 0, s.width());
+        bottom = std::clamp<int64_t>(bottom, 0, s.height());
+        IntRect c{int(left), int(top), int(std::max<int64_t>(0, right - left)),
+                  int(std::max<int64_t>(0, bottom - top))};
         spendPixels(vm, int64_t(c.w) * c.h);
         for (int y = c.y; y < c.y + c.h; ++y)
             for (int x = c.x; x < c.x + c.w; ++x)
@@ -631,7 +642,9 @@ Value hitTest(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
         return false;
     }
     auto [x, y] = readPoint(vm, second);
-    return opaqueAt(s, x - fx, y - fy, firstThreshold);
+    int64_t lx = int64_t(x) - fx, ly = int64_t(y) - fy;
+    return lx >= 0 && ly >= 0 && lx < s.width() && ly < s.height() &&
+           opaqueAt(s, int(lx), int(ly), firstThreshold);
 }
 
 // Moves the pixels by (dx, dy); what nothing moves onto keeps its pixels.
@@ -658,8 +671,7 @@ Value merge(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
     Span span = clipSpan(*source, readRect(vm, arg(args, 1)), s, px, py);
     if (span.empty()) return Value();
     int64_t mult[4];  // r, g, b, a
-    for (int i = 0; i < 4; ++i) mult[i] = toInt(vm, arg(args, size_t(3 + i))) & 0xFFFFFFFF;
-    for (auto& m : mult) m = int64_t(int32_t(m));
+    for (int i = 0; i < 4; ++i) mult[i] = toInt(vm, arg(args, size_t(3 + i)));
     spendPixels(vm, int64_t(span.w) * span.h);
     std::vector<uint32_t> from = sourcePixels(*source, span);
     const int shifts[4] = {16, 8, 0, 24};
@@ -717,8 +729,27 @@ Value paletteMap(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
     return Value();
 }
 
-// Another bitmap drawn through an affine matrix, nearest pixel, laid over
-// what is there.
+// The premultiplied pixel at (u, v) between the four nearest, the edges
+// repeated.
+uint32_t bilinear(const BitmapSurface& s, double u, double v) {
+    double fx = std::clamp(u - 0.5, 0.0, double(s.width() - 1));
+    double fy = std::clamp(v - 0.5, 0.0, double(s.height() - 1));
+    int x0 = int(fx), y0 = int(fy);
+    int x1 = std::min(x0 + 1, s.width() - 1), y1 = std::min(y0 + 1, s.height() - 1);
+    double wx = fx - x0, wy = fy - y0;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        double top =
+            channel(s.stored(x0, y0), shift) * (1 - wx) + channel(s.stored(x1, y0), shift) * wx;
+        double bottom =
+            channel(s.stored(x0, y1), shift) * (1 - wx) + channel(s.stored(x1, y1), shift) * wx;
+        out |= uint32_t(std::lround(top * (1 - wy) + bottom * wy)) << shift;
+    }
+    return out;
+}
+
+// Another bitmap drawn through an affine matrix, laid over what is there:
+// the nearest pixel, or between pixels when smoothed.
 void drawBitmap(Vm& vm, BitmapSurface& s, const BitmapSurface& source, const BitmapDrawing& how) {
     const double* m = how.matrix;
     double det = m[0] * m[3] - m[1] * m[2];
@@ -738,7 +769,9 @@ void drawBitmap(Vm& vm, BitmapSurface& s, const BitmapSurface& source, const Bit
             double cx = x + 0.5 - m[4], cy = y + 0.5 - m[5];
             double u = (m[3] * cx - m[2] * cy) / det, v = (-m[1] * cx + m[0] * cy) / det;
             if (!(u >= 0 && v >= 0 && u < source.width() && v < source.height())) continue;
-            uint32_t p = from[size_t(int(v)) * size_t(source.width()) + size_t(int(u))];
+            uint32_t p = how.smoothing
+                             ? bilinear(source, u, v)
+                             : from[size_t(int(v)) * size_t(source.width()) + size_t(int(u))];
             if (!plain)
                 p = BitmapSurface::premultiply(transformed(BitmapSurface::unmultiply(p), mul, add));
             s.store(x, y, over(p, s.stored(x, y)));
@@ -781,7 +814,8 @@ Value draw(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
     if (BitmapSurface* bitmap = liveSurface(source)) {
         drawBitmap(vm, s, *bitmap, how);
     } else if (o->isDisplayObject() && vm.host()) {
-        spendPixels(vm, int64_t(clip.w) * clip.h);
+        // The host works on a picture of the whole bitmap.
+        spendPixels(vm, int64_t(s.width()) * s.height());
         vm.host()->drawClip(o, s, how);
     }
     s.changed();
@@ -840,6 +874,11 @@ void installBitmapData(Vm& vm) {
             vm.constructionRefused = true;
             return Value();
         }
+        // Called as a plain function on a clip or another built-in's
+        // object, it leaves that object alone.
+        if (o->kind != ObjectKind::Plain ||
+            (o->hostData && !dynamic_cast<BitmapHandle*>(o->hostData.get())))
+            return Value();
         spendPixels(vm, int64_t(w) * h);
         auto handle = std::make_unique<BitmapHandle>();
         handle->surface = std::move(s);

@@ -25,6 +25,12 @@ bool isBlur(Vm& vm, Object* filter) {
            !vm.has(filter, "color") && !vm.has(filter, "colors");
 }
 
+// Glows have a colour and no distance; drop shadows have both.
+bool isShadow(Vm& vm, Object* filter) {
+    return vm.has(filter, "blurX") && vm.has(filter, "color") && vm.has(filter, "strength") &&
+           !vm.has(filter, "highlightColor") && !vm.has(filter, "colors");
+}
+
 bool isConvolution(Vm& vm, Object* filter) {
     return vm.has(filter, "matrixX") && vm.has(filter, "matrixY") && arrayOf(vm, filter, "matrix");
 }
@@ -46,7 +52,13 @@ int blurPasses(Vm& vm, Object* filter) {
 bool BitmapFilters::apply(Vm& vm, Object* filter, std::vector<uint32_t>& pixels, int width,
                           int height) {
     if (!filter) return false;
+    int64_t area = int64_t(width) * height;
     if (isConvolution(vm, filter)) {
+        // Each pixel weighs as many as the kernel has; the script pays.
+        int64_t taps =
+            int64_t(std::clamp(vm.toInt32(vm.get(filter, "matrixX")), 1, kMaxKernelSide)) *
+            std::clamp(vm.toInt32(vm.get(filter, "matrixY")), 1, kMaxKernelSide);
+        vm.spend(int(std::min<int64_t>(area * taps / 1024, 1 << 30)));
         convolution(vm, filter, pixels, width, height);
         return true;
     }
@@ -60,7 +72,18 @@ bool BitmapFilters::apply(Vm& vm, Object* filter, std::vector<uint32_t>& pixels,
         colorMatrix(m, pixels);
         return true;
     }
+    if (vm.has(filter, "mapBitmap") && vm.has(filter, "componentX")) {
+        vm.spend(int(std::min<int64_t>(area / 512 + 1, 1 << 30)));
+        displacement(vm, filter, pixels, width, height);
+        return true;
+    }
+    if (isShadow(vm, filter)) {
+        vm.spend(int(std::min<int64_t>(area * (blurPasses(vm, filter) * 2 + 2) / 1024, 1 << 30)));
+        shadow(vm, filter, pixels, width, height);
+        return true;
+    }
     if (isBlur(vm, filter)) {
+        vm.spend(int(std::min<int64_t>(area * blurPasses(vm, filter) * 2 / 1024, 1 << 30)));
         blur(pixels, width, height, blurRadius(vm, filter, "blurX"),
              blurRadius(vm, filter, "blurY"), blurPasses(vm, filter));
         return true;
@@ -70,7 +93,7 @@ bool BitmapFilters::apply(Vm& vm, Object* filter, std::vector<uint32_t>& pixels,
 
 std::array<int, 4> BitmapFilters::reach(Vm& vm, Object* filter) {
     if (!filter) return {0, 0, 0, 0};
-    if (isBlur(vm, filter)) {
+    if (isBlur(vm, filter) || isShadow(vm, filter)) {
         int passes = std::max(1, blurPasses(vm, filter));
         int x = blurRadius(vm, filter, "blurX") * passes,
             y = blurRadius(vm, filter, "blurY") * passes;
@@ -128,6 +151,126 @@ void BitmapFilters::blur(std::vector<uint32_t>& pixels, int width, int height, i
         run(width, height, radiusY, [&](int x, int y) -> uint32_t& {
             return pixels[size_t(y) * size_t(width) + size_t(x)];
         });
+    }
+}
+
+void BitmapFilters::shadow(Vm& vm, Object* filter, std::vector<uint32_t>& pixels, int width,
+                           int height) {
+    double distance = vm.has(filter, "distance") ? vm.toNumber(vm.get(filter, "distance")) : 0;
+    double angle = vm.toNumber(vm.get(filter, "angle")) * M_PI / 180;
+    if (!std::isfinite(distance) || !std::isfinite(angle)) distance = angle = 0;
+    distance = std::clamp(distance, -4096.0, 4096.0);
+    int dx = int(std::lround(distance * std::cos(angle)));
+    int dy = int(std::lround(distance * std::sin(angle)));
+    double strength = vm.toNumber(vm.get(filter, "strength"));
+    if (!std::isfinite(strength)) strength = 0;
+    strength = std::clamp(strength, 0.0, 255.0);
+    double alpha = vm.toNumber(vm.get(filter, "alpha"));
+    alpha = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 0;
+    uint32_t rgb = uint32_t(vm.toInt32(vm.get(filter, "color"))) & 0xFFFFFF;
+    bool inner = vm.toBool(vm.get(filter, "inner"));
+    bool knockout = vm.toBool(vm.get(filter, "knockout"));
+    bool hide = vm.toBool(vm.get(filter, "hideObject"));
+    // The mask: the pixels' alpha (or, inside, what lies outside them),
+    // moved, as the alpha channel of an otherwise empty picture.
+    std::vector<uint32_t> mask(pixels.size(), 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            int sx = x - dx, sy = y - dy;
+            uint32_t a = sx >= 0 && sy >= 0 && sx < width && sy < height
+                             ? pixels[size_t(sy) * size_t(width) + size_t(sx)] >> 24
+                             : 0;
+            mask[size_t(y) * size_t(width) + size_t(x)] = (inner ? 255 - a : a) << 24;
+        }
+    }
+    blur(mask, width, height, blurRadius(vm, filter, "blurX"), blurRadius(vm, filter, "blurY"),
+         std::max(1, blurPasses(vm, filter)));
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        uint32_t self = pixels[i], own = self >> 24;
+        double m = std::min(255.0, (mask[i] >> 24) * strength) * alpha;
+        if (inner) m = m * own / 255;
+        uint32_t shade = BitmapSurface::premultiply((uint32_t(std::lround(m)) << 24) | rgb);
+        uint32_t out = 0;
+        if (inner) {
+            // Inside: the shade over the pixels, or alone when knocked out.
+            out = knockout ? shade : 0;
+            if (!knockout) {
+                uint32_t sa = shade >> 24, keep = 255 - sa;
+                for (int c = 0; c < 32; c += 8)
+                    out |=
+                        std::min<uint32_t>(255, channel(shade, c) + channel(self, c) * keep / 255)
+                        << c;
+            }
+        } else if (knockout || hide) {
+            // Only the shade, cut away where the pixels are when knocked out.
+            uint32_t keep = knockout ? 255 - own : 255;
+            for (int c = 0; c < 32; c += 8) out |= (channel(shade, c) * keep / 255) << c;
+        } else {
+            uint32_t keep = 255 - own;
+            for (int c = 0; c < 32; c += 8)
+                out |= std::min<uint32_t>(255, channel(self, c) + channel(shade, c) * keep / 255)
+                       << c;
+        }
+        pixels[i] = out;
+    }
+}
+
+void BitmapFilters::displacement(Vm& vm, Object* filter, std::vector<uint32_t>& pixels, int width,
+                                 int height) {
+    BitmapSurface* map = liveSurface(vm.get(filter, "mapBitmap"));
+    if (!map) return;
+    Value at = vm.get(filter, "mapPoint");
+    int64_t mx = at.asObject() ? vm.toInt32(vm.get(at, "x")) : 0;
+    int64_t my = at.asObject() ? vm.toInt32(vm.get(at, "y")) : 0;
+    auto shiftOf = [&](const char* name) {
+        switch (vm.toInt32(vm.get(filter, name))) {
+            case 1:
+                return 16;
+            case 2:
+                return 8;
+            case 4:
+                return 0;
+            case 8:
+                return 24;
+            default:
+                return -1;
+        }
+    };
+    int cx = shiftOf("componentX"), cy = shiftOf("componentY");
+    auto scale = [&](const char* name) {
+        double v = vm.toNumber(vm.get(filter, name));
+        return std::isfinite(v) ? std::clamp(v, -65535.0, 65535.0) : 0.0;
+    };
+    double sx = scale("scaleX"), sy = scale("scaleY");
+    QString mode = vm.toString(vm.get(filter, "mode"));
+    double alpha = vm.toNumber(vm.get(filter, "alpha"));
+    alpha = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 0;
+    uint32_t outside =
+        BitmapSurface::premultiply((uint32_t(std::lround(alpha * 255)) << 24) |
+                                   (uint32_t(vm.toInt32(vm.get(filter, "color"))) & 0xFFFFFF));
+    const std::vector<uint32_t> from = pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            int64_t qx = x - mx, qy = y - my;
+            if (qx < 0 || qy < 0 || qx >= map->width() || qy >= map->height()) continue;
+            uint32_t m = BitmapSurface::unmultiply(map->stored(int(qx), int(qy)));
+            double dx = cx < 0 ? 0 : (double(channel(m, cx)) - 128) * sx / 256;
+            double dy = cy < 0 ? 0 : (double(channel(m, cy)) - 128) * sy / 256;
+            int64_t px = x + int64_t(std::floor(dx)), py = y + int64_t(std::floor(dy));
+            uint32_t& out = pixels[size_t(y) * size_t(width) + size_t(x)];
+            if (px >= 0 && py >= 0 && px < width && py < height) {
+                out = from[size_t(py) * size_t(width) + size_t(px)];
+            } else if (mode == "wrap") {
+                px = ((px % width) + width) % width, py = ((py % height) + height) % height;
+                out = from[size_t(py) * size_t(width) + size_t(px)];
+            } else if (mode == "clamp") {
+                px = std::clamp<int64_t>(px, 0, width - 1),
+                py = std::clamp<int64_t>(py, 0, height - 1);
+                out = from[size_t(py) * size_t(width) + size_t(px)];
+            } else if (mode == "color") {
+                out = outside;
+            }  // "ignore" keeps the pixel where it is
+        }
     }
 }
 

@@ -11,7 +11,8 @@ class Object;
 
 // The filters BitmapData.applyFilter runs on pixels, read off the filter
 // object by its property names, so that any object with a colour matrix
-// filter's, a blur filter's or a convolution filter's properties serves.
+// filter's, a blur, glow, drop shadow, convolution or displacement map
+// filter's properties serves.
 class BitmapFilters {
   public:
     // Filters `pixels` (premultiplied ARGB, width by height) in place; false
@@ -25,6 +26,14 @@ class BitmapFilters {
     static void colorMatrix(const double m[20], std::vector<uint32_t>& pixels);
     static void blur(std::vector<uint32_t>& pixels, int width, int height, int radiusX, int radiusY,
                      int passes);
+    // Glows and drop shadows: the alpha, moved by the shadow's distance,
+    // blurred and strengthened, coloured and put beneath (or inside) the
+    // pixels.
+    static void shadow(Vm& vm, Object* filter, std::vector<uint32_t>& pixels, int width,
+                       int height);
+    // Each pixel taken from where the map bitmap's channels point.
+    static void displacement(Vm& vm, Object* filter, std::vector<uint32_t>& pixels, int width,
+                             int height);
     static void convolution(Vm& vm, Object* filter, std::vector<uint32_t>& pixels, int width,
                             int height);
 };

@@ -14,9 +14,9 @@ namespace swf::avm1 {
 class Object;
 class BitmapSurface;
 
-// How BitmapData.draw puts a clip onto a bitmap: the clip's space to the
-// bitmap's pixels (a, b, c, d, tx, ty), a colour transform, the pixels it
-// may touch and whether bitmaps in it are smoothed.
+// How BitmapData.draw puts a clip or a bitmap onto a bitmap: the source's
+// space to the bitmap's pixels (a, b, c, d, tx, ty), a colour transform,
+// the pixels it may touch and whether a bitmap source is smoothed.
 struct BitmapDrawing {
     double matrix[6] = {1, 0, 0, 1, 0, 0};
     double mul[4] = {1, 1, 1, 1};  // r, g, b, a
