@@ -38,6 +38,8 @@ void ClipTransforms::setMatrix(Timeline& t, const ClipMatrix& m) {
     auto twips = [](double v) {
         return std::isfinite(v) ? int32_t(std::clamp(std::round(v * kTwips), -2.0e9, 2.0e9)) : 0;
     };
+    d->scriptTransformed = true;
+    d->scaleKnown = false;
     d->matrix =
         Matrix{factor(m.a), factor(m.b), factor(m.c), factor(m.d), twips(m.tx), twips(m.ty)};
 }

@@ -26,6 +26,14 @@ struct DisplayObject {
     // Once script has moved or coloured it, the timeline's later changes
     // to the placement and colour pass it by.
     bool scriptTransformed = false;
+    // _xscale and _yscale (percent, signed) and _rotation (degrees) as
+    // script last set them, which the matrix alone cannot tell apart (a
+    // flip's sign); until then, and after the matrix changes, they are read
+    // from it.
+    bool scaleKnown = false;
+    double xScale = 100;
+    double yScale = 100;
+    double rotation = 0;
     uint8_t blendMode = 0;  // as in the file: 0 and 1 are normal
     std::shared_ptr<const FilterList> filters;
     std::unique_ptr<Timeline> sprite;             // sprites: their own playing timeline

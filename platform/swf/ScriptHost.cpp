@@ -192,9 +192,8 @@ bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
     if (k == "_target") return out = slashPath(*t), true;
     if (k == "_x") return out = m.tx / kTwips, true;
     if (k == "_y") return out = m.ty / kTwips, true;
-    if (k == "_xscale") return out = std::hypot(m.a, m.b) * 100, true;
-    if (k == "_yscale") return out = std::hypot(m.c, m.d) * 100, true;
-    if (k == "_rotation") return out = std::atan2(m.b, m.a) * 180 / std::numbers::pi, true;
+    if (k == "_xscale" || k == "_yscale" || k == "_rotation")
+        return out = d ? DisplayGeometry::scaleOrRotation(*d, k) : (k == "_rotation" ? 0 : 100), true;
     if (k == "_alpha") return out = (d ? d->colorTransform.aMul : 256) * 100.0 / 256, true;
     if (k == "_visible") return out = d ? d->visible : true, true;
     if (geometry_.get(*t, k, out)) return true;
@@ -234,14 +233,15 @@ bool ScriptHost::setProperty(Object* clip, const QString& name, const Value& v) 
     static const QStringList kTransforms = {"_x",      "_y",        "_xscale",
                                             "_yscale", "_rotation", "_alpha"};
     if (kTransforms.contains(k)) d->scriptTransformed = true;
-    if (k == "_visible") d->visible = vm_.toBool(v);
+    // A value that is no number leaves the clip as it was.
+    if (k == "_visible" && !std::isnan(n)) d->visible = n != 0;
     if (k == "_name") d->name = vm_.toString(v).toStdString();
     if (!std::isfinite(n)) return true;
     if (k == "_x") m.tx = int32_t(std::lround(n * kTwips));
     if (k == "_y") m.ty = int32_t(std::lround(n * kTwips));
     if (k == "_alpha") d->colorTransform.aMul = int16_t(std::clamp(n * 2.56, -32768.0, 32767.0));
     if (k == "_xscale" || k == "_yscale" || k == "_rotation")
-        DisplayGeometry::setScaleOrRotation(m, k, n);
+        DisplayGeometry::setScaleOrRotation(*d, k, n);
     return true;
 }
 

@@ -245,7 +245,10 @@ void Timeline::startEvents(DisplayObject& o, std::vector<PendingActions>& queue)
 }
 
 void Timeline::modify(DisplayObject& o, const PlaceObject& p) {
-    if (p.matrix && !o.scriptTransformed) o.matrix = *p.matrix;
+    if (p.matrix && !o.scriptTransformed) {
+        o.matrix = *p.matrix;
+        o.scaleKnown = false;
+    }
     if (p.colorTransform && !o.scriptTransformed) o.colorTransform = *p.colorTransform;
     if (p.ratio) o.ratio = *p.ratio;
     if (p.name) o.name = *p.name;
