@@ -193,7 +193,8 @@ bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
     if (k == "_x") return out = m.tx / kTwips, true;
     if (k == "_y") return out = m.ty / kTwips, true;
     if (k == "_xscale" || k == "_yscale" || k == "_rotation")
-        return out = d ? DisplayGeometry::scaleOrRotation(*d, k) : (k == "_rotation" ? 0 : 100), true;
+        return out = d ? DisplayGeometry::scaleOrRotation(*d, k) : (k == "_rotation" ? 0 : 100),
+               true;
     if (k == "_alpha") return out = (d ? d->colorTransform.aMul : 256) * 100.0 / 256, true;
     if (k == "_visible") return out = d ? d->visible : true, true;
     if (geometry_.get(*t, k, out)) return true;
@@ -227,8 +228,10 @@ bool ScriptHost::setProperty(Object* clip, const QString& name, const Value& v) 
     DisplayObject* d = displayOf(*t);
     if (!d) return true;
     double n = vm_.toNumber(v);
-    if (auto scale = geometry_.scaleFor(*t, k, n))
-        return std::isnan(scale->second) || setProperty(clip, scale->first, scale->second);
+    if (auto scales = geometry_.scalesFor(*t, k, n)) {
+        for (const auto& [scale, value] : *scales) setProperty(clip, scale, value);
+        return true;
+    }
     Matrix& m = d->matrix;
     static const QStringList kTransforms = {"_x",      "_y",        "_xscale",
                                             "_yscale", "_rotation", "_alpha"};
