@@ -58,7 +58,12 @@ void InputScript::give(MoviePlayer& player, const QJsonObject& event) {
     QString type = event.value("type").toString();
     QJsonArray pos = event.value("pos").toArray();
     bool mouse = type.startsWith(QLatin1String("Mouse"));
-    if (mouse && pos.size() == 2) player.mouseMove(pos[0].toDouble(), pos[1].toDouble());
+    // Positions are on the window, whose corner is the stage's, which a
+    // movie may have moved off the origin.
+    const Rect& stage = player.movie().header().stage;
+    if (mouse && pos.size() == 2)
+        player.mouseMove(pos[0].toDouble() + stage.xMin / 20.0,
+                         pos[1].toDouble() + stage.yMin / 20.0);
     if (type == QLatin1String("MouseDown")) player.mouseDown();
     if (type == QLatin1String("MouseUp")) player.mouseUp();
     auto [code, ascii] = keyOf(event.value("key"));
