@@ -41,6 +41,18 @@ struct DisplayObject {
     uint8_t buttonState = 0x01;                   // buttons: up 0x01, over 0x02, down 0x04
     std::shared_ptr<const EventHandlers> events;  // clip events, button actions
     std::shared_ptr<TextFieldState> textField;    // edit text: what it shows now
+
+    // Takes where and how `from` is shown (matrix, colour, the scales script
+    // set), as duplicateMovieClip copies them.
+    void copyPlacement(const DisplayObject& from) {
+        matrix = from.matrix;
+        colorTransform = from.colorTransform;
+        scriptTransformed = from.scriptTransformed;
+        scaleKnown = from.scaleKnown;
+        xScale = from.xScale;
+        yScale = from.yScale;
+        rotation = from.rotation;
+    }
 };
 
 }  // namespace swf

@@ -308,14 +308,13 @@ Value ScriptHost::attachChild(Timeline& parent, uint16_t characterId, const Valu
 Value ScriptHost::duplicate(Timeline& t, std::vector<Value>& args) {
     DisplayObject* d = displayOf(t);
     if (!d || !t.parent()) return Value();
-    Matrix m = d->matrix;
-    ColorTransform cx = d->colorTransform;
+    DisplayObject placement;
+    placement.copyPlacement(*d);
     Value made = attachChild(*t.parent(), d->characterId, avm1::arg(args, 0), avm1::arg(args, 1),
                              avm1::arg(args, 2));
     if (Timeline* copy = timeline(made.asObject())) {
         DisplayObject* cd = displayOf(*copy);
-        cd->matrix = m;
-        cd->colorTransform = cx;
+        cd->copyPlacement(placement);
         // What script drew comes along with the placement.
         if (ClipDrawing* drawn = t.drawing()) copy->draw() = *drawn;
     }
