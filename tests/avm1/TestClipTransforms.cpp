@@ -1,7 +1,8 @@
-// MovieClip.transform, Color and setMask on a small movie: the root holds
-// clip "a" (a 10 by 10 red square at (10, 20)) and clip "m" (a 10 by 10
-// square at (15, 20)); the squares' declared bounds reach 10 pixels
-// further each way. Scripts are assembled by hand.
+// MovieClip.transform, Color, setMask and the display properties on a
+// small movie: the root holds clip "a" (a 10 by 10 red square at (10, 20)),
+// clip "m" (a 10 by 10 square at (15, 20)) and clip "w" (20 wide, 10 high,
+// at (50, 50)); the shapes' declared bounds reach 10 pixels further each
+// way. Scripts are assembled by hand.
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
@@ -87,14 +88,22 @@ std::unique_ptr<Run> play(const Script& script) {
     placeA.name = "a";
     PlaceObject placeM = place(2, 4, at(15, 20));
     placeM.name = "m";
+    DefineSprite w{6, 1, {}};
+    w.tags.push_back(Tag{place(1, 5)});
+    w.tags.push_back(Tag{ShowFrame{}});
+    PlaceObject placeW = place(3, 6, at(50, 50));
+    placeW.name = "w";
     Bytes code = script.code;
     code.push_back(0);
     parsed.tags = {Tag{rect(1, 0, 0, 10, 10, {255, 0, 0, 255})},
                    Tag{rect(3, 0, 0, 10, 10, {0, 0, 255, 255})},
+                   Tag{rect(5, 0, 0, 20, 10, {0, 255, 0, 255})},
                    Tag{a},
                    Tag{m},
+                   Tag{w},
                    Tag{placeA},
                    Tag{placeM},
+                   Tag{placeW},
                    Tag{DoAction({}, code)},
                    Tag{ShowFrame{}}};
     auto run = std::make_unique<Run>();
@@ -121,6 +130,8 @@ class TestClipTransforms : public QObject {
     void writingTheMatrixMovesTheClip();
     void colorTransformColoursWhatIsDrawn();
     void colorSetsAndReadsTheClipsColour();
+    void displayProperties_data();
+    void displayProperties();
     void setMaskAnswers_data();
     void setMaskAnswers();
     void maskShowsOnlyWhereItIs();
@@ -204,6 +215,66 @@ void TestClipTransforms::colorSetsAndReadsTheClipsColour() {
                           "alphaMultiplier=1, redOffset=51, greenOffset=102, blueOffset=153, "
                           "alphaOffset=0)",
                           "undefined", "50", "51", "-20"}));
+}
+
+// Properties of clip "w" set in order ("name=value", a value in quotes a
+// string), then one read.
+void TestClipTransforms::displayProperties_data() {
+    QTest::addColumn<QStringList>("sets");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("a flip keeps its sign") << QStringList{"_xscale=-50"} << "_xscale"
+                                           << "-50";
+    QTest::newRow("rotation wraps past 180") << QStringList{"_rotation=181"} << "_rotation"
+                                             << "-179";
+    QTest::newRow("rotation keeps -180") << QStringList{"_rotation=-180"} << "_rotation"
+                                         << "-180";
+    QTest::newRow("the other scale stays")
+        << QStringList{"_yscale=-30", "_rotation=45"} << "_yscale"
+        << "-30";
+    QTest::newRow("the timeline's scale until set") << QStringList{} << "_xscale"
+                                                    << "100";
+    QTest::newRow("width scales the box") << QStringList{"_width=80"} << "_xscale"
+                                          << "200";
+    // Turned a quarter, the reference still divides the width by the turned
+    // box's width and keeps _yscale for the height it sees.
+    QTest::newRow("width of a turned clip: x scale")
+        << QStringList{"_rotation=90", "_width=15"} << "_xscale"
+        << "50";
+    QTest::newRow("width of a turned clip: y scale")
+        << QStringList{"_rotation=90", "_width=15"} << "_yscale"
+        << "100";
+    QTest::newRow("height of a turned clip")
+        << QStringList{"_rotation=90", "_height=20"} << "_yscale"
+        << "50";
+    QTest::newRow("widths read in whole twips") << QStringList{"_xscale=33.33"} << "_width"
+                                                << "13.3";
+    QTest::newRow("visible takes a number") << QStringList{"_visible=0"} << "_visible"
+                                            << "false";
+    QTest::newRow("visible ignores what is no number")
+        << QStringList{"_visible=0", "_visible='false'"} << "_visible"
+        << "false";
+    QTest::newRow("visible takes a numeric string")
+        << QStringList{"_visible=0", "_visible='1'"} << "_visible"
+        << "true";
+}
+
+void TestClipTransforms::displayProperties() {
+    QFETCH(QStringList, sets);
+    QFETCH(QString, read);
+    QFETCH(QString, printed);
+    Script s;
+    for (const QString& set : sets) {
+        QString name = set.section('=', 0, 0), value = set.section('=', 1);
+        s.assign("w", name.toStdString(), [value](Script& v) {
+            if (value.startsWith('\''))
+                v.push(value.mid(1, value.size() - 2).toStdString());
+            else
+                v.push(value.toDouble());
+        });
+    }
+    s.trace("w." + read);
+    QCOMPARE(play(s)->lines, QStringList{printed});
 }
 
 void TestClipTransforms::setMaskAnswers_data() {
