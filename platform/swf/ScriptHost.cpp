@@ -310,13 +310,17 @@ Value ScriptHost::duplicate(Timeline& t, std::vector<Value>& args) {
     if (!d || !t.parent()) return Value();
     DisplayObject placement;
     placement.copyPlacement(*d);
+    // Taken before the copy is made: one made at the clip's own depth
+    // replaces it.
+    std::optional<ClipDrawing> drawn;
+    if (t.drawing()) drawn = *t.drawing();
     Value made = attachChild(*t.parent(), d->characterId, avm1::arg(args, 0), avm1::arg(args, 1),
                              avm1::arg(args, 2));
     if (Timeline* copy = timeline(made.asObject())) {
         DisplayObject* cd = displayOf(*copy);
         cd->copyPlacement(placement);
         // What script drew comes along with the placement.
-        if (ClipDrawing* drawn = t.drawing()) copy->draw() = *drawn;
+        if (drawn) copy->draw() = std::move(*drawn);
     }
     return made;
 }
