@@ -58,6 +58,13 @@ struct Script {
         v(*this);
         return op(0x4F);
     }
+    // object.method(numbers...), its result dropped.
+    Script& call(const QString& object, const std::string& method,
+                 const std::vector<double>& args) {
+        for (auto it = args.rbegin(); it != args.rend(); ++it) push(*it);
+        push(double(args.size())).value(object).push(method).op(0x52).op(0x17);
+        return *this;
+    }
     // object.method(args...), its result traced.
     Script& traceCall(const QString& object, const std::string& method,
                       const std::function<void(Script&)>& args, int count) {
@@ -132,6 +139,7 @@ class TestClipTransforms : public QObject {
     void colorSetsAndReadsTheClipsColour();
     void displayProperties_data();
     void displayProperties();
+    void duplicateAtOwnDepthKeepsTheDrawing();
     void setMaskAnswers_data();
     void setMaskAnswers();
     void maskShowsOnlyWhereItIs();
@@ -275,6 +283,19 @@ void TestClipTransforms::displayProperties() {
     }
     s.trace("w." + read);
     QCOMPARE(play(s)->lines, QStringList{printed});
+}
+
+// The copy takes the original's depth and so replaces it; what was drawn
+// comes along all the same.
+void TestClipTransforms::duplicateAtOwnDepthKeepsTheDrawing() {
+    Script s;
+    s.push(5.0).push("d").push(2.0).value("_root").push("createEmptyMovieClip").op(0x52).op(0x17);
+    s.call("d", "beginFill", {double(0xFF0000)}).call("d", "moveTo", {0, 0});
+    s.call("d", "lineTo", {10, 0}).call("d", "lineTo", {10, 10}).call("d", "lineTo", {0, 10});
+    s.call("d", "endFill", {});
+    s.push(5.0).push("e").push(2.0).value("d").push("duplicateMovieClip").op(0x52).op(0x17);
+    s.trace("e._width").trace("d._width");
+    QCOMPARE(play(s)->lines, (QStringList{"10", "undefined"}));
 }
 
 void TestClipTransforms::setMaskAnswers_data() {
