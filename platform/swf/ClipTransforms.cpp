@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/swf/Timeline.h"
 
@@ -65,6 +66,26 @@ void ClipTransforms::setColor(Timeline& t, const ClipColor& c) {
     if (!d) return;
     d->scriptTransformed = true;
     d->colorTransform = fromScript(c);
+}
+
+namespace {
+constexpr const char* kBlendModes[] = {"normal",  "normal", "layer",      "multiply", "screen",
+                                       "lighten", "darken", "difference", "add",      "subtract",
+                                       "invert",  "alpha",  "erase",      "overlay",  "hardlight"};
+constexpr size_t kBlendModeCount = std::size(kBlendModes);
+}  // namespace
+
+QString ClipTransforms::blendMode(const DisplayObject& o) {
+    return QString::fromLatin1(kBlendModes[o.blendMode < kBlendModeCount ? o.blendMode : 0]);
+}
+
+void ClipTransforms::setBlendMode(DisplayObject& o, const avm1::Value& mode, double number) {
+    if (mode.isString()) {
+        for (size_t i = 1; i < kBlendModeCount; ++i)
+            if (mode.asString() == QLatin1String(kBlendModes[i])) o.blendMode = uint8_t(i);
+        return;
+    }
+    if (number >= 1 && number < double(kBlendModeCount)) o.blendMode = uint8_t(number);
 }
 
 ClipColor ClipTransforms::toScript(const ColorTransform& c) {

@@ -26,6 +26,10 @@ class ClipTransforms {
     static void setColor(Timeline& t, const avm1::ClipColor& c);
     // The whole stage pixels the clip covers: x, y, width, height.
     static std::array<double, 4> pixelBounds(DisplayGeometry& geometry, const Timeline& t);
+    // MovieClip.blendMode: the name of the placement's mode, and setting
+    // one by name or number (what names none leaves the mode as it was).
+    static QString blendMode(const DisplayObject& o);
+    static void setBlendMode(DisplayObject& o, const avm1::Value& mode, double number);
     // The file's 8.8 colour transform in script's units, and back.
     static avm1::ClipColor toScript(const ColorTransform& c);
     static ColorTransform fromScript(const avm1::ClipColor& c);

@@ -199,6 +199,9 @@ bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
     if (k == "_visible") return out = d ? d->visible : true, true;
     if (geometry_.get(*t, k, out)) return true;
     if (k == "_url") return out = QString(), true;
+    // What a clip reads before script sets it; a set one is the clip's own.
+    if (k == "blendmode" && d) return out = ClipTransforms::blendMode(*d), true;
+    if (k == "_lockroot" || k == "cacheasbitmap") return out = false, true;
     if (k == "_quality") return out = "HIGH", true;
     if (k == "_highquality") return out = 1.0, true;
     if (k == "_focusrect") return out = true, true;
@@ -224,8 +227,12 @@ bool ScriptHost::setProperty(Object* clip, const QString& name, const Value& v) 
         "_x",    "_y",     "_xscale", "_yscale",  "_rotation",    "_alpha",     "_visible",
         "_name", "_width", "_height", "_quality", "_highquality", "_focusrect", "_soundbuftime"};
     if (kReadOnly.contains(k)) return true;
-    if (!kWritable.contains(k)) return false;
     DisplayObject* d = displayOf(*t);
+    if (k == "blendmode") {
+        if (d) ClipTransforms::setBlendMode(*d, v, vm_.toNumber(v));
+        return true;
+    }
+    if (!kWritable.contains(k)) return false;
     if (!d) return true;
     double n = vm_.toNumber(v);
     if (auto scales = geometry_.scalesFor(*t, k, n)) {

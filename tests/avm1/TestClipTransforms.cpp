@@ -257,6 +257,19 @@ void TestClipTransforms::displayProperties_data() {
         << "50";
     QTest::newRow("widths read in whole twips") << QStringList{"_xscale=33.33"} << "_width"
                                                 << "13.3";
+    QTest::newRow("blend mode at first") << QStringList{} << "blendMode"
+                                         << "normal";
+    QTest::newRow("blend mode by name") << QStringList{"blendMode='multiply'"} << "blendMode"
+                                        << "multiply";
+    QTest::newRow("blend mode by number") << QStringList{"blendMode=14"} << "blendMode"
+                                          << "hardlight";
+    QTest::newRow("blend mode of no name stays")
+        << QStringList{"blendMode='screen'", "blendMode='glow'", "blendMode=99"} << "blendMode"
+        << "screen";
+    QTest::newRow("lock root at first") << QStringList{} << "_lockroot"
+                                        << "false";
+    QTest::newRow("lock root set") << QStringList{"_lockroot=1"} << "_lockroot"
+                                   << "1";
     QTest::newRow("visible takes a number") << QStringList{"_visible=0"} << "_visible"
                                             << "false";
     QTest::newRow("visible ignores what is no number")
