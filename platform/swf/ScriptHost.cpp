@@ -407,7 +407,12 @@ bool ScriptHost::callMethod(Object* clip, const QString& name, std::vector<Value
     } else if (name == "__callFrame") {
         callFrame(*t, arg(args, 0));
     } else if (name == "getBytesLoaded" || name == "getBytesTotal") {
-        result = double(movie_->header().fileLength);
+        // A clip script made empty was loaded from nowhere.
+        DisplayObject* d = displayOf(*t);
+        bool made = t->parent() && d && !d->characterId;
+        result = made ? 0.0 : double(movie_->header().fileLength);
+    } else if (name == "getSWFVersion") {
+        result = double(movie_->header().version);
     } else if (name == "setMask") {
         result = ClipMasks::setMask(vm_, *t, clip, args, [](Object* o) { return timeline(o); });
     } else if (DrawingMethods::handles(name)) {

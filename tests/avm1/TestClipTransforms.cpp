@@ -140,6 +140,7 @@ class TestClipTransforms : public QObject {
     void displayProperties_data();
     void displayProperties();
     void duplicateAtOwnDepthKeepsTheDrawing();
+    void emptyClipCameFromNowhere();
     void setMaskAnswers_data();
     void setMaskAnswers();
     void maskShowsOnlyWhereItIs();
@@ -309,6 +310,18 @@ void TestClipTransforms::duplicateAtOwnDepthKeepsTheDrawing() {
     s.push(5.0).push("e").push(2.0).value("d").push("duplicateMovieClip").op(0x52).op(0x17);
     s.trace("e._width").trace("d._width");
     QCOMPARE(play(s)->lines, (QStringList{"10", "undefined"}));
+}
+
+void TestClipTransforms::emptyClipCameFromNowhere() {
+    Script s;
+    s.push(5.0).push("d").push(2.0).value("_root").push("createEmptyMovieClip").op(0x52).op(0x17);
+    s.traceCall(
+        "d", "getBytesLoaded", [](Script&) {}, 0);
+    s.traceCall(
+        "d", "getBytesTotal", [](Script&) {}, 0);
+    s.traceCall(
+        "d", "getSWFVersion", [](Script&) {}, 0);
+    QCOMPARE(play(s)->lines, (QStringList{"0", "0", "8"}));
 }
 
 void TestClipTransforms::setMaskAnswers_data() {
