@@ -220,6 +220,8 @@ void Timeline::place(const PlaceObject& p, std::vector<PendingActions>& queue) {
         o.children = std::move(old->second.children);
         o.textField = std::move(old->second.textField);
         o.buttonState = old->second.buttonState;
+        // A clip script moved stays where script put it.
+        if (old->second.scriptTransformed) o.copyPlacement(old->second);
         reusable_.erase(old);
     }
     if (!o.sprite && o.children.empty() && !o.textField) startEvents(o, queue);

@@ -80,7 +80,9 @@ struct Run {
     QStringList lines;
 };
 
-std::unique_ptr<Run> play(const Script& script) {
+// Plays the first frame running `script`; with `second`, also a second
+// frame that moves "a" to (30, 20) and runs it.
+std::unique_ptr<Run> play(const Script& script, const Script* second = nullptr) {
     using namespace fixtures::detail;
     ParsedMovie parsed;
     parsed.header = header(100, 100);
@@ -102,6 +104,8 @@ std::unique_ptr<Run> play(const Script& script) {
     placeW.name = "w";
     Bytes code = script.code;
     code.push_back(0);
+    Bytes secondCode = second ? second->code : Bytes{};
+    secondCode.push_back(0);
     parsed.tags = {Tag{rect(1, 0, 0, 10, 10, {255, 0, 0, 255})},
                    Tag{rect(3, 0, 0, 10, 10, {0, 0, 255, 255})},
                    Tag{rect(5, 0, 0, 20, 10, {0, 255, 0, 255})},
@@ -113,10 +117,16 @@ std::unique_ptr<Run> play(const Script& script) {
                    Tag{placeW},
                    Tag{DoAction({}, code)},
                    Tag{ShowFrame{}}};
+    if (second) {
+        parsed.tags.push_back(Tag{moveTo(1, at(30, 20))});
+        parsed.tags.push_back(Tag{DoAction({}, secondCode)});
+        parsed.tags.push_back(Tag{ShowFrame{}});
+    }
     auto run = std::make_unique<Run>();
     run->movie = Movie::fromParsed(std::move(parsed));
     run->player = std::make_unique<MoviePlayer>(
         run->movie, [r = run.get()](const QString& line) { r->lines << line; });
+    if (second) run->player->tick();
     return run;
 }
 
@@ -141,6 +151,7 @@ class TestClipTransforms : public QObject {
     void displayProperties();
     void duplicateAtOwnDepthKeepsTheDrawing();
     void emptyClipCameFromNowhere();
+    void timelineLeavesWhatScriptPlaced();
     void setMaskAnswers_data();
     void setMaskAnswers();
     void maskShowsOnlyWhereItIs();
@@ -322,6 +333,20 @@ void TestClipTransforms::emptyClipCameFromNowhere() {
     s.traceCall(
         "d", "getSWFVersion", [](Script&) {}, 0);
     QCOMPARE(play(s)->lines, (QStringList{"0", "0", "8"}));
+}
+
+// The timeline moves "a" on its second frame, and back when it goes back
+// to the first (whose script runs again); once script has placed it, the
+// move back does not reach it.
+void TestClipTransforms::timelineLeavesWhatScriptPlaced() {
+    Script first;
+    first.trace("a._x");
+    Script second;
+    second.trace("a._x").assign("a", "_x", [](Script& v) { v.push(70.0); });
+    second.code.insert(second.code.end(), {0x81, 2, 0, 0, 0});  // GotoFrame 0: the first frame
+    second.trace("a._x");
+    auto run = play(first, &second);
+    QCOMPARE(run->lines, (QStringList{"10", "30", "70", "70"}));
 }
 
 void TestClipTransforms::setMaskAnswers_data() {
