@@ -193,7 +193,8 @@ void ClipGeometry::forget(const Timeline* t) {
 }
 
 QString ClipGeometry::dropTarget(const Timeline& dragged) {
-    Timeline* under = root_ ? clipUnder(*root_, QTransform(), dragged, 0) : nullptr;
+    Timeline* under =
+        root_ ? clipUnder(*root_, DisplayGeometry::toStage(*root_), dragged, 0) : nullptr;
     return under ? path_(*under) : QString();
 }
 
