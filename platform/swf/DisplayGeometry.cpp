@@ -143,11 +143,16 @@ DisplayObject* DisplayGeometry::placementOf(Timeline& timeline) {
     return nullptr;
 }
 
+// The reference composes placements from the clip outwards and keeps each
+// step's translation in whole twips, as matrices are kept in the file.
 QTransform DisplayGeometry::toStage(const Timeline& timeline) {
     QTransform m;
     for (const Timeline* at = &timeline; at; at = at->parent()) {
         const DisplayObject* d = at->parent() ? placementOf(*at) : at->rootPlacement();
-        if (d) m = m * ColorMath::toQt(d->matrix);
+        if (!d) continue;
+        m = m * ColorMath::toQt(d->matrix);
+        m.setMatrix(m.m11(), m.m12(), m.m13(), m.m21(), m.m22(), m.m23(), std::round(m.dx()),
+                    std::round(m.dy()), m.m33());
     }
     return m;
 }
