@@ -186,7 +186,9 @@ bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
     const Matrix m = d ? d->matrix : Matrix{};
     if (k == "_root" || k == "_level0") return out = root(), true;
     if (k == "_parent") return out = parent(clip), true;
-    if (k == "_currentframe") return out = double(t->currentFrame() + 1), true;
+    // A clip script made empty is on no frame until the player moves it on.
+    bool madeEmpty = t->parent() && d && !d->characterId && !t->advanced();
+    if (k == "_currentframe") return out = madeEmpty ? 0.0 : double(t->currentFrame() + 1), true;
     if (k == "_totalframes" || k == "_framesloaded") return out = double(t->frameCount()), true;
     if (k == "_name") return out = nameOf(*t), true;
     if (k == "_target") return out = slashPath(*t), true;

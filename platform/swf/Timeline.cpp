@@ -74,6 +74,7 @@ int64_t Timeline::labelFrame(const std::string& label) const {
 }
 
 void Timeline::advance(std::vector<PendingActions>& queue, bool loop) {
+    advanced_ = true;
     advanceChildren(list_, queue);
     if (!playing_ || frameCount() <= 1) return;
     if (frame_ + 1 < frameCount()) return enter(frame_ + 1, queue, true);

@@ -332,7 +332,8 @@ void TestClipTransforms::emptyClipCameFromNowhere() {
         "d", "getBytesTotal", [](Script&) {}, 0);
     s.traceCall(
         "d", "getSWFVersion", [](Script&) {}, 0);
-    QCOMPARE(play(s)->lines, (QStringList{"0", "0", "8"}));
+    s.trace("d._currentframe").trace("d._totalframes");
+    QCOMPARE(play(s)->lines, (QStringList{"0", "0", "8", "0", "1"}));
 }
 
 // The timeline moves "a" on its second frame, and back when it goes back
