@@ -21,6 +21,12 @@ constexpr double kTwips = 20;
 constexpr double kNoBounds = 6710886.35;
 constexpr double kNoBoundsRounded = 6710886.4;
 
+// The reference measures boxes in whole twips, the part beyond dropped.
+double extent(const QRectF& box, bool width) {
+    constexpr double kSlack = 1e-6;  // what float arithmetic loses below a whole twip
+    return std::trunc((width ? box.width() : box.height()) + kSlack);
+}
+
 QRectF inverseMapped(const QTransform& m, const QRectF& r) {
     bool ok = false;
     QTransform back = m.inverted(&ok);
@@ -32,8 +38,7 @@ bool ClipGeometry::get(Timeline& t, const QString& key, Value& out) {
     if (key == "_width" || key == "_height") {
         const DisplayObject* d = DisplayGeometry::placementOf(t);
         QTransform m = d ? ColorMath::toQt(d->matrix) : QTransform();
-        QRectF r = geometry_.contentBounds(t, m);
-        out = (key == "_width" ? r.width() : r.height()) / kTwips;
+        out = extent(geometry_.contentBounds(t, m), key == "_width") / kTwips;
         return true;
     }
     if (key == "_xmouse" || key == "_ymouse") {
@@ -48,16 +53,28 @@ bool ClipGeometry::get(Timeline& t, const QString& key, Value& out) {
     return false;
 }
 
-std::optional<std::pair<QString, double>> ClipGeometry::scaleFor(Timeline& t, const QString& key,
-                                                                 double n) {
+// The reference divides the new size by the clip's box turned by its
+// rotation but not scaled, and the other side's current size by that box's
+// other side: each scale answers for one side of the box on the parent,
+// whichever way the clip is turned.
+std::optional<std::vector<std::pair<QString, double>>> ClipGeometry::scalesFor(Timeline& t,
+                                                                               const QString& key,
+                                                                               double n) {
     bool width = key == "_width";
     if (!width && key != "_height") return std::nullopt;
+    std::vector<std::pair<QString, double>> out;
     const DisplayObject* d = DisplayGeometry::placementOf(t);
-    QRectF r = geometry_.contentBounds(t, QTransform());
-    double extent = width ? r.width() : r.height();
-    QString scale = width ? QStringLiteral("_xscale") : QStringLiteral("_yscale");
-    if (!d || extent <= 0 || !std::isfinite(n) || n < 0) return std::pair{scale, NAN};
-    return std::pair{scale, n * kTwips / extent * 100};
+    if (!d || !std::isfinite(n) || n < 0) return out;
+    QTransform turned;
+    turned.rotate(DisplayGeometry::scaleOrRotation(*d, "_rotation"));
+    QRectF unscaled = geometry_.contentBounds(t, turned);
+    double other = extent(geometry_.contentBounds(t, ColorMath::toQt(d->matrix)), !width);
+    const double sides[] = {width ? n * kTwips : other, width ? other : n * kTwips};
+    const double boxes[] = {unscaled.width(), unscaled.height()};
+    const char* names[] = {"_xscale", "_yscale"};
+    for (size_t i = 0; i < 2; ++i)
+        if (boxes[i] > 0) out.emplace_back(names[i], sides[i] / boxes[i] * 100);
+    return out;
 }
 
 bool ClipGeometry::call(Timeline& t, const QString& name, std::vector<Value>& args, Value& result) {
@@ -176,7 +193,8 @@ void ClipGeometry::forget(const Timeline* t) {
 }
 
 QString ClipGeometry::dropTarget(const Timeline& dragged) {
-    Timeline* under = root_ ? clipUnder(*root_, QTransform(), dragged, 0) : nullptr;
+    Timeline* under =
+        root_ ? clipUnder(*root_, DisplayGeometry::toStage(*root_), dragged, 0) : nullptr;
     return under ? path_(*under) : QString();
 }
 

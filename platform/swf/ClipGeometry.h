@@ -32,9 +32,10 @@ class ClipGeometry {
 
     // Reads a property; false when `key` (lower case) is none of those.
     bool get(Timeline& t, const QString& key, avm1::Value& out);
-    // _width and _height as the scale that gives them; nullopt when `key`
-    // is neither, else the new _xscale or _yscale (NaN: leave it).
-    std::optional<std::pair<QString, double>> scaleFor(Timeline& t, const QString& key, double n);
+    // _width and _height as the scales that give them: nullopt when `key`
+    // is neither, else the new _xscale and _yscale (none: leave them).
+    std::optional<std::vector<std::pair<QString, double>>> scalesFor(Timeline& t,
+                                                                     const QString& key, double n);
     // Calls a method by name; false when it is none of those.
     bool call(Timeline& t, const QString& name, std::vector<avm1::Value>& args,
               avm1::Value& result);

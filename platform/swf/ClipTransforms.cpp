@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/swf/Timeline.h"
 
@@ -12,6 +13,8 @@ using avm1::ClipMatrix;
 
 namespace {
 constexpr double kTwips = 20;
+// The file's factors are 16.16 fixed; larger ones would only overflow drawing.
+constexpr double kMaxFactor = 32768;
 
 int16_t fixed(double n, double scale) {
     if (!std::isfinite(n)) return 0;
@@ -34,10 +37,14 @@ std::optional<ClipMatrix> ClipTransforms::matrix(const Timeline& t, bool concate
 void ClipTransforms::setMatrix(Timeline& t, const ClipMatrix& m) {
     DisplayObject* d = DisplayGeometry::placementOf(t);
     if (!d) return;
-    auto factor = [](double v) { return std::isfinite(v) ? v : 0.0; };
+    auto factor = [](double v) {
+        return std::isfinite(v) ? std::clamp(v, -kMaxFactor, kMaxFactor) : 0.0;
+    };
     auto twips = [](double v) {
         return std::isfinite(v) ? int32_t(std::clamp(std::round(v * kTwips), -2.0e9, 2.0e9)) : 0;
     };
+    d->scriptTransformed = true;
+    d->scaleKnown = false;
     d->matrix =
         Matrix{factor(m.a), factor(m.b), factor(m.c), factor(m.d), twips(m.tx), twips(m.ty)};
 }

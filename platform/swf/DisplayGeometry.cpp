@@ -153,11 +153,16 @@ DisplayObject* DisplayGeometry::placementOf(Timeline& timeline) {
     return nullptr;
 }
 
+// The reference composes placements from the clip outwards and keeps each
+// step's translation in whole twips, as matrices are kept in the file.
 QTransform DisplayGeometry::toStage(const Timeline& timeline) {
     QTransform m;
     for (const Timeline* at = &timeline; at; at = at->parent()) {
         const DisplayObject* d = at->parent() ? placementOf(*at) : at->rootPlacement();
-        if (d) m = m * ColorMath::toQt(d->matrix);
+        if (!d) continue;
+        m = m * ColorMath::toQt(d->matrix);
+        m.setMatrix(m.m11(), m.m12(), m.m13(), m.m21(), m.m22(), m.m23(), std::round(m.dx()),
+                    std::round(m.dy()), m.m33());
     }
     return m;
 }
@@ -172,6 +177,36 @@ void DisplayGeometry::setScaleOrRotation(Matrix& m, const QString& property, dou
     m.b = sx * std::sin(r);
     m.c = -sy * std::sin(r);
     m.d = sy * std::cos(r);
+}
+
+double DisplayGeometry::scaleOrRotation(const DisplayObject& o, const QString& property) {
+    const Matrix& m = o.matrix;
+    if (property == "_xscale") return o.scaleKnown ? o.xScale : std::hypot(m.a, m.b) * 100;
+    if (property == "_yscale") return o.scaleKnown ? o.yScale : std::hypot(m.c, m.d) * 100;
+    return o.scaleKnown ? o.rotation : std::atan2(m.b, m.a) * 180 / std::numbers::pi;
+}
+
+// Rotations are kept from -180 to 180 degrees, both ends as given.
+void DisplayGeometry::setScaleOrRotation(DisplayObject& o, const QString& property, double value) {
+    if (!o.scaleKnown) {
+        o.xScale = scaleOrRotation(o, "_xscale");
+        o.yScale = scaleOrRotation(o, "_yscale");
+        o.rotation = scaleOrRotation(o, "_rotation");
+        o.scaleKnown = true;
+    }
+    if (property == "_xscale") o.xScale = value;
+    if (property == "_yscale") o.yScale = value;
+    if (property == "_rotation") {
+        double r = std::fmod(value, 360);
+        if (r > 180) r -= 360;
+        if (r < -180) r += 360;
+        o.rotation = r;
+    }
+    double sx = o.xScale / 100, sy = o.yScale / 100, r = o.rotation * std::numbers::pi / 180;
+    o.matrix.a = sx * std::cos(r);
+    o.matrix.b = sx * std::sin(r);
+    o.matrix.c = -sy * std::sin(r);
+    o.matrix.d = sy * std::cos(r);
 }
 
 }  // namespace swf

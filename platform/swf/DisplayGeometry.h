@@ -41,6 +41,10 @@ class DisplayGeometry {
     // Script sets _xscale, _yscale or _rotation on a placement's matrix; the
     // other two stay as they read.
     static void setScaleOrRotation(Matrix& m, const QString& property, double value);
+    // A clip's _xscale, _yscale or _rotation: as script last set them, else
+    // as its matrix gives them; and setting one, which keeps the others.
+    static double scaleOrRotation(const DisplayObject& o, const QString& property);
+    static void setScaleOrRotation(DisplayObject& o, const QString& property, double value);
 
   private:
     bool hitsCharacter(uint16_t id, uint16_t ratio, const QTransform& t, QPointF p, bool shape,

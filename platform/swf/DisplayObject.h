@@ -28,6 +28,14 @@ struct DisplayObject {
     // Once script has moved or coloured it, the timeline's later changes
     // to the placement and colour pass it by.
     bool scriptTransformed = false;
+    // _xscale and _yscale (percent, signed) and _rotation (degrees) as
+    // script last set them, which the matrix alone cannot tell apart (a
+    // flip's sign); until then, and after the matrix changes, they are read
+    // from it.
+    bool scaleKnown = false;
+    double xScale = 100;
+    double yScale = 100;
+    double rotation = 0;
     uint8_t blendMode = 0;  // as in the file: 0 and 1 are normal
     std::shared_ptr<const FilterList> filters;
     // The filters script wrote, which read back as they were written, those
@@ -45,6 +53,18 @@ struct DisplayObject {
     uint8_t buttonState = 0x01;                   // buttons: up 0x01, over 0x02, down 0x04
     std::shared_ptr<const EventHandlers> events;  // clip events, button actions
     std::shared_ptr<TextFieldState> textField;    // edit text: what it shows now
+
+    // Takes where and how `from` is shown (matrix, colour, the scales script
+    // set), as duplicateMovieClip copies them.
+    void copyPlacement(const DisplayObject& from) {
+        matrix = from.matrix;
+        colorTransform = from.colorTransform;
+        scriptTransformed = from.scriptTransformed;
+        scaleKnown = from.scaleKnown;
+        xScale = from.xScale;
+        yScale = from.yScale;
+        rotation = from.rotation;
+    }
 };
 
 }  // namespace swf

@@ -204,7 +204,8 @@ void PointerInput::forget(const Timeline* t) {
 }
 
 std::optional<PointerInput::Target> PointerInput::targetAt(QPointF at) {
-    return root_ ? search(*root_, QTransform(), at, 0) : std::nullopt;
+    // Script may have moved the root itself.
+    return root_ ? search(*root_, DisplayGeometry::toStage(*root_), at, 0) : std::nullopt;
 }
 
 // Topmost first. A clip with handlers takes the pointer for everything in

@@ -305,19 +305,23 @@ bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
     if (k == "_root") return out = rootOf(clip), true;
     if (std::optional<int> n = avm1::levelNumber(k)) return out = level(*n), true;
     if (k == "_parent") return out = parent(clip), true;
-    if (k == "_currentframe") return out = double(t->currentFrame() + 1), true;
+    // A clip script made empty is on no frame until the player moves it on.
+    bool madeEmpty = t->parent() && d && !d->characterId && !t->advanced();
+    if (k == "_currentframe") return out = madeEmpty ? 0.0 : double(t->currentFrame() + 1), true;
     if (k == "_totalframes" || k == "_framesloaded") return out = double(t->frameCount()), true;
     if (k == "_name") return out = nameOf(*t), true;
     if (k == "_target") return out = slashPath(*t), true;
     if (k == "_x") return out = m.tx / kTwips, true;
     if (k == "_y") return out = m.ty / kTwips, true;
-    if (k == "_xscale") return out = std::hypot(m.a, m.b) * 100, true;
-    if (k == "_yscale") return out = std::hypot(m.c, m.d) * 100, true;
-    if (k == "_rotation") return out = std::atan2(m.b, m.a) * 180 / std::numbers::pi, true;
+    if (k == "_xscale" || k == "_yscale" || k == "_rotation")
+        return out = d ? DisplayGeometry::scaleOrRotation(*d, k) : (k == "_rotation" ? 0 : 100),
+               true;
     if (k == "_alpha") return out = (d ? d->colorTransform.aMul : 256) * 100.0 / 256, true;
     if (k == "_visible") return out = d ? d->visible : true, true;
     if (geometry_.get(*t, k, out)) return true;
     if (k == "_url") return out = urlOf(*t), true;
+    // Unset, a clip's own root is not locked; a set one is the clip's own.
+    if (k == "_lockroot") return out = false, true;
     if (k == "_quality") return out = "HIGH", true;
     if (k == "_highquality") return out = 1.0, true;
     if (k == "_focusrect") {
@@ -370,24 +374,27 @@ bool ScriptHost::setProperty(Object* clip, const QString& name, const Value& v) 
             tabIndex_.remove(t);
         return true;
     }
-    if (!kWritable.contains(k)) return false;
     DisplayObject* d = displayOf(*t);
+    if (!kWritable.contains(k)) return false;
     if (!d) return true;
     double n = vm_.toNumber(v);
-    if (auto scale = geometry_.scaleFor(*t, k, n))
-        return std::isnan(scale->second) || setProperty(clip, scale->first, scale->second);
+    if (auto scales = geometry_.scalesFor(*t, k, n)) {
+        for (const auto& [scale, value] : *scales) setProperty(clip, scale, value);
+        return true;
+    }
     Matrix& m = d->matrix;
     static const QStringList kTransforms = {"_x",      "_y",        "_xscale",
                                             "_yscale", "_rotation", "_alpha"};
     if (kTransforms.contains(k)) d->scriptTransformed = true;
-    if (k == "_visible") d->visible = vm_.toBool(v);
+    // A value that is no number leaves the clip as it was.
+    if (k == "_visible" && !std::isnan(n)) d->visible = n != 0;
     if (k == "_name") d->name = vm_.toString(v).toStdString();
     if (!std::isfinite(n)) return true;
     if (k == "_x") m.tx = int32_t(std::lround(n * kTwips));
     if (k == "_y") m.ty = int32_t(std::lround(n * kTwips));
     if (k == "_alpha") d->colorTransform.aMul = int16_t(std::clamp(n * 2.56, -32768.0, 32767.0));
     if (k == "_xscale" || k == "_yscale" || k == "_rotation")
-        DisplayGeometry::setScaleOrRotation(m, k, n);
+        DisplayGeometry::setScaleOrRotation(*d, k, n);
     return true;
 }
 
@@ -487,16 +494,19 @@ Value ScriptHost::attachChild(Timeline& parent, uint16_t characterId, const Valu
 Value ScriptHost::duplicate(Timeline& t, std::vector<Value>& args) {
     DisplayObject* d = displayOf(t);
     if (!d || !t.parent()) return Value();
-    Matrix m = d->matrix;
-    ColorTransform cx = d->colorTransform;
+    DisplayObject placement;
+    placement.copyPlacement(*d);
+    // Taken before the copy is made: one made at the clip's own depth
+    // replaces it.
+    std::optional<ClipDrawing> drawn;
+    if (t.drawing()) drawn = *t.drawing();
     Value made = attachChild(*t.parent(), d->characterId, avm1::arg(args, 0), avm1::arg(args, 1),
                              avm1::arg(args, 2));
     if (Timeline* copy = timeline(made.asObject())) {
         DisplayObject* cd = displayOf(*copy);
-        cd->matrix = m;
-        cd->colorTransform = cx;
+        cd->copyPlacement(placement);
         // What script drew comes along with the placement.
-        if (ClipDrawing* drawn = t.drawing()) copy->draw() = *drawn;
+        if (drawn) copy->draw() = std::move(*drawn);
     }
     return made;
 }

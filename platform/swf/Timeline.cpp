@@ -97,6 +97,7 @@ int64_t Timeline::labelFrame(const std::string& label) const {
 }
 
 void Timeline::step(std::vector<PendingActions>& queue, bool loop) {
+    advanced_ = true;
     if (!playing_ || frameCount() <= 1) return;
     if (frame_ + 1 < frameCount()) return enter(frame_ + 1, queue, true);
     if (!def_.loops) return;
@@ -279,6 +280,8 @@ void Timeline::place(const PlaceObject& p, std::vector<PendingActions>& queue) {
         o.children = std::move(old->second.children);
         o.textField = std::move(old->second.textField);
         o.buttonState = old->second.buttonState;
+        // A clip script moved stays where script put it.
+        if (old->second.scriptTransformed) o.copyPlacement(old->second);
         reusable_.erase(old);
     }
     if (!o.sprite && o.children.empty() && !o.textField) startEvents(o, queue);
@@ -304,7 +307,10 @@ void Timeline::startEvents(DisplayObject& o, std::vector<PendingActions>& queue)
 }
 
 void Timeline::modify(DisplayObject& o, const PlaceObject& p) {
-    if (p.matrix && !o.scriptTransformed) o.matrix = *p.matrix;
+    if (p.matrix && !o.scriptTransformed) {
+        o.matrix = *p.matrix;
+        o.scaleKnown = false;
+    }
     if (p.colorTransform && !o.scriptTransformed) o.colorTransform = *p.colorTransform;
     if (p.ratio) o.ratio = *p.ratio;
     if (p.name) o.name = *p.name;

@@ -82,6 +82,8 @@ class Timeline {
     // clip goes or another takes its place.
     Timeline* scriptMask() const { return scriptMask_; }
     Timeline* masking() const { return masking_; }
+    // Whether the player has moved this timeline on since it was made.
+    bool advanced() const { return advanced_; }
     void setScriptMask(Timeline* mask);
     // What script drew into it (null: nothing yet), and the drawing to add to.
     ClipDrawing* drawing() const { return drawing_.get(); }
@@ -161,6 +163,7 @@ class Timeline {
     std::unique_ptr<DisplayObject> rootPlacement_;
     Timeline* scriptMask_ = nullptr;
     Timeline* masking_ = nullptr;
+    bool advanced_ = false;
 };
 
 }  // namespace swf

@@ -1,7 +1,8 @@
-// MovieClip.transform, Color and setMask on a small movie: the root holds
-// clip "a" (a 10 by 10 red square at (10, 20)) and clip "m" (a 10 by 10
-// square at (15, 20)); the squares' declared bounds reach 10 pixels
-// further each way. Scripts are assembled by hand.
+// MovieClip.transform, Color, setMask and the display properties on a
+// small movie: the root holds clip "a" (a 10 by 10 red square at (10, 20)),
+// clip "m" (a 10 by 10 square at (15, 20)) and clip "w" (20 wide, 10 high,
+// at (50, 50)); the shapes' declared bounds reach 10 pixels further each
+// way. Scripts are assembled by hand.
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
@@ -57,6 +58,13 @@ struct Script {
         v(*this);
         return op(0x4F);
     }
+    // object.method(numbers...), its result dropped.
+    Script& call(const QString& object, const std::string& method,
+                 const std::vector<double>& args) {
+        for (auto it = args.rbegin(); it != args.rend(); ++it) push(*it);
+        push(double(args.size())).value(object).push(method).op(0x52).op(0x17);
+        return *this;
+    }
     // object.method(args...), its result traced.
     Script& traceCall(const QString& object, const std::string& method,
                       const std::function<void(Script&)>& args, int count) {
@@ -72,7 +80,9 @@ struct Run {
     QStringList lines;
 };
 
-std::unique_ptr<Run> play(const Script& script) {
+// Plays the first frame running `script`; with `second`, also a second
+// frame that moves "a" to (30, 20) and runs it.
+std::unique_ptr<Run> play(const Script& script, const Script* second = nullptr) {
     using namespace fixtures::detail;
     ParsedMovie parsed;
     parsed.header = header(100, 100);
@@ -87,20 +97,36 @@ std::unique_ptr<Run> play(const Script& script) {
     placeA.name = "a";
     PlaceObject placeM = place(2, 4, at(15, 20));
     placeM.name = "m";
+    DefineSprite w{6, 1, {}};
+    w.tags.push_back(Tag{place(1, 5)});
+    w.tags.push_back(Tag{ShowFrame{}});
+    PlaceObject placeW = place(3, 6, at(50, 50));
+    placeW.name = "w";
     Bytes code = script.code;
     code.push_back(0);
+    Bytes secondCode = second ? second->code : Bytes{};
+    secondCode.push_back(0);
     parsed.tags = {Tag{rect(1, 0, 0, 10, 10, {255, 0, 0, 255})},
                    Tag{rect(3, 0, 0, 10, 10, {0, 0, 255, 255})},
+                   Tag{rect(5, 0, 0, 20, 10, {0, 255, 0, 255})},
                    Tag{a},
                    Tag{m},
+                   Tag{w},
                    Tag{placeA},
                    Tag{placeM},
+                   Tag{placeW},
                    Tag{DoAction({}, code)},
                    Tag{ShowFrame{}}};
+    if (second) {
+        parsed.tags.push_back(Tag{moveTo(1, at(30, 20))});
+        parsed.tags.push_back(Tag{DoAction({}, secondCode)});
+        parsed.tags.push_back(Tag{ShowFrame{}});
+    }
     auto run = std::make_unique<Run>();
     run->movie = Movie::fromParsed(std::move(parsed));
     run->player = std::make_unique<MoviePlayer>(
         run->movie, [r = run.get()](const QString& line) { r->lines << line; });
+    if (second) run->player->tick();
     return run;
 }
 
@@ -121,6 +147,11 @@ class TestClipTransforms : public QObject {
     void writingTheMatrixMovesTheClip();
     void colorTransformColoursWhatIsDrawn();
     void colorSetsAndReadsTheClipsColour();
+    void displayProperties_data();
+    void displayProperties();
+    void duplicateAtOwnDepthKeepsTheDrawing();
+    void emptyClipCameFromNowhere();
+    void timelineLeavesWhatScriptPlaced();
     void setMaskAnswers_data();
     void setMaskAnswers();
     void maskShowsOnlyWhereItIs();
@@ -204,6 +235,119 @@ void TestClipTransforms::colorSetsAndReadsTheClipsColour() {
                           "alphaMultiplier=1, redOffset=51, greenOffset=102, blueOffset=153, "
                           "alphaOffset=0)",
                           "undefined", "50", "51", "-20"}));
+}
+
+// Properties of clip "w" set in order ("name=value", a value in quotes a
+// string), then one read.
+void TestClipTransforms::displayProperties_data() {
+    QTest::addColumn<QStringList>("sets");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("a flip keeps its sign") << QStringList{"_xscale=-50"} << "_xscale"
+                                           << "-50";
+    QTest::newRow("rotation wraps past 180") << QStringList{"_rotation=181"} << "_rotation"
+                                             << "-179";
+    QTest::newRow("rotation keeps -180") << QStringList{"_rotation=-180"} << "_rotation"
+                                         << "-180";
+    QTest::newRow("the other scale stays")
+        << QStringList{"_yscale=-30", "_rotation=45"} << "_yscale"
+        << "-30";
+    QTest::newRow("the timeline's scale until set") << QStringList{} << "_xscale"
+                                                    << "100";
+    QTest::newRow("width scales the box") << QStringList{"_width=80"} << "_xscale"
+                                          << "200";
+    // Turned a quarter, the reference still divides the width by the turned
+    // box's width and keeps _yscale for the height it sees.
+    QTest::newRow("width of a turned clip: x scale")
+        << QStringList{"_rotation=90", "_width=15"} << "_xscale"
+        << "50";
+    QTest::newRow("width of a turned clip: y scale")
+        << QStringList{"_rotation=90", "_width=15"} << "_yscale"
+        << "100";
+    QTest::newRow("height of a turned clip")
+        << QStringList{"_rotation=90", "_height=20"} << "_yscale"
+        << "50";
+    QTest::newRow("widths read in whole twips") << QStringList{"_xscale=33.33"} << "_width"
+                                                << "13.3";
+    QTest::newRow("blend mode at first") << QStringList{} << "blendMode"
+                                         << "normal";
+    QTest::newRow("blend mode by name") << QStringList{"blendMode='multiply'"} << "blendMode"
+                                        << "multiply";
+    QTest::newRow("blend mode by number") << QStringList{"blendMode=14"} << "blendMode"
+                                          << "hardlight";
+    QTest::newRow("blend mode of no name stays")
+        << QStringList{"blendMode='screen'", "blendMode='glow'", "blendMode=99"} << "blendMode"
+        << "screen";
+    QTest::newRow("lock root at first") << QStringList{} << "_lockroot"
+                                        << "false";
+    QTest::newRow("lock root set") << QStringList{"_lockroot=1"} << "_lockroot"
+                                   << "1";
+    QTest::newRow("visible takes a number") << QStringList{"_visible=0"} << "_visible"
+                                            << "false";
+    QTest::newRow("visible ignores what is no number")
+        << QStringList{"_visible=0", "_visible='false'"} << "_visible"
+        << "false";
+    QTest::newRow("visible takes a numeric string")
+        << QStringList{"_visible=0", "_visible='1'"} << "_visible"
+        << "true";
+}
+
+void TestClipTransforms::displayProperties() {
+    QFETCH(QStringList, sets);
+    QFETCH(QString, read);
+    QFETCH(QString, printed);
+    Script s;
+    for (const QString& set : sets) {
+        QString name = set.section('=', 0, 0), value = set.section('=', 1);
+        s.assign("w", name.toStdString(), [value](Script& v) {
+            if (value.startsWith('\''))
+                v.push(value.mid(1, value.size() - 2).toStdString());
+            else
+                v.push(value.toDouble());
+        });
+    }
+    s.trace("w." + read);
+    QCOMPARE(play(s)->lines, QStringList{printed});
+}
+
+// The copy takes the original's depth and so replaces it; what was drawn
+// comes along all the same.
+void TestClipTransforms::duplicateAtOwnDepthKeepsTheDrawing() {
+    Script s;
+    s.push(5.0).push("d").push(2.0).value("_root").push("createEmptyMovieClip").op(0x52).op(0x17);
+    s.call("d", "beginFill", {double(0xFF0000)}).call("d", "moveTo", {0, 0});
+    s.call("d", "lineTo", {10, 0}).call("d", "lineTo", {10, 10}).call("d", "lineTo", {0, 10});
+    s.call("d", "endFill", {});
+    s.push(5.0).push("e").push(2.0).value("d").push("duplicateMovieClip").op(0x52).op(0x17);
+    s.trace("e._width").trace("d._width");
+    QCOMPARE(play(s)->lines, (QStringList{"10", "undefined"}));
+}
+
+void TestClipTransforms::emptyClipCameFromNowhere() {
+    Script s;
+    s.push(5.0).push("d").push(2.0).value("_root").push("createEmptyMovieClip").op(0x52).op(0x17);
+    s.traceCall(
+        "d", "getBytesLoaded", [](Script&) {}, 0);
+    s.traceCall(
+        "d", "getBytesTotal", [](Script&) {}, 0);
+    s.traceCall(
+        "d", "getSWFVersion", [](Script&) {}, 0);
+    s.trace("d._currentframe").trace("d._totalframes");
+    QCOMPARE(play(s)->lines, (QStringList{"0", "0", "8", "0", "1"}));
+}
+
+// The timeline moves "a" on its second frame, and back when it goes back
+// to the first (whose script runs again); once script has placed it, the
+// move back does not reach it.
+void TestClipTransforms::timelineLeavesWhatScriptPlaced() {
+    Script first;
+    first.trace("a._x");
+    Script second;
+    second.trace("a._x").assign("a", "_x", [](Script& v) { v.push(70.0); });
+    second.code.insert(second.code.end(), {0x81, 2, 0, 0, 0});  // GotoFrame 0: the first frame
+    second.trace("a._x");
+    auto run = play(first, &second);
+    QCOMPARE(run->lines, (QStringList{"10", "30", "70", "70"}));
 }
 
 void TestClipTransforms::setMaskAnswers_data() {

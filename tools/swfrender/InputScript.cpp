@@ -58,9 +58,12 @@ void InputScript::give(MoviePlayer& player, const QJsonObject& event) const {
     QString type = event.value("type").toString();
     QJsonArray pos = event.value("pos").toArray();
     bool mouse = type.startsWith(QLatin1String("Mouse"));
+    // Positions are on the window, whose corner is the stage's, which a
+    // movie may have moved off the origin.
+    const Rect& stage = player.movie().header().stage;
     if (mouse && pos.size() == 2) {
         QPointF at = pointer_.map(QPointF(pos[0].toDouble(), pos[1].toDouble()));
-        player.mouseMove(at.x(), at.y());
+        player.mouseMove(at.x() + stage.xMin / 20.0, at.y() + stage.yMin / 20.0);
     }
     if (type == QLatin1String("MouseDown")) player.mouseDown();
     if (type == QLatin1String("MouseUp")) player.mouseUp();
