@@ -367,6 +367,16 @@ class TestButtonsAndFocus : public QObject {
         QCOMPARE(run->take(), lines);
     }
 
+    void disabledButtonTakesNoClick() {
+        Code code;
+        code.handler("btn", "onPress", "press").set("btn", "enabled", Code().num(0));
+        auto run = play(code);
+        QVERIFY(!run->player->interactiveAt(40, 25));
+        run->player->mouseMove(40, 25);
+        run->player->mouseDown();
+        QCOMPARE(run->take(), QStringList{});
+    }
+
     void buttonHandCursorFollowsScript() {
         auto run = play(Code().set("btn2", "useHandCursor", Code().num(0)));
         QVERIFY(run->player->handCursorAt(40, 25));
