@@ -409,7 +409,9 @@ Value ScriptHost::instanceAt(Timeline& t, const Value& depth) {
     std::optional<uint16_t> at = listDepth(depth);
     if (!at) return Value();
     auto it = t.displayList().find(*at);
-    if (it == t.displayList().end() || !it->second.sprite) return Value();
+    if (it == t.displayList().end()) return Value();
+    if (buttons_.isButton(it->second)) return buttons_.objectFor(t, it->second);
+    if (!it->second.sprite) return Value();
     return objectFor(*it->second.sprite);
 }
 

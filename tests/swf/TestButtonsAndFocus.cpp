@@ -163,8 +163,11 @@ class TestButtonsAndFocus : public QObject {
     }
 
     void buttonMethodsAndKind() {
-        auto run = play(Code().get("btn").op(0x44).trace().call("btn", "getDepth", 0).trace());
-        QCOMPARE(run->take(), (QStringList{"object", "-16383"}));
+        Code code;
+        code.get("btn").op(0x44).trace().call("btn", "getDepth", 0).trace();
+        code.call("_root", "getInstanceAtDepth", 1, Code().num(-16382)).trace();
+        auto run = play(code);
+        QCOMPARE(run->take(), (QStringList{"object", "-16383", "_level0.btn2"}));
     }
 
     // Clips and buttons keep tabIndex as a 32-bit integer; what does not
