@@ -145,8 +145,13 @@ DisplayObject* DisplayGeometry::placementOf(Timeline& timeline) {
 
 QTransform DisplayGeometry::toStage(const Timeline& timeline) {
     QTransform m;
-    for (const Timeline* at = &timeline; at && at->parent(); at = at->parent())
+    for (const Timeline* at = &timeline; at && at->parent(); at = at->parent()) {
         if (const DisplayObject* d = placementOf(*at)) m = m * ColorMath::toQt(d->matrix);
+        // A clip in a button's part stands where the button puts the part.
+        for (const auto& [depth, o] : at->parent()->displayList())
+            for (const DisplayObject& part : o.children)
+                if (part.sprite.get() == at) m = m * ColorMath::toQt(o.matrix);
+    }
     return m;
 }
 
