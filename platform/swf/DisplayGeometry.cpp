@@ -161,6 +161,11 @@ QTransform DisplayGeometry::toStage(const Timeline& timeline) {
         const DisplayObject* d = at->parent() ? placementOf(*at) : at->rootPlacement();
         if (!d) continue;
         m = m * ColorMath::toQt(d->matrix);
+        // A clip in a button's part stands where the button puts the part.
+        if (const Timeline* parent = at->parent())
+            for (const auto& [depth, o] : parent->displayList())
+                for (const DisplayObject& part : o.children)
+                    if (part.sprite.get() == at) m = m * ColorMath::toQt(o.matrix);
         m.setMatrix(m.m11(), m.m12(), m.m13(), m.m21(), m.m22(), m.m23(), std::round(m.dx()),
                     std::round(m.dy()), m.m33());
     }

@@ -222,9 +222,9 @@ std::optional<PointerInput::Target> PointerInput::search(Timeline& t, const QTra
         Target target{&t, o.depth, o.characterId, o.sprite.get()};
         const Character* c = movie_.character(o.characterId);
         if (c && std::holds_alternative<DefineButton>(*c)) {
-            if (geometry.hitsButton(o, om, at)) return target;
+            if (geometry.hitsButton(o, om, at) && enabled(t, o)) return target;
         } else if (o.sprite && (hasClipMouseEvents(o) || script_.hasMouseHandler(*o.sprite))) {
-            if (geometry.hits(o, om, at, true)) return target;
+            if (geometry.hits(o, om, at, true) && enabled(t, o)) return target;
         } else if (o.sprite) {
             if (auto inner = search(*o.sprite, om, at, nesting + 1)) return inner;
         }
@@ -251,6 +251,15 @@ avm1::Object* PointerInput::fieldAt(Timeline& t, const QTransform& m, QPointF at
             if (avm1::Object* inner = fieldAt(*o.sprite, om, at, nesting + 1)) return inner;
     }
     return nullptr;
+}
+
+// Script's enabled = false takes a button or clip out of the pointer's way.
+bool PointerInput::enabled(Timeline& owner, const DisplayObject& o) {
+    avm1::Object* object =
+        o.sprite ? script_.existingObject(*o.sprite) : script_.buttons().existing(owner, o);
+    if (!object) return true;
+    avm1::Value v = script_.vm().get(object, "enabled");
+    return v.isUndefined() || script_.vm().toBool(v);
 }
 
 bool PointerInput::tracksAsMenu(const Target& target) {

@@ -69,6 +69,7 @@ class PointerInput {
     std::optional<Target> search(Timeline& t, const QTransform& m, QPointF at, int nesting);
     DisplayObject* resolve(const Target& target);
     bool tracksAsMenu(const Target& target);
+    bool enabled(Timeline& owner, const DisplayObject& o);
     avm1::Object* fieldAt(Timeline& t, const QTransform& m, QPointF at, int nesting);
     void change(const std::optional<Target>& target, Change c);
     void buttonSound(const DisplayObject& button, Change c);

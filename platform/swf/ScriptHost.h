@@ -38,6 +38,8 @@ class ScriptHost : public avm1::ClipHost {
     }
     avm1::Vm& vm() { return vm_; }
     avm1::Object* objectFor(Timeline& t);
+    // The clip's object if script has met it, else null.
+    avm1::Object* existingObject(const Timeline& t) const { return objects_.value(&t, nullptr); }
     void run(Timeline& t, const DoAction& actions);
     // A queued entry: frame actions, an event handler's or a clip's method.
     void run(const PendingActions& p);

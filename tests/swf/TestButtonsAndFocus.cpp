@@ -79,7 +79,9 @@ struct Run {
     }
 };
 
-std::unique_ptr<Run> play(const Code& setup, uint8_t version = 8) {
+// `holder`: a button "holder" at (150, 10) too, whose part is clip "mc"'s
+// kind placed at (5, 5) in it.
+std::unique_ptr<Run> play(const Code& setup, uint8_t version = 8, bool holder = false) {
     using namespace fixtures::detail;
     ParsedMovie parsed;
     parsed.header = header(200, 100);
@@ -107,6 +109,18 @@ std::unique_ptr<Run> play(const Code& setup, uint8_t version = 8) {
                    Tag{named(4, 3, "mc", at(150, 60))},
                    Tag{DoAction({}, first)},
                    Tag{ShowFrame{}}};
+    if (holder) {
+        DefineButton holds;
+        holds.id = 4;
+        ButtonRecord inner;
+        inner.states = 0x0F;
+        inner.characterId = 3;
+        inner.depth = 1;
+        inner.matrix = at(5, 5);
+        holds.records = {inner};
+        parsed.tags.insert(parsed.tags.begin() + 3, Tag{holds});
+        parsed.tags.insert(parsed.tags.end() - 2, Tag{named(5, 4, "holder", at(150, 10))});
+    }
     for (int i = 0; i < 8; ++i) {
         parsed.tags.push_back(Tag{DoAction({}, each.b)});
         parsed.tags.push_back(Tag{ShowFrame{}});
@@ -162,9 +176,26 @@ class TestButtonsAndFocus : public QObject {
         QCOMPARE(run->take(), QStringList{value});
     }
 
+    // A clip in a button's part is named from the button and stands where
+    // the button puts it.
+    void clipsInButtons() {
+        Code code;
+        code.get("holder.instance1").trace().get("holder.instance1._parent").trace();
+        code.str("p").num(0).str("Object").op(0x40).op(0x3C);  // var p = new Object()
+        code.set("p", "x", Code().num(0)).set("p", "y", Code().num(0));
+        code.call("holder.instance1", "localToGlobal", 1, Code().get("p"));
+        code.op(0x17).get("p.x").trace().get("p.y").trace();
+        auto run = play(code, 8, true);
+        QCOMPARE(run->take(),
+                 (QStringList{"_level0.holder.instance1", "_level0.holder", "155", "15"}));
+    }
+
     void buttonMethodsAndKind() {
-        auto run = play(Code().get("btn").op(0x44).trace().call("btn", "getDepth", 0).trace());
-        QCOMPARE(run->take(), (QStringList{"object", "-16383"}));
+        Code code;
+        code.get("btn").op(0x44).trace().call("btn", "getDepth", 0).trace();
+        code.call("_root", "getInstanceAtDepth", 1, Code().num(-16382)).trace();
+        auto run = play(code);
+        QCOMPARE(run->take(), (QStringList{"object", "-16383", "_level0.btn2"}));
     }
 
     // Clips and buttons keep tabIndex as a 32-bit integer; what does not
@@ -365,6 +396,16 @@ class TestButtonsAndFocus : public QObject {
             if (step == "space") p.keyDown(32, 32), p.keyUp(32, 32);
         }
         QCOMPARE(run->take(), lines);
+    }
+
+    void disabledButtonTakesNoClick() {
+        Code code;
+        code.handler("btn", "onPress", "press").set("btn", "enabled", Code().num(0));
+        auto run = play(code);
+        QVERIFY(!run->player->interactiveAt(40, 25));
+        run->player->mouseMove(40, 25);
+        run->player->mouseDown();
+        QCOMPARE(run->take(), QStringList{});
     }
 
     void buttonHandCursorFollowsScript() {
