@@ -231,6 +231,12 @@ Timeline* MovieLoader::level(int number) const {
     return it == levels_.end() || it->second->detached() ? nullptr : it->second.get();
 }
 
+std::vector<const Timeline*> MovieLoader::levels() const {
+    std::vector<const Timeline*> out;
+    for (const auto& [number, t] : levels_) out.push_back(t.get());
+    return out;
+}
+
 int MovieLoader::levelOf(const Timeline& top) const {
     for (const auto& [number, t] : levels_)
         if (t.get() == &top) return number;

@@ -43,6 +43,8 @@ class MovieLoader {
     bool request(const QString& url, avm1::Object* clip, int level, avm1::Object* listener);
     // The timeline playing in a level above 0, or null.
     Timeline* level(int number) const;
+    // The timelines playing in levels above 0, lowest first.
+    std::vector<const Timeline*> levels() const;
     // The level a timeline without a parent plays in: 0 for the player's
     // root and anything unknown.
     int levelOf(const Timeline& top) const;

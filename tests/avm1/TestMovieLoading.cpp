@@ -6,6 +6,7 @@
 
 #include "platform/swf/Limits.h"
 #include "platform/swf/MoviePlayer.h"
+#include "platform/swf/MovieRenderer.h"
 #include "tests/swf/FixtureBuilders.h"
 #include "tools/swfwriter/SwfWriter.h"
 
@@ -95,6 +96,16 @@ Bytes movieFile(const Script& script, int frames = 3, uint8_t version = 8) {
     std::vector<TagValue> tags{DoAction(script.actions())};
     for (int i = 0; i < frames; ++i) tags.push_back(ShowFrame{});
     return SwfWriter::encodeMovie(h, tags);
+}
+
+// A movie showing a square of `color` at (x, y), 30 pixels a side, made
+// from character 1, whose first frame runs `script`.
+Bytes squareMovie(int x, int y, Rgba color, const Script& script = {}) {
+    using namespace fixtures::detail;
+    MovieHeader h = header(100, 100);
+    h.version = 8;
+    return SwfWriter::encodeMovie(h, {rect(1, x, y, 30, 30, color), place(1, 1),
+                                      DoAction(script.actions()), ShowFrame{}, ShowFrame{}});
 }
 
 // Traces `name` and what _root and this are, as the child's first frame.
@@ -256,6 +267,40 @@ class TestMovieLoading : public QObject {
         makeClip(s).str("child.swf?greeting=hello%20there").getVar("clip").getUrl2(0x40);
         folder.write("parent.swf", movieFile(s));
         QCOMPARE(play(folder, 2), (QStringList{"hello there"}));
+    }
+
+    // A loaded movie is drawn from its own characters, in a clip and in a
+    // level, over what lies beneath.
+    void loadedMoviesAreDrawnFromTheirOwnFile_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<uint8_t>("flags");
+        QTest::newRow("into a clip") << "clip" << uint8_t(0x40);
+        QTest::newRow("into a level") << "_level1" << uint8_t(0);
+    }
+    void loadedMoviesAreDrawnFromTheirOwnFile() {
+        QFETCH(QString, target);
+        QFETCH(uint8_t, flags);
+        Folder folder;
+        folder.write("child.swf", squareMovie(10, 10, Rgba{255, 0, 0, 255}));
+        Script s;
+        makeClip(s).str("child.swf");
+        if (flags)
+            s.getVar(target.toStdString());
+        else
+            s.str(target.toStdString());
+        s.getUrl2(flags);
+        folder.write("parent.swf", squareMovie(60, 60, Rgba{0, 0, 255, 255}, s));
+        auto movie = Movie::load(folder.path("parent.swf").toStdString());
+        MoviePlayer player(movie);
+        player.tick();
+        QImage frame(100, 100, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::white);
+        QPainter p(&frame);
+        MovieRenderer(movie).render(p, player, QRectF(0, 0, 100, 100));
+        p.end();
+        QCOMPARE(frame.pixelColor(25, 25), QColor(Qt::red));
+        QCOMPARE(frame.pixelColor(75, 75), QColor(Qt::blue));
+        QCOMPARE(frame.pixelColor(50, 5), QColor(Qt::white));
     }
 
     // A movie that loads itself into a clip of its own, for ever, stops at
