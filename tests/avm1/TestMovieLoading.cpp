@@ -303,6 +303,31 @@ class TestMovieLoading : public QObject {
         QCOMPARE(frame.pixelColor(50, 5), QColor(Qt::white));
     }
 
+    // What a load put in a clip is measured from its own characters.
+    void loadedMoviesAreMeasured() {
+        Folder folder;
+        folder.write("child.swf", squareMovie(10, 10, Rgba{255, 0, 0, 255}));
+        Script s;
+        makeClip(s).str("child.swf").getVar("clip").getUrl2(0x40);
+        Script later;
+        later.getVar("clip").str("_width").op(0x4e).trace();
+        later.getVar("_root")
+            .num(1)
+            .getVar("clip")
+            .str("getBounds")
+            .op(0x52)
+            .str("xMin")
+            .op(0x4e)
+            .trace();
+        MovieHeader h = fixtures::detail::header(100, 100);
+        h.version = 8;
+        folder.write("parent.swf", SwfWriter::encodeMovie(
+                                       h, {DoAction(s.actions()), ShowFrame{},
+                                           DoAction(later.actions()), ShowFrame{}, ShowFrame{}}));
+        // The square's declared bounds reach 10 pixels past it on each side.
+        QCOMPARE(play(folder, 2), (QStringList{"50", "0"}));
+    }
+
     // A movie that loads itself into a clip of its own, for ever, stops at
     // the limits and the player goes on.
     void aMovieLoadingItselfStops() {
