@@ -90,7 +90,14 @@ class MovieLoader {
     // What _url reads for a file loaded from `url`.
     QString fileUrl(const QString& url) const;
     void load(const Request& r, std::vector<Waiting>& inits);
-    std::shared_ptr<const Movie> read(const QString& url, qint64& size, bool& found);
+    // What a file holds: a movie, a picture shown as one, or neither.
+    struct File {
+        std::shared_ptr<const Movie> movie;
+        qint64 size = 0;
+        bool found = false;
+        bool image = false;
+    };
+    File read(const QString& url);
     Timeline* place(const Request& r, const Movie& movie, const TimelineDef& def);
     Timeline* placeInLevel(int level, const Movie& movie, const TimelineDef& def);
     void unload(const Request& r);

@@ -328,6 +328,49 @@ class TestMovieLoading : public QObject {
         QCOMPARE(play(folder, 2), (QStringList{"50", "0"}));
     }
 
+    // A picture loaded into a clip shows at the clip's origin, a pixel to a
+    // pixel, whatever its file's name says; it counts its bytes and has no
+    // version.
+    void picturesShowInTheClip_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("png") << "picture.png";
+        QTest::newRow("png named as a gif") << "picture.gif";
+    }
+    void picturesShowInTheClip() {
+        QFETCH(QString, name);
+        QImage picture(40, 20, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(picture.save(&buffer, "PNG"));
+        Folder folder;
+        folder.write(name, png);
+        Script s;
+        makeClip(s).str(name.toStdString()).getVar("clip").getUrl2(0x40);
+        Script later;
+        later.getVar("clip").str("_width").op(0x4e).trace();
+        later.num(0).getVar("clip").str("getBytesTotal").op(0x52).trace();
+        later.num(0).getVar("clip").str("getSWFVersion").op(0x52).trace();
+        MovieHeader h = fixtures::detail::header(100, 100);
+        h.version = 8;
+        folder.write("parent.swf", SwfWriter::encodeMovie(
+                                       h, {DoAction(s.actions()), ShowFrame{},
+                                           DoAction(later.actions()), ShowFrame{}, ShowFrame{}}));
+        auto movie = Movie::load(folder.path("parent.swf").toStdString());
+        QStringList lines;
+        MoviePlayer player(movie, [&](const QString& line) { lines << line; });
+        player.tick();
+        QCOMPARE(lines, (QStringList{"40", QString::number(png.size()), "-1"}));
+        QImage frame(100, 100, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::white);
+        QPainter p(&frame);
+        MovieRenderer(movie).render(p, player, QRectF(0, 0, 100, 100));
+        p.end();
+        QCOMPARE(frame.pixelColor(20, 10), QColor(Qt::green));
+        QCOMPARE(frame.pixelColor(20, 30), QColor(Qt::white));
+    }
+
     // A movie that loads itself into a clip of its own, for ever, stops at
     // the limits and the player goes on.
     void aMovieLoadingItselfStops() {
