@@ -93,13 +93,15 @@ void MovieLoader::load(const Request& r, std::vector<Waiting>& inits) {
     const std::shared_ptr<const Movie>& movie = file.movie;
     const qint64 size = file.size;
     if (!file.found) {
-        if (r.listener) tell(r.listener, "onLoadError", r.clip, {}, QStringLiteral("URLNotFound"));
+        if (r.listener)
+            tell(r.listener, "onLoadError", r.clip, {}, QStringLiteral("URLNotFound"), 0.0);
         return;
     }
     // A file that is no movie empties the clip, as a movie of no frames would.
     Timeline* fresh = movie ? place(r, *movie, movie->root()) : place(r, host_.mainMovie(), empty_);
     if (!fresh) {
-        if (r.listener) tell(r.listener, "onLoadError", r.clip, {}, QStringLiteral("URLNotFound"));
+        if (r.listener)
+            tell(r.listener, "onLoadError", r.clip, {}, QStringLiteral("URLNotFound"), 0.0);
         return;
     }
     int version = movie && !file.image ? movie->header().version : -1;
@@ -217,12 +219,15 @@ void MovieLoader::loadInit(Timeline& t) {
 }
 
 void MovieLoader::tell(Object* listener, const char* event, Object* target,
-                       const std::vector<double>& numbers, const QString& text) {
+                       const std::vector<double>& numbers, const QString& text,
+                       std::optional<double> status) {
     std::vector<Value> args;
     args.emplace_back(QString::fromLatin1(event));
     args.emplace_back(target);
     for (double n : numbers) args.emplace_back(n);
     if (!text.isEmpty()) args.emplace_back(text);
+    // Offline there is no server: its status reads 0.
+    if (status) args.emplace_back(*status);
     try {
         host_.vm().callMethod(listener, "broadcastMessage", std::move(args));
     } catch (const avm1::ScriptThrow& t) {

@@ -102,9 +102,11 @@ class MovieLoader {
     Timeline* placeInLevel(int level, const Movie& movie, const TimelineDef& def);
     void unload(const Request& r);
     void leaveLevel(int level);
-    // Calls listener.broadcastMessage(event, target, numbers..., text).
+    // Calls listener.broadcastMessage(event, target, numbers..., text,
+    // status).
     void tell(avm1::Object* listener, const char* event, avm1::Object* target,
-              const std::vector<double>& numbers = {}, const QString& text = {});
+              const std::vector<double>& numbers = {}, const QString& text = {},
+              std::optional<double> status = std::nullopt);
 
     ScriptHost& host_;
     InstanceBudget& budget_;

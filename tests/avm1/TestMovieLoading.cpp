@@ -212,7 +212,7 @@ class TestMovieLoading : public QObject {
         Script s;
         loadWithLoader(makeClip(s), url.toStdString());
         folder.write("parent.swf", movieFile(s));
-        QCOMPARE(play(folder, 3), (QStringList{"true", "onLoadError _level0.clip URLNotFound"}));
+        QCOMPARE(play(folder, 3), (QStringList{"true", "onLoadError _level0.clip URLNotFound 0"}));
     }
 
     // A file that is no movie empties the clip and counts no bytes.
