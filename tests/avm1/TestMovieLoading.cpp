@@ -29,6 +29,11 @@ class Script {
         v.number = n;
         return push(v);
     }
+    Script& undefined() {
+        PushValue v;
+        v.type = 3;
+        return push(v);
+    }
     Script& op(uint8_t code) {
         Action a;
         a.code = code;
@@ -72,7 +77,8 @@ class Script {
                 n += a.code < 0x80 ? 0 : a.data.size();
                 continue;
             }
-            for (const PushValue& v : a.values) n += v.type == 0 ? v.text.size() + 2 : 5;
+            for (const PushValue& v : a.values)
+                n += v.type == 0 ? v.text.size() + 2 : v.type == 3 ? 1 : 5;
         }
         return n;
     }
@@ -369,6 +375,28 @@ class TestMovieLoading : public QObject {
         p.end();
         QCOMPARE(frame.pixelColor(20, 10), QColor(Qt::green));
         QCOMPARE(frame.pixelColor(20, 30), QColor(Qt::white));
+    }
+
+    // Code of a loaded movie follows its own movie's version, the player's
+    // movie its own: undefined reads "" before version 7.
+    void loadedCodeRunsByItsOwnVersion_data() {
+        QTest::addColumn<uint8_t>("childVersion");
+        QTest::addColumn<QString>("childLine");
+        QTest::newRow("a newer movie in an older one") << uint8_t(7) << "undefined!";
+        QTest::newRow("the same version") << uint8_t(6) << "!";
+    }
+    void loadedCodeRunsByItsOwnVersion() {
+        QFETCH(uint8_t, childVersion);
+        QFETCH(QString, childLine);
+        Folder folder;
+        Script child;
+        child.undefined().str("!").op(0x47).trace();
+        folder.write("child.swf", movieFile(child, 3, childVersion));
+        Script s;
+        makeClip(s).str("child.swf").getVar("clip").getUrl2(0x40);
+        s.undefined().str("!").op(0x47).trace();
+        folder.write("parent.swf", movieFile(s, 3, 6));
+        QCOMPARE(play(folder, 2), (QStringList{"!", childLine}));
     }
 
     // A movie that loads itself into a clip of its own, for ever, stops at
