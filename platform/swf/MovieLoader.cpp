@@ -125,6 +125,9 @@ MovieLoader::File MovieLoader::read(const QString& url) {
     if (movies_.size() >= kMaxMovies) return out;
     std::optional<QByteArray> bytes = host_.readFile(url);
     if (!bytes || bytes_ + bytes->size() > kMaxBytes) return out;
+    // Every file read counts, movie or not: loading a large file over and
+    // over stops at the cap too.
+    bytes_ += bytes->size();
     out.found = true;
     out.image = isImage(*bytes);
     if (out.image) {
@@ -141,7 +144,6 @@ MovieLoader::File MovieLoader::read(const QString& url) {
     // count them once they play.
     if (out.image || out.movie) out.size = bytes->size();
     if (!out.movie) return out;
-    bytes_ += bytes->size();
     movies_.push_back(out.movie);
     return out;
 }

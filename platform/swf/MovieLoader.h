@@ -26,7 +26,8 @@ class ScriptHost;
 class MovieLoader {
   public:
     // At most this many movies are loaded over a player's life, and this
-    // many bytes of them: a movie that loads movies for ever stops there.
+    // many bytes of files read for loads: a movie that loads movies for ever
+    // stops there.
     static constexpr size_t kMaxMovies = 256;
     static constexpr qint64 kMaxBytes = 256 << 20;
     // The method name of the queue entry that tells a clip's loader that
