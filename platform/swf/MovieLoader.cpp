@@ -122,9 +122,13 @@ void MovieLoader::load(const Request& r, std::vector<Waiting>& inits) {
 // found; one that is neither movie nor picture is found, holding nothing.
 MovieLoader::File MovieLoader::read(const QString& url) {
     File out;
-    if (movies_.size() >= kMaxMovies) return out;
+    if (movies_.size() >= kMaxMovies || bytes_ >= kMaxBytes) return out;
     std::optional<QByteArray> bytes = host_.readFile(url);
-    if (!bytes || bytes_ + bytes->size() > kMaxBytes) return out;
+    if (!bytes) return out;
+    if (bytes_ + bytes->size() > kMaxBytes) {
+        bytes_ = kMaxBytes;  // the budget is spent: no file is read again
+        return out;
+    }
     // Every file read counts, movie or not: loading a large file over and
     // over stops at the cap too.
     bytes_ += bytes->size();
