@@ -25,13 +25,23 @@ bool onBox(const QRectF& r, const QTransform& t, QPointF p) {
     QTransform back = t.inverted(&invertible);
     return invertible && r.contains(back.map(p));
 }
+// A timeline's list names the characters of its own movie, which a movie
+// loaded into a clip brings; the outer one is back once it is measured.
+struct InMovie {
+    InMovie(const Movie*& current, const Movie& movie) : current(current), outer(current) {
+        current = &movie;
+    }
+    ~InMovie() { current = outer; }
+    InMovie(const InMovie&) = delete;
+    InMovie& operator=(const InMovie&) = delete;
+    const Movie*& current;
+    const Movie* outer = nullptr;
+};
 }  // namespace
 
 QRectF DisplayGeometry::bounds(const DisplayObject& o, const QTransform& t, int nesting) {
-    const Character* c = movie_.character(o.characterId);
+    const Character* c = current_->character(o.characterId);
     if ((!c && !o.sprite) || nesting > Limits::kMaxInstanceNesting) return {};
-    // A movie loaded into the clip has characters of its own: not measured.
-    if (o.sprite && &o.sprite->movie() != &movie_) return {};
     if (o.sprite) return contentBounds(*o.sprite, t, nesting + 1);
     if (auto* s = std::get_if<DefineShape>(c)) return t.mapRect(box(s->bounds));
     if (auto* m = std::get_if<DefineMorphShape>(c)) {
@@ -49,6 +59,7 @@ QRectF DisplayGeometry::bounds(const DisplayObject& o, const QTransform& t, int 
 }
 
 QRectF DisplayGeometry::contentBounds(const Timeline& timeline, const QTransform& t, int nesting) {
+    InMovie in(current_, timeline.movie());
     QRectF out;
     if (ClipDrawing* d = timeline.drawing()) out = t.mapRect(d->bounds());
     if (ClipBitmaps* b = timeline.bitmaps()) {
@@ -66,7 +77,6 @@ QRectF DisplayGeometry::contentBounds(const Timeline& timeline, const QTransform
 bool DisplayGeometry::hits(const DisplayObject& o, const QTransform& t, QPointF p, bool shape,
                            int nesting) {
     if (nesting > Limits::kMaxInstanceNesting) return false;
-    if (o.sprite && &o.sprite->movie() != &movie_) return false;
     if (o.sprite) return hitsContent(*o.sprite, t, p, shape, nesting + 1);
     if (!o.children.empty()) {
         for (const DisplayObject& part : o.children)
@@ -78,6 +88,7 @@ bool DisplayGeometry::hits(const DisplayObject& o, const QTransform& t, QPointF 
 
 bool DisplayGeometry::hitsContent(const Timeline& timeline, const QTransform& t, QPointF p,
                                   bool shape, int nesting) {
+    InMovie in(current_, timeline.movie());
     if (ClipDrawing* d = timeline.drawing(); d && !d->empty()) {
         if (shape ? hitsShape(d->shape(), t, p, true) : onBox(d->bounds(), t, p)) return true;
     }
@@ -89,7 +100,7 @@ bool DisplayGeometry::hitsContent(const Timeline& timeline, const QTransform& t,
 }
 
 bool DisplayGeometry::hitsButton(const DisplayObject& button, const QTransform& t, QPointF p) {
-    auto* b = std::get_if<DefineButton>(movie_.character(button.characterId));
+    auto* b = std::get_if<DefineButton>(current_->character(button.characterId));
     if (!b) return false;
     for (const ButtonRecord& r : b->records)
         if ((r.states & 0x08) &&
@@ -100,7 +111,7 @@ bool DisplayGeometry::hitsButton(const DisplayObject& button, const QTransform& 
 
 bool DisplayGeometry::hitsCharacter(uint16_t id, uint16_t ratio, const QTransform& t, QPointF p,
                                     bool shape, int nesting) {
-    const Character* c = movie_.character(id);
+    const Character* c = current_->character(id);
     if (!c || nesting > Limits::kMaxInstanceNesting) return false;
     if (auto* s = std::get_if<DefineShape>(c))
         return shape ? hitsShape(cache_.shape(*s), t, p, true) : onBox(box(s->bounds), t, p);

@@ -52,6 +52,7 @@ class DisplayGeometry {
     bool hitsShape(const CompiledShape& s, const QTransform& t, QPointF p, bool shape);
 
     const Movie& movie_;
+    const Movie* current_ = &movie_;  // whose characters the list measured now names
     CharacterCache cache_;
 };
 

@@ -4,6 +4,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "platform/swf/ImageMovie.h"
 #include "platform/swf/Limits.h"
 #include "platform/swf/MovieFolder.h"
 #include "platform/swf/MovieReader.h"
@@ -88,23 +89,26 @@ void MovieLoader::runPending() {
 
 void MovieLoader::load(const Request& r, std::vector<Waiting>& inits) {
     if (r.url.isEmpty()) return unload(r);
-    qint64 size = 0;
-    bool found = false;
-    std::shared_ptr<const Movie> movie = read(r.url, size, found);
-    if (!found) {
-        if (r.listener) tell(r.listener, "onLoadError", r.clip, {}, QStringLiteral("URLNotFound"));
+    File file = read(r.url);
+    const std::shared_ptr<const Movie>& movie = file.movie;
+    const qint64 size = file.size;
+    if (!file.found) {
+        if (r.listener)
+            tell(r.listener, "onLoadError", r.clip, {}, QStringLiteral("URLNotFound"), 0.0);
         return;
     }
     // A file that is no movie empties the clip, as a movie of no frames would.
     Timeline* fresh = movie ? place(r, *movie, movie->root()) : place(r, host_.mainMovie(), empty_);
     if (!fresh) {
-        if (r.listener) tell(r.listener, "onLoadError", r.clip, {}, QStringLiteral("URLNotFound"));
+        if (r.listener)
+            tell(r.listener, "onLoadError", r.clip, {}, QStringLiteral("URLNotFound"), 0.0);
         return;
     }
-    loaded_[fresh] = Loaded{movie, size, fileUrl(r.url), movie ? movie->header().version : -1};
+    int version = movie && !file.image ? movie->header().version : -1;
+    loaded_[fresh] = Loaded{movie, size, fileUrl(r.url), version};
     Object* o = host_.objectFor(*fresh);
     // The url's query reaches the movie as variables of its root.
-    if (movie && r.url.contains('?'))
+    if (movie && !file.image && r.url.contains('?'))
         avm1::decodeVariables(host_.vm(), o, r.url.section('?', 1).section('#', 0, 0));
     if (!r.listener) return;
     tell(r.listener, "onLoadStart", o);
@@ -114,28 +118,38 @@ void MovieLoader::load(const Request& r, std::vector<Waiting>& inits) {
 }
 
 // Movies are parsed once per load: each load plays a movie of its own,
-// its init actions included. `found` tells a missing file from one that
-// is no movie (null, size 0).
-std::shared_ptr<const Movie> MovieLoader::read(const QString& url, qint64& size, bool& found) {
-    found = false;
-    size = 0;
-    if (movies_.size() >= kMaxMovies) return nullptr;
+// its init actions included. A file that is missing or refused is not
+// found; one that is neither movie nor picture is found, holding nothing.
+MovieLoader::File MovieLoader::read(const QString& url) {
+    File out;
+    if (movies_.size() >= kMaxMovies || bytes_ >= kMaxBytes) return out;
     std::optional<QByteArray> bytes = host_.readFile(url);
-    if (!bytes || bytes_ + bytes->size() > kMaxBytes) return nullptr;
-    found = true;
-    // An image counts its bytes; a file that is neither counts none.
-    if (isImage(*bytes)) size = bytes->size();
-    if (!isMovie(*bytes)) return nullptr;
-    std::shared_ptr<const Movie> movie;
-    try {
-        movie = Movie::fromParsed(MovieReader::read(Bytes(bytes->constBegin(), bytes->constEnd())));
-    } catch (const SwfError&) {
-        return nullptr;
+    if (!bytes) return out;
+    if (bytes_ + bytes->size() > kMaxBytes) {
+        bytes_ = kMaxBytes;  // the budget is spent: no file is read again
+        return out;
     }
+    // Every file read counts, movie or not: loading a large file over and
+    // over stops at the cap too.
     bytes_ += bytes->size();
-    size = bytes->size();
-    movies_.push_back(movie);
-    return movie;
+    out.found = true;
+    out.image = isImage(*bytes);
+    if (out.image) {
+        out.movie = ImageMovie::make(*bytes, uint8_t(host_.mainMovie().header().version));
+    } else if (isMovie(*bytes)) {
+        try {
+            out.movie =
+                Movie::fromParsed(MovieReader::read(Bytes(bytes->constBegin(), bytes->constEnd())));
+        } catch (const SwfError&) {
+            return out;
+        }
+    }
+    // A picture counts its bytes whether it decodes or not; other files
+    // count them once they play.
+    if (out.image || out.movie) out.size = bytes->size();
+    if (!out.movie) return out;
+    movies_.push_back(out.movie);
+    return out;
 }
 
 // The clip keeps its script object, emptied, for the movie's root: names
@@ -211,12 +225,15 @@ void MovieLoader::loadInit(Timeline& t) {
 }
 
 void MovieLoader::tell(Object* listener, const char* event, Object* target,
-                       const std::vector<double>& numbers, const QString& text) {
+                       const std::vector<double>& numbers, const QString& text,
+                       std::optional<double> status) {
     std::vector<Value> args;
     args.emplace_back(QString::fromLatin1(event));
     args.emplace_back(target);
     for (double n : numbers) args.emplace_back(n);
     if (!text.isEmpty()) args.emplace_back(text);
+    // Offline there is no server: its status reads 0.
+    if (status) args.emplace_back(*status);
     try {
         host_.vm().callMethod(listener, "broadcastMessage", std::move(args));
     } catch (const avm1::ScriptThrow& t) {
@@ -229,6 +246,12 @@ void MovieLoader::tell(Object* listener, const char* event, Object* target,
 Timeline* MovieLoader::level(int number) const {
     auto it = levels_.find(number);
     return it == levels_.end() || it->second->detached() ? nullptr : it->second.get();
+}
+
+std::vector<const Timeline*> MovieLoader::levels() const {
+    std::vector<const Timeline*> out;
+    for (const auto& [number, t] : levels_) out.push_back(t.get());
+    return out;
 }
 
 int MovieLoader::levelOf(const Timeline& top) const {

@@ -26,7 +26,8 @@ class ScriptHost;
 class MovieLoader {
   public:
     // At most this many movies are loaded over a player's life, and this
-    // many bytes of them: a movie that loads movies for ever stops there.
+    // many bytes of files read for loads: a movie that loads movies for ever
+    // stops there.
     static constexpr size_t kMaxMovies = 256;
     static constexpr qint64 kMaxBytes = 256 << 20;
     // The method name of the queue entry that tells a clip's loader that
@@ -43,6 +44,8 @@ class MovieLoader {
     bool request(const QString& url, avm1::Object* clip, int level, avm1::Object* listener);
     // The timeline playing in a level above 0, or null.
     Timeline* level(int number) const;
+    // The timelines playing in levels above 0, lowest first.
+    std::vector<const Timeline*> levels() const;
     // The level a timeline without a parent plays in: 0 for the player's
     // root and anything unknown.
     int levelOf(const Timeline& top) const;
@@ -87,14 +90,23 @@ class MovieLoader {
     // What _url reads for a file loaded from `url`.
     QString fileUrl(const QString& url) const;
     void load(const Request& r, std::vector<Waiting>& inits);
-    std::shared_ptr<const Movie> read(const QString& url, qint64& size, bool& found);
+    // What a file holds: a movie, a picture shown as one, or neither.
+    struct File {
+        std::shared_ptr<const Movie> movie;
+        qint64 size = 0;
+        bool found = false;
+        bool image = false;
+    };
+    File read(const QString& url);
     Timeline* place(const Request& r, const Movie& movie, const TimelineDef& def);
     Timeline* placeInLevel(int level, const Movie& movie, const TimelineDef& def);
     void unload(const Request& r);
     void leaveLevel(int level);
-    // Calls listener.broadcastMessage(event, target, numbers..., text).
+    // Calls listener.broadcastMessage(event, target, numbers..., text,
+    // status).
     void tell(avm1::Object* listener, const char* event, avm1::Object* target,
-              const std::vector<double>& numbers = {}, const QString& text = {});
+              const std::vector<double>& numbers = {}, const QString& text = {},
+              std::optional<double> status = std::nullopt);
 
     ScriptHost& host_;
     InstanceBudget& budget_;

@@ -72,6 +72,8 @@ class MoviePlayer {
     uint32_t currentFrame() const { return root_->currentFrame(); }
     uint32_t frameCount() const { return root_->frameCount(); }
     const Timeline& root() const { return *root_; }
+    // The timelines of the movies loaded into levels above 0, lowest first.
+    std::vector<const Timeline*> levels() const { return script_->loader().levels(); }
     const Movie& movie() const { return *movie_; }
 
   private:

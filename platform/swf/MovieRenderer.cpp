@@ -20,7 +20,26 @@
 namespace swf {
 
 MovieRenderer::MovieRenderer(std::shared_ptr<const Movie> movie)
-    : movie_(std::move(movie)), text_(*movie_, cache_), bounds_(*movie_, cache_) {}
+    : movie_(std::move(movie)),
+      current_(movie_.get()),
+      text_(*movie_, cache_),
+      bounds_(*movie_, cache_) {}
+
+// Text and bounds read fonts and characters from the movie being drawn; a
+// loaded movie gets its own, made when first drawn.
+TextPainter& MovieRenderer::text() {
+    if (current_ == movie_.get()) return text_;
+    auto& made = otherTexts_[current_];
+    if (!made) made = std::make_unique<TextPainter>(*current_, cache_);
+    return *made;
+}
+
+ObjectBounds& MovieRenderer::bounds() {
+    if (current_ == movie_.get()) return bounds_;
+    auto& made = otherBounds_[current_];
+    if (!made) made = std::make_unique<ObjectBounds>(*current_, cache_);
+    return *made;
+}
 
 QTransform MovieRenderer::showAll(const Rect& stage, const QRectF& target) {
     double w = double(stage.xMax) - stage.xMin, h = double(stage.yMax) - stage.yMin;
@@ -45,12 +64,22 @@ void MovieRenderer::render(QPainter& p, const MoviePlayer& player, const QRectF&
     filterBudget_ = Limits::kMaxFilterWorkPerFrame;
     layerBudget_ = Limits::kMaxLayerPixelsPerFrame;
     drawn_ = 0;
+    current_ = movie_.get();
+    // The root's own placement moves level 0 only.
+    p.save();
     CxForm rootColor;
     if (const DisplayObject* placed = player.root().rootPlacement()) {
         p.setTransform(ColorMath::toQt(placed->matrix), true);
         rootColor = ColorMath::toCx(placed->colorTransform);
     }
     drawList(p, player.root().displayList(), rootColor);
+    p.restore();
+    // The movies loaded into levels lie over it, the higher levels on top.
+    for (const Timeline* level : player.levels()) {
+        current_ = &level->movie();
+        drawList(p, level->displayList(), CxForm{});
+    }
+    current_ = movie_.get();
     p.restore();
     layers_.nextFrame();
     filtered_.nextFrame();
@@ -200,13 +229,10 @@ void MovieRenderer::drawFramed(QPainter& p, const DisplayObject& o, const CxForm
 
 void MovieRenderer::drawContent(QPainter& p, const DisplayObject& o, const CxForm& parent) {
     if (o.textField) return drawField(p, o, parent);
-    // A movie loaded into a clip names the characters of its own file,
-    // which this renderer does not hold: it is not drawn.
-    if (o.sprite && &o.sprite->movie() != movie_.get()) return;
     // Clips script made empty have no character, only their timeline.
     static const Character kEmptyClip = SpriteDef{};
     const Character* c =
-        o.sprite && !o.characterId ? &kEmptyClip : movie_->character(o.characterId);
+        o.sprite && !o.characterId ? &kEmptyClip : current_->character(o.characterId);
     if (!c) return;  // an undefined character draws nothing
     CxForm cx = ColorMath::compose(parent, ColorMath::toCx(o.colorTransform));
     if (cx.mul[3] <= 0 && cx.add[3] <= 0) return;  // fully transparent
@@ -216,7 +242,7 @@ void MovieRenderer::drawContent(QPainter& p, const DisplayObject& o, const CxFor
 
 void MovieRenderer::drawPlain(QPainter& p, const DisplayObject& o, const Character& c,
                               const CxForm& cx) {
-    const Rect* grid = o.scalingGrid ? &*o.scalingGrid : movie_->scalingGrid(o.characterId);
+    const Rect* grid = o.scalingGrid ? &*o.scalingGrid : current_->scalingGrid(o.characterId);
     if (grid && (o.sprite || !o.children.empty()) && drawGridded(p, o, c, cx, *grid)) return;
     p.save();
     p.setTransform(ColorMath::toQt(o.matrix) * p.transform());
@@ -231,7 +257,7 @@ void MovieRenderer::drawField(QPainter& p, const DisplayObject& o, const CxForm&
     if (cx.mul[3] <= 0 && cx.add[3] <= 0) return;
     p.save();
     p.setTransform(ColorMath::toQt(o.matrix) * p.transform());
-    text_.drawField(p, *o.textField, cx);
+    text().drawField(p, *o.textField, cx);
     p.restore();
 }
 
@@ -260,12 +286,12 @@ QRectF MovieRenderer::gridBounds(const DisplayObject& o) {
     QRectF out;
     auto add = [&](const DisplayObject& child) {
         QTransform m = ColorMath::toQt(child.matrix);
-        const Character* c = movie_->character(child.characterId);
+        const Character* c = current_->character(child.characterId);
         if (auto* s = c ? std::get_if<DefineShape>(c) : nullptr) {
             const Rect& b = s->bounds;
             out |= m.mapRect(QRectF(b.xMin, b.yMin, b.xMax - b.xMin, b.yMax - b.yMin));
         } else {
-            out |= bounds_.of(child, m);
+            out |= bounds().of(child, m);
         }
     };
     if (o.sprite)
@@ -331,7 +357,7 @@ uint64_t MovieRenderer::layerVariant(const DisplayObject& o) {
 // device shows plus what filters draw into it from outside.
 QRect MovieRenderer::layerArea(const QPainter& p, const DisplayObject& o, const QTransform& t,
                                int margin) {
-    QRect area = bounds_.of(o, t).adjusted(-2, -2, 2, 2).toAlignedRect();
+    QRect area = bounds().of(o, t).adjusted(-2, -2, 2, 2).toAlignedRect();
     area.adjust(-margin, -margin, margin, margin);
     // A widget measures itself in logical units, an image in pixels.
     qreal units = p.device()->devType() == QInternal::Image ? 1 : p.device()->devicePixelRatioF();
@@ -346,11 +372,16 @@ void MovieRenderer::drawCharacter(QPainter& p, const DisplayObject& o, const Cha
     if (auto* s = std::get_if<DefineShape>(&c)) return drawStillShape(p, cache_.shape(*s), cx);
     if (auto* m = std::get_if<DefineMorphShape>(&c))
         return drawShape(p, cache_.morph(*m, o.ratio), cx);
-    if (auto* t = std::get_if<DefineText>(&c)) return text_.drawText(p, *t, cx);
+    if (auto* t = std::get_if<DefineText>(&c)) return text().drawText(p, *t, cx);
     if (auto* v = std::get_if<VideoDef>(&c)) return video_.draw(p, *v, o.ratio, cx, high_);
     if (o.sprite) {
         if (ClipDrawing* d = o.sprite->drawing(); d && !d->empty()) drawShape(p, d->shape(), cx);
-        return drawList(p, o.sprite->displayList(), cx, o.sprite->bitmaps());
+        // A movie loaded into the clip names the characters of its own file.
+        const Movie* outer = current_;
+        current_ = &o.sprite->movie();
+        drawList(p, o.sprite->displayList(), cx, o.sprite->bitmaps());
+        current_ = outer;
+        return;
     }
     for (const DisplayObject& part : o.children) {
         if (!spend()) return;
@@ -486,7 +517,7 @@ const QImage* MovieRenderer::bitmap(const FillStyle& fill) {
         }
         return &kept.image;
     }
-    const Character* c = movie_->character(fill.bitmapId);
+    const Character* c = current_->character(fill.bitmapId);
     const auto* b = c ? std::get_if<BitmapDef>(c) : nullptr;
     return b && !b->image.isNull() ? &b->image : nullptr;
 }
@@ -520,7 +551,7 @@ void MovieRenderer::drawBitmapFill(QPainter& p, const ShapePart& part, const CxF
 QPainterPath MovieRenderer::clipPath(const DisplayObject& o, const QTransform& t, int nesting) {
     QPainterPath out;
     out.setFillRule(Qt::WindingFill);
-    const Character* c = movie_->character(o.characterId);
+    const Character* c = current_->character(o.characterId);
     if ((!c && !o.sprite) || nesting > Limits::kMaxInstanceNesting || !spend()) return out;
     if (auto* s = c ? std::get_if<DefineShape>(c) : nullptr) addShapeArea(out, cache_.shape(*s), t);
     if (auto* m = c ? std::get_if<DefineMorphShape>(c) : nullptr)

@@ -70,13 +70,19 @@ class MovieRenderer {
     void addShapeArea(QPainterPath& out, const CompiledShape& s, const QTransform& t);
     bool spend();
 
+    TextPainter& text();
+    ObjectBounds& bounds();
+
     std::shared_ptr<const Movie> movie_;
+    const Movie* current_ = nullptr;  // whose characters the list drawn now names
     CharacterCache cache_;
     LayerCache layers_;
     LayerCache filtered_;  // pictures of objects with filters or blend modes
     TextPainter text_;
     VideoPainter video_;
     ObjectBounds bounds_;
+    std::map<const Movie*, std::unique_ptr<TextPainter>> otherTexts_;
+    std::map<const Movie*, std::unique_ptr<ObjectBounds>> otherBounds_;
     int layerNesting_ = 0;      // layers being drawn into, for alpha and erase
     double viewScale_ = 1;      // device pixels per stage pixel
     QTransform stageToDevice_;  // stage twips to the device, the root's placement left out

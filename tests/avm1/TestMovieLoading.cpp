@@ -6,6 +6,7 @@
 
 #include "platform/swf/Limits.h"
 #include "platform/swf/MoviePlayer.h"
+#include "platform/swf/MovieRenderer.h"
 #include "tests/swf/FixtureBuilders.h"
 #include "tools/swfwriter/SwfWriter.h"
 
@@ -26,6 +27,11 @@ class Script {
         PushValue v;
         v.type = 7;
         v.number = n;
+        return push(v);
+    }
+    Script& undefined() {
+        PushValue v;
+        v.type = 3;
         return push(v);
     }
     Script& op(uint8_t code) {
@@ -71,7 +77,8 @@ class Script {
                 n += a.code < 0x80 ? 0 : a.data.size();
                 continue;
             }
-            for (const PushValue& v : a.values) n += v.type == 0 ? v.text.size() + 2 : 5;
+            for (const PushValue& v : a.values)
+                n += v.type == 0 ? v.text.size() + 2 : v.type == 3 ? 1 : 5;
         }
         return n;
     }
@@ -95,6 +102,16 @@ Bytes movieFile(const Script& script, int frames = 3, uint8_t version = 8) {
     std::vector<TagValue> tags{DoAction(script.actions())};
     for (int i = 0; i < frames; ++i) tags.push_back(ShowFrame{});
     return SwfWriter::encodeMovie(h, tags);
+}
+
+// A movie showing a square of `color` at (x, y), 30 pixels a side, made
+// from character 1, whose first frame runs `script`.
+Bytes squareMovie(int x, int y, Rgba color, const Script& script = {}) {
+    using namespace fixtures::detail;
+    MovieHeader h = header(100, 100);
+    h.version = 8;
+    return SwfWriter::encodeMovie(h, {rect(1, x, y, 30, 30, color), place(1, 1),
+                                      DoAction(script.actions()), ShowFrame{}, ShowFrame{}});
 }
 
 // Traces `name` and what _root and this are, as the child's first frame.
@@ -201,7 +218,7 @@ class TestMovieLoading : public QObject {
         Script s;
         loadWithLoader(makeClip(s), url.toStdString());
         folder.write("parent.swf", movieFile(s));
-        QCOMPARE(play(folder, 3), (QStringList{"true", "onLoadError _level0.clip URLNotFound"}));
+        QCOMPARE(play(folder, 3), (QStringList{"true", "onLoadError _level0.clip URLNotFound 0"}));
     }
 
     // A file that is no movie empties the clip and counts no bytes.
@@ -256,6 +273,130 @@ class TestMovieLoading : public QObject {
         makeClip(s).str("child.swf?greeting=hello%20there").getVar("clip").getUrl2(0x40);
         folder.write("parent.swf", movieFile(s));
         QCOMPARE(play(folder, 2), (QStringList{"hello there"}));
+    }
+
+    // A loaded movie is drawn from its own characters, in a clip and in a
+    // level, over what lies beneath.
+    void loadedMoviesAreDrawnFromTheirOwnFile_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<uint8_t>("flags");
+        QTest::newRow("into a clip") << "clip" << uint8_t(0x40);
+        QTest::newRow("into a level") << "_level1" << uint8_t(0);
+    }
+    void loadedMoviesAreDrawnFromTheirOwnFile() {
+        QFETCH(QString, target);
+        QFETCH(uint8_t, flags);
+        Folder folder;
+        folder.write("child.swf", squareMovie(10, 10, Rgba{255, 0, 0, 255}));
+        Script s;
+        makeClip(s).str("child.swf");
+        if (flags)
+            s.getVar(target.toStdString());
+        else
+            s.str(target.toStdString());
+        s.getUrl2(flags);
+        folder.write("parent.swf", squareMovie(60, 60, Rgba{0, 0, 255, 255}, s));
+        auto movie = Movie::load(folder.path("parent.swf").toStdString());
+        MoviePlayer player(movie);
+        player.tick();
+        QImage frame(100, 100, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::white);
+        QPainter p(&frame);
+        MovieRenderer(movie).render(p, player, QRectF(0, 0, 100, 100));
+        p.end();
+        QCOMPARE(frame.pixelColor(25, 25), QColor(Qt::red));
+        QCOMPARE(frame.pixelColor(75, 75), QColor(Qt::blue));
+        QCOMPARE(frame.pixelColor(50, 5), QColor(Qt::white));
+    }
+
+    // What a load put in a clip is measured from its own characters.
+    void loadedMoviesAreMeasured() {
+        Folder folder;
+        folder.write("child.swf", squareMovie(10, 10, Rgba{255, 0, 0, 255}));
+        Script s;
+        makeClip(s).str("child.swf").getVar("clip").getUrl2(0x40);
+        Script later;
+        later.getVar("clip").str("_width").op(0x4e).trace();
+        later.getVar("_root")
+            .num(1)
+            .getVar("clip")
+            .str("getBounds")
+            .op(0x52)
+            .str("xMin")
+            .op(0x4e)
+            .trace();
+        MovieHeader h = fixtures::detail::header(100, 100);
+        h.version = 8;
+        folder.write("parent.swf", SwfWriter::encodeMovie(
+                                       h, {DoAction(s.actions()), ShowFrame{},
+                                           DoAction(later.actions()), ShowFrame{}, ShowFrame{}}));
+        // The square's declared bounds reach 10 pixels past it on each side.
+        QCOMPARE(play(folder, 2), (QStringList{"50", "0"}));
+    }
+
+    // A picture loaded into a clip shows at the clip's origin, a pixel to a
+    // pixel, whatever its file's name says; it counts its bytes and has no
+    // version.
+    void picturesShowInTheClip_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("png") << "picture.png";
+        QTest::newRow("png named as a gif") << "picture.gif";
+    }
+    void picturesShowInTheClip() {
+        QFETCH(QString, name);
+        QImage picture(40, 20, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(picture.save(&buffer, "PNG"));
+        Folder folder;
+        folder.write(name, png);
+        Script s;
+        makeClip(s).str(name.toStdString()).getVar("clip").getUrl2(0x40);
+        Script later;
+        later.getVar("clip").str("_width").op(0x4e).trace();
+        later.num(0).getVar("clip").str("getBytesTotal").op(0x52).trace();
+        later.num(0).getVar("clip").str("getSWFVersion").op(0x52).trace();
+        MovieHeader h = fixtures::detail::header(100, 100);
+        h.version = 8;
+        folder.write("parent.swf", SwfWriter::encodeMovie(
+                                       h, {DoAction(s.actions()), ShowFrame{},
+                                           DoAction(later.actions()), ShowFrame{}, ShowFrame{}}));
+        auto movie = Movie::load(folder.path("parent.swf").toStdString());
+        QStringList lines;
+        MoviePlayer player(movie, [&](const QString& line) { lines << line; });
+        player.tick();
+        QCOMPARE(lines, (QStringList{"40", QString::number(png.size()), "-1"}));
+        QImage frame(100, 100, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::white);
+        QPainter p(&frame);
+        MovieRenderer(movie).render(p, player, QRectF(0, 0, 100, 100));
+        p.end();
+        QCOMPARE(frame.pixelColor(20, 10), QColor(Qt::green));
+        QCOMPARE(frame.pixelColor(20, 30), QColor(Qt::white));
+    }
+
+    // Code of a loaded movie follows its own movie's version, the player's
+    // movie its own: undefined reads "" before version 7.
+    void loadedCodeRunsByItsOwnVersion_data() {
+        QTest::addColumn<uint8_t>("childVersion");
+        QTest::addColumn<QString>("childLine");
+        QTest::newRow("a newer movie in an older one") << uint8_t(7) << "undefined!";
+        QTest::newRow("the same version") << uint8_t(6) << "!";
+    }
+    void loadedCodeRunsByItsOwnVersion() {
+        QFETCH(uint8_t, childVersion);
+        QFETCH(QString, childLine);
+        Folder folder;
+        Script child;
+        child.undefined().str("!").op(0x47).trace();
+        folder.write("child.swf", movieFile(child, 3, childVersion));
+        Script s;
+        makeClip(s).str("child.swf").getVar("clip").getUrl2(0x40);
+        s.undefined().str("!").op(0x47).trace();
+        folder.write("parent.swf", movieFile(s, 3, 6));
+        QCOMPARE(play(folder, 2), (QStringList{"!", childLine}));
     }
 
     // A movie that loads itself into a clip of its own, for ever, stops at

@@ -53,7 +53,7 @@ class Vm {
 
     // Runs one block of actions with `clip` as its timeline. A script error
     // ends the block; thrown values that nobody catches are dropped.
-    // `version` 0: the version the machine was made for.
+    // `version` is that of the movie the code is from; 0: the one running now.
     void runBlock(std::shared_ptr<const std::vector<uint8_t>> code, Object* clip, int version = 0);
     // Writes the log line the player writes for a throw nobody caught.
     void reportUncaught(const Value& thrown);
