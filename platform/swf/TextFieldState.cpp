@@ -94,7 +94,7 @@ TextFieldState::~TextFieldState() {
 
 void TextFieldState::setText(const QString& text) {
     text_ = text;
-    text_.replace(QLatin1String("\r\n"), QLatin1String("\r")).replace('\n', '\r');
+    text_.replace('\n', '\r');
     runs_.clear();
     if (!text_.isEmpty()) runs_.push_back({int(text_.size()), newFormat});
 }

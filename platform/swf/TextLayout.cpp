@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "platform/swf/DeviceFonts.h"
+#include "platform/swf/Movie.h"
+#include "platform/swf/Timeline.h"
 
 namespace swf {
 
@@ -18,13 +20,41 @@ QString TextLayout::shown(const TextFieldState& f) {
     return f.password ? QString(f.text().size(), QChar('*')) : f.text();
 }
 
+const DefineFont* TextLayout::embeddedFont(const TextFieldState& f) {
+    if (!f.embedFonts || !f.owner) return nullptr;
+    const TextFormatData& format = f.format();
+    const Movie& movie = f.owner->movie();
+    if (const DefineFont* named =
+            movie.font(format.font.value_or(QString()), format.bold.value_or(false),
+                       format.italic.value_or(false)))
+        return named;
+    const Character* own = f.fontId ? movie.character(*f.fontId) : nullptr;
+    const auto* font = own ? std::get_if<DefineFont>(own) : nullptr;
+    return font && !font->glyphs.empty() ? font : nullptr;
+}
+
 TextLayout::TextLayout(const TextFieldState& f) {
-    double size = f.format().size.value_or(12) * kTwips;
+    const TextFormatData& format = f.format();
+    double size = format.size.value_or(12) * kTwips;
     QString text = shown(f);
-    if (DeviceFonts::available()) {
-        font_ = DeviceFonts::font(f.format().font.value_or(QString()), int(std::lround(size)),
-                                  f.format().bold.value_or(false),
-                                  f.format().italic.value_or(false), text);
+    embedded_ = embeddedFont(f);
+    if (embedded_) {
+        // The reference sizes embedded text from the font's own layout,
+        // each measure cut to whole twips.
+        double em = embedded_->version == 3 ? 20480.0 : 1024.0;
+        const FontLayout* layout = embedded_->layout ? &*embedded_->layout : nullptr;
+        for (size_t i = 0; i < embedded_->codes.size(); ++i) {
+            double advance = layout && i < layout->advances.size() ? layout->advances[i] : 0;
+            advances_.try_emplace(char16_t(embedded_->codes[i]),
+                                  int(std::floor(advance * size / em)));
+        }
+        ascent_ = layout ? std::floor(layout->ascent * size / em) : std::floor(size * 0.8);
+        double descent = layout ? std::floor(layout->descent * size / em) : std::floor(size * 0.2);
+        lineHeight_ = ascent_ + descent;
+        letterSpacing_ = format.letterSpacing.value_or(0) * kTwips;
+    } else if (DeviceFonts::available()) {
+        font_ = DeviceFonts::font(format.font.value_or(QString()), int(std::lround(size)),
+                                  format.bold.value_or(false), format.italic.value_or(false), text);
         QFontMetricsF m(font_);
         ascent_ = m.ascent();
         lineHeight_ = m.ascent() + m.descent();
@@ -33,28 +63,42 @@ TextLayout::TextLayout(const TextFieldState& f) {
         ascent_ = size * 0.9;
         lineHeight_ = size * 1.15;
     }
-    lineHeight_ += f.format().leading.value_or(0) * kTwips;
+    leading_ = format.leading.value_or(0) * kTwips;
+    // Block indents take room from every line, indents from a paragraph's
+    // first.
     double room = f.bounds.xMax - f.bounds.xMin - 2 * kGutter -
-                  (f.format().leftMargin.value_or(0) + f.format().rightMargin.value_or(0)) * kTwips;
+                  (format.leftMargin.value_or(0) + format.rightMargin.value_or(0) +
+                   format.blockIndent.value_or(0)) *
+                      kTwips;
+    double indent = format.indent.value_or(0) * kTwips;
     bool wrap = f.wordWrap && room > 0;
-    const QStringList paragraphs = f.multiline ? text.split('\r') : QStringList{text};
-    for (const QString& p : paragraphs) {
-        QString line = f.multiline ? p : QString(p).replace('\r', ' ');
+    // Line ends break lines in single-line fields too; what a single-line
+    // field keeps out is HTML's paragraphs and breaks, when it reads them.
+    for (const QString& line : text.split('\r')) {
         if (wrap)
-            breakLine(line, room);
+            breakLine(line, room, room - indent);
         else
             lines_.push_back({line, measure(line)});
     }
 }
 
 double TextLayout::measure(const QString& s) const {
+    if (embedded_) {
+        double width = 0;
+        for (QChar c : s) {
+            auto it = advances_.find(c.unicode());
+            width += (it == advances_.end() ? 0 : it->second) + letterSpacing_;
+        }
+        return width;
+    }
     if (estimate_) return *estimate_ * s.size();
     return QFontMetricsF(font_).horizontalAdvance(s);
 }
 
 // Greedy breaking at spaces; a word wider than the room breaks anywhere.
-void TextLayout::breakLine(const QString& paragraph, double room) {
+void TextLayout::breakLine(const QString& paragraph, double otherRoom, double firstRoom) {
     QString line;
+    double room = firstRoom;
     qsizetype i = 0;
     while (i < paragraph.size()) {
         qsizetype end = paragraph.indexOf(' ', i);
@@ -63,12 +107,14 @@ void TextLayout::breakLine(const QString& paragraph, double room) {
         if (!line.isEmpty() && measure(line + word.trimmed()) > room) {
             lines_.push_back({line, measure(line)});
             line.clear();
+            room = otherRoom;
         }
         while (line.isEmpty() && word.size() > 1 && measure(word.trimmed()) > room) {
             qsizetype fit = 1;
             while (fit < word.size() && measure(word.left(fit + 1)) <= room) ++fit;
             lines_.push_back({word.left(fit), measure(word.left(fit))});
             word = word.mid(fit);
+            room = otherRoom;
         }
         line += word;
         i = end;
@@ -80,8 +126,8 @@ double TextLayout::maxScroll(const TextFieldState& f) const {
     double room = f.bounds.yMax - f.bounds.yMin - 2 * kGutter;
     size_t shown = 0;
     double used = 0;
-    while (shown < lines_.size() && used + lineHeight_ <= room) {
-        used += lineHeight_;
+    while (shown < lines_.size() && used + lineHeight() <= room) {
+        used += lineHeight();
         ++shown;
     }
     shown = std::max<size_t>(shown, 1);
@@ -98,12 +144,16 @@ double TextLayout::maxHScroll(const TextFieldState& f) const {
 double TextLayout::textWidth() const {
     double widest = 0;
     for (const Line& l : lines_) widest = std::max(widest, l.width);
-    return std::round(widest / kTwips);
+    return embedded_ ? std::floor(widest / kTwips) : std::round(widest / kTwips);
 }
 
+// Leading follows every line but the last, and a lone line too.
 double TextLayout::textHeight() const {
     bool empty = lines_.size() == 1 && lines_[0].text.isEmpty();
-    return empty ? 0 : std::round(lines_.size() * lineHeight_ / kTwips);
+    if (empty) return 0;
+    double n = double(lines_.size());
+    double height = n * lineHeight_ + std::max(1.0, n - 1) * leading_;
+    return embedded_ ? std::floor(height / kTwips) : std::round(height / kTwips);
 }
 
 }  // namespace swf

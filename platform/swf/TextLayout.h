@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QString>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -24,7 +25,8 @@ class TextLayout {
     const QFont& font() const { return font_; }
     const std::vector<Line>& lines() const { return lines_; }
     double ascent() const { return ascent_; }
-    double lineHeight() const { return lineHeight_; }
+    // From one line's top to the next's, leading included.
+    double lineHeight() const { return lineHeight_ + leading_; }
     // What textWidth and textHeight read, in pixels.
     double textWidth() const;
     double textHeight() const;
@@ -33,15 +35,24 @@ class TextLayout {
     double maxScroll(const TextFieldState& field) const;
     // How far, in pixels, the widest line reaches past the field's width.
     double maxHScroll(const TextFieldState& field) const;
+    // The embedded font a field that embeds its fonts draws with: the
+    // movie's font of the format's name, else the field's own font record.
+    static const DefineFont* embeddedFont(const TextFieldState& field);
     // The text as shown: password fields show stars.
     static QString shown(const TextFieldState& field);
 
   private:
     double measure(const QString& s) const;
-    void breakLine(const QString& paragraph, double room);
+    void breakLine(const QString& paragraph, double otherRoom, double firstRoom);
 
     QFont font_;
     std::optional<double> estimate_;  // twips per character when no fonts exist
+    // Embedded fonts: each character's advance, in whole twips as the
+    // reference counts them, and the letter spacing added to each.
+    const DefineFont* embedded_ = nullptr;
+    std::map<char16_t, int> advances_;
+    double letterSpacing_ = 0;
+    double leading_ = 0;
     std::vector<Line> lines_;
     double ascent_ = 0;
     double lineHeight_ = 0;

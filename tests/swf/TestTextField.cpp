@@ -201,10 +201,11 @@ class TestTextField : public QObject {
         QCOMPARE(field.filtered(typed), kept);
     }
 
+    // Each line end counts: "\r\n" is two of them, as the reference lays it out.
     void newlinesBecomeReturns() {
         TextFieldState field;
         field.setText("a\r\nb\nc\rd");
-        QCOMPARE(field.text(), QString("a\rb\rc\rd"));
+        QCOMPARE(field.text(), QString("a\r\rb\rc\rd"));
     }
 
     // Each rule as "selector{name=value;...}", rules joined by a space;
