@@ -110,7 +110,10 @@ const Accessor kAccessors[] = {
     {"tabIndex", [](Vm&, TextFieldState& f) { return held(f, kTabIndex); },
      [](Vm&, TextFieldState& f, const Value& v) { held(f, kTabIndex) = v; }},
     {"autoSize", [](Vm&, TextFieldState& f) { return Value(f.autoSize); },
-     [](Vm& vm, TextFieldState& f, const Value& v) { f.autoSize = autoSizeOf(vm, v); }},
+     [](Vm& vm, TextFieldState& f, const Value& v) {
+         f.autoSize = autoSizeOf(vm, v);
+         TextLayout::fit(f);
+     }},
     {"text", [](Vm&, TextFieldState& f) { return Value(f.text()); }, nullptr},
     {"type", [](Vm&, TextFieldState& f) { return Value(f.input ? "input" : "dynamic"); },
      [](Vm& vm, TextFieldState& f, const Value& v) {
@@ -285,6 +288,7 @@ void TextFieldClass::installProperties(Vm& vm, Object* proto, TextFieldHost& hos
                 f->setHtmlText(s);
             else
                 f->setText(s);
+            TextLayout::fit(*f);
             host.writeVariable(*f);
             return Value();
         };
@@ -311,6 +315,7 @@ void TextFieldClass::installMethods(Vm& vm, Object* proto, TextFieldHost& host) 
         auto [begin, end] = range(vm, *f, a, std::min<size_t>(a.size() - 1, 2));
         f->applyFormat(begin, end,
                        TextFormatObject::read(vm, a[std::min<size_t>(a.size() - 1, 2)]));
+        TextLayout::fit(*f);
         return Value();
     });
     vm.defineMethod(proto, "setNewTextFormat",
@@ -326,6 +331,7 @@ void TextFieldClass::installMethods(Vm& vm, Object* proto, TextFieldHost& host) 
         int begin = std::min(f->selectionBegin, f->selectionEnd);
         f->replace(begin, std::max(f->selectionBegin, f->selectionEnd), with);
         f->selectionBegin = f->selectionEnd = begin + int(with.size());
+        TextLayout::fit(*f);
         host.writeVariable(*f);
         return Value();
     });
@@ -335,6 +341,7 @@ void TextFieldClass::installMethods(Vm& vm, Object* proto, TextFieldHost& host) 
                         if (!f || a.size() < 3) return Value();
                         auto [begin, end] = range(vm, *f, a, 2);
                         f->replace(begin, end, vm.toString(a[2]));
+                        TextLayout::fit(*f);
                         host.writeVariable(*f);
                         return Value();
                     });

@@ -64,6 +64,10 @@ TextLayout::TextLayout(const TextFieldState& f) {
         lineHeight_ = size * 1.15;
     }
     leading_ = format.leading.value_or(0) * kTwips;
+    QString align = format.align.value_or("left");
+    // Movies from version 8 on leave trailing spaces out of such lines.
+    bool fromVersion8 = !f.owner || f.owner->movie().header().version >= 8;
+    trimTrailing_ = fromVersion8 && (align == "right" || align == "center");
     // Block indents take room from every line, indents from a paragraph's
     // first.
     double room = f.bounds.xMax - f.bounds.xMin - 2 * kGutter -
@@ -78,7 +82,35 @@ TextLayout::TextLayout(const TextFieldState& f) {
         if (wrap)
             breakLine(line, room, room - indent);
         else
-            lines_.push_back({line, measure(line)});
+            lines_.push_back({line, lineWidth(line)});
+    }
+}
+
+// Lines set right or centred end where their last non-space does.
+double TextLayout::lineWidth(const QString& line) const {
+    if (!trimTrailing_) return measure(line);
+    qsizetype end = line.size();
+    while (end > 0 && line[end - 1] == ' ') --end;
+    return measure(line.left(end));
+}
+
+void TextLayout::fit(TextFieldState& f) {
+    if (f.autoSize == "none") return;
+    TextLayout layout(f);
+    Rect& b = f.bounds;
+    b.yMax = b.yMin + int32_t(std::lround(layout.heightInTwips())) + int32_t(2 * kGutter);
+    if (f.wordWrap) return;
+    double widest = 0;
+    for (const Line& l : layout.lines()) widest = std::max(widest, l.width);
+    int32_t width = int32_t(std::lround(widest)) + int32_t(2 * kGutter);
+    if (f.autoSize == "right") {
+        b.xMin = b.xMax - width;
+    } else if (f.autoSize == "center") {
+        int32_t middle = b.xMin + (b.xMax - b.xMin) / 2;
+        b.xMin = middle - width / 2;
+        b.xMax = b.xMin + width;
+    } else {
+        b.xMax = b.xMin + width;
     }
 }
 
@@ -105,21 +137,21 @@ void TextLayout::breakLine(const QString& paragraph, double otherRoom, double fi
         end = end < 0 ? paragraph.size() : end + 1;
         QString word = paragraph.mid(i, end - i);
         if (!line.isEmpty() && measure(line + word.trimmed()) > room) {
-            lines_.push_back({line, measure(line)});
+            lines_.push_back({line, lineWidth(line)});
             line.clear();
             room = otherRoom;
         }
         while (line.isEmpty() && word.size() > 1 && measure(word.trimmed()) > room) {
             qsizetype fit = 1;
             while (fit < word.size() && measure(word.left(fit + 1)) <= room) ++fit;
-            lines_.push_back({word.left(fit), measure(word.left(fit))});
+            lines_.push_back({word.left(fit), lineWidth(word.left(fit))});
             word = word.mid(fit);
             room = otherRoom;
         }
         line += word;
         i = end;
     }
-    lines_.push_back({line, measure(line)});
+    lines_.push_back({line, lineWidth(line)});
 }
 
 double TextLayout::maxScroll(const TextFieldState& f) const {
@@ -148,11 +180,15 @@ double TextLayout::textWidth() const {
 }
 
 // Leading follows every line but the last, and a lone line too.
-double TextLayout::textHeight() const {
+double TextLayout::heightInTwips() const {
     bool empty = lines_.size() == 1 && lines_[0].text.isEmpty();
     if (empty) return 0;
     double n = double(lines_.size());
-    double height = n * lineHeight_ + std::max(1.0, n - 1) * leading_;
+    return n * lineHeight_ + std::max(1.0, n - 1) * leading_;
+}
+
+double TextLayout::textHeight() const {
+    double height = heightInTwips();
     return embedded_ ? std::floor(height / kTwips) : std::round(height / kTwips);
 }
 

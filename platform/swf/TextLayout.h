@@ -38,11 +38,17 @@ class TextLayout {
     // The embedded font a field that embeds its fonts draws with: the
     // movie's font of the format's name, else the field's own font record.
     static const DefineFont* embeddedFont(const TextFieldState& field);
+    // An auto-sized field's box around its text, two pixels clear on each
+    // side, kept at its left, right or centre as autoSize says; a
+    // wrapping field grows in height only.
+    static void fit(TextFieldState& field);
     // The text as shown: password fields show stars.
     static QString shown(const TextFieldState& field);
 
   private:
     double measure(const QString& s) const;
+    double lineWidth(const QString& line) const;
+    double heightInTwips() const;
     void breakLine(const QString& paragraph, double otherRoom, double firstRoom);
 
     QFont font_;
@@ -53,6 +59,7 @@ class TextLayout {
     std::map<char16_t, int> advances_;
     double letterSpacing_ = 0;
     double leading_ = 0;
+    bool trimTrailing_ = false;
     std::vector<Line> lines_;
     double ascent_ = 0;
     double lineHeight_ = 0;
