@@ -120,7 +120,12 @@ const Accessor kAccessors[] = {
          QString s = vm.toString(v).toLower();
          if (s == "input" || s == "dynamic") f.input = s == "input";
      }},
-    {"htmlText", [](Vm&, TextFieldState& f) { return Value(f.html ? f.htmlText() : f.text()); },
+    // A field defined with HTML keeps writing it when script turns html off.
+    {"htmlText",
+     [](Vm&, TextFieldState& f) {
+         bool definedHtml = f.definition && (f.definition->flags & DefineEditText::kHtml) != 0;
+         return Value(f.html || definedHtml ? f.htmlText() : f.text());
+     },
      nullptr},
     {"variable", [](Vm&, TextFieldState& f) { return nullIfEmpty(f.variable); },
      [](Vm& vm, TextFieldState& f, const Value& v) {

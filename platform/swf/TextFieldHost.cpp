@@ -5,6 +5,7 @@
 
 #include "platform/swf/DisplayGeometry.h"
 #include "platform/swf/ScriptHost.h"
+#include "platform/swf/TextLayout.h"
 #include "platform/swf/avm1/Builtins.h"
 
 namespace swf {
@@ -83,8 +84,17 @@ bool TextFieldHost::getProperty(Object* o, const QString& name, Value& out) {
     if (k == "_xscale") return out = std::hypot(m.a, m.b) * 100, true;
     if (k == "_yscale") return out = std::hypot(m.c, m.d) * 100, true;
     if (k == "_rotation") return out = std::atan2(m.b, m.a) * 180 / std::numbers::pi, true;
-    if (k == "_width") return out = width(f->bounds) * std::hypot(m.a, m.b), true;
-    if (k == "_height") return out = height(f->bounds) * std::hypot(m.c, m.d), true;
+    // The box's extent on the parent's axes, in whole twips.
+    if (k == "_width")
+        return out = std::round(std::abs(m.a) * width(f->bounds) * kTwips +
+                                std::abs(m.c) * height(f->bounds) * kTwips) /
+                     kTwips,
+               true;
+    if (k == "_height")
+        return out = std::round(std::abs(m.b) * width(f->bounds) * kTwips +
+                                std::abs(m.d) * height(f->bounds) * kTwips) /
+                     kTwips,
+               true;
     if (k == "_alpha") return out = d->colorTransform.aMul * 100.0 / 256, true;
     if (k == "_visible") return out = d->visible, true;
     if (k == "_name") return out = QString::fromStdString(d->name), true;
@@ -118,6 +128,8 @@ bool TextFieldHost::setProperty(Object* o, const QString& name, const Value& v) 
     if (k == "_width" && n >= 0) f->bounds.xMax = f->bounds.xMin + int32_t(std::lround(n * kTwips));
     if (k == "_height" && n >= 0)
         f->bounds.yMax = f->bounds.yMin + int32_t(std::lround(n * kTwips));
+    // An auto-sized field goes back around its text.
+    if (k == "_width" || k == "_height") TextLayout::fit(*f);
     if (k == "_xscale" || k == "_yscale" || k == "_rotation")
         DisplayGeometry::setScaleOrRotation(d->matrix, k, n);
     return true;

@@ -38,7 +38,11 @@ TextLayout::TextLayout(const TextFieldState& f) {
     double size = format.size.value_or(12) * kTwips;
     QString text = shown(f);
     embedded_ = embeddedFont(f);
-    if (embedded_) {
+    if (f.embedFonts && !embedded_) {
+        // Embedding a font the movie does not have shows nothing, and
+        // nothing takes no room.
+        missing_ = true;
+    } else if (embedded_) {
         // The reference sizes embedded text from the font's own layout,
         // each measure cut to whole twips.
         double em = embedded_->version == 3 ? 20480.0 : 1024.0;
@@ -115,6 +119,7 @@ void TextLayout::fit(TextFieldState& f) {
 }
 
 double TextLayout::measure(const QString& s) const {
+    if (missing_) return 0;
     if (embedded_) {
         double width = 0;
         for (QChar c : s) {
@@ -176,13 +181,13 @@ double TextLayout::maxHScroll(const TextFieldState& f) const {
 double TextLayout::textWidth() const {
     double widest = 0;
     for (const Line& l : lines_) widest = std::max(widest, l.width);
-    return embedded_ ? std::floor(widest / kTwips) : std::round(widest / kTwips);
+    return embedded_ || missing_ ? std::floor(widest / kTwips) : std::round(widest / kTwips);
 }
 
 // Leading follows every line but the last, and a lone line too.
 double TextLayout::heightInTwips() const {
     bool empty = lines_.size() == 1 && lines_[0].text.isEmpty();
-    if (empty) return 0;
+    if (empty || missing_) return 0;
     double n = double(lines_.size());
     return n * lineHeight_ + std::max(1.0, n - 1) * leading_;
 }

@@ -60,6 +60,7 @@ class TextLayout {
     double letterSpacing_ = 0;
     double leading_ = 0;
     bool trimTrailing_ = false;
+    bool missing_ = false;  // embeds a font the movie lacks
     std::vector<Line> lines_;
     double ascent_ = 0;
     double lineHeight_ = 0;
