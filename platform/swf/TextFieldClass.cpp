@@ -123,8 +123,10 @@ const Accessor kAccessors[] = {
     // A field defined with HTML keeps writing it when script turns html off.
     {"htmlText",
      [](Vm&, TextFieldState& f) {
+         if (f.styledHtml) return Value(*f.styledHtml);
          bool definedHtml = f.definition && (f.definition->flags & DefineEditText::kHtml) != 0;
-         return Value(f.html || definedHtml ? f.htmlText() : f.text());
+         bool styled = held(f, kStyleSheet).asObject() != nullptr;
+         return Value(f.html || definedHtml || styled ? f.htmlText() : f.text());
      },
      nullptr},
     {"variable", [](Vm&, TextFieldState& f) { return nullIfEmpty(f.variable); },
@@ -175,7 +177,9 @@ const Accessor kAccessors[] = {
     {"styleSheet", [](Vm&, TextFieldState& f) { return held(f, kStyleSheet); },
      [](Vm&, TextFieldState& f, const Value& v) {
          Object* sheet = v.asObject();
-         held(f, kStyleSheet) = sheet && !sheet->isDisplayObject() ? v : Value();
+         bool takes = sheet && !sheet->isDisplayObject();
+         held(f, kStyleSheet) = takes ? v : Value();
+         if (!takes) f.styledHtml.reset();
      }},
 };
 
@@ -289,10 +293,19 @@ void TextFieldClass::installProperties(Vm& vm, Object* proto, TextFieldHost& hos
             TextFieldState* f = fieldOf(self);
             if (!f) return Value();
             QString s = vm.toString(arg(args, 0));
-            if (html && f->html)
+            // With a style sheet, both setters read HTML and keep it as given.
+            Value sheet = held(*f, kStyleSheet);
+            f->styledHtml.reset();
+            if (sheet.asObject()) {
+                f->setHtmlText(s, [&vm, sheet](const QString& selector) {
+                    return StyleSheetClass::format(vm, sheet, selector);
+                });
+                f->styledHtml = s;
+            } else if (html && f->html) {
                 f->setHtmlText(s);
-            else
+            } else {
                 f->setText(s);
+            }
             TextLayout::fit(*f);
             host.writeVariable(*f);
             return Value();

@@ -77,6 +77,32 @@ class TestTextField : public QObject {
         QCOMPARE(at(2).align.value_or(""), QString("left"));
     }
 
+    // A style sheet's classes and tag styles colour what they hold; a class
+    // list or an unknown class finds nothing.
+    void htmlTakesStyles() {
+        auto styles = [](const QString& selector) -> std::optional<TextFormatData> {
+            TextFormatData f;
+            if (selector == ".red")
+                f.color = 0xFF0000;
+            else if (selector == "p")
+                f.size = 30;
+            else
+                return std::nullopt;
+            return f;
+        };
+        std::vector<TextRun> runs;
+        QString text =
+            HtmlText::parse("<p><span class='red'>a</span><span class='red big'>b</span>c</p>",
+                            false, false, TextFormatData::fieldDefault(), runs, styles);
+        QCOMPARE(text, QString("abc"));
+        QCOMPARE(runs.size(), size_t(2));
+        QCOMPARE(runs[0].length, 1);
+        QCOMPARE(runs[0].format.color.value_or(0), 0xFF0000u);
+        QCOMPARE(runs[0].format.size.value_or(0), 30.0);
+        QCOMPARE(runs[1].format.color.value_or(1), 0u);
+        QCOMPARE(runs[1].format.size.value_or(0), 30.0);
+    }
+
     // Colours as the reference reads them: the last six hex digits.
     void htmlColors_data() {
         QTest::addColumn<QString>("color");
