@@ -335,6 +335,13 @@ QString paragraph(const std::vector<Piece>& pieces) {
                 for (size_t n = size_t(fonts.end() - found) - 1; n > 0; --n) body += "</FONT>";
                 fonts.erase(found + 1, fonts.end());
             } else {
+                // Past this depth the nesting starts over from the outer
+                // FONT, so a paragraph of many runs is written in linear time.
+                constexpr size_t kMaxNested = 32;
+                if (fonts.size() >= kMaxNested) {
+                    for (size_t n = fonts.size() - 1; n > 0; --n) body += "</FONT>";
+                    fonts.resize(1);
+                }
                 body += fontTag(want, &fonts.back());
                 fonts.push_back(want);
             }

@@ -173,6 +173,23 @@ class TestTextField : public QObject {
                     "COLOR=\"#FF0000\" LETTERSPACING=\"0\" KERNING=\"0\"><B>c</B></FONT></P>"));
     }
 
+    // However deep the FONT nesting would go, what is written reads back
+    // as the same runs.
+    void manyRunsReadBack() {
+        QString html;
+        for (int i = 0; i < 100; ++i)
+            html += QString("<font color='#%1'>x</font>").arg(i + 1, 6, 10, QChar('0'));
+        std::vector<TextRun> runs;
+        QString text = HtmlText::parse(html, false, false, TextFormatData::fieldDefault(), runs);
+        std::vector<TextRun> again;
+        QCOMPARE(HtmlText::parse(HtmlText::write(text, runs), false, false,
+                                 TextFormatData::fieldDefault(), again),
+                 text);
+        QCOMPARE(again.size(), runs.size());
+        for (size_t i = 0; i < runs.size(); ++i)
+            QCOMPARE(again[i].format.color, runs[i].format.color);
+    }
+
     // A range gets its characters' members; paragraph members spread to
     // every paragraph it touches; reading a range leaves unset what differs.
     void formatsApplyToRanges() {
@@ -273,6 +290,9 @@ class TestTextField : public QObject {
                                              << "fail";
         QTest::newRow("space after a name kept") << "k {  p  :   v  w  }"
                                                  << "k{p  =v  w  ;}";
+        QTest::newRow("too many copies refused")
+            << QString("a,").repeated(400) + "a{" + QString("k:v;").repeated(400) + "}"
+            << "fail";
         QTest::newRow("dashes to camel case") << "k{font-size: 1;a--b: 2;UP-DOWN: 3;}"
                                               << "k{fontSize=1;a-b=2;UPDOWN=3;}";
     }
