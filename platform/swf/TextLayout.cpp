@@ -82,11 +82,18 @@ TextLayout::TextLayout(const TextFieldState& f) {
     bool wrap = f.wordWrap && room > 0;
     // Line ends break lines in single-line fields too; what a single-line
     // field keeps out is HTML's paragraphs and breaks, when it reads them.
-    for (const QString& line : text.split('\r')) {
+    int start = 0;
+    for (const QString& paragraph : text.split('\r')) {
+        size_t first = lines_.size();
         if (wrap)
-            breakLine(line, room, room - indent);
+            breakLine(paragraph, room, room - indent);
         else
-            lines_.push_back({line, lineWidth(line)});
+            lines_.push_back({paragraph, lineWidth(paragraph), 0});
+        for (size_t i = first; i < lines_.size(); ++i) {
+            lines_[i].start = start;
+            start += int(lines_[i].text.size());
+        }
+        ++start;  // the line end
     }
 }
 
@@ -142,21 +149,21 @@ void TextLayout::breakLine(const QString& paragraph, double otherRoom, double fi
         end = end < 0 ? paragraph.size() : end + 1;
         QString word = paragraph.mid(i, end - i);
         if (!line.isEmpty() && measure(line + word.trimmed()) > room) {
-            lines_.push_back({line, lineWidth(line)});
+            lines_.push_back({line, lineWidth(line), 0});
             line.clear();
             room = otherRoom;
         }
         while (line.isEmpty() && word.size() > 1 && measure(word.trimmed()) > room) {
             qsizetype fit = 1;
             while (fit < word.size() && measure(word.left(fit + 1)) <= room) ++fit;
-            lines_.push_back({word.left(fit), lineWidth(word.left(fit))});
+            lines_.push_back({word.left(fit), lineWidth(word.left(fit)), 0});
             word = word.mid(fit);
             room = otherRoom;
         }
         line += word;
         i = end;
     }
-    lines_.push_back({line, lineWidth(line)});
+    lines_.push_back({line, lineWidth(line), 0});
 }
 
 double TextLayout::maxScroll(const TextFieldState& f) const {

@@ -18,6 +18,7 @@ class TextLayout {
     struct Line {
         QString text;
         double width = 0;
+        int start = 0;  // where in the field's text it begins
     };
 
     explicit TextLayout(const TextFieldState& field);

@@ -1,5 +1,6 @@
 #include "platform/swf/TextPainter.h"
 
+#include <QFontMetricsF>
 #include <QPainterPath>
 #include <QString>
 #include <cmath>
@@ -87,7 +88,9 @@ std::vector<TextPainter::Line> TextPainter::layOut(const TextFieldState& t, cons
     double room = t.bounds.xMax - t.bounds.xMin - 2 * kGutter -
                   (t.format().leftMargin.value_or(0) + t.format().rightMargin.value_or(0)) * kTwips;
     std::vector<Line> lines(1);
-    for (QChar ch : TextLayout::shown(t)) {
+    const QString shown = TextLayout::shown(t);
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        QChar ch = shown[i];
         if (ch == '\r' || ch == '\n') {
             lines.emplace_back();
             continue;
@@ -98,6 +101,7 @@ std::vector<TextPainter::Line> TextPainter::layOut(const TextFieldState& t, cons
         if (t.wordWrap && !lines.back().glyphs.empty() && lines.back().width + w > room)
             lines.emplace_back();
         lines.back().glyphs.push_back(it->second);
+        lines.back().characters.push_back(int(i));
         lines.back().width += w;
     }
     return lines;
@@ -113,8 +117,19 @@ double TextPainter::lineStart(const TextFieldState& t, double width) {
     return left;
 }
 
+std::vector<QColor> TextPainter::colors(const TextFieldState& t, const CxForm& cx) {
+    std::vector<QColor> out;
+    out.reserve(size_t(t.text().size()));
+    for (const TextRun& r : t.runs()) {
+        QColor c = ColorMath::apply(cx, rgb(r.format.color.value_or(0)));
+        out.insert(out.end(), size_t(std::max(0, r.length)), c);
+    }
+    out.resize(size_t(t.text().size()), ColorMath::apply(cx, rgb(t.format().color.value_or(0))));
+    return out;
+}
+
 void TextPainter::drawEmbedded(QPainter& p, const TextFieldState& t, const DefineFont& f,
-                               const QColor& color) {
+                               const std::vector<QColor>& colors) {
     double size = t.format().size.value_or(12) * kTwips;
     double scale = size / emSize(f);
     double ascent = f.layout ? f.layout->ascent * scale : size * 0.8;
@@ -122,24 +137,41 @@ void TextPainter::drawEmbedded(QPainter& p, const TextFieldState& t, const Defin
     double y = t.bounds.yMin + kGutter + ascent;
     for (const Line& line : layOut(t, f, scale)) {
         double x = lineStart(t, line.width);
-        for (uint32_t g : line.glyphs) {
-            glyph(p, f, g, x, y, scale, color);
-            x += advance(f, g, scale);
+        for (size_t i = 0; i < line.glyphs.size(); ++i) {
+            size_t at = size_t(line.characters[i]);
+            glyph(p, f, line.glyphs[i], x, y, scale, at < colors.size() ? colors[at] : Qt::black);
+            x += advance(f, line.glyphs[i], scale);
         }
         y += ascent + descent + t.format().leading.value_or(0) * kTwips;
     }
 }
 
-void TextPainter::drawDevice(QPainter& p, const TextFieldState& t, const QColor& color) {
+// Each line goes in pieces of one colour, each after the one before.
+void TextPainter::drawDevice(QPainter& p, const TextFieldState& t,
+                             const std::vector<QColor>& colors) {
     if (!DeviceFonts::available()) return;
     TextLayout layout(t);
+    QFontMetricsF metrics(layout.font());
     double y = t.bounds.yMin + kGutter + layout.ascent();
-    QPainterPath path;
     for (const TextLayout::Line& line : layout.lines()) {
-        path.addText(lineStart(t, line.width), y, layout.font(), line.text);
+        double x = lineStart(t, line.width);
+        qsizetype from = 0;
+        while (from < line.text.size()) {
+            auto colorAt = [&](qsizetype i) {
+                size_t at = size_t(line.start + i);
+                return at < colors.size() ? colors[at] : QColor(Qt::black);
+            };
+            qsizetype to = from + 1;
+            while (to < line.text.size() && colorAt(to) == colorAt(from)) ++to;
+            QString piece = line.text.mid(from, to - from);
+            QPainterPath path;
+            path.addText(x, y, layout.font(), piece);
+            p.fillPath(path, colorAt(from));
+            x += metrics.horizontalAdvance(piece);
+            from = to;
+        }
         y += layout.lineHeight();
     }
-    p.fillPath(path, color);
 }
 
 void TextPainter::drawField(QPainter& p, const TextFieldState& t, const CxForm& cx) {
@@ -154,12 +186,13 @@ void TextPainter::drawField(QPainter& p, const TextFieldState& t, const CxForm& 
     }
     p.save();
     p.setClipRect(box, Qt::IntersectClip);
-    QColor color = ColorMath::apply(cx, rgb(t.format().color.value_or(0)));
-    const DefineFont* f = t.fontId ? font(*t.fontId) : nullptr;
+    std::vector<QColor> shades = colors(t, cx);
+    const DefineFont* f = TextLayout::embeddedFont(t);
+    if (!f && t.fontId) f = font(*t.fontId);
     if (t.embedFonts && f && !f->glyphs.empty())
-        drawEmbedded(p, t, *f, color);
+        drawEmbedded(p, t, *f, shades);
     else if (!t.embedFonts)
-        drawDevice(p, t, color);
+        drawDevice(p, t, shades);
     p.restore();
 }
 

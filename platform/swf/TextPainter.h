@@ -22,6 +22,7 @@ class TextPainter {
   private:
     struct Line {
         std::vector<uint32_t> glyphs;
+        std::vector<int> characters;  // each glyph's place in the text
         double width = 0;
     };
     const DefineFont* font(uint16_t id) const;
@@ -33,9 +34,11 @@ class TextPainter {
     // A glyph of a font without outlines, by its character code.
     void deviceGlyph(QPainter& p, const DefineFont& f, uint32_t index, double x, double y,
                      double height, const QColor& c);
+    // Each character's colour, from its run, through the colour transform.
+    static std::vector<QColor> colors(const TextFieldState& t, const CxForm& cx);
     void drawEmbedded(QPainter& p, const TextFieldState& t, const DefineFont& f,
-                      const QColor& color);
-    void drawDevice(QPainter& p, const TextFieldState& t, const QColor& color);
+                      const std::vector<QColor>& colors);
+    void drawDevice(QPainter& p, const TextFieldState& t, const std::vector<QColor>& colors);
     // Where a line of `width` starts, by the field's alignment.
     static double lineStart(const TextFieldState& t, double width);
 
