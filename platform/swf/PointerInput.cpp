@@ -4,6 +4,7 @@
 #include "platform/swf/EventActions.h"
 #include "platform/swf/Limits.h"
 #include "platform/swf/ScriptHost.h"
+#include "platform/swf/TextLinks.h"
 
 namespace swf {
 
@@ -86,6 +87,7 @@ void PointerInput::press() {
     hover_ = targetAt(at_);
     pressed_ = hover_;
     change(pressed_, Press);
+    if (root_) TextLinks::press(script_, *root_, at_);
     script_.broadcast(script_.input().mouse, "onMouseDown");
 }
 

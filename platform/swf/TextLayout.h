@@ -46,8 +46,10 @@ class TextLayout {
     // The text as shown: password fields show stars.
     static QString shown(const TextFieldState& field);
 
-  private:
+    // The width of `s` on one line, in twips.
     double measure(const QString& s) const;
+
+  private:
     double lineWidth(const QString& line) const;
     double heightInTwips() const;
     void breakLine(const QString& paragraph, double otherRoom, double firstRoom);
