@@ -50,7 +50,19 @@ std::optional<uint32_t> htmlColor(const QString& written) {
 
 void takeFont(const Tag& t, TextFormatData& f) {
     if (t.attributes.contains("face")) f.font = t.attributes["face"];
-    if (t.attributes.contains("size")) f.size = t.attributes["size"].toDouble();
+    if (t.attributes.contains("size")) {
+        // Whole points, as far as digits go; a sign makes it relative to
+        // the size around it.
+        QString written = t.attributes["size"].trimmed();
+        QChar sign = written.isEmpty() ? QChar() : written[0];
+        bool relative = sign == '+' || sign == '-';
+        qsizetype i = relative ? 1 : 0, digits = i;
+        while (digits < written.size() && written[digits].isDigit()) ++digits;
+        if (digits > i) {
+            double n = std::min(written.mid(i, digits - i).toDouble(), 1e9);
+            f.size = relative ? f.size.value_or(12) + (sign == '-' ? -n : n) : n;
+        }
+    }
     if (t.attributes.contains("color"))
         if (auto c = htmlColor(t.attributes["color"])) f.color = *c;
     if (t.attributes.contains("letterspacing"))
@@ -259,8 +271,9 @@ QString HtmlText::parse(const QString& html, bool condenseWhite, bool multiline,
         } else if (n == "/p" || n == "/li") {
             if (multiline && isOpen(n.mid(1))) endParagraph();
             pop(n.mid(1));
-        } else if (n.startsWith('/')) {
-            pop(n.mid(1));
+        } else if (n.startsWith('/') && open.size() > 1 && open.back().name == n.mid(1)) {
+            // Other tags close only when they are the innermost one open.
+            open.pop_back();
         }
     }
     evenParagraphs(out, runs);

@@ -20,6 +20,11 @@ QString TextLayout::shown(const TextFieldState& f) {
     return f.password ? QString(f.text().size(), QChar('*')) : f.text();
 }
 
+double TextLayout::pixelSize(const TextFormatData& format) {
+    double size = format.size.value_or(12);
+    return std::isfinite(size) ? std::clamp(size, 0.0, 100'000.0) : 12;
+}
+
 const DefineFont* TextLayout::embeddedFont(const TextFieldState& f) {
     if (!f.embedFonts || !f.owner) return nullptr;
     const TextFormatData& format = f.format();
@@ -35,7 +40,7 @@ const DefineFont* TextLayout::embeddedFont(const TextFieldState& f) {
 
 TextLayout::TextLayout(const TextFieldState& f) {
     const TextFormatData& format = f.format();
-    double size = format.size.value_or(12) * kTwips;
+    double size = TextLayout::pixelSize(format) * kTwips;
     QString text = shown(f);
     embedded_ = embeddedFont(f);
     if (f.embedFonts && !embedded_) {

@@ -43,6 +43,9 @@ class TextLayout {
     // side, kept at its left, right or centre as autoSize says; a
     // wrapping field grows in height only.
     static void fit(TextFieldState& field);
+    // A format's size in pixels as fields lay it out: script may ask for
+    // any, the layout takes 0 to 100,000.
+    static double pixelSize(const TextFormatData& format);
     // The text as shown: password fields show stars.
     static QString shown(const TextFieldState& field);
 

@@ -130,7 +130,7 @@ std::vector<QColor> TextPainter::colors(const TextFieldState& t, const CxForm& c
 
 void TextPainter::drawEmbedded(QPainter& p, const TextFieldState& t, const DefineFont& f,
                                const std::vector<QColor>& colors) {
-    double size = t.format().size.value_or(12) * kTwips;
+    double size = TextLayout::pixelSize(t.format()) * kTwips;
     double scale = size / emSize(f);
     double ascent = f.layout ? f.layout->ascent * scale : size * 0.8;
     double descent = f.layout ? f.layout->descent * scale : size * 0.2;

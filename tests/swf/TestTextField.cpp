@@ -125,6 +125,42 @@ class TestTextField : public QObject {
         QCOMPARE(runs.at(0).format.color.value_or(0), read);
     }
 
+    // Sizes in whole points; a sign counts from the size around the tag.
+    void htmlSizes_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<double>("size");
+        QTest::newRow("plain") << "<font size='20'>x</font>" << 20.0;
+        QTest::newRow("fraction cut") << "<font size='1.9'>x</font>" << 1.0;
+        QTest::newRow("digits then text") << "<font size='7.other'>x</font>" << 7.0;
+        QTest::newRow("not a number") << "<font size='big'>x</font>" << 6.0;
+        QTest::newRow("larger") << "<font size='12'><font size='+1'>x</font></font>" << 13.0;
+        QTest::newRow("smaller from outside")
+            << "<font size='12'></font><font size='-1'>x</font>" << 5.0;
+    }
+    void htmlSizes() {
+        QFETCH(QString, html);
+        QFETCH(double, size);
+        TextFormatData base = TextFormatData::fieldDefault();
+        base.size = 6;
+        std::vector<TextRun> runs;
+        HtmlText::parse(html, false, false, base, runs);
+        QCOMPARE(runs.at(0).format.size.value_or(0), size);
+    }
+
+    // Closing a tag that is not the innermost open one changes nothing.
+    void htmlClosesInnermostOnly() {
+        std::vector<TextRun> runs;
+        QString text = HtmlText::parse("<b>a<i>b</b>c</i>d</b>e", false, false,
+                                       TextFormatData::fieldDefault(), runs);
+        QCOMPARE(text, QString("abcde"));
+        QString styles;
+        for (const TextRun& r : runs)
+            for (int i = 0; i < r.length; ++i)
+                styles += QString(r.format.bold.value_or(false) ? "B" : "-") +
+                          (r.format.italic.value_or(false) ? "I" : "-") + " ";
+        QCOMPARE(styles, QString("B- BI BI B- -- "));
+    }
+
     // FONT tags nest by what changes and close back to an equal outer one.
     void runsBecomeHtml_data() {
         QTest::addColumn<QString>("html");
