@@ -60,7 +60,8 @@ void takeFont(const Tag& t, TextFormatData& f) {
         while (digits < written.size() && written[digits].isDigit()) ++digits;
         if (digits > i) {
             double n = std::min(written.mid(i, digits - i).toDouble(), 1e9);
-            f.size = relative ? f.size.value_or(12) + (sign == '-' ? -n : n) : n;
+            double size = relative ? f.size.value_or(12) + (sign == '-' ? -n : n) : n;
+            f.size = std::clamp(size, 1.0, 127.0);
         }
     }
     if (t.attributes.contains("color"))

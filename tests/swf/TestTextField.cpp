@@ -133,6 +133,8 @@ class TestTextField : public QObject {
         QTest::newRow("fraction cut") << "<font size='1.9'>x</font>" << 1.0;
         QTest::newRow("digits then text") << "<font size='7.other'>x</font>" << 7.0;
         QTest::newRow("not a number") << "<font size='big'>x</font>" << 6.0;
+        QTest::newRow("at most 127") << "<font size='256'>x</font>" << 127.0;
+        QTest::newRow("at least 1") << "<font size='1'><font size='-1'>x</font></font>" << 1.0;
         QTest::newRow("larger") << "<font size='12'><font size='+1'>x</font></font>" << 13.0;
         QTest::newRow("smaller from outside")
             << "<font size='12'></font><font size='-1'>x</font>" << 5.0;
