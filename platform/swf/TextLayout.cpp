@@ -14,6 +14,13 @@ namespace swf {
 namespace {
 constexpr double kTwips = 20;
 constexpr double kGutter = 2 * kTwips;  // fields keep 2 px clear inside their bounds
+// Runs in more formats than this measure in the last one made: a field
+// of a hundred thousand sizes asks for no more fonts than this.
+constexpr size_t kMaxFaces = 256;
+
+double emSize(const DefineFont& f) {
+    return f.version == 3 ? 20480.0 : 1024.0;
+}
 }  // namespace
 
 QString TextLayout::shown(const TextFieldState& f) {
@@ -25,9 +32,8 @@ double TextLayout::pixelSize(const TextFormatData& format) {
     return std::isfinite(size) ? std::clamp(size, 0.0, 100'000.0) : 12;
 }
 
-const DefineFont* TextLayout::embeddedFont(const TextFieldState& f) {
+const DefineFont* TextLayout::embeddedFont(const TextFieldState& f, const TextFormatData& format) {
     if (!f.embedFonts || !f.owner) return nullptr;
-    const TextFormatData& format = f.format();
     const Movie& movie = f.owner->movie();
     if (const DefineFont* named =
             movie.font(format.font.value_or(QString()), format.bold.value_or(false),
@@ -38,41 +44,64 @@ const DefineFont* TextLayout::embeddedFont(const TextFieldState& f) {
     return font && !font->glyphs.empty() ? font : nullptr;
 }
 
-TextLayout::TextLayout(const TextFieldState& f) {
-    const TextFormatData& format = f.format();
-    double size = TextLayout::pixelSize(format) * kTwips;
-    QString text = shown(f);
-    embedded_ = embeddedFont(f);
-    if (f.embedFonts && !embedded_) {
-        // Embedding a font the movie does not have shows nothing, and
-        // nothing takes no room.
-        missing_ = true;
-    } else if (embedded_) {
-        // The reference sizes embedded text from the font's own layout,
-        // each measure cut to whole twips.
-        double em = embedded_->version == 3 ? 20480.0 : 1024.0;
-        const FontLayout* layout = embedded_->layout ? &*embedded_->layout : nullptr;
-        for (size_t i = 0; i < embedded_->codes.size(); ++i) {
-            double advance = layout && i < layout->advances.size() ? layout->advances[i] : 0;
-            advances_.try_emplace(char16_t(embedded_->codes[i]),
-                                  int(std::floor(advance * size / em)));
-        }
-        ascent_ = layout ? std::floor(layout->ascent * size / em) : std::floor(size * 0.8);
-        double descent = layout ? std::floor(layout->descent * size / em) : std::floor(size * 0.2);
-        lineHeight_ = ascent_ + descent;
-        letterSpacing_ = format.letterSpacing.value_or(0) * kTwips;
+size_t TextLayout::faceFor(const TextFieldState& f, const TextFormatData& format,
+                           const QString& text) {
+    Face face;
+    face.size = pixelSize(format) * kTwips;
+    face.letterSpacing = format.letterSpacing.value_or(0) * kTwips;
+    if (!std::isfinite(face.letterSpacing)) face.letterSpacing = 0;
+    face.embedded = embeddedFont(f, format);
+    if (f.embedFonts && !face.embedded) {
+        face.missing = true;
+    } else if (face.embedded) {
+        const DefineFont& font = *face.embedded;
+        auto [it, made] = glyphIndex_.try_emplace(&font);
+        if (made)
+            for (size_t i = 0; i < font.codes.size(); ++i)
+                it->second.try_emplace(char16_t(font.codes[i]), uint32_t(i));
+        face.glyphs = &it->second;
+        double scale = face.size / emSize(font);
+        face.ascent =
+            font.layout ? std::floor(font.layout->ascent * scale) : std::floor(face.size * 0.8);
+        face.descent =
+            font.layout ? std::floor(font.layout->descent * scale) : std::floor(face.size * 0.2);
     } else if (DeviceFonts::available()) {
-        font_ = DeviceFonts::font(format.font.value_or(QString()), int(std::lround(size)),
-                                  format.bold.value_or(false), format.italic.value_or(false), text);
-        QFontMetricsF m(font_);
-        ascent_ = m.ascent();
-        lineHeight_ = m.ascent() + m.descent();
+        face.font =
+            DeviceFonts::font(format.font.value_or(QString()), int(std::lround(face.size)),
+                              format.bold.value_or(false), format.italic.value_or(false), text);
+        QFontMetricsF m(face.font);
+        face.ascent = m.ascent();
+        face.descent = m.descent();
     } else {
-        estimate_ = size * 0.55;
-        ascent_ = size * 0.9;
-        lineHeight_ = size * 1.15;
+        face.estimate = face.size * 0.55;
+        face.ascent = face.size * 0.9;
+        face.descent = face.size * 0.25;
     }
-    leading_ = format.leading.value_or(0) * kTwips;
+    for (size_t i = 0; i < faces_.size(); ++i) {
+        const Face& o = faces_[i];
+        if (o.embedded == face.embedded && o.missing == face.missing && o.font == face.font &&
+            o.size == face.size && o.letterSpacing == face.letterSpacing)
+            return i;
+    }
+    if (faces_.size() >= kMaxFaces) return faces_.size() - 1;
+    faces_.push_back(std::move(face));
+    return faces_.size() - 1;
+}
+
+TextLayout::TextLayout(const TextFieldState& f) : text_(shown(f)) {
+    const TextFormatData& format = f.format();
+    // The first face measures empty text; each run adds its own.
+    faceFor(f, format, text_);
+    int at = 0;
+    for (const TextRun& r : f.runs()) {
+        int end = std::min(at + std::max(0, r.length), int(text_.size()));
+        if (end <= at) continue;
+        size_t face = faceFor(f, r.format, text_.mid(at, end - at));
+        double leading = r.format.leading.value_or(0) * kTwips;
+        segments_.push_back({at, end, face, std::isfinite(leading) ? leading : 0});
+        at = end;
+    }
+    wholeTwips_ = f.embedFonts;
     QString align = format.align.value_or("left");
     // Movies from version 8 on leave trailing spaces out of such lines.
     bool fromVersion8 = !f.owner || f.owner->movie().header().version >= 8;
@@ -87,27 +116,83 @@ TextLayout::TextLayout(const TextFieldState& f) {
     bool wrap = f.wordWrap && room > 0;
     // Line ends break lines in single-line fields too; what a single-line
     // field keeps out is HTML's paragraphs and breaks, when it reads them.
-    int start = 0;
-    for (const QString& paragraph : text.split('\r')) {
-        size_t first = lines_.size();
+    int begin = 0;
+    while (true) {
+        qsizetype cr = text_.indexOf('\r', begin);
+        int end = cr < 0 ? int(text_.size()) : int(cr);
         if (wrap)
-            breakLine(paragraph, room, room - indent);
+            breakLine(begin, end, room, room - indent);
         else
-            lines_.push_back({paragraph, lineWidth(paragraph), 0});
-        for (size_t i = first; i < lines_.size(); ++i) {
-            lines_[i].start = start;
-            start += int(lines_[i].text.size());
-        }
-        ++start;  // the line end
+            finishLine(begin, end);
+        if (cr < 0) break;
+        begin = end + 1;
     }
 }
 
+double TextLayout::faceWidth(const Face& face, const QString& s) const {
+    if (face.missing) return 0;
+    if (face.embedded) {
+        const FontLayout* layout = face.embedded->layout ? &*face.embedded->layout : nullptr;
+        double scale = face.size / emSize(*face.embedded);
+        double width = 0;
+        for (QChar c : s) {
+            auto it = face.glyphs->find(c.unicode());
+            double advance =
+                it != face.glyphs->end() && layout && it->second < layout->advances.size()
+                    ? std::floor(layout->advances[it->second] * scale)
+                    : 0;
+            width += advance + face.letterSpacing;
+        }
+        return width;
+    }
+    if (face.estimate > 0 || face.font == QFont()) return face.estimate * double(s.size());
+    return QFontMetricsF(face.font).horizontalAdvance(s) + face.letterSpacing * double(s.size());
+}
+
+double TextLayout::measure(int begin, int end) const {
+    if (segments_.empty()) return faceWidth(faces_.front(), text_.mid(begin, end - begin));
+    double width = 0;
+    for (const Segment& s : segments_) {
+        int from = std::max(begin, s.begin), to = std::min(end, s.end);
+        if (from < to) width += faceWidth(faces_[s.face], text_.mid(from, to - from));
+    }
+    return width;
+}
+
 // Lines set right or centred end where their last non-space does.
-double TextLayout::lineWidth(const QString& line) const {
-    if (!trimTrailing_) return measure(line);
-    qsizetype end = line.size();
-    while (end > 0 && line[end - 1] == ' ') --end;
-    return measure(line.left(end));
+double TextLayout::lineWidth(int begin, int end) const {
+    if (trimTrailing_)
+        while (end > begin && text_[end - 1] == ' ') --end;
+    return measure(begin, end);
+}
+
+// A line is as tall as its tallest run; an empty one as its line end's.
+void TextLayout::finishLine(int begin, int end) {
+    Line line;
+    line.text = text_.mid(begin, end - begin);
+    line.start = begin;
+    line.width = lineWidth(begin, end);
+    double ascent = 0, descent = 0;
+    bool any = false;
+    const Segment* at = nullptr;
+    for (const Segment& s : segments_) {
+        if (s.begin <= begin && begin < s.end) at = &s;
+        if (s.begin < end && s.end > begin) {
+            ascent = std::max(ascent, faces_[s.face].ascent);
+            descent = std::max(descent, faces_[s.face].descent);
+            any = true;
+        }
+    }
+    if (!at && !segments_.empty()) at = &segments_.back();
+    if (!any) {
+        const Face& face = faces_[at ? at->face : 0];
+        ascent = face.ascent;
+        descent = face.descent;
+    }
+    line.ascent = ascent;
+    line.height = ascent + descent;
+    line.leading = at ? at->leading : 0;
+    lines_.push_back(std::move(line));
 }
 
 void TextLayout::fit(TextFieldState& f) {
@@ -118,7 +203,7 @@ void TextLayout::fit(TextFieldState& f) {
     if (f.wordWrap) return;
     double widest = 0;
     for (const Line& l : layout.lines()) widest = std::max(widest, l.width);
-    int32_t width = int32_t(std::lround(widest)) + int32_t(2 * kGutter);
+    int32_t width = int32_t(std::lround(std::min(widest, 1e9))) + int32_t(2 * kGutter);
     if (f.autoSize == "right") {
         b.xMin = b.xMax - width;
     } else if (f.autoSize == "center") {
@@ -130,53 +215,40 @@ void TextLayout::fit(TextFieldState& f) {
     }
 }
 
-double TextLayout::measure(const QString& s) const {
-    if (missing_) return 0;
-    if (embedded_) {
-        double width = 0;
-        for (QChar c : s) {
-            auto it = advances_.find(c.unicode());
-            width += (it == advances_.end() ? 0 : it->second) + letterSpacing_;
-        }
-        return width;
-    }
-    if (estimate_) return *estimate_ * s.size();
-    return QFontMetricsF(font_).horizontalAdvance(s);
-}
-
 // Greedy breaking at spaces; a word wider than the room breaks anywhere.
-void TextLayout::breakLine(const QString& paragraph, double otherRoom, double firstRoom) {
-    QString line;
+void TextLayout::breakLine(int begin, int end, double otherRoom, double firstRoom) {
     double room = firstRoom;
-    qsizetype i = 0;
-    while (i < paragraph.size()) {
-        qsizetype end = paragraph.indexOf(' ', i);
-        end = end < 0 ? paragraph.size() : end + 1;
-        QString word = paragraph.mid(i, end - i);
-        if (!line.isEmpty() && measure(line + word.trimmed()) > room) {
-            lines_.push_back({line, lineWidth(line), 0});
-            line.clear();
+    int line = begin;  // where the line being filled starts
+    int i = begin;
+    while (i < end) {
+        qsizetype space = text_.indexOf(' ', i);
+        int wordEnd = space < 0 || space >= end ? end : int(space) + 1;
+        int trimmedEnd = wordEnd;
+        while (trimmedEnd > i && text_[trimmedEnd - 1] == ' ') --trimmedEnd;
+        if (line < i && measure(line, trimmedEnd) > room) {
+            finishLine(line, i);
+            line = i;
             room = otherRoom;
         }
-        while (line.isEmpty() && word.size() > 1 && measure(word.trimmed()) > room) {
-            qsizetype fit = 1;
-            while (fit < word.size() && measure(word.left(fit + 1)) <= room) ++fit;
-            lines_.push_back({word.left(fit), lineWidth(word.left(fit)), 0});
-            word = word.mid(fit);
+        while (line == i && wordEnd - i > 1 && measure(i, trimmedEnd) > room) {
+            int fit = i + 1;
+            while (fit < wordEnd && measure(i, fit + 1) <= room) ++fit;
+            finishLine(i, fit);
+            i = line = fit;
             room = otherRoom;
         }
-        line += word;
-        i = end;
+        i = wordEnd;
     }
-    lines_.push_back({line, lineWidth(line), 0});
+    finishLine(line, end);
 }
 
 double TextLayout::maxScroll(const TextFieldState& f) const {
     double room = f.bounds.yMax - f.bounds.yMin - 2 * kGutter;
     size_t shown = 0;
     double used = 0;
-    while (shown < lines_.size() && used + lineHeight() <= room) {
-        used += lineHeight();
+    for (auto it = lines_.rbegin(); it != lines_.rend(); ++it) {
+        if (used + it->height + it->leading > room) break;
+        used += it->height + it->leading;
         ++shown;
     }
     shown = std::max<size_t>(shown, 1);
@@ -193,20 +265,24 @@ double TextLayout::maxHScroll(const TextFieldState& f) const {
 double TextLayout::textWidth() const {
     double widest = 0;
     for (const Line& l : lines_) widest = std::max(widest, l.width);
-    return embedded_ || missing_ ? std::floor(widest / kTwips) : std::round(widest / kTwips);
+    return wholeTwips_ ? std::floor(widest / kTwips) : std::round(widest / kTwips);
 }
 
 // Leading follows every line but the last, and a lone line too.
 double TextLayout::heightInTwips() const {
     bool empty = lines_.size() == 1 && lines_[0].text.isEmpty();
-    if (empty || missing_) return 0;
-    double n = double(lines_.size());
-    return n * lineHeight_ + std::max(1.0, n - 1) * leading_;
+    if (empty) return 0;
+    double height = 0;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        height += lines_[i].height;
+        if (i + 1 < lines_.size() || lines_.size() == 1) height += lines_[i].leading;
+    }
+    return height;
 }
 
 double TextLayout::textHeight() const {
     double height = heightInTwips();
-    return embedded_ ? std::floor(height / kTwips) : std::round(height / kTwips);
+    return wholeTwips_ ? std::floor(height / kTwips) : std::round(height / kTwips);
 }
 
 }  // namespace swf

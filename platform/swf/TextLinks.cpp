@@ -64,7 +64,7 @@ int characterAt(const TextFieldState& f, QPointF p) {
                : align == "center" ? left + (room - line.width) / 2
                                    : left;
     for (qsizetype i = 0; i < line.text.size(); ++i) {
-        double w = layout.measure(line.text.mid(i, 1));
+        double w = layout.measure(line.start + int(i), line.start + int(i) + 1);
         if (p.x() >= x && p.x() < x + w) return line.start + int(i);
         x += w;
     }

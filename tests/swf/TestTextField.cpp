@@ -5,6 +5,7 @@
 #include "platform/swf/DeviceFonts.h"
 #include "platform/swf/HtmlText.h"
 #include "platform/swf/TextFieldState.h"
+#include "platform/swf/TextLayout.h"
 
 using namespace swf;
 
@@ -253,6 +254,25 @@ class TestTextField : public QObject {
         int covered = 0;
         for (const TextRun& r : field.runs()) covered += r.length;
         QCOMPARE(covered, int(field.text().size()));
+    }
+
+    // Each line is as tall as its largest run, and wraps by what each run
+    // measures.
+    void layoutFollowsRuns() {
+        TextFieldState field;
+        field.bounds = {0, 4000, 0, 4000};
+        field.setText("a\rb");
+        TextFormatData large;
+        large.size = 40;
+        field.applyFormat(0, 1, large);
+        TextLayout layout(field);
+        QCOMPARE(layout.lines().size(), size_t(2));
+        QVERIFY(layout.lines()[0].height > 3 * layout.lines()[1].height);
+        QVERIFY(layout.lines()[0].width > layout.lines()[1].width);
+        TextFieldState even;
+        even.bounds = field.bounds;
+        even.setText("a\rb");
+        QVERIFY(layout.textHeight() > TextLayout(even).textHeight());
     }
 
     void restrictFilters_data() {
