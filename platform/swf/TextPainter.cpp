@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QString>
 #include <cmath>
+#include <map>
 
 #include "platform/swf/DeviceFonts.h"
 #include "platform/swf/TextLayout.h"
@@ -75,38 +76,6 @@ void TextPainter::drawText(QPainter& p, const DefineText& text, const CxForm& cx
     p.restore();
 }
 
-double TextPainter::advance(const DefineFont& f, uint32_t glyph, double scale) const {
-    if (f.layout && glyph < f.layout->advances.size()) return f.layout->advances[glyph] * scale;
-    const auto& paths = cache_.glyphs(f);
-    return glyph < paths.size() ? paths[glyph].boundingRect().right() * scale : 0;
-}
-
-std::vector<TextPainter::Line> TextPainter::layOut(const TextFieldState& t, const DefineFont& f,
-                                                   double scale) const {
-    std::map<uint16_t, uint32_t> index;
-    for (size_t i = 0; i < f.codes.size(); ++i) index.try_emplace(f.codes[i], uint32_t(i));
-    double room = t.bounds.xMax - t.bounds.xMin - 2 * kGutter -
-                  (t.format().leftMargin.value_or(0) + t.format().rightMargin.value_or(0)) * kTwips;
-    std::vector<Line> lines(1);
-    const QString shown = TextLayout::shown(t);
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        QChar ch = shown[i];
-        if (ch == '\r' || ch == '\n') {
-            lines.emplace_back();
-            continue;
-        }
-        auto it = index.find(ch.unicode());
-        if (it == index.end()) continue;
-        double w = advance(f, it->second, scale);
-        if (t.wordWrap && !lines.back().glyphs.empty() && lines.back().width + w > room)
-            lines.emplace_back();
-        lines.back().glyphs.push_back(it->second);
-        lines.back().characters.push_back(int(i));
-        lines.back().width += w;
-    }
-    return lines;
-}
-
 double TextPainter::lineStart(const TextFieldState& t, double width) {
     double left = t.bounds.xMin + kGutter + t.format().leftMargin.value_or(0) * kTwips;
     double room = t.bounds.xMax - t.bounds.xMin - 2 * kGutter -
@@ -128,21 +97,47 @@ std::vector<QColor> TextPainter::colors(const TextFieldState& t, const CxForm& c
     return out;
 }
 
-void TextPainter::drawEmbedded(QPainter& p, const TextFieldState& t, const DefineFont& f,
-                               const std::vector<QColor>& colors) {
-    double size = TextLayout::pixelSize(t.format()) * kTwips;
-    double scale = size / emSize(f);
-    double ascent = f.layout ? f.layout->ascent * scale : size * 0.8;
-    double descent = f.layout ? f.layout->descent * scale : size * 0.2;
-    double y = t.bounds.yMin + kGutter + ascent;
-    for (const Line& line : layOut(t, f, scale)) {
+// Each character in the font and size of its own run, on the lines the
+// layout made, so what is drawn is what scripts measure.
+void TextPainter::drawEmbedded(QPainter& p, const TextFieldState& t,
+                               const std::vector<QColor>& shades) {
+    TextLayout layout(t);
+    std::vector<const TextFormatData*> formats;
+    formats.reserve(size_t(t.text().size()));
+    for (const TextRun& r : t.runs())
+        formats.insert(formats.end(), size_t(std::max(0, r.length)), &r.format);
+    std::map<const DefineFont*, std::map<char16_t, uint32_t>> glyphs;
+    const TextFormatData* lastFormat = nullptr;
+    const DefineFont* font = nullptr;
+    const std::map<char16_t, uint32_t>* index = nullptr;
+    double scale = 0;
+    double y = t.bounds.yMin + kGutter;
+    for (const TextLayout::Line& line : layout.lines()) {
         double x = lineStart(t, line.width);
-        for (size_t i = 0; i < line.glyphs.size(); ++i) {
-            size_t at = size_t(line.characters[i]);
-            glyph(p, f, line.glyphs[i], x, y, scale, at < colors.size() ? colors[at] : Qt::black);
-            x += advance(f, line.glyphs[i], scale);
+        for (qsizetype i = 0; i < line.text.size(); ++i) {
+            int at = line.start + int(i);
+            const TextFormatData* format =
+                size_t(at) < formats.size() ? formats[size_t(at)] : &t.format();
+            if (format != lastFormat) {
+                lastFormat = format;
+                font = TextLayout::embeddedFont(t, *format);
+                if (font) {
+                    auto [it, made] = glyphs.try_emplace(font);
+                    if (made)
+                        for (size_t g = 0; g < font->codes.size(); ++g)
+                            it->second.try_emplace(char16_t(font->codes[g]), uint32_t(g));
+                    index = &it->second;
+                    scale = TextLayout::pixelSize(*format) * kTwips / emSize(*font);
+                }
+            }
+            if (font) {
+                auto g = index->find(line.text[i].unicode());
+                QColor color = size_t(at) < shades.size() ? shades[size_t(at)] : QColor(Qt::black);
+                if (g != index->end()) glyph(p, *font, g->second, x, y + line.ascent, scale, color);
+            }
+            x += layout.measure(at, at + 1);
         }
-        y += ascent + descent + t.format().leading.value_or(0) * kTwips;
+        y += line.height + line.leading;
     }
 }
 
@@ -190,7 +185,7 @@ void TextPainter::drawField(QPainter& p, const TextFieldState& t, const CxForm& 
     const DefineFont* f = TextLayout::embeddedFont(t);
     if (!f && t.fontId) f = font(*t.fontId);
     if (t.embedFonts && f && !f->glyphs.empty())
-        drawEmbedded(p, t, *f, shades);
+        drawEmbedded(p, t, shades);
     else if (!t.embedFonts)
         drawDevice(p, t, shades);
     p.restore();

@@ -20,15 +20,8 @@ class TextPainter {
     void drawField(QPainter& p, const TextFieldState& field, const CxForm& cx);
 
   private:
-    struct Line {
-        std::vector<uint32_t> glyphs;
-        std::vector<int> characters;  // each glyph's place in the text
-        double width = 0;
-    };
     const DefineFont* font(uint16_t id) const;
     static double emSize(const DefineFont& f) { return f.version == 3 ? 20480.0 : 1024.0; }
-    double advance(const DefineFont& f, uint32_t glyph, double scale) const;
-    std::vector<Line> layOut(const TextFieldState& t, const DefineFont& f, double scale) const;
     void glyph(QPainter& p, const DefineFont& f, uint32_t index, double x, double y, double scale,
                const QColor& c);
     // A glyph of a font without outlines, by its character code.
@@ -36,8 +29,7 @@ class TextPainter {
                      double height, const QColor& c);
     // Each character's colour, from its run, through the colour transform.
     static std::vector<QColor> colors(const TextFieldState& t, const CxForm& cx);
-    void drawEmbedded(QPainter& p, const TextFieldState& t, const DefineFont& f,
-                      const std::vector<QColor>& colors);
+    void drawEmbedded(QPainter& p, const TextFieldState& t, const std::vector<QColor>& shades);
     void drawDevice(QPainter& p, const TextFieldState& t, const std::vector<QColor>& colors);
     // Where a line of `width` starts, by the field's alignment.
     static double lineStart(const TextFieldState& t, double width);
