@@ -149,6 +149,12 @@ double TextLayout::faceWidth(const Face& face, const QString& s) const {
     return QFontMetricsF(face.font).horizontalAdvance(s) + face.letterSpacing * double(s.size());
 }
 
+const QFont& TextLayout::fontAt(int at) const {
+    for (const Segment& s : segments_)
+        if (s.begin <= at && at < s.end) return faces_[s.face].font;
+    return faces_.front().font;
+}
+
 double TextLayout::measure(int begin, int end) const {
     if (segments_.empty()) return faceWidth(faces_.front(), text_.mid(begin, end - begin));
     double width = 0;

@@ -29,8 +29,9 @@ class TextLayout {
     TextLayout(const TextLayout&) = delete;
     TextLayout& operator=(const TextLayout&) = delete;
 
-    // The device font of the first run.
+    // The device font of the first run, and of the run holding `at`.
     const QFont& font() const { return faces_.front().font; }
+    const QFont& fontAt(int at) const;
     const std::vector<Line>& lines() const { return lines_; }
     double ascent() const { return lines_.front().ascent; }
     // From one line's top to the next's, leading included, for the first.

@@ -1,6 +1,5 @@
 #include "platform/swf/TextPainter.h"
 
-#include <QFontMetricsF>
 #include <QPainterPath>
 #include <QString>
 #include <cmath>
@@ -141,31 +140,33 @@ void TextPainter::drawEmbedded(QPainter& p, const TextFieldState& t,
     }
 }
 
-// Each line goes in pieces of one colour, each after the one before.
+// Each line goes in pieces of one colour and font, each after the one
+// before, on the line's own baseline.
 void TextPainter::drawDevice(QPainter& p, const TextFieldState& t,
-                             const std::vector<QColor>& colors) {
+                             const std::vector<QColor>& shades) {
     if (!DeviceFonts::available()) return;
     TextLayout layout(t);
-    QFontMetricsF metrics(layout.font());
-    double y = t.bounds.yMin + kGutter + layout.ascent();
+    double y = t.bounds.yMin + kGutter;
     for (const TextLayout::Line& line : layout.lines()) {
         double x = lineStart(t, line.width);
+        auto colorAt = [&](qsizetype i) {
+            size_t at = size_t(line.start + i);
+            return at < shades.size() ? shades[at] : QColor(Qt::black);
+        };
         qsizetype from = 0;
         while (from < line.text.size()) {
-            auto colorAt = [&](qsizetype i) {
-                size_t at = size_t(line.start + i);
-                return at < colors.size() ? colors[at] : QColor(Qt::black);
-            };
+            const QFont& font = layout.fontAt(line.start + int(from));
             qsizetype to = from + 1;
-            while (to < line.text.size() && colorAt(to) == colorAt(from)) ++to;
-            QString piece = line.text.mid(from, to - from);
+            while (to < line.text.size() && colorAt(to) == colorAt(from) &&
+                   layout.fontAt(line.start + int(to)) == font)
+                ++to;
             QPainterPath path;
-            path.addText(x, y, layout.font(), piece);
+            path.addText(x, y + line.ascent, font, line.text.mid(from, to - from));
             p.fillPath(path, colorAt(from));
-            x += metrics.horizontalAdvance(piece);
+            x += layout.measure(line.start + int(from), line.start + int(to));
             from = to;
         }
-        y += layout.lineHeight();
+        y += line.height + line.leading;
     }
 }
 
