@@ -224,6 +224,7 @@ QString HtmlText::parse(const QString& html, bool condenseWhite, bool multiline,
             if (open[i].name == name) return open.resize(i), true;
         return false;
     };
+    bool paragraphOpen = false;
     qsizetype i = 0;
     while (i < html.size()) {
         qsizetype lt = html.indexOf('<', i);
@@ -252,13 +253,14 @@ QString HtmlText::parse(const QString& html, bool condenseWhite, bool multiline,
             f.target = t.attributes.value("target");
             styled(f, "a");
             push(n, f);
-        } else if (n == "p" && isOpen(n)) {
+        } else if (n == "p" && paragraphOpen) {
             // A P inside a P is not one: the first "</p>" ends them both.
         } else if (n == "p" || n == "li") {
             // A list item starts a paragraph of its own; a P does not.
             if (n == "li" && multiline && !out.isEmpty() && !out.endsWith('\r'))
                 addIn('\r', open.back().format);
             if (n == "li") f.bullet = true;
+            if (n == "p") paragraphOpen = true;
             takeParagraph(t, f);
             styled(f, n);
             if (t.attributes.contains("class")) styled(f, "." + t.attributes["class"]);
@@ -269,9 +271,15 @@ QString HtmlText::parse(const QString& html, bool condenseWhite, bool multiline,
         } else if (n == "textformat") {
             takeTextFormat(t, f);
             push(n, f);
-        } else if (n == "/p" || n == "/li") {
-            if (multiline && isOpen(n.mid(1))) endParagraph();
-            pop(n.mid(1));
+        } else if (n == "/p") {
+            // The paragraph ends once; its format lasts while tags opened
+            // inside it stay open.
+            if (multiline && paragraphOpen) endParagraph();
+            paragraphOpen = false;
+            if (open.size() > 1 && open.back().name == "p") open.pop_back();
+        } else if (n == "/li") {
+            if (multiline && isOpen("li")) endParagraph();
+            pop("li");
         } else if (n.startsWith('/') && open.size() > 1 && open.back().name == n.mid(1)) {
             // Other tags close only when they are the innermost one open.
             open.pop_back();
