@@ -183,29 +183,30 @@ QString HtmlText::parse(const QString& html, bool condenseWhite, bool multiline,
     struct Open {
         QString name;
         TextFormatData format;
+        qsizetype at = 0;  // how much text there was when it opened
     };
-    std::vector<Open> open{{QString(), base}};
+    std::vector<Open> open{{QString(), base, 0}};
     QString out;
     runs.clear();
-    // The format last opened or written in: a paragraph's end takes its
-    // character members, so a tag closed before "</p>" still counts.
-    TextFormatData recent = base;
+    // The last FONT closed with nothing inside it: the reference gives
+    // its format to the ends of the paragraphs after it.
+    std::optional<TextFormatData> emptyClosed;
     auto addIn = [&out, &runs](QChar c, const TextFormatData& f) {
         bool fresh = runs.empty() || runs.back().format != f || out.endsWith('\r');
         if (fresh) runs.push_back({0, f});
         runs.back().length += 1;
         out += c;
     };
-    auto add = [&addIn, &open, &recent](const QString& s) {
-        for (QChar c : s) addIn(c, recent = open.back().format);
+    auto add = [&addIn, &open](const QString& s) {
+        for (QChar c : s) addIn(c, open.back().format);
     };
-    auto endParagraph = [&addIn, &open, &recent] {
-        TextFormatData f = open.back().format;
-        f.font = recent.font;
-        f.size = recent.size;
-        f.color = recent.color;
-        f.letterSpacing = recent.letterSpacing;
-        f.kerning = recent.kerning;
+    // "</p>": its end takes the character format of that empty FONT, else
+    // of the paragraph's last character, else the field's own.
+    auto endParagraph = [&addIn, &open, &out, &runs, &emptyClosed, &base] {
+        bool text = !out.isEmpty() && !out.endsWith('\r');
+        const TextFormatData& from = emptyClosed ? *emptyClosed : text ? runs.back().format : base;
+        TextFormatData f = from.characterPart();
+        f.merge(open.back().format.paragraphPart());
         addIn('\r', f);
     };
     auto isOpen = [&open](const QString& name) {
@@ -216,12 +217,20 @@ QString HtmlText::parse(const QString& html, bool condenseWhite, bool multiline,
         if (!styles) return;
         if (auto s = styles(selector)) f.merge(*s);
     };
-    auto push = [&open, &recent](const QString& name, const TextFormatData& f) {
-        if (open.size() < kMaxOpen) open.push_back({name, recent = f});
+    auto push = [&open, &out](const QString& name, const TextFormatData& f) {
+        if (open.size() < kMaxOpen) open.push_back({name, f, out.size()});
     };
-    auto pop = [&open](const QString& name) {
+    // Closes the tags from `index` up, innermost first.
+    auto closeFrom = [&open, &out, &emptyClosed](size_t index) {
+        while (open.size() > index) {
+            if (open.back().at == out.size() && open.back().name == "font")
+                emptyClosed = open.back().format;
+            open.pop_back();
+        }
+    };
+    auto pop = [&open, &closeFrom](const QString& name) {
         for (size_t i = open.size(); i-- > 1;)
-            if (open[i].name == name) return open.resize(i), true;
+            if (open[i].name == name) return closeFrom(i), true;
         return false;
     };
     bool paragraphOpen = false;
@@ -276,13 +285,14 @@ QString HtmlText::parse(const QString& html, bool condenseWhite, bool multiline,
             // inside it stay open.
             if (multiline && paragraphOpen) endParagraph();
             paragraphOpen = false;
-            if (open.size() > 1 && open.back().name == "p") open.pop_back();
+            if (open.size() > 1 && open.back().name == "p") closeFrom(open.size() - 1);
         } else if (n == "/li") {
-            if (multiline && isOpen("li")) endParagraph();
+            // A list item's end takes the format around it.
+            if (multiline && isOpen("li")) addIn('\r', open.back().format);
             pop("li");
         } else if (n.startsWith('/') && open.size() > 1 && open.back().name == n.mid(1)) {
             // Other tags close only when they are the innermost one open.
-            open.pop_back();
+            closeFrom(open.size() - 1);
         }
     }
     evenParagraphs(out, runs);

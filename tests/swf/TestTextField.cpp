@@ -49,10 +49,9 @@ class TestTextField : public QObject {
         QCOMPARE(covered, int(text.size()));
     }
 
-    // Each tag's format lasts until it closes. A paragraph's end takes
-    // the font last opened or written in, even in a tag closed before it,
-    // and its style from the paragraph; its alignment is its first
-    // character's.
+    // Each tag's format lasts until it closes. A paragraph's end takes the
+    // character format of an empty FONT closed before it, not that of the
+    // bold text; its alignment is its first character's.
     void htmlGivesRuns() {
         std::vector<TextRun> runs;
         QString text = HtmlText::parse(
