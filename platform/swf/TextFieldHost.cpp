@@ -209,7 +209,10 @@ Object* TextFieldHost::variableHome(TextFieldState& f, QString& name) {
 
 void TextFieldHost::writeVariable(TextFieldState& f) {
     QString name;
-    if (Object* home = variableHome(f, name)) vm_.set(home, name, f.text());
+    if (Object* home = variableHome(f, name)) {
+        vm_.set(home, name, f.text());
+        f.variableShown = f.text();
+    }
 }
 
 void TextFieldHost::syncList(std::map<uint16_t, DisplayObject>& list) {
@@ -223,11 +226,17 @@ void TextFieldHost::syncList(std::map<uint16_t, DisplayObject>& list) {
         Value v = vm_.get(home, name);
         if (v.isUndefined()) {
             vm_.set(home, name, f.text());
-        } else if (f.html) {
-            f.setHtmlText(vm_.toString(v));
-        } else {
-            f.setText(vm_.toString(v));
+            continue;
         }
+        // A value the field already shows keeps the field's formats.
+        QString value = vm_.toString(v);
+        if (value == f.variableShown) continue;
+        f.variableShown = value;
+        if (f.html)
+            f.setHtmlText(value);
+        else
+            f.setText(value);
+        TextLayout::fit(f);
     }
 }
 

@@ -74,6 +74,7 @@ class TextFieldState {
     int maxChars = 0;  // 0: no limit
     std::optional<QString> restrict;
     QString variable;
+    std::optional<QString> variableShown;  // the variable's value last taken
     double scroll = 1;
     double hscroll = 0;
     QString antiAliasType = QStringLiteral("normal");
