@@ -1,6 +1,5 @@
 #include "platform/swf/TextLayout.h"
 
-#include <QFontMetricsF>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -65,22 +64,20 @@ size_t TextLayout::faceFor(const TextFieldState& f, const TextFormatData& format
             font.layout ? std::floor(font.layout->ascent * scale) : std::floor(face.size * 0.8);
         face.descent =
             font.layout ? std::floor(font.layout->descent * scale) : std::floor(face.size * 0.2);
-    } else if (DeviceFonts::available()) {
-        face.font =
-            DeviceFonts::font(format.font.value_or(QString()), int(std::lround(face.size)),
-                              format.bold.value_or(false), format.italic.value_or(false), text);
-        QFontMetricsF m(face.font);
-        face.ascent = m.ascent();
-        face.descent = m.descent();
     } else {
-        face.estimate = face.size * 0.55;
-        face.ascent = face.size * 0.9;
-        face.descent = face.size * 0.25;
+        QString name = format.font.value_or(QString());
+        face.device = DeviceFontMetrics::faceOf(name);
+        face.ascent = DeviceFontMetrics::ascent(face.device) * face.size;
+        face.descent = DeviceFontMetrics::descent(face.device) * face.size;
+        if (DeviceFonts::available())
+            face.font =
+                DeviceFonts::font(name, int(std::lround(face.size)), format.bold.value_or(false),
+                                  format.italic.value_or(false), text);
     }
     for (size_t i = 0; i < faces_.size(); ++i) {
         const Face& o = faces_[i];
         if (o.embedded == face.embedded && o.missing == face.missing && o.font == face.font &&
-            o.size == face.size && o.letterSpacing == face.letterSpacing)
+            o.device == face.device && o.size == face.size && o.letterSpacing == face.letterSpacing)
             return i;
     }
     if (faces_.size() >= kMaxFaces) return faces_.size() - 1;
@@ -145,8 +142,10 @@ double TextLayout::faceWidth(const Face& face, const QString& s) const {
         }
         return width;
     }
-    if (face.estimate > 0 || face.font == QFont()) return face.estimate * double(s.size());
-    return QFontMetricsF(face.font).horizontalAdvance(s) + face.letterSpacing * double(s.size());
+    double width = 0;
+    for (QChar c : s)
+        width += DeviceFontMetrics::advance(face.device, c) * face.size + face.letterSpacing;
+    return width;
 }
 
 const QFont& TextLayout::fontAt(int at) const {

@@ -6,13 +6,14 @@
 #include <optional>
 #include <vector>
 
+#include "platform/swf/DeviceFontMetrics.h"
 #include "platform/swf/TextFieldState.h"
 
 namespace swf {
 
-// A field's text broken into lines in the device font its format names,
-// in twips. Without installed fonts (no QGuiApplication) widths are
-// estimated from the size alone, so scripts still read plausible sizes.
+// A field's text broken into lines, run by run, in twips: embedded fonts
+// measure from their own layout, device fonts by DeviceFontMetrics, so a
+// movie reads the same sizes with or without installed fonts.
 class TextLayout {
   public:
     struct Line {
@@ -66,15 +67,15 @@ class TextLayout {
 
   private:
     // How one run's characters measure: from an embedded font's layout in
-    // whole twips as the reference counts them, in a device font, or, with
-    // no fonts installed, estimated from the size alone.
+    // whole twips as the reference counts them, or by the device metrics,
+    // which are the same whether fonts are installed or not.
     struct Face {
         const DefineFont* embedded = nullptr;
         const std::map<char16_t, uint32_t>* glyphs = nullptr;  // embedded: code to glyph
         bool missing = false;  // embeds a font the movie lacks: nothing, no room
-        QFont font;
-        double size = 0;      // twips
-        double estimate = 0;  // twips per character, when there are no fonts
+        QFont font;            // to draw with, when fonts are installed
+        DeviceFontMetrics::Face device = DeviceFontMetrics::Face::Sans;
+        double size = 0;  // twips
         double letterSpacing = 0;
         double ascent = 0;
         double descent = 0;

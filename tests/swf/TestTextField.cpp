@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "platform/swf/CssParser.h"
+#include "platform/swf/DeviceFontMetrics.h"
 #include "platform/swf/DeviceFonts.h"
 #include "platform/swf/HtmlText.h"
 #include "platform/swf/TextFieldState.h"
@@ -272,6 +273,30 @@ class TestTextField : public QObject {
         even.bounds = field.bounds;
         even.setText("a\rb");
         QVERIFY(layout.textHeight() > TextLayout(even).textHeight());
+    }
+
+    // Device text measures by the face its font name stands for; wide
+    // characters take a full em whatever the face.
+    void deviceMetricsByName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("face");
+        using Face = DeviceFontMetrics::Face;
+        QTest::newRow("generic sans") << "_sans" << int(Face::Sans);
+        QTest::newRow("Arial") << "Arial" << int(Face::Sans);
+        QTest::newRow("sans-serif is sans") << "DejaVu Sans Serif" << int(Face::Sans);
+        QTest::newRow("generic serif") << "_serif" << int(Face::Serif);
+        QTest::newRow("Times") << "Times New Roman" << int(Face::Serif);
+        QTest::newRow("generic fixed") << "_typewriter" << int(Face::Fixed);
+        QTest::newRow("Courier") << "Courier New" << int(Face::Fixed);
+        QTest::newRow("unknown") << "Whatever" << int(Face::Sans);
+    }
+    void deviceMetricsByName() {
+        QFETCH(QString, name);
+        QFETCH(int, face);
+        auto f = DeviceFontMetrics::faceOf(name);
+        QCOMPARE(int(f), face);
+        QCOMPARE(DeviceFontMetrics::advance(f, QChar(0x5B57)), 1.0);
+        QVERIFY(DeviceFontMetrics::advance(f, 'W') >= DeviceFontMetrics::advance(f, 'i'));
     }
 
     void restrictFilters_data() {
