@@ -96,27 +96,46 @@ std::vector<QColor> TextPainter::colors(const TextFieldState& t, const CxForm& c
     return out;
 }
 
+// Each character's format, from its run.
+std::vector<const TextFormatData*> TextPainter::formatsOf(const TextFieldState& t) {
+    std::vector<const TextFormatData*> formats;
+    formats.reserve(size_t(t.text().size()));
+    for (const TextRun& r : t.runs())
+        formats.insert(formats.end(), size_t(std::max(0, r.length)), &r.format);
+    formats.resize(size_t(t.text().size()), &t.format());
+    return formats;
+}
+
+// Scrolled-off lines are left out; the rest start at the field's top.
+size_t TextPainter::firstShown(const TextFieldState& t, const TextLayout& layout) {
+    double scroll = std::isfinite(t.scroll) ? t.scroll : 1;
+    return std::min(layout.lines().size() - 1, size_t(std::max(0.0, scroll - 1)));
+}
+
+void TextPainter::underline(QPainter& p, double x, double baseline, double width,
+                            const QColor& color) {
+    p.fillRect(QRectF(x, baseline + kTwips, width, kTwips), color);
+}
+
 // Each character in the font and size of its own run, on the lines the
 // layout made, so what is drawn is what scripts measure.
 void TextPainter::drawEmbedded(QPainter& p, const TextFieldState& t,
                                const std::vector<QColor>& shades) {
     TextLayout layout(t);
-    std::vector<const TextFormatData*> formats;
-    formats.reserve(size_t(t.text().size()));
-    for (const TextRun& r : t.runs())
-        formats.insert(formats.end(), size_t(std::max(0, r.length)), &r.format);
+    std::vector<const TextFormatData*> formats = formatsOf(t);
     std::map<const DefineFont*, std::map<char16_t, uint32_t>> glyphs;
     const TextFormatData* lastFormat = nullptr;
     const DefineFont* font = nullptr;
     const std::map<char16_t, uint32_t>* index = nullptr;
     double scale = 0;
     double y = t.bounds.yMin + kGutter;
-    for (const TextLayout::Line& line : layout.lines()) {
-        double x = lineStart(t, line.width);
+    const auto& lines = layout.lines();
+    for (size_t n = firstShown(t, layout); n < lines.size(); ++n) {
+        const TextLayout::Line& line = lines[n];
+        double x = lineStart(t, line.width) - t.hscroll * kTwips;
         for (qsizetype i = 0; i < line.text.size(); ++i) {
-            int at = line.start + int(i);
-            const TextFormatData* format =
-                size_t(at) < formats.size() ? formats[size_t(at)] : &t.format();
+            size_t at = size_t(line.start + int(i));
+            const TextFormatData* format = at < formats.size() ? formats[at] : &t.format();
             if (format != lastFormat) {
                 lastFormat = format;
                 font = TextLayout::embeddedFont(t, *format);
@@ -129,41 +148,53 @@ void TextPainter::drawEmbedded(QPainter& p, const TextFieldState& t,
                     scale = TextLayout::pixelSize(*format) * kTwips / emSize(*font);
                 }
             }
+            double w = layout.measure(int(at), int(at) + 1);
+            QColor color = at < shades.size() ? shades[at] : QColor(Qt::black);
             if (font) {
                 auto g = index->find(line.text[i].unicode());
-                QColor color = size_t(at) < shades.size() ? shades[size_t(at)] : QColor(Qt::black);
                 if (g != index->end()) glyph(p, *font, g->second, x, y + line.ascent, scale, color);
+                if (format->underline.value_or(false)) underline(p, x, y + line.ascent, w, color);
             }
-            x += layout.measure(at, at + 1);
+            x += w;
         }
         y += line.height + line.leading;
     }
 }
 
-// Each line goes in pieces of one colour and font, each after the one
-// before, on the line's own baseline.
+// Each line goes in pieces of one colour, font and underline, each after
+// the one before, on the line's own baseline.
 void TextPainter::drawDevice(QPainter& p, const TextFieldState& t,
                              const std::vector<QColor>& shades) {
     if (!DeviceFonts::available()) return;
     TextLayout layout(t);
+    std::vector<const TextFormatData*> formats = formatsOf(t);
     double y = t.bounds.yMin + kGutter;
-    for (const TextLayout::Line& line : layout.lines()) {
-        double x = lineStart(t, line.width);
+    const auto& lines = layout.lines();
+    for (size_t n = firstShown(t, layout); n < lines.size(); ++n) {
+        const TextLayout::Line& line = lines[n];
+        double x = lineStart(t, line.width) - t.hscroll * kTwips;
         auto colorAt = [&](qsizetype i) {
             size_t at = size_t(line.start + i);
             return at < shades.size() ? shades[at] : QColor(Qt::black);
+        };
+        auto underlined = [&](qsizetype i) {
+            size_t at = size_t(line.start + i);
+            return at < formats.size() && formats[at]->underline.value_or(false);
         };
         qsizetype from = 0;
         while (from < line.text.size()) {
             const QFont& font = layout.fontAt(line.start + int(from));
             qsizetype to = from + 1;
             while (to < line.text.size() && colorAt(to) == colorAt(from) &&
+                   underlined(to) == underlined(from) &&
                    layout.fontAt(line.start + int(to)) == font)
                 ++to;
             QPainterPath path;
             path.addText(x, y + line.ascent, font, line.text.mid(from, to - from));
             p.fillPath(path, colorAt(from));
-            x += layout.measure(line.start + int(from), line.start + int(to));
+            double w = layout.measure(line.start + int(from), line.start + int(to));
+            if (underlined(from)) underline(p, x, y + line.ascent, w, colorAt(from));
+            x += w;
             from = to;
         }
         y += line.height + line.leading;

@@ -6,6 +6,7 @@
 #include "platform/swf/ColorMath.h"
 #include "platform/swf/Movie.h"
 #include "platform/swf/TextFieldState.h"
+#include "platform/swf/TextLayout.h"
 
 namespace swf {
 
@@ -27,6 +28,10 @@ class TextPainter {
     // A glyph of a font without outlines, by its character code.
     void deviceGlyph(QPainter& p, const DefineFont& f, uint32_t index, double x, double y,
                      double height, const QColor& c);
+    static std::vector<const TextFormatData*> formatsOf(const TextFieldState& t);
+    static size_t firstShown(const TextFieldState& t, const TextLayout& layout);
+    static void underline(QPainter& p, double x, double baseline, double width,
+                          const QColor& color);
     // Each character's colour, from its run, through the colour transform.
     static std::vector<QColor> colors(const TextFieldState& t, const CxForm& cx);
     void drawEmbedded(QPainter& p, const TextFieldState& t, const std::vector<QColor>& shades);
