@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "platform/swf/Limits.h"
+
 namespace swf {
 
 namespace {
@@ -192,7 +194,8 @@ QString HtmlText::parse(const QString& html, bool condenseWhite, bool multiline,
     // its format to the ends of the paragraphs after it.
     std::optional<TextFormatData> emptyClosed;
     auto addIn = [&out, &runs](QChar c, const TextFormatData& f) {
-        bool fresh = runs.empty() || runs.back().format != f || out.endsWith('\r');
+        bool room = runs.size() < Limits::kMaxTextRuns;
+        bool fresh = runs.empty() || (room && (runs.back().format != f || out.endsWith('\r')));
         if (fresh) runs.push_back({0, f});
         runs.back().length += 1;
         out += c;

@@ -53,6 +53,17 @@ Value copiedList(Vm& vm, const Value& v) {
     return vm.newArray(std::move(items));
 }
 
+// Laying a field out costs script time by its length, so a loop of
+// measures stays within the frame's budget.
+void charge(Vm& vm, const TextFieldState& f) {
+    vm.spend(1 + int(std::min<qsizetype>(f.text().size(), 1 << 24) / 64));
+}
+
+void fit(Vm& vm, TextFieldState& f) {
+    charge(vm, f);
+    TextLayout::fit(f);
+}
+
 Value nullIfEmpty(const QString& s) {
     return s.isEmpty() ? Value(Null{}) : Value(s);
 }
@@ -87,9 +98,10 @@ const Accessor kAccessors[] = {
      [](Vm& vm, TextFieldState& f, const Value& v) {
          double n = vm.toNumber(v);
          if (std::isfinite(n))
-             f.scroll = std::clamp(std::trunc(n), 1.0, TextLayout(f).maxScroll(f));
+             f.scroll = std::clamp(std::trunc(n), 1.0, (charge(vm, f), TextLayout(f).maxScroll(f)));
      }},
-    {"maxscroll", [](Vm&, TextFieldState& f) { return Value(TextLayout(f).maxScroll(f)); },
+    {"maxscroll",
+     [](Vm& vm, TextFieldState& f) { return charge(vm, f), Value(TextLayout(f).maxScroll(f)); },
      nullptr},
     {"borderColor", [](Vm&, TextFieldState& f) { return Value(double(f.borderColor)); },
      [](Vm& vm, TextFieldState& f, const Value& v) {
@@ -112,7 +124,7 @@ const Accessor kAccessors[] = {
     {"autoSize", [](Vm&, TextFieldState& f) { return Value(f.autoSize); },
      [](Vm& vm, TextFieldState& f, const Value& v) {
          f.autoSize = autoSizeOf(vm, v);
-         TextLayout::fit(f);
+         fit(vm, f);
      }},
     {"text", [](Vm&, TextFieldState& f) { return Value(f.text()); }, nullptr},
     {"type", [](Vm&, TextFieldState& f) { return Value(f.input ? "input" : "dynamic"); },
@@ -137,9 +149,11 @@ const Accessor kAccessors[] = {
      [](Vm& vm, TextFieldState& f, const Value& v) {
          double n = vm.toNumber(v);
          if (std::isfinite(n))
-             f.hscroll = std::clamp(std::trunc(n), 0.0, TextLayout(f).maxHScroll(f));
+             f.hscroll =
+                 std::clamp(std::trunc(n), 0.0, (charge(vm, f), TextLayout(f).maxHScroll(f)));
      }},
-    {"maxhscroll", [](Vm&, TextFieldState& f) { return Value(TextLayout(f).maxHScroll(f)); },
+    {"maxhscroll",
+     [](Vm& vm, TextFieldState& f) { return charge(vm, f), Value(TextLayout(f).maxHScroll(f)); },
      nullptr},
     {"maxChars",
      [](Vm&, TextFieldState& f) { return f.maxChars ? Value(f.maxChars) : Value(Null{}); },
@@ -162,8 +176,11 @@ const Accessor kAccessors[] = {
      [](Vm& vm, TextFieldState& f, const Value& v) { f.selectable = vm.toBool(v); }},
     {"length", [](Vm&, TextFieldState& f) { return Value(double(f.text().size())); }, nullptr},
     {"bottomScroll", [](Vm&, TextFieldState& f) { return Value(f.scroll); }, nullptr},
-    {"textWidth", [](Vm&, TextFieldState& f) { return Value(TextLayout(f).textWidth()); }, nullptr},
-    {"textHeight", [](Vm&, TextFieldState& f) { return Value(TextLayout(f).textHeight()); },
+    {"textWidth",
+     [](Vm& vm, TextFieldState& f) { return charge(vm, f), Value(TextLayout(f).textWidth()); },
+     nullptr},
+    {"textHeight",
+     [](Vm& vm, TextFieldState& f) { return charge(vm, f), Value(TextLayout(f).textHeight()); },
      nullptr},
     {"restrict", [](Vm&, TextFieldState& f) { return f.restrict ? Value(*f.restrict) : Null{}; },
      [](Vm& vm, TextFieldState& f, const Value& v) {
@@ -306,7 +323,7 @@ void TextFieldClass::installProperties(Vm& vm, Object* proto, TextFieldHost& hos
             } else {
                 f->setText(s);
             }
-            TextLayout::fit(*f);
+            fit(vm, *f);
             host.writeVariable(*f);
             return Value();
         };
@@ -333,7 +350,7 @@ void TextFieldClass::installMethods(Vm& vm, Object* proto, TextFieldHost& host) 
         auto [begin, end] = range(vm, *f, a, std::min<size_t>(a.size() - 1, 2));
         f->applyFormat(begin, end,
                        TextFormatObject::read(vm, a[std::min<size_t>(a.size() - 1, 2)]));
-        TextLayout::fit(*f);
+        fit(vm, *f);
         return Value();
     });
     vm.defineMethod(proto, "setNewTextFormat",
@@ -349,7 +366,7 @@ void TextFieldClass::installMethods(Vm& vm, Object* proto, TextFieldHost& host) 
         int begin = std::min(f->selectionBegin, f->selectionEnd);
         f->replace(begin, std::max(f->selectionBegin, f->selectionEnd), with);
         f->selectionBegin = f->selectionEnd = begin + int(with.size());
-        TextLayout::fit(*f);
+        fit(vm, *f);
         host.writeVariable(*f);
         return Value();
     });
@@ -359,7 +376,7 @@ void TextFieldClass::installMethods(Vm& vm, Object* proto, TextFieldHost& host) 
                         if (!f || a.size() < 3) return Value();
                         auto [begin, end] = range(vm, *f, a, 2);
                         f->replace(begin, end, vm.toString(a[2]));
-                        TextLayout::fit(*f);
+                        fit(vm, *f);
                         host.writeVariable(*f);
                         return Value();
                     });

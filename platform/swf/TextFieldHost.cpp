@@ -129,7 +129,10 @@ bool TextFieldHost::setProperty(Object* o, const QString& name, const Value& v) 
     if (k == "_height" && n >= 0)
         f->bounds.yMax = f->bounds.yMin + int32_t(std::lround(n * kTwips));
     // An auto-sized field goes back around its text.
-    if (k == "_width" || k == "_height") TextLayout::fit(*f);
+    if (k == "_width" || k == "_height") {
+        vm_.spend(1 + int(std::min<qsizetype>(f->text().size(), 1 << 24) / 64));
+        TextLayout::fit(*f);
+    }
     if (k == "_xscale" || k == "_yscale" || k == "_rotation")
         DisplayGeometry::setScaleOrRotation(d->matrix, k, n);
     return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/swf/HtmlText.h"
+#include "platform/swf/Limits.h"
 #include "platform/swf/avm1/Object.h"
 
 namespace swf {
@@ -136,9 +137,12 @@ TextFormatData TextFieldState::formatOf(int begin, int end) const {
 }
 
 size_t TextFieldState::splitAt(int at) {
+    bool full = runs_.size() >= Limits::kMaxTextRuns;
     int start = 0;
     for (size_t i = 0; i < runs_.size(); ++i) {
         if (start == at) return i;
+        if (at < start + runs_[i].length && full)
+            return at - start < runs_[i].length / 2 ? i : i + 1;
         if (at < start + runs_[i].length) {
             TextRun tail{start + runs_[i].length - at, runs_[i].format};
             runs_[i].length = at - start;

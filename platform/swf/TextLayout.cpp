@@ -148,18 +148,23 @@ double TextLayout::faceWidth(const Face& face, const QString& s) const {
     return width;
 }
 
+// The first segment that ends after `at`; segments are in text order.
+std::vector<TextLayout::Segment>::const_iterator TextLayout::segmentAt(int at) const {
+    return std::upper_bound(segments_.begin(), segments_.end(), at,
+                            [](int a, const Segment& s) { return a < s.end; });
+}
+
 const QFont& TextLayout::fontAt(int at) const {
-    for (const Segment& s : segments_)
-        if (s.begin <= at && at < s.end) return faces_[s.face].font;
-    return faces_.front().font;
+    auto it = segmentAt(at);
+    return it != segments_.end() && it->begin <= at ? faces_[it->face].font : faces_.front().font;
 }
 
 double TextLayout::measure(int begin, int end) const {
     if (segments_.empty()) return faceWidth(faces_.front(), text_.mid(begin, end - begin));
     double width = 0;
-    for (const Segment& s : segments_) {
-        int from = std::max(begin, s.begin), to = std::min(end, s.end);
-        if (from < to) width += faceWidth(faces_[s.face], text_.mid(from, to - from));
+    for (auto it = segmentAt(begin); it != segments_.end() && it->begin < end; ++it) {
+        int from = std::max(begin, it->begin), to = std::min(end, it->end);
+        if (from < to) width += faceWidth(faces_[it->face], text_.mid(from, to - from));
     }
     return width;
 }
@@ -179,14 +184,12 @@ void TextLayout::finishLine(int begin, int end) {
     line.width = lineWidth(begin, end);
     double ascent = 0, descent = 0;
     bool any = false;
-    const Segment* at = nullptr;
-    for (const Segment& s : segments_) {
-        if (s.begin <= begin && begin < s.end) at = &s;
-        if (s.begin < end && s.end > begin) {
-            ascent = std::max(ascent, faces_[s.face].ascent);
-            descent = std::max(descent, faces_[s.face].descent);
-            any = true;
-        }
+    auto first = segmentAt(begin);
+    const Segment* at = first != segments_.end() && first->begin <= begin ? &*first : nullptr;
+    for (auto it = first; it != segments_.end() && it->begin < end; ++it) {
+        ascent = std::max(ascent, faces_[it->face].ascent);
+        descent = std::max(descent, faces_[it->face].descent);
+        any = true;
     }
     if (!at && !segments_.empty()) at = &segments_.back();
     if (!any) {
@@ -236,8 +239,15 @@ void TextLayout::breakLine(int begin, int end, double otherRoom, double firstRoo
             room = otherRoom;
         }
         while (line == i && wordEnd - i > 1 && measure(i, trimmedEnd) > room) {
+            // As many characters as fit, one at least, adding as it goes.
             int fit = i + 1;
-            while (fit < wordEnd && measure(i, fit + 1) <= room) ++fit;
+            double width = measure(i, fit);
+            while (fit < wordEnd) {
+                double next = measure(fit, fit + 1);
+                if (width + next > room) break;
+                width += next;
+                ++fit;
+            }
             finishLine(i, fit);
             i = line = fit;
             room = otherRoom;

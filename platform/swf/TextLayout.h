@@ -88,6 +88,7 @@ class TextLayout {
     };
 
     size_t faceFor(const TextFieldState& f, const TextFormatData& format, const QString& text);
+    std::vector<Segment>::const_iterator segmentAt(int at) const;
     double faceWidth(const Face& face, const QString& s) const;
     double lineWidth(int begin, int end) const;
     void finishLine(int begin, int end);
