@@ -346,6 +346,7 @@ void TextFieldClass::installMethods(Vm& vm, Object* proto, TextFieldHost& host) 
     vm.defineMethod(proto, "setTextFormat", [](Vm& vm, const Value& self, std::vector<Value>& a) {
         TextFieldState* f = fieldOf(self);
         if (!f || a.empty()) return Value();
+        vm.spend(1 + int(f->runs().size() / 64));
         // The format comes last, after no range, one character or two ends.
         auto [begin, end] = range(vm, *f, a, std::min<size_t>(a.size() - 1, 2));
         f->applyFormat(begin, end,

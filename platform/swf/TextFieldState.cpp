@@ -176,16 +176,21 @@ void TextFieldState::applyFormat(int begin, int end, const TextFormatData& f) {
     int length = int(text_.size());
     begin = std::clamp(begin, 0, length);
     end = std::clamp(end, begin, length);
+    // Only the runs touched, and their neighbours, may join afterwards.
     auto apply = [this](int from, int to, const TextFormatData& part) {
-        if (from >= to) return;
+        if (from >= to || part == TextFormatData()) return;
         size_t first = splitAt(from);
         size_t last = splitAt(to);
         for (size_t i = first; i < last; ++i) runs_[i].format.merge(part);
+        for (size_t i = std::min(last + 1, runs_.size()); i-- > std::max<size_t>(first, 1);) {
+            if (runs_[i].format != runs_[i - 1].format) continue;
+            runs_[i - 1].length += runs_[i].length;
+            runs_.erase(runs_.begin() + qsizetype(i));
+        }
     };
     apply(begin, end, f.characterPart());
     auto [from, to] = paragraphsOf(begin, end);
     apply(from, to, f.paragraphPart());
-    joinRuns();
 }
 
 QString TextFieldState::filtered(const QString& typed) const {

@@ -5,6 +5,7 @@
 #include "platform/swf/DeviceFontMetrics.h"
 #include "platform/swf/DeviceFonts.h"
 #include "platform/swf/HtmlText.h"
+#include "platform/swf/Limits.h"
 #include "platform/swf/TextFieldState.h"
 #include "platform/swf/TextLayout.h"
 
@@ -297,6 +298,22 @@ class TestTextField : public QObject {
         QCOMPARE(int(f), face);
         QCOMPARE(DeviceFontMetrics::advance(f, QChar(0x5B57)), 1.0);
         QVERIFY(DeviceFontMetrics::advance(f, 'W') >= DeviceFontMetrics::advance(f, 'i'));
+    }
+
+    // A format per character stops splitting runs at the cap, and the runs
+    // still cover the text.
+    void runsStayWithinTheCap() {
+        TextFieldState field;
+        field.setText(QString(10'000, QChar('x')));
+        for (int i = 0; i < 10'000; i += 2) {
+            TextFormatData f;
+            f.size = 10 + i % 7;
+            field.applyFormat(i, i + 1, f);
+        }
+        QVERIFY(field.runs().size() <= Limits::kMaxTextRuns);
+        int covered = 0;
+        for (const TextRun& r : field.runs()) covered += r.length;
+        QCOMPARE(covered, 10'000);
     }
 
     void restrictFilters_data() {
