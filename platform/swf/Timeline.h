@@ -73,6 +73,7 @@ class Timeline {
     // The actions a frame holds (0-based), in file order.
     std::vector<const DoAction*> frameActions(uint32_t frame) const;
 
+    // The movie it plays from, for what its objects look up (fonts).
     const Movie& movie() const { return movie_; }
     // One tick: children first, then this timeline's next frame when playing.
     // `loop` decides what happens after the last frame.
