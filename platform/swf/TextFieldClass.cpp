@@ -278,6 +278,7 @@ void TextFieldClass::install(Vm& vm, TextFieldHost& host) {
     installProperties(vm, proto, host);
     installMethods(vm, proto, host);
     installSelection(vm, host);
+    installTextExtent(vm);
 }
 
 void TextFieldClass::installProperties(Vm& vm, Object* proto, TextFieldHost& host) {
@@ -391,6 +392,37 @@ void TextFieldClass::installMethods(Vm& vm, Object* proto, TextFieldHost& host) 
     });
     vm.lookup(proto, "replaceText")->flags |= kFromVersion7;
     installListeners(vm, proto);
+}
+
+// TextFormat.getTextExtent measures as a field in that format would, with
+// the device metrics fields use, wrapping at `width` when it is given.
+void TextFieldClass::installTextExtent(Vm& vm) {
+    Object* proto = vm.get(vm.get(vm.global(), "TextFormat"), "prototype").asObject();
+    if (!proto) return;
+    vm.defineMethod(proto, "getTextExtent",
+                    [](Vm& vm, const Value& self, std::vector<Value>& args) {
+                        TextFieldState field;
+                        field.newFormat.merge(TextFormatObject::read(vm, self));
+                        field.multiline = true;
+                        double width = vm.toNumber(arg(args, 1));
+                        if (args.size() > 1 && std::isfinite(width) && width > 0) {
+                            field.wordWrap = true;
+                            field.bounds.xMax = int32_t(std::lround(std::min(width, 1e6) * 20));
+                        }
+                        field.setText(vm.toString(arg(args, 0)));
+                        charge(vm, field);
+                        TextLayout layout(field);
+                        double w = layout.textWidth(), h = layout.textHeight();
+                        double ascent = std::round(layout.ascent() / 20);
+                        Object* o = vm.newObject();
+                        vm.set(o, "ascent", ascent);
+                        vm.set(o, "descent", std::max(0.0, h - ascent));
+                        vm.set(o, "width", w);
+                        vm.set(o, "height", h);
+                        vm.set(o, "textFieldWidth", w + 4);
+                        vm.set(o, "textFieldHeight", h + 4);
+                        return Value(o);
+                    });
 }
 
 void TextFieldClass::installSelection(Vm& vm, TextFieldHost& host) {

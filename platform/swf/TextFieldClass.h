@@ -14,6 +14,7 @@ class TextFieldClass {
     static void installProperties(avm1::Vm& vm, avm1::Object* proto, TextFieldHost& host);
     static void installMethods(avm1::Vm& vm, avm1::Object* proto, TextFieldHost& host);
     static void installSelection(avm1::Vm& vm, TextFieldHost& host);
+    static void installTextExtent(avm1::Vm& vm);
 };
 
 }  // namespace swf
