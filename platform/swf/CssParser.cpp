@@ -1,6 +1,7 @@
 #include "platform/swf/CssParser.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace swf {
 
@@ -74,6 +75,10 @@ QString CssParser::propertyName(const QString& written) {
 }
 
 std::optional<std::vector<CssParser::Rule>> CssParser::parse(const QString& css) {
+    // A selector list copies its block to each selector; a sheet that
+    // would hold more pairs than this is refused rather than built.
+    constexpr size_t kMaxPairs = 100'000;
+    size_t pairs = 0;
     std::vector<Rule> rules;
     qsizetype i = 0;
     while (true) {
@@ -86,6 +91,8 @@ std::optional<std::vector<CssParser::Rule>> CssParser::parse(const QString& css)
         i = open + 1;
         std::optional<Properties> properties = block(css, i);
         if (!properties) return std::nullopt;
+        pairs += names->size() * std::max<size_t>(1, properties->size());
+        if (pairs > kMaxPairs) return std::nullopt;
         for (const QString& name : *names) rules.push_back({name, *properties});
     }
 }

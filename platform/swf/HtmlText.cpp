@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "platform/swf/Limits.h"
+
 namespace swf {
 
 namespace {
@@ -50,7 +52,20 @@ std::optional<uint32_t> htmlColor(const QString& written) {
 
 void takeFont(const Tag& t, TextFormatData& f) {
     if (t.attributes.contains("face")) f.font = t.attributes["face"];
-    if (t.attributes.contains("size")) f.size = t.attributes["size"].toDouble();
+    if (t.attributes.contains("size")) {
+        // Whole points, as far as digits go; a sign makes it relative to
+        // the size around it.
+        QString written = t.attributes["size"].trimmed();
+        QChar sign = written.isEmpty() ? QChar() : written[0];
+        bool relative = sign == '+' || sign == '-';
+        qsizetype i = relative ? 1 : 0, digits = i;
+        while (digits < written.size() && written[digits].isDigit()) ++digits;
+        if (digits > i) {
+            double n = std::min(written.mid(i, digits - i).toDouble(), 1e9);
+            double size = relative ? f.size.value_or(12) + (sign == '-' ? -n : n) : n;
+            f.size = std::clamp(size, 1.0, 127.0);
+        }
+    }
     if (t.attributes.contains("color"))
         if (auto c = htmlColor(t.attributes["color"])) f.color = *c;
     if (t.attributes.contains("letterspacing"))
@@ -170,29 +185,31 @@ QString HtmlText::parse(const QString& html, bool condenseWhite, bool multiline,
     struct Open {
         QString name;
         TextFormatData format;
+        qsizetype at = 0;  // how much text there was when it opened
     };
-    std::vector<Open> open{{QString(), base}};
+    std::vector<Open> open{{QString(), base, 0}};
     QString out;
     runs.clear();
-    // The format last opened or written in: a paragraph's end takes its
-    // character members, so a tag closed before "</p>" still counts.
-    TextFormatData recent = base;
+    // The last FONT closed with nothing inside it: the reference gives
+    // its format to the ends of the paragraphs after it.
+    std::optional<TextFormatData> emptyClosed;
     auto addIn = [&out, &runs](QChar c, const TextFormatData& f) {
-        bool fresh = runs.empty() || runs.back().format != f || out.endsWith('\r');
+        bool room = runs.size() < Limits::kMaxTextRuns;
+        bool fresh = runs.empty() || (room && (runs.back().format != f || out.endsWith('\r')));
         if (fresh) runs.push_back({0, f});
         runs.back().length += 1;
         out += c;
     };
-    auto add = [&addIn, &open, &recent](const QString& s) {
-        for (QChar c : s) addIn(c, recent = open.back().format);
+    auto add = [&addIn, &open](const QString& s) {
+        for (QChar c : s) addIn(c, open.back().format);
     };
-    auto endParagraph = [&addIn, &open, &recent] {
-        TextFormatData f = open.back().format;
-        f.font = recent.font;
-        f.size = recent.size;
-        f.color = recent.color;
-        f.letterSpacing = recent.letterSpacing;
-        f.kerning = recent.kerning;
+    // "</p>": its end takes the character format of that empty FONT, else
+    // of the paragraph's last character, else the field's own.
+    auto endParagraph = [&addIn, &open, &out, &runs, &emptyClosed, &base] {
+        bool text = !out.isEmpty() && !out.endsWith('\r');
+        const TextFormatData& from = emptyClosed ? *emptyClosed : text ? runs.back().format : base;
+        TextFormatData f = from.characterPart();
+        f.merge(open.back().format.paragraphPart());
         addIn('\r', f);
     };
     auto isOpen = [&open](const QString& name) {
@@ -203,14 +220,23 @@ QString HtmlText::parse(const QString& html, bool condenseWhite, bool multiline,
         if (!styles) return;
         if (auto s = styles(selector)) f.merge(*s);
     };
-    auto push = [&open, &recent](const QString& name, const TextFormatData& f) {
-        if (open.size() < kMaxOpen) open.push_back({name, recent = f});
+    auto push = [&open, &out](const QString& name, const TextFormatData& f) {
+        if (open.size() < kMaxOpen) open.push_back({name, f, out.size()});
     };
-    auto pop = [&open](const QString& name) {
+    // Closes the tags from `index` up, innermost first.
+    auto closeFrom = [&open, &out, &emptyClosed](size_t index) {
+        while (open.size() > index) {
+            if (open.back().at == out.size() && open.back().name == "font")
+                emptyClosed = open.back().format;
+            open.pop_back();
+        }
+    };
+    auto pop = [&open, &closeFrom](const QString& name) {
         for (size_t i = open.size(); i-- > 1;)
-            if (open[i].name == name) return open.resize(i), true;
+            if (open[i].name == name) return closeFrom(i), true;
         return false;
     };
+    bool paragraphOpen = false;
     qsizetype i = 0;
     while (i < html.size()) {
         qsizetype lt = html.indexOf('<', i);
@@ -239,13 +265,14 @@ QString HtmlText::parse(const QString& html, bool condenseWhite, bool multiline,
             f.target = t.attributes.value("target");
             styled(f, "a");
             push(n, f);
-        } else if (n == "p" && isOpen(n)) {
+        } else if (n == "p" && paragraphOpen) {
             // A P inside a P is not one: the first "</p>" ends them both.
         } else if (n == "p" || n == "li") {
             // A list item starts a paragraph of its own; a P does not.
             if (n == "li" && multiline && !out.isEmpty() && !out.endsWith('\r'))
                 addIn('\r', open.back().format);
             if (n == "li") f.bullet = true;
+            if (n == "p") paragraphOpen = true;
             takeParagraph(t, f);
             styled(f, n);
             if (t.attributes.contains("class")) styled(f, "." + t.attributes["class"]);
@@ -256,11 +283,19 @@ QString HtmlText::parse(const QString& html, bool condenseWhite, bool multiline,
         } else if (n == "textformat") {
             takeTextFormat(t, f);
             push(n, f);
-        } else if (n == "/p" || n == "/li") {
-            if (multiline && isOpen(n.mid(1))) endParagraph();
-            pop(n.mid(1));
-        } else if (n.startsWith('/')) {
-            pop(n.mid(1));
+        } else if (n == "/p") {
+            // The paragraph ends once; its format lasts while tags opened
+            // inside it stay open.
+            if (multiline && paragraphOpen) endParagraph();
+            paragraphOpen = false;
+            if (open.size() > 1 && open.back().name == "p") closeFrom(open.size() - 1);
+        } else if (n == "/li") {
+            // A list item's end takes the format around it.
+            if (multiline && isOpen("li")) addIn('\r', open.back().format);
+            pop("li");
+        } else if (n.startsWith('/') && open.size() > 1 && open.back().name == n.mid(1)) {
+            // Other tags close only when they are the innermost one open.
+            closeFrom(open.size() - 1);
         }
     }
     evenParagraphs(out, runs);
@@ -335,6 +370,13 @@ QString paragraph(const std::vector<Piece>& pieces) {
                 for (size_t n = size_t(fonts.end() - found) - 1; n > 0; --n) body += "</FONT>";
                 fonts.erase(found + 1, fonts.end());
             } else {
+                // Past this depth the nesting starts over from the outer
+                // FONT, so a paragraph of many runs is written in linear time.
+                constexpr size_t kMaxNested = 32;
+                if (fonts.size() >= kMaxNested) {
+                    for (size_t n = fonts.size() - 1; n > 0; --n) body += "</FONT>";
+                    fonts.resize(1);
+                }
                 body += fontTag(want, &fonts.back());
                 fonts.push_back(want);
             }

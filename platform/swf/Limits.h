@@ -51,6 +51,8 @@ struct Limits {
     static constexpr int64_t kMaxFilterWorkPerFrame = 48ll << 20;
     // Objects drawn for one frame.
     static constexpr size_t kMaxDrawnObjects = 100'000;
+    // Formats per text field: past this, new formats take whole runs.
+    static constexpr size_t kMaxTextRuns = 4'096;
     // Samples per channel one sound may claim or decode to: ten minutes at
     // the highest rate. Longer sounds are cut there.
     static constexpr uint32_t kMaxSoundSamples = 600 * 44'100;

@@ -35,6 +35,20 @@ std::shared_ptr<const Movie> Movie::fromParsed(ParsedMovie parsed) {
     return movie;
 }
 
+const DefineFont* Movie::font(const QString& name, bool bold, bool italic) const {
+    const DefineFont* found = nullptr;
+    for (const auto& [id, c] : characters_) {
+        const auto* f = std::get_if<DefineFont>(&c);
+        if (!f || f->glyphs.empty()) continue;
+        QString own = QString::fromStdString(f->name);
+        if (qsizetype nul = own.indexOf(QChar(0)); nul >= 0) own.truncate(nul);
+        if (own.compare(name, Qt::CaseInsensitive) != 0) continue;
+        if (((f->flags & 0x01) != 0) == bold && ((f->flags & 0x02) != 0) == italic) return f;
+        if (!found) found = f;
+    }
+    return found;
+}
+
 const Character* Movie::character(uint16_t id) const {
     auto it = characters_.find(id);
     return it == characters_.end() ? nullptr : &it->second;

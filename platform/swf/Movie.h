@@ -54,6 +54,9 @@ class Movie {
     Rgba background() const { return background_; }
     const TimelineDef& root() const { return root_; }
     const Character* character(uint16_t id) const;
+    // The font with outlines named `name` (case ignored), of that style
+    // where the movie has one; null when it has none of the name.
+    const DefineFont* font(const QString& name, bool bold, bool italic) const;
     // Sounds by id, or by the name they are exported under (StartSound2),
     // and the sounds of a button's state changes.
     const DefineSound* sound(uint16_t id) const;

@@ -4,6 +4,7 @@
 #include "platform/swf/EventActions.h"
 #include "platform/swf/Limits.h"
 #include "platform/swf/ScriptHost.h"
+#include "platform/swf/TextLinks.h"
 
 namespace swf {
 
@@ -96,6 +97,7 @@ void PointerInput::press() {
     avm1::Object* field = root_ ? fieldAt(*root_, QTransform(), at_, 0) : nullptr;
     if (field || script_.focus().current()) script_.focus().set(field, KeyboardFocus::By::Click);
     change(pressed_, Press);
+    if (root_) TextLinks::press(script_, *root_, at_);
     script_.broadcast(script_.input().mouse, "onMouseDown");
 }
 

@@ -195,9 +195,4 @@ std::optional<TextFormatData> StyleSheetClass::format(Vm& vm, const Value& sheet
     return TextFormatObject::read(vm, vm.get(styles, name));
 }
 
-bool StyleSheetClass::has(Vm& vm, const Value& sheet, const QString& name) {
-    Object* css = vm.get(sheet, "_css").asObject();
-    return css && vm.has(css, name);
-}
-
 }  // namespace swf

@@ -16,8 +16,6 @@ class StyleSheetClass {
     // its transform made; nothing when it has no such style.
     static std::optional<TextFormatData> format(avm1::Vm& vm, const avm1::Value& sheet,
                                                 const QString& name);
-    // Whether `sheet` holds the style `name`.
-    static bool has(avm1::Vm& vm, const avm1::Value& sheet, const QString& name);
 };
 
 }  // namespace swf

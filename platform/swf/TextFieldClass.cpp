@@ -53,6 +53,17 @@ Value copiedList(Vm& vm, const Value& v) {
     return vm.newArray(std::move(items));
 }
 
+// Laying a field out costs script time by its length, so a loop of
+// measures stays within the frame's budget.
+void charge(Vm& vm, const TextFieldState& f) {
+    vm.spend(1 + int(std::min<qsizetype>(f.text().size(), 1 << 24) / 64));
+}
+
+void fit(Vm& vm, TextFieldState& f) {
+    charge(vm, f);
+    TextLayout::fit(f);
+}
+
 Value nullIfEmpty(const QString& s) {
     return s.isEmpty() ? Value(Null{}) : Value(s);
 }
@@ -87,9 +98,10 @@ const Accessor kAccessors[] = {
      [](Vm& vm, TextFieldState& f, const Value& v) {
          double n = vm.toNumber(v);
          if (std::isfinite(n))
-             f.scroll = std::clamp(std::trunc(n), 1.0, TextLayout(f).maxScroll(f));
+             f.scroll = std::clamp(std::trunc(n), 1.0, (charge(vm, f), TextLayout(f).maxScroll(f)));
      }},
-    {"maxscroll", [](Vm&, TextFieldState& f) { return Value(TextLayout(f).maxScroll(f)); },
+    {"maxscroll",
+     [](Vm& vm, TextFieldState& f) { return charge(vm, f), Value(TextLayout(f).maxScroll(f)); },
      nullptr},
     {"borderColor", [](Vm&, TextFieldState& f) { return Value(double(f.borderColor)); },
      [](Vm& vm, TextFieldState& f, const Value& v) {
@@ -119,14 +131,24 @@ const Accessor kAccessors[] = {
              f.tabIndex = vm.toInt32(v);
      }},
     {"autoSize", [](Vm&, TextFieldState& f) { return Value(f.autoSize); },
-     [](Vm& vm, TextFieldState& f, const Value& v) { f.autoSize = autoSizeOf(vm, v); }},
+     [](Vm& vm, TextFieldState& f, const Value& v) {
+         f.autoSize = autoSizeOf(vm, v);
+         fit(vm, f);
+     }},
     {"text", [](Vm&, TextFieldState& f) { return Value(f.text()); }, nullptr},
     {"type", [](Vm&, TextFieldState& f) { return Value(f.input ? "input" : "dynamic"); },
      [](Vm& vm, TextFieldState& f, const Value& v) {
          QString s = vm.toString(v).toLower();
          if (s == "input" || s == "dynamic") f.input = s == "input";
      }},
-    {"htmlText", [](Vm&, TextFieldState& f) { return Value(f.html ? f.htmlText() : f.text()); },
+    // A field defined with HTML keeps writing it when script turns html off.
+    {"htmlText",
+     [](Vm&, TextFieldState& f) {
+         if (f.styledHtml) return Value(*f.styledHtml);
+         bool definedHtml = f.definition && (f.definition->flags & DefineEditText::kHtml) != 0;
+         bool styled = held(f, kStyleSheet).asObject() != nullptr;
+         return Value(f.html || definedHtml || styled ? f.htmlText() : f.text());
+     },
      nullptr},
     {"variable", [](Vm&, TextFieldState& f) { return nullIfEmpty(f.variable); },
      [](Vm& vm, TextFieldState& f, const Value& v) {
@@ -136,9 +158,11 @@ const Accessor kAccessors[] = {
      [](Vm& vm, TextFieldState& f, const Value& v) {
          double n = vm.toNumber(v);
          if (std::isfinite(n))
-             f.hscroll = std::clamp(std::trunc(n), 0.0, TextLayout(f).maxHScroll(f));
+             f.hscroll =
+                 std::clamp(std::trunc(n), 0.0, (charge(vm, f), TextLayout(f).maxHScroll(f)));
      }},
-    {"maxhscroll", [](Vm&, TextFieldState& f) { return Value(TextLayout(f).maxHScroll(f)); },
+    {"maxhscroll",
+     [](Vm& vm, TextFieldState& f) { return charge(vm, f), Value(TextLayout(f).maxHScroll(f)); },
      nullptr},
     {"maxChars",
      [](Vm&, TextFieldState& f) { return f.maxChars ? Value(f.maxChars) : Value(Null{}); },
@@ -161,8 +185,11 @@ const Accessor kAccessors[] = {
      [](Vm& vm, TextFieldState& f, const Value& v) { f.selectable = vm.toBool(v); }},
     {"length", [](Vm&, TextFieldState& f) { return Value(double(f.text().size())); }, nullptr},
     {"bottomScroll", [](Vm&, TextFieldState& f) { return Value(f.scroll); }, nullptr},
-    {"textWidth", [](Vm&, TextFieldState& f) { return Value(TextLayout(f).textWidth()); }, nullptr},
-    {"textHeight", [](Vm&, TextFieldState& f) { return Value(TextLayout(f).textHeight()); },
+    {"textWidth",
+     [](Vm& vm, TextFieldState& f) { return charge(vm, f), Value(TextLayout(f).textWidth()); },
+     nullptr},
+    {"textHeight",
+     [](Vm& vm, TextFieldState& f) { return charge(vm, f), Value(TextLayout(f).textHeight()); },
      nullptr},
     {"restrict", [](Vm&, TextFieldState& f) { return f.restrict ? Value(*f.restrict) : Null{}; },
      [](Vm& vm, TextFieldState& f, const Value& v) {
@@ -177,7 +204,9 @@ const Accessor kAccessors[] = {
     {"styleSheet", [](Vm&, TextFieldState& f) { return held(f, kStyleSheet); },
      [](Vm&, TextFieldState& f, const Value& v) {
          Object* sheet = v.asObject();
-         held(f, kStyleSheet) = sheet && !sheet->isDisplayObject() ? v : Value();
+         bool takes = sheet && !sheet->isDisplayObject();
+         held(f, kStyleSheet) = takes ? v : Value();
+         if (!takes) f.styledHtml.reset();
      }},
 };
 
@@ -259,6 +288,7 @@ void TextFieldClass::install(Vm& vm, TextFieldHost& host) {
     StyleSheetClass::install(vm, ctor);
     installProperties(vm, proto, host);
     installMethods(vm, proto, host);
+    installTextExtent(vm);
 }
 
 void TextFieldClass::installProperties(Vm& vm, Object* proto, TextFieldHost& host) {
@@ -291,10 +321,20 @@ void TextFieldClass::installProperties(Vm& vm, Object* proto, TextFieldHost& hos
             TextFieldState* f = fieldOf(self);
             if (!f) return Value();
             QString s = vm.toString(arg(args, 0));
-            if (html && f->html)
+            // With a style sheet, both setters read HTML and keep it as given.
+            Value sheet = held(*f, kStyleSheet);
+            f->styledHtml.reset();
+            if (sheet.asObject()) {
+                f->setHtmlText(s, [&vm, sheet](const QString& selector) {
+                    return StyleSheetClass::format(vm, sheet, selector);
+                });
+                f->styledHtml = s;
+            } else if (html && f->html) {
                 f->setHtmlText(s);
-            else
+            } else {
                 f->setText(s);
+            }
+            fit(vm, *f);
             host.writeVariable(*f);
             return Value();
         };
@@ -317,10 +357,12 @@ void TextFieldClass::installMethods(Vm& vm, Object* proto, TextFieldHost& host) 
     vm.defineMethod(proto, "setTextFormat", [](Vm& vm, const Value& self, std::vector<Value>& a) {
         TextFieldState* f = fieldOf(self);
         if (!f || a.empty()) return Value();
+        vm.spend(1 + int(f->runs().size() / 64));
         // The format comes last, after no range, one character or two ends.
         auto [begin, end] = range(vm, *f, a, std::min<size_t>(a.size() - 1, 2));
         f->applyFormat(begin, end,
                        TextFormatObject::read(vm, a[std::min<size_t>(a.size() - 1, 2)]));
+        fit(vm, *f);
         return Value();
     });
     vm.defineMethod(proto, "setNewTextFormat",
@@ -336,6 +378,7 @@ void TextFieldClass::installMethods(Vm& vm, Object* proto, TextFieldHost& host) 
         int begin = std::min(f->selectionBegin, f->selectionEnd);
         f->replace(begin, std::max(f->selectionBegin, f->selectionEnd), with);
         f->selectionBegin = f->selectionEnd = begin + int(with.size());
+        fit(vm, *f);
         host.writeVariable(*f);
         return Value();
     });
@@ -345,6 +388,7 @@ void TextFieldClass::installMethods(Vm& vm, Object* proto, TextFieldHost& host) 
                         if (!f || a.size() < 3) return Value();
                         auto [begin, end] = range(vm, *f, a, 2);
                         f->replace(begin, end, vm.toString(a[2]));
+                        fit(vm, *f);
                         host.writeVariable(*f);
                         return Value();
                     });
@@ -358,6 +402,37 @@ void TextFieldClass::installMethods(Vm& vm, Object* proto, TextFieldHost& host) 
     });
     vm.lookup(proto, "replaceText")->flags |= kFromVersion7;
     installListeners(vm, proto);
+}
+
+// TextFormat.getTextExtent measures as a field in that format would, with
+// the device metrics fields use, wrapping at `width` when it is given.
+void TextFieldClass::installTextExtent(Vm& vm) {
+    Object* proto = vm.get(vm.get(vm.global(), "TextFormat"), "prototype").asObject();
+    if (!proto) return;
+    vm.defineMethod(proto, "getTextExtent",
+                    [](Vm& vm, const Value& self, std::vector<Value>& args) {
+                        TextFieldState field;
+                        field.newFormat.merge(TextFormatObject::read(vm, self));
+                        field.multiline = true;
+                        double width = vm.toNumber(arg(args, 1));
+                        if (args.size() > 1 && std::isfinite(width) && width > 0) {
+                            field.wordWrap = true;
+                            field.bounds.xMax = int32_t(std::lround(std::min(width, 1e6) * 20));
+                        }
+                        field.setText(vm.toString(arg(args, 0)));
+                        charge(vm, field);
+                        TextLayout layout(field);
+                        double w = layout.textWidth(), h = layout.textHeight();
+                        double ascent = std::round(layout.ascent() / 20);
+                        Object* o = vm.newObject();
+                        vm.set(o, "ascent", ascent);
+                        vm.set(o, "descent", std::max(0.0, h - ascent));
+                        vm.set(o, "width", w);
+                        vm.set(o, "height", h);
+                        vm.set(o, "textFieldWidth", w + 4);
+                        vm.set(o, "textFieldHeight", h + 4);
+                        return Value(o);
+                    });
 }
 
 }  // namespace swf

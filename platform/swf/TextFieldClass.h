@@ -13,6 +13,7 @@ class TextFieldClass {
   private:
     static void installProperties(avm1::Vm& vm, avm1::Object* proto, TextFieldHost& host);
     static void installMethods(avm1::Vm& vm, avm1::Object* proto, TextFieldHost& host);
+    static void installTextExtent(avm1::Vm& vm);
 };
 
 }  // namespace swf

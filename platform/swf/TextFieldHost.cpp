@@ -7,6 +7,7 @@
 #include "platform/swf/KeyboardFocus.h"
 #include "platform/swf/ScriptFilters.h"
 #include "platform/swf/ScriptHost.h"
+#include "platform/swf/TextLayout.h"
 #include "platform/swf/avm1/Builtins.h"
 
 namespace swf {
@@ -90,8 +91,17 @@ bool TextFieldHost::getProperty(Object* o, const QString& name, Value& out) {
     if (k == "_xscale") return out = std::hypot(m.a, m.b) * 100, true;
     if (k == "_yscale") return out = std::hypot(m.c, m.d) * 100, true;
     if (k == "_rotation") return out = std::atan2(m.b, m.a) * 180 / std::numbers::pi, true;
-    if (k == "_width") return out = width(f->bounds) * std::hypot(m.a, m.b), true;
-    if (k == "_height") return out = height(f->bounds) * std::hypot(m.c, m.d), true;
+    // The box's extent on the parent's axes, in whole twips.
+    if (k == "_width")
+        return out = std::round(std::abs(m.a) * width(f->bounds) * kTwips +
+                                std::abs(m.c) * height(f->bounds) * kTwips) /
+                     kTwips,
+               true;
+    if (k == "_height")
+        return out = std::round(std::abs(m.b) * width(f->bounds) * kTwips +
+                                std::abs(m.d) * height(f->bounds) * kTwips) /
+                     kTwips,
+               true;
     if (k == "_alpha") return out = d->colorTransform.aMul * 100.0 / 256, true;
     if (k == "_visible") return out = d->visible, true;
     if (k == "_name") return out = QString::fromStdString(d->name), true;
@@ -138,6 +148,11 @@ bool TextFieldHost::setProperty(Object* o, const QString& name, const Value& v) 
     if (k == "_width" && n >= 0) f->bounds.xMax = f->bounds.xMin + int32_t(std::lround(n * kTwips));
     if (k == "_height" && n >= 0)
         f->bounds.yMax = f->bounds.yMin + int32_t(std::lround(n * kTwips));
+    // An auto-sized field goes back around its text.
+    if (k == "_width" || k == "_height") {
+        vm_.spend(1 + int(std::min<qsizetype>(f->text().size(), 1 << 24) / 64));
+        TextLayout::fit(*f);
+    }
     if (k == "_xscale" || k == "_yscale" || k == "_rotation")
         DisplayGeometry::setScaleOrRotation(d->matrix, k, n);
     return true;
@@ -217,7 +232,10 @@ Object* TextFieldHost::variableHome(TextFieldState& f, QString& name) {
 
 void TextFieldHost::writeVariable(TextFieldState& f) {
     QString name;
-    if (Object* home = variableHome(f, name)) vm_.set(home, name, f.text());
+    if (Object* home = variableHome(f, name)) {
+        vm_.set(home, name, f.text());
+        f.variableShown = f.text();
+    }
 }
 
 void TextFieldHost::syncList(std::map<uint16_t, DisplayObject>& list) {
@@ -231,11 +249,17 @@ void TextFieldHost::syncList(std::map<uint16_t, DisplayObject>& list) {
         Value v = vm_.get(home, name);
         if (v.isUndefined()) {
             vm_.set(home, name, f.text());
-        } else if (f.html) {
-            f.setHtmlText(vm_.toString(v));
-        } else {
-            f.setText(vm_.toString(v));
+            continue;
         }
+        // A value the field already shows keeps the field's formats.
+        QString value = vm_.toString(v);
+        if (value == f.variableShown) continue;
+        f.variableShown = value;
+        if (f.html)
+            f.setHtmlText(value);
+        else
+            f.setText(value);
+        TextLayout::fit(f);
     }
 }
 

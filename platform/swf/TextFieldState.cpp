@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/swf/HtmlText.h"
+#include "platform/swf/Limits.h"
 #include "platform/swf/RestrictPattern.h"
 #include "platform/swf/avm1/Object.h"
 
@@ -73,7 +74,7 @@ TextFieldState::~TextFieldState() {
 
 void TextFieldState::setText(const QString& text) {
     text_ = text;
-    text_.replace(QLatin1String("\r\n"), QLatin1String("\r")).replace('\n', '\r');
+    text_.replace('\n', '\r');
     runs_.clear();
     if (!text_.isEmpty()) runs_.push_back({int(text_.size()), newFormat});
 }
@@ -115,9 +116,12 @@ TextFormatData TextFieldState::formatOf(int begin, int end) const {
 }
 
 size_t TextFieldState::splitAt(int at) {
+    bool full = runs_.size() >= Limits::kMaxTextRuns;
     int start = 0;
     for (size_t i = 0; i < runs_.size(); ++i) {
         if (start == at) return i;
+        if (at < start + runs_[i].length && full)
+            return at - start < runs_[i].length / 2 ? i : i + 1;
         if (at < start + runs_[i].length) {
             TextRun tail{start + runs_[i].length - at, runs_[i].format};
             runs_[i].length = at - start;
@@ -151,16 +155,21 @@ void TextFieldState::applyFormat(int begin, int end, const TextFormatData& f) {
     int length = int(text_.size());
     begin = std::clamp(begin, 0, length);
     end = std::clamp(end, begin, length);
+    // Only the runs touched, and their neighbours, may join afterwards.
     auto apply = [this](int from, int to, const TextFormatData& part) {
-        if (from >= to) return;
+        if (from >= to || part == TextFormatData()) return;
         size_t first = splitAt(from);
         size_t last = splitAt(to);
         for (size_t i = first; i < last; ++i) runs_[i].format.merge(part);
+        for (size_t i = std::min(last + 1, runs_.size()); i-- > std::max<size_t>(first, 1);) {
+            if (runs_[i].format != runs_[i - 1].format) continue;
+            runs_[i - 1].length += runs_[i].length;
+            runs_.erase(runs_.begin() + qsizetype(i));
+        }
     };
     apply(begin, end, f.characterPart());
     auto [from, to] = paragraphsOf(begin, end);
     apply(from, to, f.paragraphPart());
-    joinRuns();
 }
 
 QString TextFieldState::filtered(const QString& typed) const {

@@ -51,6 +51,9 @@ class TextFieldState {
     // the paragraph members on every paragraph the range touches.
     void applyFormat(int begin, int end, const TextFormatData& f);
 
+    // The HTML as script last gave it while a style sheet was set, which
+    // htmlText reads back as given.
+    std::optional<QString> styledHtml;
     Rect bounds;               // twips, in the field's own space
     TextFormatData newFormat;  // of text added later
     std::optional<uint16_t> fontId;
@@ -71,6 +74,7 @@ class TextFieldState {
     int maxChars = 0;  // 0: no limit
     std::optional<QString> restrict;
     QString variable;
+    std::optional<QString> variableShown;  // the variable's value last taken
     double scroll = 1;
     double hscroll = 0;
     QString antiAliasType = QStringLiteral("normal");

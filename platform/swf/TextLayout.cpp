@@ -1,87 +1,269 @@
 #include "platform/swf/TextLayout.h"
 
-#include <QFontMetricsF>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 
 #include "platform/swf/DeviceFonts.h"
+#include "platform/swf/Movie.h"
+#include "platform/swf/Timeline.h"
 
 namespace swf {
 
 namespace {
 constexpr double kTwips = 20;
 constexpr double kGutter = 2 * kTwips;  // fields keep 2 px clear inside their bounds
+// Runs in more formats than this measure in the last one made: a field
+// of a hundred thousand sizes asks for no more fonts than this.
+constexpr size_t kMaxFaces = 256;
+
+double emSize(const DefineFont& f) {
+    return f.version == 3 ? 20480.0 : 1024.0;
+}
 }  // namespace
 
 QString TextLayout::shown(const TextFieldState& f) {
     return f.password ? QString(f.text().size(), QChar('*')) : f.text();
 }
 
-TextLayout::TextLayout(const TextFieldState& f) {
-    double size = f.format().size.value_or(12) * kTwips;
-    QString text = shown(f);
-    if (DeviceFonts::available()) {
-        font_ = DeviceFonts::font(f.format().font.value_or(QString()), int(std::lround(size)),
-                                  f.format().bold.value_or(false),
-                                  f.format().italic.value_or(false), text);
-        QFontMetricsF m(font_);
-        ascent_ = m.ascent();
-        lineHeight_ = m.ascent() + m.descent();
+double TextLayout::pixelSize(const TextFormatData& format) {
+    double size = format.size.value_or(12);
+    return std::isfinite(size) ? std::clamp(size, 0.0, 100'000.0) : 12;
+}
+
+const DefineFont* TextLayout::embeddedFont(const TextFieldState& f, const TextFormatData& format) {
+    if (!f.embedFonts || !f.owner) return nullptr;
+    const Movie& movie = f.owner->movie();
+    if (const DefineFont* named =
+            movie.font(format.font.value_or(QString()), format.bold.value_or(false),
+                       format.italic.value_or(false)))
+        return named;
+    const Character* own = f.fontId ? movie.character(*f.fontId) : nullptr;
+    const auto* font = own ? std::get_if<DefineFont>(own) : nullptr;
+    return font && !font->glyphs.empty() ? font : nullptr;
+}
+
+size_t TextLayout::faceFor(const TextFieldState& f, const TextFormatData& format,
+                           const QString& text) {
+    Face face;
+    face.size = pixelSize(format) * kTwips;
+    face.letterSpacing = format.letterSpacing.value_or(0) * kTwips;
+    if (!std::isfinite(face.letterSpacing)) face.letterSpacing = 0;
+    face.embedded = embeddedFont(f, format);
+    if (f.embedFonts && !face.embedded) {
+        face.missing = true;
+    } else if (face.embedded) {
+        const DefineFont& font = *face.embedded;
+        auto [it, made] = glyphIndex_.try_emplace(&font);
+        if (made)
+            for (size_t i = 0; i < font.codes.size(); ++i)
+                it->second.try_emplace(char16_t(font.codes[i]), uint32_t(i));
+        face.glyphs = &it->second;
+        double scale = face.size / emSize(font);
+        face.ascent =
+            font.layout ? std::floor(font.layout->ascent * scale) : std::floor(face.size * 0.8);
+        face.descent =
+            font.layout ? std::floor(font.layout->descent * scale) : std::floor(face.size * 0.2);
     } else {
-        estimate_ = size * 0.55;
-        ascent_ = size * 0.9;
-        lineHeight_ = size * 1.15;
+        QString name = format.font.value_or(QString());
+        face.device = DeviceFontMetrics::faceOf(name);
+        face.ascent = DeviceFontMetrics::ascent(face.device) * face.size;
+        face.descent = DeviceFontMetrics::descent(face.device) * face.size;
+        if (DeviceFonts::available())
+            face.font =
+                DeviceFonts::font(name, int(std::lround(face.size)), format.bold.value_or(false),
+                                  format.italic.value_or(false), text);
     }
-    lineHeight_ += f.format().leading.value_or(0) * kTwips;
+    for (size_t i = 0; i < faces_.size(); ++i) {
+        const Face& o = faces_[i];
+        if (o.embedded == face.embedded && o.missing == face.missing && o.font == face.font &&
+            o.device == face.device && o.size == face.size && o.letterSpacing == face.letterSpacing)
+            return i;
+    }
+    if (faces_.size() >= kMaxFaces) return faces_.size() - 1;
+    faces_.push_back(std::move(face));
+    return faces_.size() - 1;
+}
+
+TextLayout::TextLayout(const TextFieldState& f) : text_(shown(f)) {
+    const TextFormatData& format = f.format();
+    // The first face measures empty text; each run adds its own.
+    faceFor(f, format, text_);
+    int at = 0;
+    for (const TextRun& r : f.runs()) {
+        int end = std::min(at + std::max(0, r.length), int(text_.size()));
+        if (end <= at) continue;
+        size_t face = faceFor(f, r.format, text_.mid(at, end - at));
+        double leading = r.format.leading.value_or(0) * kTwips;
+        segments_.push_back({at, end, face, std::isfinite(leading) ? leading : 0});
+        at = end;
+    }
+    wholeTwips_ = f.embedFonts;
+    QString align = format.align.value_or("left");
+    // Movies from version 8 on leave trailing spaces out of such lines.
+    bool fromVersion8 = !f.owner || f.owner->movie().header().version >= 8;
+    trimTrailing_ = fromVersion8 && (align == "right" || align == "center");
+    // Block indents take room from every line, indents from a paragraph's
+    // first.
     double room = f.bounds.xMax - f.bounds.xMin - 2 * kGutter -
-                  (f.format().leftMargin.value_or(0) + f.format().rightMargin.value_or(0)) * kTwips;
+                  (format.leftMargin.value_or(0) + format.rightMargin.value_or(0) +
+                   format.blockIndent.value_or(0)) *
+                      kTwips;
+    double indent = format.indent.value_or(0) * kTwips;
     bool wrap = f.wordWrap && room > 0;
-    const QStringList paragraphs = f.multiline ? text.split('\r') : QStringList{text};
-    for (const QString& p : paragraphs) {
-        QString line = f.multiline ? p : QString(p).replace('\r', ' ');
+    // Line ends break lines in single-line fields too; what a single-line
+    // field keeps out is HTML's paragraphs and breaks, when it reads them.
+    int begin = 0;
+    while (true) {
+        qsizetype cr = text_.indexOf('\r', begin);
+        int end = cr < 0 ? int(text_.size()) : int(cr);
         if (wrap)
-            breakLine(line, room);
+            breakLine(begin, end, room, room - indent);
         else
-            lines_.push_back({line, measure(line)});
+            finishLine(begin, end);
+        if (cr < 0) break;
+        begin = end + 1;
     }
 }
 
-double TextLayout::measure(const QString& s) const {
-    if (estimate_) return *estimate_ * s.size();
-    return QFontMetricsF(font_).horizontalAdvance(s);
+double TextLayout::faceWidth(const Face& face, const QString& s) const {
+    if (face.missing) return 0;
+    if (face.embedded) {
+        const FontLayout* layout = face.embedded->layout ? &*face.embedded->layout : nullptr;
+        double scale = face.size / emSize(*face.embedded);
+        double width = 0;
+        for (QChar c : s) {
+            auto it = face.glyphs->find(c.unicode());
+            double advance =
+                it != face.glyphs->end() && layout && it->second < layout->advances.size()
+                    ? std::floor(layout->advances[it->second] * scale)
+                    : 0;
+            width += advance + face.letterSpacing;
+        }
+        return width;
+    }
+    double width = 0;
+    for (QChar c : s)
+        width += DeviceFontMetrics::advance(face.device, c) * face.size + face.letterSpacing;
+    return width;
+}
+
+// The first segment that ends after `at`; segments are in text order.
+std::vector<TextLayout::Segment>::const_iterator TextLayout::segmentAt(int at) const {
+    return std::upper_bound(segments_.begin(), segments_.end(), at,
+                            [](int a, const Segment& s) { return a < s.end; });
+}
+
+const QFont& TextLayout::fontAt(int at) const {
+    auto it = segmentAt(at);
+    return it != segments_.end() && it->begin <= at ? faces_[it->face].font : faces_.front().font;
+}
+
+double TextLayout::measure(int begin, int end) const {
+    if (segments_.empty()) return faceWidth(faces_.front(), text_.mid(begin, end - begin));
+    double width = 0;
+    for (auto it = segmentAt(begin); it != segments_.end() && it->begin < end; ++it) {
+        int from = std::max(begin, it->begin), to = std::min(end, it->end);
+        if (from < to) width += faceWidth(faces_[it->face], text_.mid(from, to - from));
+    }
+    return width;
+}
+
+// Lines set right or centred end where their last non-space does.
+double TextLayout::lineWidth(int begin, int end) const {
+    if (trimTrailing_)
+        while (end > begin && text_[end - 1] == ' ') --end;
+    return measure(begin, end);
+}
+
+// A line is as tall as its tallest run; an empty one as its line end's.
+void TextLayout::finishLine(int begin, int end) {
+    Line line;
+    line.text = text_.mid(begin, end - begin);
+    line.start = begin;
+    line.width = lineWidth(begin, end);
+    double ascent = 0, descent = 0;
+    bool any = false;
+    auto first = segmentAt(begin);
+    const Segment* at = first != segments_.end() && first->begin <= begin ? &*first : nullptr;
+    for (auto it = first; it != segments_.end() && it->begin < end; ++it) {
+        ascent = std::max(ascent, faces_[it->face].ascent);
+        descent = std::max(descent, faces_[it->face].descent);
+        any = true;
+    }
+    if (!at && !segments_.empty()) at = &segments_.back();
+    if (!any) {
+        const Face& face = faces_[at ? at->face : 0];
+        ascent = face.ascent;
+        descent = face.descent;
+    }
+    line.ascent = ascent;
+    line.height = ascent + descent;
+    line.leading = at ? at->leading : 0;
+    lines_.push_back(std::move(line));
+}
+
+void TextLayout::fit(TextFieldState& f) {
+    if (f.autoSize == "none") return;
+    TextLayout layout(f);
+    Rect& b = f.bounds;
+    b.yMax = b.yMin + int32_t(std::lround(layout.heightInTwips())) + int32_t(2 * kGutter);
+    if (f.wordWrap) return;
+    double widest = 0;
+    for (const Line& l : layout.lines()) widest = std::max(widest, l.width);
+    int32_t width = int32_t(std::lround(std::min(widest, 1e9))) + int32_t(2 * kGutter);
+    if (f.autoSize == "right") {
+        b.xMin = b.xMax - width;
+    } else if (f.autoSize == "center") {
+        int32_t middle = b.xMin + (b.xMax - b.xMin) / 2;
+        b.xMin = middle - width / 2;
+        b.xMax = b.xMin + width;
+    } else {
+        b.xMax = b.xMin + width;
+    }
 }
 
 // Greedy breaking at spaces; a word wider than the room breaks anywhere.
-void TextLayout::breakLine(const QString& paragraph, double room) {
-    QString line;
-    qsizetype i = 0;
-    while (i < paragraph.size()) {
-        qsizetype end = paragraph.indexOf(' ', i);
-        end = end < 0 ? paragraph.size() : end + 1;
-        QString word = paragraph.mid(i, end - i);
-        if (!line.isEmpty() && measure(line + word.trimmed()) > room) {
-            lines_.push_back({line, measure(line)});
-            line.clear();
+void TextLayout::breakLine(int begin, int end, double otherRoom, double firstRoom) {
+    double room = firstRoom;
+    int line = begin;  // where the line being filled starts
+    int i = begin;
+    while (i < end) {
+        qsizetype space = text_.indexOf(' ', i);
+        int wordEnd = space < 0 || space >= end ? end : int(space) + 1;
+        int trimmedEnd = wordEnd;
+        while (trimmedEnd > i && text_[trimmedEnd - 1] == ' ') --trimmedEnd;
+        if (line < i && measure(line, trimmedEnd) > room) {
+            finishLine(line, i);
+            line = i;
+            room = otherRoom;
         }
-        while (line.isEmpty() && word.size() > 1 && measure(word.trimmed()) > room) {
-            qsizetype fit = 1;
-            while (fit < word.size() && measure(word.left(fit + 1)) <= room) ++fit;
-            lines_.push_back({word.left(fit), measure(word.left(fit))});
-            word = word.mid(fit);
+        while (line == i && wordEnd - i > 1 && measure(i, trimmedEnd) > room) {
+            // As many characters as fit, one at least, adding as it goes.
+            int fit = i + 1;
+            double width = measure(i, fit);
+            while (fit < wordEnd) {
+                double next = measure(fit, fit + 1);
+                if (width + next > room) break;
+                width += next;
+                ++fit;
+            }
+            finishLine(i, fit);
+            i = line = fit;
+            room = otherRoom;
         }
-        line += word;
-        i = end;
+        i = wordEnd;
     }
-    lines_.push_back({line, measure(line)});
+    finishLine(line, end);
 }
 
 double TextLayout::maxScroll(const TextFieldState& f) const {
     double room = f.bounds.yMax - f.bounds.yMin - 2 * kGutter;
     size_t shown = 0;
     double used = 0;
-    while (shown < lines_.size() && used + lineHeight_ <= room) {
-        used += lineHeight_;
+    for (auto it = lines_.rbegin(); it != lines_.rend(); ++it) {
+        if (used + it->height + it->leading > room) break;
+        used += it->height + it->leading;
         ++shown;
     }
     shown = std::max<size_t>(shown, 1);
@@ -98,12 +280,24 @@ double TextLayout::maxHScroll(const TextFieldState& f) const {
 double TextLayout::textWidth() const {
     double widest = 0;
     for (const Line& l : lines_) widest = std::max(widest, l.width);
-    return std::round(widest / kTwips);
+    return wholeTwips_ ? std::floor(widest / kTwips) : std::round(widest / kTwips);
+}
+
+// Leading follows every line but the last, and a lone line too.
+double TextLayout::heightInTwips() const {
+    bool empty = lines_.size() == 1 && lines_[0].text.isEmpty();
+    if (empty) return 0;
+    double height = 0;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        height += lines_[i].height;
+        if (i + 1 < lines_.size() || lines_.size() == 1) height += lines_[i].leading;
+    }
+    return height;
 }
 
 double TextLayout::textHeight() const {
-    bool empty = lines_.size() == 1 && lines_[0].text.isEmpty();
-    return empty ? 0 : std::round(lines_.size() * lineHeight_ / kTwips);
+    double height = heightInTwips();
+    return wholeTwips_ ? std::floor(height / kTwips) : std::round(height / kTwips);
 }
 
 }  // namespace swf

@@ -3,6 +3,7 @@
 #include <QPainterPath>
 #include <QString>
 #include <cmath>
+#include <map>
 
 #include "platform/swf/DeviceFonts.h"
 #include "platform/swf/TextLayout.h"
@@ -74,35 +75,6 @@ void TextPainter::drawText(QPainter& p, const DefineText& text, const CxForm& cx
     p.restore();
 }
 
-double TextPainter::advance(const DefineFont& f, uint32_t glyph, double scale) const {
-    if (f.layout && glyph < f.layout->advances.size()) return f.layout->advances[glyph] * scale;
-    const auto& paths = cache_.glyphs(f);
-    return glyph < paths.size() ? paths[glyph].boundingRect().right() * scale : 0;
-}
-
-std::vector<TextPainter::Line> TextPainter::layOut(const TextFieldState& t, const DefineFont& f,
-                                                   double scale) const {
-    std::map<uint16_t, uint32_t> index;
-    for (size_t i = 0; i < f.codes.size(); ++i) index.try_emplace(f.codes[i], uint32_t(i));
-    double room = t.bounds.xMax - t.bounds.xMin - 2 * kGutter -
-                  (t.format().leftMargin.value_or(0) + t.format().rightMargin.value_or(0)) * kTwips;
-    std::vector<Line> lines(1);
-    for (QChar ch : TextLayout::shown(t)) {
-        if (ch == '\r' || ch == '\n') {
-            lines.emplace_back();
-            continue;
-        }
-        auto it = index.find(ch.unicode());
-        if (it == index.end()) continue;
-        double w = advance(f, it->second, scale);
-        if (t.wordWrap && !lines.back().glyphs.empty() && lines.back().width + w > room)
-            lines.emplace_back();
-        lines.back().glyphs.push_back(it->second);
-        lines.back().width += w;
-    }
-    return lines;
-}
-
 double TextPainter::lineStart(const TextFieldState& t, double width) {
     double left = t.bounds.xMin + kGutter + t.format().leftMargin.value_or(0) * kTwips;
     double room = t.bounds.xMax - t.bounds.xMin - 2 * kGutter -
@@ -113,33 +85,120 @@ double TextPainter::lineStart(const TextFieldState& t, double width) {
     return left;
 }
 
-void TextPainter::drawEmbedded(QPainter& p, const TextFieldState& t, const DefineFont& f,
-                               const QColor& color) {
-    double size = t.format().size.value_or(12) * kTwips;
-    double scale = size / emSize(f);
-    double ascent = f.layout ? f.layout->ascent * scale : size * 0.8;
-    double descent = f.layout ? f.layout->descent * scale : size * 0.2;
-    double y = t.bounds.yMin + kGutter + ascent;
-    for (const Line& line : layOut(t, f, scale)) {
-        double x = lineStart(t, line.width);
-        for (uint32_t g : line.glyphs) {
-            glyph(p, f, g, x, y, scale, color);
-            x += advance(f, g, scale);
+std::vector<QColor> TextPainter::colors(const TextFieldState& t, const CxForm& cx) {
+    std::vector<QColor> out;
+    out.reserve(size_t(t.text().size()));
+    for (const TextRun& r : t.runs()) {
+        QColor c = ColorMath::apply(cx, rgb(r.format.color.value_or(0)));
+        out.insert(out.end(), size_t(std::max(0, r.length)), c);
+    }
+    out.resize(size_t(t.text().size()), ColorMath::apply(cx, rgb(t.format().color.value_or(0))));
+    return out;
+}
+
+// Each character's format, from its run.
+std::vector<const TextFormatData*> TextPainter::formatsOf(const TextFieldState& t) {
+    std::vector<const TextFormatData*> formats;
+    formats.reserve(size_t(t.text().size()));
+    for (const TextRun& r : t.runs())
+        formats.insert(formats.end(), size_t(std::max(0, r.length)), &r.format);
+    formats.resize(size_t(t.text().size()), &t.format());
+    return formats;
+}
+
+// Scrolled-off lines are left out; the rest start at the field's top.
+size_t TextPainter::firstShown(const TextFieldState& t, const TextLayout& layout) {
+    double scroll = std::isfinite(t.scroll) ? t.scroll : 1;
+    return std::min(layout.lines().size() - 1, size_t(std::max(0.0, scroll - 1)));
+}
+
+void TextPainter::underline(QPainter& p, double x, double baseline, double width,
+                            const QColor& color) {
+    p.fillRect(QRectF(x, baseline + kTwips, width, kTwips), color);
+}
+
+// Each character in the font and size of its own run, on the lines the
+// layout made, so what is drawn is what scripts measure.
+void TextPainter::drawEmbedded(QPainter& p, const TextFieldState& t,
+                               const std::vector<QColor>& shades) {
+    TextLayout layout(t);
+    std::vector<const TextFormatData*> formats = formatsOf(t);
+    std::map<const DefineFont*, std::map<char16_t, uint32_t>> glyphs;
+    const TextFormatData* lastFormat = nullptr;
+    const DefineFont* font = nullptr;
+    const std::map<char16_t, uint32_t>* index = nullptr;
+    double scale = 0;
+    double y = t.bounds.yMin + kGutter;
+    const auto& lines = layout.lines();
+    for (size_t n = firstShown(t, layout); n < lines.size(); ++n) {
+        const TextLayout::Line& line = lines[n];
+        double x = lineStart(t, line.width) - t.hscroll * kTwips;
+        for (qsizetype i = 0; i < line.text.size(); ++i) {
+            size_t at = size_t(line.start + int(i));
+            const TextFormatData* format = at < formats.size() ? formats[at] : &t.format();
+            if (format != lastFormat) {
+                lastFormat = format;
+                font = TextLayout::embeddedFont(t, *format);
+                if (font) {
+                    auto [it, made] = glyphs.try_emplace(font);
+                    if (made)
+                        for (size_t g = 0; g < font->codes.size(); ++g)
+                            it->second.try_emplace(char16_t(font->codes[g]), uint32_t(g));
+                    index = &it->second;
+                    scale = TextLayout::pixelSize(*format) * kTwips / emSize(*font);
+                }
+            }
+            double w = layout.measure(int(at), int(at) + 1);
+            QColor color = at < shades.size() ? shades[at] : QColor(Qt::black);
+            if (font) {
+                auto g = index->find(line.text[i].unicode());
+                if (g != index->end()) glyph(p, *font, g->second, x, y + line.ascent, scale, color);
+                if (format->underline.value_or(false)) underline(p, x, y + line.ascent, w, color);
+            }
+            x += w;
         }
-        y += ascent + descent + t.format().leading.value_or(0) * kTwips;
+        y += line.height + line.leading;
     }
 }
 
-void TextPainter::drawDevice(QPainter& p, const TextFieldState& t, const QColor& color) {
+// Each line goes in pieces of one colour, font and underline, each after
+// the one before, on the line's own baseline.
+void TextPainter::drawDevice(QPainter& p, const TextFieldState& t,
+                             const std::vector<QColor>& shades) {
     if (!DeviceFonts::available()) return;
     TextLayout layout(t);
-    double y = t.bounds.yMin + kGutter + layout.ascent();
-    QPainterPath path;
-    for (const TextLayout::Line& line : layout.lines()) {
-        path.addText(lineStart(t, line.width), y, layout.font(), line.text);
-        y += layout.lineHeight();
+    std::vector<const TextFormatData*> formats = formatsOf(t);
+    double y = t.bounds.yMin + kGutter;
+    const auto& lines = layout.lines();
+    for (size_t n = firstShown(t, layout); n < lines.size(); ++n) {
+        const TextLayout::Line& line = lines[n];
+        double x = lineStart(t, line.width) - t.hscroll * kTwips;
+        auto colorAt = [&](qsizetype i) {
+            size_t at = size_t(line.start + i);
+            return at < shades.size() ? shades[at] : QColor(Qt::black);
+        };
+        auto underlined = [&](qsizetype i) {
+            size_t at = size_t(line.start + i);
+            return at < formats.size() && formats[at]->underline.value_or(false);
+        };
+        qsizetype from = 0;
+        while (from < line.text.size()) {
+            const QFont& font = layout.fontAt(line.start + int(from));
+            qsizetype to = from + 1;
+            while (to < line.text.size() && colorAt(to) == colorAt(from) &&
+                   underlined(to) == underlined(from) &&
+                   layout.fontAt(line.start + int(to)) == font)
+                ++to;
+            QPainterPath path;
+            path.addText(x, y + line.ascent, font, line.text.mid(from, to - from));
+            p.fillPath(path, colorAt(from));
+            double w = layout.measure(line.start + int(from), line.start + int(to));
+            if (underlined(from)) underline(p, x, y + line.ascent, w, colorAt(from));
+            x += w;
+            from = to;
+        }
+        y += line.height + line.leading;
     }
-    p.fillPath(path, color);
 }
 
 void TextPainter::drawField(QPainter& p, const TextFieldState& t, const CxForm& cx) {
@@ -154,12 +213,13 @@ void TextPainter::drawField(QPainter& p, const TextFieldState& t, const CxForm& 
     }
     p.save();
     p.setClipRect(box, Qt::IntersectClip);
-    QColor color = ColorMath::apply(cx, rgb(t.format().color.value_or(0)));
-    const DefineFont* f = t.fontId ? font(*t.fontId) : nullptr;
+    std::vector<QColor> shades = colors(t, cx);
+    const DefineFont* f = TextLayout::embeddedFont(t);
+    if (!f && t.fontId) f = font(*t.fontId);
     if (t.embedFonts && f && !f->glyphs.empty())
-        drawEmbedded(p, t, *f, color);
+        drawEmbedded(p, t, shades);
     else if (!t.embedFonts)
-        drawDevice(p, t, color);
+        drawDevice(p, t, shades);
     p.restore();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/swf/ColorMath.h"
 #include "platform/swf/Movie.h"
 #include "platform/swf/TextFieldState.h"
+#include "platform/swf/TextLayout.h"
 
 namespace swf {
 
@@ -20,22 +21,21 @@ class TextPainter {
     void drawField(QPainter& p, const TextFieldState& field, const CxForm& cx);
 
   private:
-    struct Line {
-        std::vector<uint32_t> glyphs;
-        double width = 0;
-    };
     const DefineFont* font(uint16_t id) const;
     static double emSize(const DefineFont& f) { return f.version == 3 ? 20480.0 : 1024.0; }
-    double advance(const DefineFont& f, uint32_t glyph, double scale) const;
-    std::vector<Line> layOut(const TextFieldState& t, const DefineFont& f, double scale) const;
     void glyph(QPainter& p, const DefineFont& f, uint32_t index, double x, double y, double scale,
                const QColor& c);
     // A glyph of a font without outlines, by its character code.
     void deviceGlyph(QPainter& p, const DefineFont& f, uint32_t index, double x, double y,
                      double height, const QColor& c);
-    void drawEmbedded(QPainter& p, const TextFieldState& t, const DefineFont& f,
-                      const QColor& color);
-    void drawDevice(QPainter& p, const TextFieldState& t, const QColor& color);
+    static std::vector<const TextFormatData*> formatsOf(const TextFieldState& t);
+    static size_t firstShown(const TextFieldState& t, const TextLayout& layout);
+    static void underline(QPainter& p, double x, double baseline, double width,
+                          const QColor& color);
+    // Each character's colour, from its run, through the colour transform.
+    static std::vector<QColor> colors(const TextFieldState& t, const CxForm& cx);
+    void drawEmbedded(QPainter& p, const TextFieldState& t, const std::vector<QColor>& shades);
+    void drawDevice(QPainter& p, const TextFieldState& t, const std::vector<QColor>& colors);
     // Where a line of `width` starts, by the field's alignment.
     static double lineStart(const TextFieldState& t, double width);
 

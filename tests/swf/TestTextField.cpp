@@ -2,9 +2,12 @@
 #include <QtTest>
 
 #include "platform/swf/CssParser.h"
+#include "platform/swf/DeviceFontMetrics.h"
 #include "platform/swf/DeviceFonts.h"
 #include "platform/swf/HtmlText.h"
+#include "platform/swf/Limits.h"
 #include "platform/swf/TextFieldState.h"
+#include "platform/swf/TextLayout.h"
 
 using namespace swf;
 
@@ -48,10 +51,9 @@ class TestTextField : public QObject {
         QCOMPARE(covered, int(text.size()));
     }
 
-    // Each tag's format lasts until it closes. A paragraph's end takes
-    // the font last opened or written in, even in a tag closed before it,
-    // and its style from the paragraph; its alignment is its first
-    // character's.
+    // Each tag's format lasts until it closes. A paragraph's end takes the
+    // character format of an empty FONT closed before it, not that of the
+    // bold text; its alignment is its first character's.
     void htmlGivesRuns() {
         std::vector<TextRun> runs;
         QString text = HtmlText::parse(
@@ -77,6 +79,32 @@ class TestTextField : public QObject {
         QCOMPARE(at(2).align.value_or(""), QString("left"));
     }
 
+    // A style sheet's classes and tag styles colour what they hold; a class
+    // list or an unknown class finds nothing.
+    void htmlTakesStyles() {
+        auto styles = [](const QString& selector) -> std::optional<TextFormatData> {
+            TextFormatData f;
+            if (selector == ".red")
+                f.color = 0xFF0000;
+            else if (selector == "p")
+                f.size = 30;
+            else
+                return std::nullopt;
+            return f;
+        };
+        std::vector<TextRun> runs;
+        QString text =
+            HtmlText::parse("<p><span class='red'>a</span><span class='red big'>b</span>c</p>",
+                            false, false, TextFormatData::fieldDefault(), runs, styles);
+        QCOMPARE(text, QString("abc"));
+        QCOMPARE(runs.size(), size_t(2));
+        QCOMPARE(runs[0].length, 1);
+        QCOMPARE(runs[0].format.color.value_or(0), 0xFF0000u);
+        QCOMPARE(runs[0].format.size.value_or(0), 30.0);
+        QCOMPARE(runs[1].format.color.value_or(1), 0u);
+        QCOMPARE(runs[1].format.size.value_or(0), 30.0);
+    }
+
     // Colours as the reference reads them: the last six hex digits.
     void htmlColors_data() {
         QTest::addColumn<QString>("color");
@@ -97,6 +125,44 @@ class TestTextField : public QObject {
         std::vector<TextRun> runs;
         HtmlText::parse("<font color='" + color + "'>x</font>", false, false, base, runs);
         QCOMPARE(runs.at(0).format.color.value_or(0), read);
+    }
+
+    // Sizes in whole points; a sign counts from the size around the tag.
+    void htmlSizes_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<double>("size");
+        QTest::newRow("plain") << "<font size='20'>x</font>" << 20.0;
+        QTest::newRow("fraction cut") << "<font size='1.9'>x</font>" << 1.0;
+        QTest::newRow("digits then text") << "<font size='7.other'>x</font>" << 7.0;
+        QTest::newRow("not a number") << "<font size='big'>x</font>" << 6.0;
+        QTest::newRow("at most 127") << "<font size='256'>x</font>" << 127.0;
+        QTest::newRow("at least 1") << "<font size='1'><font size='-1'>x</font></font>" << 1.0;
+        QTest::newRow("larger") << "<font size='12'><font size='+1'>x</font></font>" << 13.0;
+        QTest::newRow("smaller from outside")
+            << "<font size='12'></font><font size='-1'>x</font>" << 5.0;
+    }
+    void htmlSizes() {
+        QFETCH(QString, html);
+        QFETCH(double, size);
+        TextFormatData base = TextFormatData::fieldDefault();
+        base.size = 6;
+        std::vector<TextRun> runs;
+        HtmlText::parse(html, false, false, base, runs);
+        QCOMPARE(runs.at(0).format.size.value_or(0), size);
+    }
+
+    // Closing a tag that is not the innermost open one changes nothing.
+    void htmlClosesInnermostOnly() {
+        std::vector<TextRun> runs;
+        QString text = HtmlText::parse("<b>a<i>b</b>c</i>d</b>e", false, false,
+                                       TextFormatData::fieldDefault(), runs);
+        QCOMPARE(text, QString("abcde"));
+        QString styles;
+        for (const TextRun& r : runs)
+            for (int i = 0; i < r.length; ++i)
+                styles += QString(r.format.bold.value_or(false) ? "B" : "-") +
+                          (r.format.italic.value_or(false) ? "I" : "-") + " ";
+        QCOMPARE(styles, QString("B- BI BI B- -- "));
     }
 
     // FONT tags nest by what changes and close back to an equal outer one.
@@ -147,6 +213,23 @@ class TestTextField : public QObject {
                     "COLOR=\"#FF0000\" LETTERSPACING=\"0\" KERNING=\"0\"><B>c</B></FONT></P>"));
     }
 
+    // However deep the FONT nesting would go, what is written reads back
+    // as the same runs.
+    void manyRunsReadBack() {
+        QString html;
+        for (int i = 0; i < 100; ++i)
+            html += QString("<font color='#%1'>x</font>").arg(i + 1, 6, 10, QChar('0'));
+        std::vector<TextRun> runs;
+        QString text = HtmlText::parse(html, false, false, TextFormatData::fieldDefault(), runs);
+        std::vector<TextRun> again;
+        QCOMPARE(HtmlText::parse(HtmlText::write(text, runs), false, false,
+                                 TextFormatData::fieldDefault(), again),
+                 text);
+        QCOMPARE(again.size(), runs.size());
+        for (size_t i = 0; i < runs.size(); ++i)
+            QCOMPARE(again[i].format.color, runs[i].format.color);
+    }
+
     // A range gets its characters' members; paragraph members spread to
     // every paragraph it touches; reading a range leaves unset what differs.
     void formatsApplyToRanges() {
@@ -172,6 +255,65 @@ class TestTextField : public QObject {
         int covered = 0;
         for (const TextRun& r : field.runs()) covered += r.length;
         QCOMPARE(covered, int(field.text().size()));
+    }
+
+    // Each line is as tall as its largest run, and wraps by what each run
+    // measures.
+    void layoutFollowsRuns() {
+        TextFieldState field;
+        field.bounds = {0, 4000, 0, 4000};
+        field.setText("a\rb");
+        TextFormatData large;
+        large.size = 40;
+        field.applyFormat(0, 1, large);
+        TextLayout layout(field);
+        QCOMPARE(layout.lines().size(), size_t(2));
+        QVERIFY(layout.lines()[0].height > 3 * layout.lines()[1].height);
+        QVERIFY(layout.lines()[0].width > layout.lines()[1].width);
+        TextFieldState even;
+        even.bounds = field.bounds;
+        even.setText("a\rb");
+        QVERIFY(layout.textHeight() > TextLayout(even).textHeight());
+    }
+
+    // Device text measures by the face its font name stands for; wide
+    // characters take a full em whatever the face.
+    void deviceMetricsByName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("face");
+        using Face = DeviceFontMetrics::Face;
+        QTest::newRow("generic sans") << "_sans" << int(Face::Sans);
+        QTest::newRow("Arial") << "Arial" << int(Face::Sans);
+        QTest::newRow("sans-serif is sans") << "DejaVu Sans Serif" << int(Face::Sans);
+        QTest::newRow("generic serif") << "_serif" << int(Face::Serif);
+        QTest::newRow("Times") << "Times New Roman" << int(Face::Serif);
+        QTest::newRow("generic fixed") << "_typewriter" << int(Face::Fixed);
+        QTest::newRow("Courier") << "Courier New" << int(Face::Fixed);
+        QTest::newRow("unknown") << "Whatever" << int(Face::Sans);
+    }
+    void deviceMetricsByName() {
+        QFETCH(QString, name);
+        QFETCH(int, face);
+        auto f = DeviceFontMetrics::faceOf(name);
+        QCOMPARE(int(f), face);
+        QCOMPARE(DeviceFontMetrics::advance(f, QChar(0x5B57)), 1.0);
+        QVERIFY(DeviceFontMetrics::advance(f, 'W') >= DeviceFontMetrics::advance(f, 'i'));
+    }
+
+    // A format per character stops splitting runs at the cap, and the runs
+    // still cover the text.
+    void runsStayWithinTheCap() {
+        TextFieldState field;
+        field.setText(QString(10'000, QChar('x')));
+        for (int i = 0; i < 10'000; i += 2) {
+            TextFormatData f;
+            f.size = 10 + i % 7;
+            field.applyFormat(i, i + 1, f);
+        }
+        QVERIFY(field.runs().size() <= Limits::kMaxTextRuns);
+        int covered = 0;
+        for (const TextRun& r : field.runs()) covered += r.length;
+        QCOMPARE(covered, 10'000);
     }
 
     void restrictFilters_data() {
@@ -215,10 +357,11 @@ class TestTextField : public QObject {
         QCOMPARE(field.filtered(typed), kept);
     }
 
+    // Each line end counts: "\r\n" is two of them, as the reference lays it out.
     void newlinesBecomeReturns() {
         TextFieldState field;
         field.setText("a\r\nb\nc\rd");
-        QCOMPARE(field.text(), QString("a\rb\rc\rd"));
+        QCOMPARE(field.text(), QString("a\r\rb\rc\rd"));
     }
 
     // Each rule as "selector{name=value;...}", rules joined by a space;
@@ -260,6 +403,9 @@ class TestTextField : public QObject {
                                              << "fail";
         QTest::newRow("space after a name kept") << "k {  p  :   v  w  }"
                                                  << "k{p  =v  w  ;}";
+        QTest::newRow("too many copies refused")
+            << QString("a,").repeated(400) + "a{" + QString("k:v;").repeated(400) + "}"
+            << "fail";
         QTest::newRow("dashes to camel case") << "k{font-size: 1;a--b: 2;UP-DOWN: 3;}"
                                               << "k{fontSize=1;a-b=2;UPDOWN=3;}";
     }
