@@ -435,20 +435,21 @@ bool ScriptHost::callMethod(Object* clip, const QString& name, std::vector<Value
 }
 
 // ActionCall: a frame's actions run at once, on the clip, without going
-// there. "clip:frame" paths are not followed.
+// there. The frame reads as a goto's does; past the end it is no frame.
 void ScriptHost::callFrame(Timeline& t, const Value& frame) {
-    int64_t at = -1;
-    if (frame.isString() && !frame.asString().contains(':')) {
-        at = t.labelFrame(frame.asString().toStdString());
-        bool numeric = false;
-        double n = frame.asString().toDouble(&numeric);
-        if (at < 0 && numeric && n >= 1) at = int64_t(n) - 1;
-    } else if (!frame.isString()) {
-        double n = vm_.toNumber(frame);
-        if (std::isfinite(n) && n >= 1 && n <= 1e9) at = int64_t(n) - 1;
+    Timeline* on = &t;
+    QString text = vm_.toString(frame);
+    if (!frame.isNumber()) {
+        qsizetype colon = text.lastIndexOf(':');
+        if (colon >= 0) {
+            on = clipAt(t, text.left(colon));
+            if (!on) return;
+            text = text.mid(colon + 1);
+        }
     }
-    if (at < 0) return;
-    for (const DoAction* a : t.frameActions(uint32_t(at))) run(t, *a);
+    std::optional<int64_t> at = FrameTarget::resolve(*on, text, !frame.isNumber(), 0);
+    if (!at || *at >= int64_t(on->frameCount())) return;
+    for (const DoAction* a : on->frameActions(uint32_t(*at))) run(*on, *a);
 }
 
 void ScriptHost::fsCommand(const QString& command, const QString&) {
