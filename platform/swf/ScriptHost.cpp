@@ -33,6 +33,7 @@ ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budge
           [this](const Timeline& t) { return slashPath(t); }),
       input_(avm1::installKeyAndMouse(vm_)) {
     TextFieldClass::install(vm_, texts_);
+    classes_.install(vm_);
     TextSnapshotClass::install(vm_, *movie_, [](Object* clip) { return timeline(clip); });
     vm_.limits().actionsPerRun = Limits::kMaxActionsPerTick;
     vm_.resetBudget();  // the first frame's scripts run before any tick
@@ -82,11 +83,20 @@ void ScriptHost::collectGarbage() {
     if (!vm_.wantsCollection()) return;
     std::vector<Object*> roots(objects_.begin(), objects_.end());
     for (Object* o : texts_.roots()) roots.push_back(o);
+    for (Object* o : classes_.roots()) roots.push_back(o);
     vm_.collect(roots);
 }
 
 void ScriptHost::run(const PendingActions& p) {
     if (!p.target) return;
+    if (p.method == kConstructClass) {
+        try {
+            constructClass(*p.target);
+        } catch (const avm1::ScriptAbort& a) {
+            if (a.reason == avm1::ScriptAbort::Reason::Quit) quit_ = true;
+        }
+        return;
+    }
     if (p.method) return callHandler(*p.target, p.method);
     if (!p.actions) return;
     if (!p.owner) return run(*p.target, *p.actions);
@@ -332,7 +342,16 @@ Value ScriptHost::attachChild(Timeline& parent, uint16_t characterId, const Valu
     Object* o = objectFor(*child);
     if (Object* props = init.asObject())
         for (const QString& key : vm_.enumerableNames(props)) vm_.set(o, key, vm_.get(props, key));
+    constructClass(*child);
+    queue_.push_back({child, nullptr, {}, "onLoad"});
     return o;
+}
+
+void ScriptHost::constructClass(Timeline& t) {
+    if (classes_.empty() || t.detached()) return;
+    DisplayObject* d = displayOf(t);
+    Object* ctor = d ? classes_.classFor(*movie_, d->characterId) : nullptr;
+    if (ctor) ClassRegistry::construct(vm_, objectFor(t), ctor);
 }
 
 Value ScriptHost::duplicate(Timeline& t, std::vector<Value>& args) {

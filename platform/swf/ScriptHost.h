@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/swf/ClassRegistry.h"
 #include "platform/swf/ClipGeometry.h"
 #include "platform/swf/TextFieldHost.h"
 #include "platform/swf/Timeline.h"
@@ -94,6 +95,8 @@ class ScriptHost : public avm1::ClipHost {
     QString nameOf(const Timeline& t);
     void callHandler(Timeline& t, const char* method);
     void callFrame(Timeline& t, const avm1::Value& frame);
+    // Runs the class registered for the clip's sprite, if any, on it.
+    void constructClass(Timeline& t);
     // The clip a slash or dot path names from `from` ("/", "_root.a", "../b").
     Timeline* clipAt(Timeline& from, const QString& path);
 
@@ -103,6 +106,7 @@ class ScriptHost : public avm1::ClipHost {
     Timeline* root_ = nullptr;
     avm1::Vm vm_;
     TextFieldHost texts_;
+    ClassRegistry classes_;
     ClipGeometry geometry_;
     std::shared_ptr<avm1::InputState> input_;
     QHash<const Timeline*, avm1::Object*> objects_;

@@ -249,6 +249,7 @@ void Timeline::startEvents(DisplayObject& o, std::vector<PendingActions>& queue)
     };
     insert(budget_.initialize, initAt, ClipEvent::Initialize, nullptr);
     insert(budget_.construct, constructAt, ClipEvent::Construct, nullptr);
+    budget_.construct.push_back({o.sprite.get(), nullptr, {}, kConstructClass});
     insert(queue, loadAt, ClipEvent::Load, "onLoad");
 }
 

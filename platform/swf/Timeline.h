@@ -18,6 +18,10 @@ class Timeline;
 // timeline is gone). Event handlers' actions come with the list that holds
 // them, which may outlive the object placed with it; a method entry calls
 // the clip's handler of that name (onEnterFrame, onUnload, ...) if it has one.
+// The method of a queued entry that runs the class script registered for
+// the clip's sprite (Object.registerClass) on it.
+inline constexpr char kConstructClass[] = "(class constructor)";
+
 struct PendingActions {
     Timeline* target;
     const DoAction* actions = nullptr;

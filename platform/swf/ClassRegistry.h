@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <vector>
+
+#include "platform/swf/avm1/Vm.h"
+
+namespace swf {
+
+class Movie;
+
+// Object.registerClass: the classes script gives exported sprites. A clip
+// of such a sprite, made by the timeline or by attachMovie, takes the
+// class's prototype and runs its constructor.
+class ClassRegistry {
+  public:
+    // Makes Object.registerClass on `vm` record here.
+    void install(avm1::Vm& vm);
+    // The constructor registered for an export name of character `id`, or null.
+    avm1::Object* classFor(const Movie& movie, uint16_t characterId) const;
+    // Gives `clip` the prototype of `ctor` and runs it on the clip.
+    static void construct(avm1::Vm& vm, avm1::Object* clip, avm1::Object* ctor);
+    bool empty() const { return classes_.isEmpty(); }
+    // The constructors, which the collector keeps.
+    std::vector<avm1::Object*> roots() const;
+
+  private:
+    QHash<QString, avm1::Object*> classes_;  // by export name
+};
+
+}  // namespace swf
