@@ -342,6 +342,16 @@ Value ScriptHost::attachChild(Timeline& parent, uint16_t characterId, const Valu
     Object* o = objectFor(*child);
     if (Object* props = init.asObject())
         for (const QString& key : vm_.enumerableNames(props)) vm_.set(o, key, vm_.get(props, key));
+    // A clip script makes is constructed at once; what its onConstruct
+    // throws is reported and goes no further.
+    Value onConstruct = vm_.get(o, QStringLiteral("onConstruct"));
+    if (onConstruct.asObject() && onConstruct.asObject()->isFunction()) {
+        try {
+            vm_.call(onConstruct, o, {});
+        } catch (const avm1::ScriptThrow& t) {
+            vm_.reportUncaught(t.value);
+        }
+    }
     constructClass(*child);
     queue_.push_back({child, nullptr, {}, "onLoad"});
     return o;
