@@ -8,7 +8,7 @@ namespace {
 constexpr std::ptrdiff_t kMaxUntakenSounds = 4096;
 constexpr double kTwips = 20;
 // Timers are looked at this many times a frame at most, however slow the movie.
-constexpr double kTimerSteps = 200;
+constexpr double kTimerSteps = 100;
 }  // namespace
 
 MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie,

@@ -21,6 +21,7 @@ Timeline::Timeline(const Movie& movie, const TimelineDef& def, InstanceBudget& b
                    std::vector<PendingActions>& queue)
     : movie_(movie), def_(def), budget_(budget), queue_(queue), nesting_(nesting) {
     ++budget_.alive;
+    orderAt_ = budget_.order.size();
     budget_.order.push_back(this);
     enter(0, queue, true);
 }
@@ -29,9 +30,8 @@ Timeline::Timeline(const Movie& movie, const TimelineDef& def, InstanceBudget& b
 Timeline::~Timeline() {
     --budget_.alive;
     if (budget_.destroyed) budget_.destroyed(this);
-    auto& order = budget_.order;
-    order.erase(std::remove(order.begin(), order.end(), this), order.end());
-    std::replace(budget_.walk.begin(), budget_.walk.end(), this, static_cast<Timeline*>(nullptr));
+    if (orderAt_ < budget_.order.size() && budget_.order[orderAt_] == this)
+        budget_.order[orderAt_] = nullptr;
     for (auto* q : {&queue_, &budget_.initialize, &budget_.construct})
         for (PendingActions& p : *q)
             if (p.target == this) p.target = nullptr;
@@ -88,12 +88,13 @@ void Timeline::step(std::vector<PendingActions>& queue, bool loop) {
 // Clips made during the tick wait for the next: their first frame has run.
 // A clip a frame takes off the list moves on no more.
 void Timeline::advanceAll(std::vector<PendingActions>& queue, bool loop) {
-    budget_.walk.assign(budget_.order.rbegin(), budget_.order.rend());
-    for (size_t i = 0; i < budget_.walk.size(); ++i) {
-        Timeline* t = budget_.walk[i];
+    auto& order = budget_.order;
+    std::erase(order, nullptr);
+    for (size_t i = 0; i < order.size(); ++i) order[i]->orderAt_ = i;
+    for (size_t i = order.size(); i-- > 0;) {
+        Timeline* t = order[i];
         if (t && !t->detached()) t->step(queue, t->parent_ ? true : loop);
     }
-    budget_.walk.clear();
 }
 
 Timeline* Timeline::attach(uint16_t depth, uint16_t characterId, const TimelineDef& def,

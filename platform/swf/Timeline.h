@@ -45,11 +45,10 @@ struct InstanceBudget {
     // Clips taken off the display list, kept until their unload handlers ran.
     std::vector<DisplayObject> removed;
     int swfVersion = 0;
-    // Every timeline alive, oldest first: a tick moves them on newest first,
-    // whatever their nesting, as the reference player's list of clips does.
+    // Every timeline made, oldest first, null once gone: a tick moves them
+    // on newest first, whatever their nesting, as the reference player's
+    // list of clips does.
     std::vector<Timeline*> order;
-    // The timelines the current tick moves on; those gone meanwhile are null.
-    std::vector<Timeline*> walk;
 };
 
 // A playing timeline, the root's or a sprite instance's: its display list by
@@ -128,6 +127,7 @@ class Timeline {
     InstanceBudget& budget_;
     std::vector<PendingActions>& queue_;
     int nesting_;
+    size_t orderAt_ = 0;  // where it is in budget_.order
     Timeline* parent_ = nullptr;
     uint32_t frame_ = 0;
     bool playing_ = true;
