@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/swf/DisplayObject.h"
@@ -112,6 +113,7 @@ class Timeline {
   private:
     void enter(uint32_t frame, std::vector<PendingActions>& queue, bool runActions);
     void rebuildTo(uint32_t frame, std::vector<PendingActions>& queue, bool runActions = true);
+    void skipTransients(uint32_t from, uint32_t to);
     void place(const PlaceObject& p, std::vector<PendingActions>& queue);
     void instantiate(DisplayObject& o, std::vector<PendingActions>& queue, int nesting);
     void makeParts(DisplayObject& o, const DefineButton& b, std::vector<PendingActions>& queue,
@@ -134,7 +136,8 @@ class Timeline {
     bool detached_ = false;
     std::unique_ptr<ClipDrawing> drawing_;
     std::map<uint16_t, DisplayObject> list_;
-    std::map<uint16_t, DisplayObject> reusable_;  // old objects during a rewind
+    std::map<uint16_t, DisplayObject> reusable_;     // old objects during a rewind
+    std::set<std::pair<uint32_t, size_t>> skipped_;  // place tags a jump passes over
 };
 
 }  // namespace swf

@@ -147,6 +147,24 @@ class TestFrameOrder : public QObject {
                                      place(1, 1),
                                      ShowFrame{}}
             << "went two child |  |  | ";
+        // A jump from the first frame to the third passes a clip the second
+        // places: it is made only if it is still there on the third.
+        Action gotoThird;
+        gotoThird.code = static_cast<uint8_t>(ActionCode::GotoFrame);
+        gotoThird.frame = 2;
+        RemoveObject removed;
+        removed.depth = 1;
+        for (bool gone : {false, true}) {
+            std::vector<TagValue> tags{sprite(1, {traceAndStop("passing"), ShowFrame{}}),
+                                       DoAction({gotoThird}), ShowFrame{}, place(1, 1),
+                                       ShowFrame{}};
+            if (gone) tags.push_back(removed);
+            tags.push_back(traceAndStop("three"));
+            tags.push_back(ShowFrame{});
+            QTest::newRow(gone ? "a jump never makes a clip it passes taken off"
+                               : "a jump makes a clip it passes that stays")
+                << tags << (gone ? "three |  |  | " : "passing three |  |  | ");
+        }
     }
     void framesRunInTheReferenceOrder() {
         QFETCH(std::vector<TagValue>, tags);
