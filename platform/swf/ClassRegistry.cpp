@@ -15,21 +15,14 @@ void ClassRegistry::install(avm1::Vm& vm) {
     vm.defineMethod(objectCtor, "registerClass",
                     [this](avm1::Vm& vm, const Value&, std::vector<Value>& args) {
                         if (args.size() < 2) return Value(false);
-                        QString name = vm.toString(args[0]);
+                        uint16_t id = movie_.exportedId(vm.toString(args[0]).toStdString());
                         Object* ctor = args[1].asObject();
-                        if (ctor && ctor->isFunction())
-                            classes_.insert(name, ctor);
+                        if (id && ctor && ctor->isFunction())
+                            classes_.insert(id, ctor);
                         else
-                            classes_.remove(name);
+                            classes_.remove(id);
                         return Value(true);
                     });
-}
-
-Object* ClassRegistry::classFor(const Movie& movie, uint16_t characterId) const {
-    if (!characterId) return nullptr;
-    for (auto it = classes_.constBegin(); it != classes_.constEnd(); ++it)
-        if (movie.exportedId(it.key().toStdString()) == characterId) return it.value();
-    return nullptr;
 }
 
 void ClassRegistry::construct(avm1::Vm& vm, Object* clip, Object* ctor) {

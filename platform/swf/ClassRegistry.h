@@ -15,10 +15,11 @@ class Movie;
 // class's prototype and runs its constructor.
 class ClassRegistry {
   public:
+    explicit ClassRegistry(const Movie& movie) : movie_(movie) {}
     // Makes Object.registerClass on `vm` record here.
     void install(avm1::Vm& vm);
     // The constructor registered for an export name of character `id`, or null.
-    avm1::Object* classFor(const Movie& movie, uint16_t characterId) const;
+    avm1::Object* classFor(uint16_t characterId) const { return classes_.value(characterId); }
     // Gives `clip` the prototype of `ctor` and runs it on the clip.
     static void construct(avm1::Vm& vm, avm1::Object* clip, avm1::Object* ctor);
     bool empty() const { return classes_.isEmpty(); }
@@ -26,7 +27,10 @@ class ClassRegistry {
     std::vector<avm1::Object*> roots() const;
 
   private:
-    QHash<QString, avm1::Object*> classes_;  // by export name
+    const Movie& movie_;
+    // By the character the name exports: a name the movie does not export
+    // has no clips to give a class to.
+    QHash<uint16_t, avm1::Object*> classes_;
 };
 
 }  // namespace swf

@@ -28,6 +28,7 @@ ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budge
       queue_(queue),
       vm_(movie_->header().version, this),
       texts_(vm_, *this),
+      classes_(*movie_),
       geometry_(
           vm_, *movie_, [this](const Value& v) { return timeline(v.asObject()); },
           [this](const Timeline& t) { return slashPath(t); }),
@@ -360,7 +361,7 @@ Value ScriptHost::attachChild(Timeline& parent, uint16_t characterId, const Valu
 void ScriptHost::constructClass(Timeline& t) {
     if (classes_.empty() || t.detached()) return;
     DisplayObject* d = displayOf(t);
-    Object* ctor = d ? classes_.classFor(*movie_, d->characterId) : nullptr;
+    Object* ctor = d ? classes_.classFor(d->characterId) : nullptr;
     if (ctor) ClassRegistry::construct(vm_, objectFor(t), ctor);
 }
 
