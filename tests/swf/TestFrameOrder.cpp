@@ -208,6 +208,39 @@ class TestFrameOrder : public QObject {
         QCOMPARE(run.trace(), traced);
     }
 
+    // A sprite exported as "Cls" whose class traces "made": attachMovie on
+    // the first frame and a placement on the second make a clip of it.
+    void registeredClassConstructsItsClips_data() {
+        QTest::addColumn<bool>("registered");
+        QTest::addColumn<QString>("trace");
+        QTest::newRow("registered") << true << "made | made two";
+        QTest::newRow("not registered") << false << " | two";
+    }
+    void registeredClassConstructsItsClips() {
+        QFETCH(bool, registered);
+        QFETCH(QString, trace);
+        Action function = act(ActionCode::DefineFunction);
+        function.data = {0, 0, 0, 10, 0};  // no name, no parameters, 10 bytes of body
+        std::vector<Action> first;
+        if (registered)
+            first = {function,
+                     push({text("made")}),
+                     act(ActionCode::Trace),
+                     push({text("Cls"), number(2), text("Object")}),
+                     act(ActionCode::GetVariable),
+                     push({text("registerClass")}),
+                     act(ActionCode::CallMethod),
+                     act(ActionCode::Pop)};
+        for (const Action& a : {push({number(1), text("a"), text("Cls"), number(3), text("this")}),
+                                act(ActionCode::GetVariable), push({text("attachMovie")}),
+                                act(ActionCode::CallMethod), act(ActionCode::Pop)})
+            first.push_back(a);
+        Run run(movie({sprite(1, {ShowFrame{}}), ExportAssets{{{1, "Cls"}}}, DoAction(first),
+                       ShowFrame{}, place(2, 1, "b"), traceAndStop("two"), ShowFrame{}}));
+        run.ticks(1);
+        QCOMPARE(run.trace(), trace);
+    }
+
     void frameNumbers_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("isNumber");
