@@ -15,6 +15,7 @@ class Movie;
 // class's prototype and runs its constructor.
 class ClassRegistry {
   public:
+    // Classes for the sprites `movie` exports.
     explicit ClassRegistry(const Movie& movie) : movie_(movie) {}
     // Makes Object.registerClass on `vm` record here.
     void install(avm1::Vm& vm);
@@ -22,6 +23,7 @@ class ClassRegistry {
     avm1::Object* classFor(uint16_t characterId) const { return classes_.value(characterId); }
     // Gives `clip` the prototype of `ctor` and runs it on the clip.
     static void construct(avm1::Vm& vm, avm1::Object* clip, avm1::Object* ctor);
+    // Whether any class is registered: most movies register none.
     bool empty() const { return classes_.isEmpty(); }
     // The constructors, which the collector keeps.
     std::vector<avm1::Object*> roots() const;
