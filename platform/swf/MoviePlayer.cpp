@@ -7,6 +7,8 @@ namespace swf {
 namespace {
 constexpr std::ptrdiff_t kMaxUntakenSounds = 4096;
 constexpr double kTwips = 20;
+// Timers are looked at this many times a frame at most, however slow the movie.
+constexpr double kTimerSteps = 100;
 }  // namespace
 
 MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie,
@@ -29,9 +31,8 @@ MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie,
     script_->focus().setLeaving([this](TextFieldState& f) { input_->fieldLeft(f); });
     runQueue();
     // What the first frame loaded arrives as that frame ends, as after any
-    // other frame; script timers are not due before the clock moves.
-    script_->vm().runTimers();
-    runQueue();
+    // other frame.
+    runTimers();
 }
 
 // Movie time moves on by one frame at the movie's rate, whatever the wall
@@ -51,8 +52,22 @@ void MoviePlayer::tick() {
     for (size_t i = 0; i < enterFrames; ++i)
         if (queue_[i].target && queue_[i].target->detached()) queue_[i].target = nullptr;
     runQueue();
-    script_->vm().runTimers();
-    runQueue();
+    runTimers();
+}
+
+// Timers fire through the time until the next frame, in the order they fall
+// due: an interval shorter than a frame fires several times in it, and what
+// each call queued (a clip it attached loading, say) runs before the next.
+void MoviePlayer::runTimers() {
+    double frame = 1000.0 / movie_->playRate();
+    double step = std::max(1.0, frame / kTimerSteps);
+    for (double at = clock_;; at = std::min(at + step, clock_ + frame)) {
+        script_->vm().setClock(at);
+        script_->vm().runTimers();
+        runQueue();
+        if (at >= clock_ + frame || script_->quitRequested()) break;
+    }
+    script_->vm().setClock(clock_);
 }
 
 template <typename... Args>

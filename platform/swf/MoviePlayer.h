@@ -80,6 +80,7 @@ class MoviePlayer {
     void stoppedAt(uint32_t frame);
     void runQueue();
     void runEarly();
+    void runTimers();
     template <typename... Args>
     void input(void (PointerInput::*f)(Args...), Args... args);
 

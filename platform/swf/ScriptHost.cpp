@@ -38,6 +38,7 @@ ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budge
       queue_(queue),
       vm_(movie_->header().version, this),
       texts_(vm_, *this),
+      classes_(*movie_),
       geometry_(
           vm_, *movie_, [this](const Value& v) { return timeline(v.asObject()); },
           [this](const Timeline& t) { return slashPath(t); }),
@@ -48,6 +49,7 @@ ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budge
     TextFieldClass::install(vm_, texts_);
     ButtonClass::install(vm_, buttons_);
     SelectionClass::install(vm_, focus_);
+    classes_.install(vm_);
     TextSnapshotClass::install(vm_, *movie_, [](Object* clip) { return timeline(clip); });
     vm_.limits().actionsPerRun = Limits::kMaxActionsPerTick;
     vm_.resetBudget();  // the first frame's scripts run before any tick
@@ -111,12 +113,21 @@ void ScriptHost::collectGarbage() {
     }
     for (Object* o : buttons_.roots()) roots.push_back(o);
     if (Object* o = focus_.root()) roots.push_back(o);
+    for (Object* o : classes_.roots()) roots.push_back(o);
     vm_.collect(roots);
 }
 
 void ScriptHost::run(const PendingActions& p) {
     if (!p.target) return;
     if (p.method == MovieLoader::kLoadInit) return loader_->loadInit(*p.target);
+    if (p.method == kConstructClass) {
+        try {
+            constructClass(*p.target);
+        } catch (const avm1::ScriptAbort& a) {
+            if (a.reason == avm1::ScriptAbort::Reason::Quit) quit_ = true;
+        }
+        return;
+    }
     if (p.method && p.buttonDepth >= 0) {
         try {
             buttons_.callHandler(*p.target, uint16_t(p.buttonDepth), p.method);
@@ -488,7 +499,26 @@ Value ScriptHost::attachChild(Timeline& parent, uint16_t characterId, const Valu
     Object* o = objectFor(*child);
     if (Object* props = init.asObject())
         for (const QString& key : vm_.enumerableNames(props)) vm_.set(o, key, vm_.get(props, key));
+    // A clip script makes is constructed at once; what its onConstruct
+    // throws is reported and goes no further.
+    Value onConstruct = vm_.get(o, QStringLiteral("onConstruct"));
+    if (onConstruct.asObject() && onConstruct.asObject()->isFunction()) {
+        try {
+            vm_.call(onConstruct, o, {});
+        } catch (const avm1::ScriptThrow& t) {
+            vm_.reportUncaught(t.value);
+        }
+    }
+    constructClass(*child);
+    queue_.push_back({child, nullptr, {}, "onLoad"});
     return o;
+}
+
+void ScriptHost::constructClass(Timeline& t) {
+    if (classes_.empty() || t.detached()) return;
+    DisplayObject* d = displayOf(t);
+    Object* ctor = d ? classes_.classFor(d->characterId) : nullptr;
+    if (ctor) ClassRegistry::construct(vm_, objectFor(t), ctor);
 }
 
 Value ScriptHost::duplicate(Timeline& t, std::vector<Value>& args) {
@@ -630,20 +660,21 @@ bool ScriptHost::callMethod(Object* clip, const QString& name, std::vector<Value
 }
 
 // ActionCall: a frame's actions run at once, on the clip, without going
-// there. "clip:frame" paths are not followed.
+// there. The frame reads as a goto's does; past the end it is no frame.
 void ScriptHost::callFrame(Timeline& t, const Value& frame) {
-    int64_t at = -1;
-    if (frame.isString() && !frame.asString().contains(':')) {
-        at = t.labelFrame(frame.asString().toStdString());
-        bool numeric = false;
-        double n = frame.asString().toDouble(&numeric);
-        if (at < 0 && numeric && n >= 1) at = int64_t(n) - 1;
-    } else if (!frame.isString()) {
-        double n = vm_.toNumber(frame);
-        if (std::isfinite(n) && n >= 1 && n <= 1e9) at = int64_t(n) - 1;
+    Timeline* on = &t;
+    QString text = vm_.toString(frame);
+    if (!frame.isNumber()) {
+        qsizetype colon = text.lastIndexOf(':');
+        if (colon >= 0) {
+            on = clipAt(t, text.left(colon));
+            if (!on) return;
+            text = text.mid(colon + 1);
+        }
     }
-    if (at < 0) return;
-    for (const DoAction* a : t.frameActions(uint32_t(at))) run(t, *a);
+    std::optional<int64_t> at = FrameTarget::resolve(*on, text, !frame.isNumber(), 0);
+    if (!at || *at >= int64_t(on->frameCount())) return;
+    for (const DoAction* a : on->frameActions(uint32_t(*at))) run(*on, *a);
 }
 
 void ScriptHost::fsCommand(const QString& command, const QString&) {

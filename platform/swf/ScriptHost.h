@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/swf/ButtonHost.h"
+#include "platform/swf/ClassRegistry.h"
 #include "platform/swf/ClipEffects.h"
 #include "platform/swf/ClipGeometry.h"
 #include "platform/swf/KeyboardFocus.h"
@@ -136,6 +137,8 @@ class ScriptHost : public avm1::ClipHost {
     QString nameOf(const Timeline& t);
     void callHandler(Timeline& t, const char* method);
     void callFrame(Timeline& t, const avm1::Value& frame);
+    // Runs the class registered for the clip's sprite, if any, on it.
+    void constructClass(Timeline& t);
     // The clip a slash or dot path names from `from` ("/", "_root.a", "../b").
     Timeline* clipAt(Timeline& from, const QString& path);
 
@@ -145,6 +148,7 @@ class ScriptHost : public avm1::ClipHost {
     Timeline* root_ = nullptr;
     avm1::Vm vm_;
     TextFieldHost texts_;
+    ClassRegistry classes_;
     ClipGeometry geometry_;
     ClipEffects effects_;
     ButtonHost buttons_;

@@ -22,6 +22,7 @@ Timeline::Timeline(const Movie& movie, const TimelineDef& def, InstanceBudget& b
                    std::vector<PendingActions>& queue)
     : movie_(movie), def_(def), budget_(budget), queue_(queue), nesting_(nesting) {
     ++budget_.alive;
+    orderAt_ = budget_.order.size();
     budget_.order.push_back(this);
     enter(0, queue, true);
 }
@@ -32,9 +33,8 @@ Timeline::~Timeline() {
     if (masking_) masking_->scriptMask_ = nullptr;
     --budget_.alive;
     if (budget_.destroyed) budget_.destroyed(this);
-    auto& order = budget_.order;
-    order.erase(std::remove(order.begin(), order.end(), this), order.end());
-    std::replace(budget_.walk.begin(), budget_.walk.end(), this, static_cast<Timeline*>(nullptr));
+    if (orderAt_ < budget_.order.size() && budget_.order[orderAt_] == this)
+        budget_.order[orderAt_] = nullptr;
     for (auto* q : {&queue_, &budget_.initialize, &budget_.construct})
         for (PendingActions& p : *q)
             if (p.target == this) p.target = nullptr;
@@ -111,12 +111,13 @@ void Timeline::step(std::vector<PendingActions>& queue, bool loop) {
 // Clips made during the tick wait for the next: their first frame has run.
 // A clip a frame takes off the list moves on no more.
 void Timeline::advanceAll(std::vector<PendingActions>& queue, bool loop) {
-    budget_.walk.assign(budget_.order.rbegin(), budget_.order.rend());
-    for (size_t i = 0; i < budget_.walk.size(); ++i) {
-        Timeline* t = budget_.walk[i];
+    auto& order = budget_.order;
+    std::erase(order, nullptr);
+    for (size_t i = 0; i < order.size(); ++i) order[i]->orderAt_ = i;
+    for (size_t i = order.size(); i-- > 0;) {
+        Timeline* t = order[i];
         if (t && !t->detached()) t->step(queue, t->parent_ ? true : loop);
     }
-    budget_.walk.clear();
 }
 
 Timeline* Timeline::attach(uint16_t depth, uint16_t characterId, const TimelineDef& def,
@@ -161,7 +162,37 @@ void Timeline::gotoFrame(uint32_t frame, std::vector<PendingActions>& queue, boo
     frame = std::min(frame, frameCount() - 1);
     if (frame == frame_) return;
     if (frame < frame_) return rebuildTo(frame, queue, runActions);
+    skipTransients(frame_ + 1, frame);
     while (frame_ < frame) enter(frame_ + 1, queue, runActions && frame_ + 1 == frame);
+    skipped_.clear();
+}
+
+// A jump passes over frames at once: a clip placed on the way and taken off
+// again before it lands is never made, and its first frame never runs.
+void Timeline::skipTransients(uint32_t from, uint32_t to) {
+    skipped_.clear();
+    // Per depth, the place tags since a clip was placed there on the way.
+    std::map<uint16_t, std::vector<std::pair<uint32_t, size_t>>> placed;
+    for (uint32_t f = from; f <= to && f < frameCount(); ++f) {
+        const auto& items = def_.frames[f];
+        for (size_t i = 0; i < items.size(); ++i) {
+            auto* p = std::get_if<PlaceObject>(&items[i]);
+            auto* r = std::get_if<RemoveObject>(&items[i]);
+            if (!p && !r) continue;
+            auto it = placed.find(p ? p->depth : r->depth);
+            bool fresh = p && p->characterId && !p->move;
+            // A new clip at the depth, or none, ends the one placed before.
+            if (it != placed.end() && (fresh || r)) {
+                skipped_.insert(it->second.begin(), it->second.end());
+                placed.erase(it);
+                it = placed.end();
+            }
+            if (fresh)
+                placed[p->depth].push_back({f, i});
+            else if (p && it != placed.end())
+                it->second.push_back({f, i});
+        }
+    }
 }
 
 // Going back replays the timeline from its first frame. Objects that stay at
@@ -173,7 +204,9 @@ void Timeline::rebuildTo(uint32_t frame, std::vector<PendingActions>& queue, boo
     // What script put at its own depths is no part of the timeline's frames.
     for (auto it = reusable_.lower_bound(kFirstScriptDepth); it != reusable_.end();)
         list_.insert(reusable_.extract(it++));
+    skipTransients(0, frame);
     for (uint32_t f = 0; f <= frame; ++f) enter(f, queue, runActions && f == frame);
+    skipped_.clear();
     std::map<uint16_t, DisplayObject> gone = std::move(reusable_);
     reusable_.clear();
     for (auto& [depth, o] : gone) retire(std::move(o));
@@ -187,7 +220,10 @@ void Timeline::rebuildTo(uint32_t frame, std::vector<PendingActions>& queue, boo
 void Timeline::enter(uint32_t frame, std::vector<PendingActions>& queue, bool runActions) {
     frame_ = frame;
     size_t mark = queue.size();
-    for (const FrameItem& item : def_.frames[frame]) {
+    const auto& items = def_.frames[frame];
+    for (size_t i = 0; i < items.size(); ++i) {
+        const FrameItem& item = items[i];
+        if (!skipped_.empty() && skipped_.count({frame, i})) continue;
         if (auto* p = std::get_if<PlaceObject>(&item)) place(*p, queue);
         if (auto* r = std::get_if<RemoveObject>(&item)) {
             // Unload handlers run before the frame's actions.
@@ -303,6 +339,7 @@ void Timeline::startEvents(DisplayObject& o, std::vector<PendingActions>& queue)
     };
     insert(budget_.initialize, initAt, ClipEvent::Initialize, nullptr);
     insert(budget_.construct, constructAt, ClipEvent::Construct, nullptr);
+    budget_.construct.push_back({o.sprite.get(), nullptr, {}, kConstructClass});
     insert(queue, loadAt, ClipEvent::Load, "onLoad");
 }
 

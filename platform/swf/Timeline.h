@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/swf/DisplayObject.h"
@@ -19,6 +20,10 @@ class Timeline;
 // timeline is gone). Event handlers' actions come with the list that holds
 // them, which may outlive the object placed with it; a method entry calls
 // the clip's handler of that name (onEnterFrame, onUnload, ...) if it has one.
+// The method of a queued entry that runs the class script registered for
+// the clip's sprite (Object.registerClass) on it.
+inline constexpr char kConstructClass[] = "(class constructor)";
+
 struct PendingActions {
     Timeline* target;
     const DoAction* actions = nullptr;
@@ -43,11 +48,10 @@ struct InstanceBudget {
     // Clips taken off the display list, kept until their unload handlers ran.
     std::vector<DisplayObject> removed;
     int swfVersion = 0;
-    // Every timeline alive, oldest first: a tick moves them on newest first,
-    // whatever their nesting, as the reference player's list of clips does.
+    // Every timeline made, oldest first, null once gone: a tick moves them
+    // on newest first, whatever their nesting, as the reference player's
+    // list of clips does.
     std::vector<Timeline*> order;
-    // The timelines the current tick moves on; those gone meanwhile are null.
-    std::vector<Timeline*> walk;
 };
 
 // A playing timeline, the root's or a sprite instance's: its display list by
@@ -137,6 +141,7 @@ class Timeline {
   private:
     void enter(uint32_t frame, std::vector<PendingActions>& queue, bool runActions);
     void rebuildTo(uint32_t frame, std::vector<PendingActions>& queue, bool runActions = true);
+    void skipTransients(uint32_t from, uint32_t to);
     void place(const PlaceObject& p, std::vector<PendingActions>& queue);
     void instantiate(DisplayObject& o, std::vector<PendingActions>& queue, int nesting);
     void makeParts(DisplayObject& o, const DefineButton& b, std::vector<PendingActions>& queue,
@@ -152,6 +157,7 @@ class Timeline {
     InstanceBudget& budget_;
     std::vector<PendingActions>& queue_;
     int nesting_;
+    size_t orderAt_ = 0;  // where it is in budget_.order
     Timeline* parent_ = nullptr;
     uint32_t frame_ = 0;
     bool playing_ = true;
@@ -164,6 +170,7 @@ class Timeline {
     Timeline* scriptMask_ = nullptr;
     Timeline* masking_ = nullptr;
     bool advanced_ = false;
+    std::set<std::pair<uint32_t, size_t>> skipped_;  // place tags a jump passes over
 };
 
 }  // namespace swf

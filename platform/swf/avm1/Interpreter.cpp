@@ -968,7 +968,11 @@ bool Interpreter::stepMovie(const DecodedAction& a) {
             Value frame = pop();
             std::vector<Value> args{frame};
             Value ignored;
-            if (live) host->callMethod(clip, "__callFrame", args, ignored);
+            // Under a tellTarget that found nothing, the frame is the root's,
+            // as the names are.
+            if (host && !clip) clip = host->root();
+            if (host && clip && clip->kind == ObjectKind::Clip)
+                host->callMethod(clip, "__callFrame", args, ignored);
             return true;
         }
         default:

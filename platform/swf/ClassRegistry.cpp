@@ -1,0 +1,42 @@
+#include "platform/swf/ClassRegistry.h"
+
+#include "platform/swf/Movie.h"
+#include "platform/swf/avm1/Builtins.h"
+
+namespace swf {
+
+using avm1::Object;
+using avm1::Value;
+
+void ClassRegistry::install(avm1::Vm& vm) {
+    Object* objectCtor = vm.objectCtor;
+    if (!objectCtor) return;
+    // A null constructor takes the name's class away again.
+    vm.defineMethod(objectCtor, "registerClass",
+                    [this](avm1::Vm& vm, const Value&, std::vector<Value>& args) {
+                        if (args.size() < 2) return Value(false);
+                        uint16_t id = movie_.exportedId(vm.toString(args[0]).toStdString());
+                        Object* ctor = args[1].asObject();
+                        if (id && ctor && ctor->isFunction())
+                            classes_.insert(id, ctor);
+                        else
+                            classes_.remove(id);
+                        return Value(true);
+                    });
+}
+
+void ClassRegistry::construct(avm1::Vm& vm, Object* clip, Object* ctor) {
+    Value proto = vm.get(ctor, QStringLiteral("prototype"));
+    if (Object* p = proto.asObject()) clip->proto = p;
+    try {
+        vm.call(ctor, clip, {});
+    } catch (const avm1::ScriptThrow& t) {
+        vm.reportUncaught(t.value);
+    }
+}
+
+std::vector<Object*> ClassRegistry::roots() const {
+    return {classes_.begin(), classes_.end()};
+}
+
+}  // namespace swf

@@ -1,0 +1,324 @@
+#include <QtTest>
+
+#include "platform/swf/MoviePlayer.h"
+#include "platform/swf/avm1/FrameNumber.h"
+#include "tools/swfwriter/SwfWriter.h"
+
+using namespace swf;
+
+namespace {
+
+Action act(ActionCode c) {
+    Action a;
+    a.code = static_cast<uint8_t>(c);
+    return a;
+}
+
+Action push(std::vector<PushValue> values) {
+    Action a = act(ActionCode::Push);
+    a.values = std::move(values);
+    return a;
+}
+
+PushValue text(std::string s) {
+    PushValue v;
+    v.type = 0;
+    v.text = std::move(s);
+    return v;
+}
+
+PushValue number(double n) {
+    PushValue v;
+    v.type = 6;
+    v.number = n;
+    return v;
+}
+
+// Actions that trace `line`.
+DoAction trace(const std::string& line) {
+    return DoAction({push({text(line)}), act(ActionCode::Trace)});
+}
+
+DoAction traceAndStop(const std::string& line) {
+    return DoAction({push({text(line)}), act(ActionCode::Trace), act(ActionCode::Stop)});
+}
+
+PlaceObject place(uint16_t depth, uint16_t id, std::string name = {}) {
+    PlaceObject p;
+    p.depth = depth;
+    p.characterId = id;
+    if (!name.empty()) p.name = std::move(name);
+    return p;
+}
+
+DefineSprite sprite(uint16_t id, std::vector<TagValue> tags) {
+    DefineSprite s;
+    s.id = id;
+    for (auto& t : tags) {
+        if (std::holds_alternative<ShowFrame>(t)) ++s.frameCount;
+        s.tags.push_back({std::move(t)});
+    }
+    return s;
+}
+
+std::shared_ptr<const Movie> movie(std::vector<TagValue> tags) {
+    MovieHeader h;
+    h.stage = {0, 2000, 0, 2000};
+    h.frameRate = 12;
+    SwfWriter w(h);
+    for (auto& t : tags) w.add(std::move(t));
+    return Movie::fromParsed(MovieReader::read(w.finish()));
+}
+
+// A player and what its scripts trace, a tick's lines joined by spaces and
+// the ticks by " | ", the first frame's first.
+struct Run {
+    explicit Run(std::shared_ptr<const Movie> m)
+        : player(std::move(m), [this](const QString& line) { lines << line; }) {
+        take();
+    }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) {
+            player.tick();
+            take();
+        }
+    }
+    void take() {
+        seen << lines.join(' ');
+        lines.clear();
+    }
+    QString trace() const { return seen.join(" | "); }
+
+    QStringList lines, seen;
+    MoviePlayer player;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(std::vector<TagValue>)
+Q_DECLARE_METATYPE(PushValue)
+
+class TestFrameOrder : public QObject {
+    Q_OBJECT
+  private slots:
+    // What three ticks trace: which clip's frame runs when.
+    void framesRunInTheReferenceOrder_data() {
+        QTest::addColumn<std::vector<TagValue>>("tags");
+        QTest::addColumn<QString>("trace");
+        QTest::newRow("a clip placed between two action tags runs between them")
+            << std::vector<TagValue>{sprite(1, {traceAndStop("child"), ShowFrame{}}),
+                                     trace("before"), place(1, 1), traceAndStop("after"),
+                                     ShowFrame{}}
+            << "before child after |  |  | ";
+        // b is newer than a, and c, which a makes on its second frame, newer
+        // than both: the order is by age, not by nesting.
+        QTest::newRow("the newest clip moves on first, whatever its nesting")
+            << std::vector<TagValue>{sprite(3, {trace("c1"), ShowFrame{}, trace("c2"), ShowFrame{},
+                                                traceAndStop("c3"), ShowFrame{}}),
+                                     sprite(1, {trace("a1"), ShowFrame{}, trace("a2"), place(1, 3),
+                                                ShowFrame{}, traceAndStop("a3"), ShowFrame{}}),
+                                     sprite(2, {trace("b1"), ShowFrame{}, trace("b2"), ShowFrame{},
+                                                traceAndStop("b3"), ShowFrame{}}),
+                                     traceAndStop("root"),
+                                     place(1, 1),
+                                     place(2, 2),
+                                     ShowFrame{}}
+            << "root a1 b1 | b2 a2 c1 | c2 b3 a3 | c3";
+        QTest::newRow("a sprite loops")
+            << std::vector<TagValue>{sprite(1,
+                                            {trace("s1"), ShowFrame{}, trace("s2"), ShowFrame{}}),
+                                     place(1, 1), traceAndStop("root"), ShowFrame{}}
+            << "s1 root | s2 | s1 | s2";
+        QTest::newRow("actions after a sprite's last frame play once")
+            << std::vector<TagValue>{sprite(1, {trace("s1"), ShowFrame{}, trace("s2")}),
+                                     place(1, 1), traceAndStop("root"), ShowFrame{}}
+            << "s1 root | s2 |  | ";
+        // The goto lands before the frame's scripts are done: the frame it
+        // reaches runs after them, and its clips' first frames after that.
+        Action gotoNext;
+        gotoNext.code = static_cast<uint8_t>(ActionCode::GotoFrame);
+        gotoNext.frame = 1;
+        QTest::newRow("a goto runs its frame after the scripts queued")
+            << std::vector<TagValue>{sprite(1, {traceAndStop("child"), ShowFrame{}}),
+                                     DoAction(
+                                         {gotoNext, push({text("went")}), act(ActionCode::Trace)}),
+                                     ShowFrame{},
+                                     traceAndStop("two"),
+                                     place(1, 1),
+                                     ShowFrame{}}
+            << "went two child |  |  | ";
+        // A jump from the first frame to the third passes a clip the second
+        // places: it is made only if it is still there on the third.
+        Action gotoThird;
+        gotoThird.code = static_cast<uint8_t>(ActionCode::GotoFrame);
+        gotoThird.frame = 2;
+        RemoveObject removed;
+        removed.depth = 1;
+        for (bool gone : {false, true}) {
+            std::vector<TagValue> tags{sprite(1, {traceAndStop("passing"), ShowFrame{}}),
+                                       DoAction({gotoThird}), ShowFrame{}, place(1, 1),
+                                       ShowFrame{}};
+            if (gone) tags.push_back(removed);
+            tags.push_back(traceAndStop("three"));
+            tags.push_back(ShowFrame{});
+            QTest::newRow(gone ? "a jump never makes a clip it passes taken off"
+                               : "a jump makes a clip it passes that stays")
+                << tags << (gone ? "three |  |  | " : "passing three |  |  | ");
+        }
+    }
+    void framesRunInTheReferenceOrder() {
+        QFETCH(std::vector<TagValue>, tags);
+        QFETCH(QString, trace);
+        Run run(movie(tags));
+        run.ticks(3);
+        QCOMPARE(run.trace(), trace);
+    }
+
+    // gotoAndStop(frame) from the first frame of five, the fifth labelled
+    // "Five": where the root stops and what ran.
+    void gotoReadsFramesAsTheReferencePlayer_data() {
+        QTest::addColumn<PushValue>("frame");
+        QTest::addColumn<uint32_t>("stoppedAt");
+        QTest::addColumn<QString>("traced");
+        QTest::newRow("number") << number(3) << 3u << "three";
+        QTest::newRow("number text") << text("3") << 3u << "three";
+        QTest::newRow("wraps at 32 bits") << number(4294967298.0) << 2u << "two";
+        QTest::newRow("label in another case") << text("fIVE") << 5u << "five";
+        QTest::newRow("path and frame") << text("/:4") << 4u << "four";
+        QTest::newRow("past the end: the last frame, not run") << number(999) << 5u << "";
+        QTest::newRow("zero: nowhere") << number(0) << 1u << "";
+        QTest::newRow("negative: nowhere") << number(-2) << 1u << "";
+        QTest::newRow("fraction: nowhere") << number(2.5) << 1u << "";
+        QTest::newRow("missing label: nowhere") << text("Six") << 1u << "";
+    }
+    void gotoReadsFramesAsTheReferencePlayer() {
+        QFETCH(PushValue, frame);
+        QFETCH(uint32_t, stoppedAt);
+        QFETCH(QString, traced);
+        Action gotoAndStop = act(ActionCode::GotoFrame2);
+        std::vector<TagValue> tags{DoAction({act(ActionCode::Stop), push({frame}), gotoAndStop}),
+                                   ShowFrame{}};
+        for (std::string name : {"two", "three", "four", "five"}) {
+            if (name == "five") tags.push_back(FrameLabel{"Five", false});
+            tags.push_back(trace(name));
+            tags.push_back(ShowFrame{});
+        }
+        Run run(movie(tags));
+        QCOMPARE(run.player.currentFrame() + 1, stoppedAt);
+        QCOMPARE(run.trace(), traced);
+    }
+
+    // A sprite exported as "Cls" whose class traces "made": attachMovie on
+    // the first frame and a placement on the second make a clip of it.
+    void registeredClassConstructsItsClips_data() {
+        QTest::addColumn<bool>("registered");
+        QTest::addColumn<QString>("trace");
+        QTest::newRow("registered") << true << "made | made two";
+        QTest::newRow("not registered") << false << " | two";
+    }
+    void registeredClassConstructsItsClips() {
+        QFETCH(bool, registered);
+        QFETCH(QString, trace);
+        Action function = act(ActionCode::DefineFunction);
+        function.data = {0, 0, 0, 10, 0};  // no name, no parameters, 10 bytes of body
+        std::vector<Action> first;
+        if (registered)
+            first = {function,
+                     push({text("made")}),
+                     act(ActionCode::Trace),
+                     push({text("Cls"), number(2), text("Object")}),
+                     act(ActionCode::GetVariable),
+                     push({text("registerClass")}),
+                     act(ActionCode::CallMethod),
+                     act(ActionCode::Pop)};
+        for (const Action& a : {push({number(1), text("a"), text("Cls"), number(3), text("this")}),
+                                act(ActionCode::GetVariable), push({text("attachMovie")}),
+                                act(ActionCode::CallMethod), act(ActionCode::Pop)})
+            first.push_back(a);
+        Run run(movie({sprite(1, {ShowFrame{}}), ExportAssets{{{1, "Cls"}}}, DoAction(first),
+                       ShowFrame{}, place(2, 1, "b"), traceAndStop("two"), ShowFrame{}}));
+        run.ticks(1);
+        QCOMPARE(run.trace(), trace);
+    }
+
+    void frameNumbers_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isNumber");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("plain") << "12" << true << 12 << true;
+        QTest::newRow("signed") << "-43" << true << -43 << true;
+        QTest::newRow("plus") << "+7" << true << 7 << true;
+        QTest::newRow("wraps") << "4294967301" << true << 5 << true;
+        QTest::newRow("wraps negative") << "2147483648" << true << int(INT32_MIN) << false;
+        QTest::newRow("last loaded") << "16001" << true << 16001 << true;
+        QTest::newRow("first not loaded") << "16002" << true << 16002 << false;
+        QTest::newRow("fraction") << "2.5" << false << 0 << true;
+        QTest::newRow("sign alone") << "-" << false << 0 << true;
+        QTest::newRow("empty") << "" << false << 0 << true;
+        QTest::newRow("label") << "abc" << false << 0 << true;
+    }
+    void frameNumbers() {
+        QFETCH(QString, text);
+        QFETCH(bool, isNumber);
+        QFETCH(int, value);
+        QFETCH(bool, loaded);
+        std::optional<int32_t> n = avm1::FrameNumber::parse(text);
+        QCOMPARE(n.has_value(), isNumber);
+        if (n) QCOMPARE(*n, value);
+        QCOMPARE(avm1::FrameNumber::loaded(text), loaded);
+    }
+
+    // Going back rebuilds the timeline's depths; script's own are not the
+    // timeline's and stay.
+    void goingBackKeepsScriptDepths() {
+        auto create = [](const char* name, double depth) {
+            return std::vector<Action>{push({number(depth), text(name), number(2), text("this")}),
+                                       act(ActionCode::GetVariable),
+                                       push({text("createEmptyMovieClip")}),
+                                       act(ActionCode::CallMethod), act(ActionCode::Pop)};
+        };
+        std::vector<Action> second = create("kept", 5);
+        for (const Action& a : create("gone", -5)) second.push_back(a);
+        Action back;
+        back.code = static_cast<uint8_t>(ActionCode::GotoFrame);
+        second.push_back(back);
+        Run run(movie({ShowFrame{}, DoAction(second), ShowFrame{}}));
+        run.ticks(1);
+        const auto& list = run.player.root().displayList();
+        QCOMPARE(run.player.currentFrame(), 0u);
+        QCOMPARE(list.count(Timeline::kFirstScriptDepth + 5), size_t(1));
+        QCOMPARE(list.count(Timeline::kFirstScriptDepth - 5), size_t(0));
+    }
+
+    // Once script sets a clip's _x, the timeline's moves leave its matrix.
+    void scriptTransformOutlastsTheTimeline_data() {
+        QTest::addColumn<bool>("scripted");
+        QTest::addColumn<int32_t>("x");
+        QTest::newRow("timeline alone") << false << 2000;
+        QTest::newRow("script moved it") << true << 1000;
+    }
+    void scriptTransformOutlastsTheTimeline() {
+        QFETCH(bool, scripted);
+        QFETCH(int32_t, x);
+        PlaceObject moved;
+        moved.depth = 1;
+        moved.move = true;
+        moved.matrix = Matrix{};
+        moved.matrix->tx = 2000;
+        std::vector<TagValue> tags{sprite(1, {ShowFrame{}}), place(1, 1, "mc")};
+        if (scripted)
+            tags.push_back(DoAction(
+                {push({text("mc"), number(0), number(50)}), act(ActionCode::SetProperty)}));
+        tags.push_back(ShowFrame{});
+        tags.push_back(moved);
+        tags.push_back(traceAndStop("two"));
+        tags.push_back(ShowFrame{});
+        Run run(movie(tags));
+        run.ticks(1);
+        QCOMPARE(run.player.root().displayList().at(1).matrix.tx, x);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFrameOrder)
+#include "TestFrameOrder.moc"
