@@ -143,7 +143,8 @@ void StyleSheetClass::install(Vm& vm, Object* textField) {
     Object* ctor = vm.newFunction(construct, construct);
     vm.define(ctor, "prototype", proto, avm1::kDontEnum | avm1::kDontDelete);
     vm.define(proto, "constructor", ctor);
-    vm.define(textField, "StyleSheet", ctor);
+    constexpr int kFromVersion7 = 0x400;  // ASSetPropFlags' bit
+    vm.define(textField, "StyleSheet", ctor, avm1::kDontEnum | kFromVersion7);
     vm.defineMethod(
         proto, "clear",
         [](Vm& vm, const Value& self, std::vector<Value>&) {

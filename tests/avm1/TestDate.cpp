@@ -51,7 +51,7 @@ class TestDate : public QObject {
     void fieldsAndSetters_data();
     void fieldsAndSetters();
     void utcGivesTheTimeOfItsFields();
-    void aDateAddsAsText();
+    void aDateAddsAsTextFromVersion6();
     void methodsOnOtherObjectsGiveUndefined();
 };
 
@@ -142,11 +142,14 @@ void TestDate::utcGivesTheTimeOfItsFields() {
              1104537600000.0);
 }
 
-void TestDate::aDateAddsAsText() {
+void TestDate::aDateAddsAsTextFromVersion6() {
     Vm vm(8);
     Value date = construct(vm, {0});
     QCOMPARE(vm.toString(vm.add(date, Value(""))), QString("Thu Jan 1 00:00:00 GMT+0000 1970"));
     QCOMPARE(vm.toNumber(vm.callMethod(date, "valueOf", {})), 0.0);
+    // Version 5 asks a date for its value, as any object.
+    Vm old(5);
+    QCOMPARE(old.toString(old.add(construct(old, {0}), Value(""))), QString("0"));
 }
 
 void TestDate::methodsOnOtherObjectsGiveUndefined() {

@@ -665,9 +665,10 @@ Value Vm::lessThan(const Value& a, const Value& b) {
 // gives an object is converted again from the operand itself: as a string
 // when the other side is one, else as a number.
 Value Vm::add(const Value& a, const Value& b) {
-    // A date added to something reads as its text, not its time.
-    auto isDate = [](const Value& v) {
-        return v.asObject() && v.asObject()->kind == ObjectKind::Date;
+    // From version 6 a date added to something reads as its text, not its
+    // time; version 5 asks it for its value like any object.
+    auto isDate = [this](const Value& v) {
+        return version() >= 6 && v.asObject() && v.asObject()->kind == ObjectKind::Date;
     };
     Value pb = toPrimitive(b, isDate(b));
     Value pa = toPrimitive(a, isDate(a));
