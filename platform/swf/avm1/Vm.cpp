@@ -79,6 +79,17 @@ Object* Vm::newArray(std::vector<Value> elements) {
     return a;
 }
 
+// The names of the first elements are made once: every call's arguments
+// and most arrays use only those.
+QString Vm::indexName(size_t i) {
+    static const std::vector<QString> kNames = [] {
+        std::vector<QString> names(256);
+        for (size_t n = 0; n < names.size(); ++n) names[n] = QString::number(n);
+        return names;
+    }();
+    return i < kNames.size() ? kNames[i] : QString::number(i);
+}
+
 std::vector<Value> Vm::ownElements(const Object* a) {
     std::vector<Value> out(a->length);
     for (size_t i = 0; i < out.size(); ++i)

@@ -80,7 +80,7 @@ class Vm {
     // Writes an array's or an object's length: an array drops the elements
     // past it that can be deleted.
     void setArrayLength(Object* o, double length);
-    static QString indexName(size_t i) { return QString::number(i); }
+    static QString indexName(size_t i);
     // An array's own elements, without getters or prototypes: for the
     // machine's own lists (listeners, child nodes), holes as undefined.
     static std::vector<Value> ownElements(const Object* a);
