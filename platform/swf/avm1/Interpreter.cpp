@@ -946,7 +946,11 @@ bool Interpreter::stepMovie(const DecodedAction& a) {
 // A target that cannot be found leaves the movie actions without a clip,
 // while names are looked up on the root.
 void Interpreter::setTarget(const QString& path) {
-    target_ = path.isEmpty() ? base_ : resolveTarget(path);
+    // Once the script's own clip has left the stage no path leads anywhere,
+    // not even to the root.
+    ClipHost* host = vm_.host();
+    bool orphaned = host && base_ && base_->kind == ObjectKind::Clip && !host->alive(base_);
+    target_ = path.isEmpty() ? base_ : orphaned ? nullptr : resolveTarget(path);
     Object* names = target_ ? target_ : vm_.host() ? vm_.host()->root() : base_;
     for (Scope& s : scope_)
         if (s.kind == ScopeKind::Target) s.object = names ? names : base_;
