@@ -960,13 +960,13 @@ Object* Interpreter::target() {
     return target_ ? target_ : nullptr;
 }
 
-Value Interpreter::lookupScope(const QString& name, Value* holder, bool& found) {
+Value Interpreter::lookupScope(const QString& name, Value* holder, bool& found, bool withGlobals) {
     QString k = vm_.key(name);
     found = true;
     if (k == "_global" && version_ >= 6) return vm_.global();
     for (auto it = scope_.rbegin(); it != scope_.rend(); ++it) {
         // Version 4 movies have no global object: only timelines hold names.
-        if (it->kind == ScopeKind::Global && version_ < 5) continue;
+        if (it->kind == ScopeKind::Global && (version_ < 5 || !withGlobals)) continue;
         Object* o = it->object;
         // A timeline that has left the stage hands its names over to the root.
         ClipHost* host = vm_.host();
@@ -991,8 +991,9 @@ Object* Interpreter::resolveSegment(Object* from, const QString& segment, bool f
     if (segment == "..") return host && from ? host->parent(from) : nullptr;
     if (k == "_root" || k == "_level0") return host ? host->root() : nullptr;
     if (first) {
+        // Globals do not start a path.
         bool found = false;
-        Value v = lookupScope(segment, nullptr, found);
+        Value v = lookupScope(segment, nullptr, found, false);
         if (found) return v.asObject();
         return from ? vm_.get(from, segment).asObject() : nullptr;
     }
