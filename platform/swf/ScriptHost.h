@@ -60,6 +60,7 @@ class ScriptHost : public avm1::ClipHost {
         return timeline(clip) != nullptr || TextFieldHost::field(clip) != nullptr;
     }
     QString targetPath(avm1::Object* clip) override;
+    avm1::Object* successor(avm1::Object* clip) override;
     void gotoFrame(avm1::Object* clip, const avm1::Value& frame, bool play) override;
     void setPlaying(avm1::Object* clip, bool playing) override;
     void stepFrame(avm1::Object* clip, int delta) override;

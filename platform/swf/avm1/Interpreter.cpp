@@ -792,6 +792,18 @@ bool Interpreter::stepObjects(uint8_t code) {
 }
 
 // Only the root movie has a level: _level0.
+namespace {
+// "_level" and a number naming level 0: the player reads the digits and
+// stops at anything after them ("_level0abc" is the root too).
+bool isRootLevel(const QString& name) {
+    if (!name.startsWith(QStringLiteral("_level"))) return false;
+    qsizetype i = 6, digits = 0;
+    for (; i < name.size() && name[i].isDigit(); ++i, ++digits)
+        if (name[i] != '0') return false;
+    return digits > 0;
+}
+}  // namespace
+
 Object* Interpreter::level(const QString& name) {
     bool root = name.compare(QStringLiteral("_level0"), Qt::CaseInsensitive) == 0;
     return root && vm_.host() ? vm_.host()->root() : nullptr;
@@ -979,7 +991,7 @@ Value Interpreter::lookupScope(const QString& name, Value* holder, bool& found, 
     // `this` is a variable like any other: a script can assign it.
     if (k == "this") return this_;
     ClipHost* host = vm_.host();
-    if (host && (k == "_root" || k == "_level0")) return host->root();
+    if (host && (k == "_root" || isRootLevel(k))) return host->root();
     if (host && k == "_parent" && base_) return host->parent(base_);
     found = false;
     return Value();
@@ -989,7 +1001,7 @@ Object* Interpreter::resolveSegment(Object* from, const QString& segment, bool f
     ClipHost* host = vm_.host();
     QString k = vm_.key(segment);
     if (segment == "..") return host && from ? host->parent(from) : nullptr;
-    if (k == "_root" || k == "_level0") return host ? host->root() : nullptr;
+    if (k == "_root" || isRootLevel(k)) return host ? host->root() : nullptr;
     if (first) {
         // Globals do not start a path.
         bool found = false;

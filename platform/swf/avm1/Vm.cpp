@@ -211,6 +211,11 @@ Property* Vm::lookup(Object* o, const QString& name, Object** holder) {
     return nullptr;
 }
 
+Object* Vm::successor(Object* o) {
+    if (!o || o->kind != ObjectKind::Clip || !host_ || host_->alive(o)) return nullptr;
+    return host_->successor(o);
+}
+
 Value Vm::getOwnSpecial(Object* o, const QString& name, bool& found) {
     found = false;
     if (o->find(key(name))) return Value();  // addProperty over an element or length
@@ -240,6 +245,7 @@ Value Vm::get(const Value& target, const QString& name) {
             return Value();
         }
     } else {
+        if (Object* next = successor(o)) return get(next, name);
         if (key(name) == "__proto__") {
             if (o->kind == ObjectKind::Super) {
                 Object* base = o->superBase ? o->superBase->proto : nullptr;
@@ -287,6 +293,7 @@ bool Vm::setOwnSpecial(Object* o, const QString& name, const Value& value) {
 void Vm::set(const Value& target, const QString& name, const Value& value) {
     Object* o = target.asObject();
     if (!o) return;
+    if (Object* next = successor(o)) return set(next, name, value);
     QString k = key(name);
     Value v = value;
     if (!o->watchers.isEmpty()) {
@@ -406,6 +413,7 @@ Value Vm::call(const Value& function, const Value& self, std::vector<Value> args
 }
 
 Value Vm::callMethod(const Value& target, const QString& name, std::vector<Value> args) {
+    if (Object* next = successor(target.asObject())) return callMethod(next, name, std::move(args));
     Object* holder = nullptr;
     Value fn;
     if (Object* o = target.asObject(); o && o->kind != ObjectKind::Super) {
@@ -560,7 +568,10 @@ QString Vm::toString(const Value& v) {
     if (v.isNull()) return QStringLiteral("null");
     if (v.isBool()) return v.asBool() ? QStringLiteral("true") : QStringLiteral("false");
     Object* o = v.asObject();
-    if (o->isDisplayObject() && host_) return host_->targetPath(o);
+    if (o->isDisplayObject() && host_) {
+        if (Object* next = successor(o)) o = next;
+        return host_->targetPath(o);
+    }
     // A toString that gives back nothing or another object names the type.
     Value fn = get(v, "toString");
     if (fn.asObject() && fn.asObject()->isFunction()) {

@@ -184,6 +184,8 @@ class Vm {
     Object* arrayCtor = nullptr;
 
   private:
+    // The clip a reference to a removed clip now means, or null.
+    Object* successor(Object* o);
     Value getOwnSpecial(Object* o, const QString& name, bool& found);
     bool setOwnSpecial(Object* o, const QString& name, const Value& value);
     Value callScript(Object* fn, const Value& self, std::vector<Value>& args, Object* home);
