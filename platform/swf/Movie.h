@@ -46,6 +46,8 @@ class Movie {
     // memory. What the movie loads by name is read from there only.
     const QString& folder() const { return folder_; }
     Rgba background() const { return background_; }
+    // How deep script calls may nest, as the movie's ScriptLimits asks.
+    uint16_t maxRecursionDepth() const { return maxRecursionDepth_; }
     const TimelineDef& root() const { return root_; }
     const Character* character(uint16_t id) const;
     // Sounds by id, or by the name they are exported under (StartSound2),
@@ -75,6 +77,7 @@ class Movie {
     MovieHeader header_;
     QString folder_;
     Rgba background_{255, 255, 255, 255};
+    uint16_t maxRecursionDepth_ = 256;
     TimelineDef root_;
     std::map<uint16_t, Character> characters_;
     std::map<uint16_t, DefineSound> sounds_;

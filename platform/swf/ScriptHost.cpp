@@ -34,6 +34,9 @@ ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budge
     TextFieldClass::install(vm_, texts_);
     TextSnapshotClass::install(vm_, *movie_, [](Object* clip) { return timeline(clip); });
     vm_.limits().actionsPerRun = Limits::kMaxActionsPerTick;
+    // A movie may ask for shallower calls, not for deeper ones than ours.
+    vm_.limits().maxCallDepth =
+        std::clamp(int(movie_->maxRecursionDepth()), 1, vm_.limits().maxCallDepth);
     vm_.resetBudget();  // the first frame's scripts run before any tick
     emptyClip_.frames.emplace_back();
     budget_.destroyed = [this](const Timeline* t) {

@@ -54,7 +54,8 @@ uint32_t Vm::random() {
 }
 
 Vm::DepthGuard::DepthGuard(Vm& v) : vm(v) {
-    if (++vm.depth_ > vm.limits_.maxCallDepth) {
+    // The block itself is the first level: a limit of 5 lets calls nest 4 deep.
+    if (++vm.depth_ >= vm.limits_.maxCallDepth) {
         --vm.depth_;
         throw ScriptAbort{ScriptAbort::Reason::Recursion};
     }
