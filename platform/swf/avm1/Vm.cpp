@@ -212,6 +212,38 @@ Property* Vm::lookup(Object* o, const QString& name, Object** holder) {
     return nullptr;
 }
 
+// The setter runs, then the value is kept beneath it, where a getter nested
+// too deep reads it; a setter nested too deep only keeps it.
+void Vm::storeThroughSetter(Object* holder, const QString& key, Object* setter,
+                            const Value& target, const Value& v) {
+    {
+        AccessorGuard guard(*this, holder, key, true);
+        if (guard.entered) call(setter, target, {v});
+    }
+    if (Property* p = holder->find(key)) p->value = v;
+}
+
+// A property's getter, and its setter, each nest at most this deep; past
+// that the property reads and writes the value stored beneath them.
+constexpr int kMaxAccessorDepth = 65;
+
+Vm::AccessorGuard::AccessorGuard(Vm& v, Object* holder, const QString& key, bool setter)
+    : vm(v), holder(holder), key(key), setter(setter) {
+    Property* p = holder->find(key);
+    int* depth = p ? (setter ? &p->setterDepth : &p->getterDepth) : nullptr;
+    entered = depth && *depth < kMaxAccessorDepth;
+    if (entered) ++*depth;
+}
+
+// The property may have been deleted and made again meanwhile: a new one
+// starts from nothing.
+Vm::AccessorGuard::~AccessorGuard() {
+    if (!entered) return;
+    Property* p = holder->find(key);
+    int* depth = p ? (setter ? &p->setterDepth : &p->getterDepth) : nullptr;
+    if (depth && *depth > 0) --*depth;
+}
+
 Object* Vm::successor(Object* o) {
     if (!o || o->kind != ObjectKind::Clip || !host_ || host_->alive(o)) return nullptr;
     return host_->successor(o);
@@ -266,9 +298,15 @@ Value Vm::get(const Value& target, const QString& name) {
             return p->value;
         }
     }
-    Property* p = lookup(o, name);
+    Object* holder = nullptr;
+    Property* p = lookup(o, name, &holder);
     if (!p) return Value();
-    if (p->getter) return call(p->getter, target, {});
+    if (p->getter) {
+        Value stored = p->value;
+        AccessorGuard guard(*this, holder, key(name), false);
+        if (!guard.entered) return stored;
+        return call(p->getter, target, {});
+    }
     return p->value;
 }
 
@@ -314,7 +352,7 @@ void Vm::set(const Value& target, const QString& name, const Value& value) {
     Property* own = o->find(k);
     if (own && visible(*own, version_)) {
         if (own->setter) {
-            call(own->setter, target, {v});
+            storeThroughSetter(o, k, own->setter, target, v);
             return;
         }
         if (own->getter) return;  // a property without a setter keeps its value
@@ -324,7 +362,7 @@ void Vm::set(const Value& target, const QString& name, const Value& value) {
     Object* holder = nullptr;
     Property* inherited = lookup(o->proto, name, &holder);
     if (inherited && (inherited->setter || inherited->getter)) {
-        if (inherited->setter) call(inherited->setter, target, {v});
+        if (inherited->setter) storeThroughSetter(holder, k, inherited->setter, target, v);
         return;
     }
     if (own) {  // hidden by its version bits: replaced

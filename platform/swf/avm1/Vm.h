@@ -184,6 +184,20 @@ class Vm {
     Object* arrayCtor = nullptr;
 
   private:
+    // Counts one getter or setter call of a property while it runs.
+    struct AccessorGuard {
+        AccessorGuard(Vm& vm, Object* holder, const QString& key, bool setter);
+        ~AccessorGuard();
+        AccessorGuard(const AccessorGuard&) = delete;
+        AccessorGuard& operator=(const AccessorGuard&) = delete;
+        Vm& vm;
+        Object* holder;
+        QString key;
+        bool setter;
+        bool entered = false;
+    };
+    void storeThroughSetter(Object* holder, const QString& key, Object* setter,
+                            const Value& target, const Value& v);
     // The clip a reference to a removed clip now means, or null.
     Object* successor(Object* o);
     Value getOwnSpecial(Object* o, const QString& name, bool& found);
