@@ -1108,7 +1108,15 @@ bool Interpreter::deleteVariable(const QString& name) {
         qsizetype split = variableSplit(name);
         if (split >= 0) {
             Object* o = resolveTarget(name.left(split));
-            return o && vm_.remove(o, name.mid(split + 1));
+            if (o) return vm_.remove(o, name.mid(split + 1));
+            // From version 10 the player says so when the path ends at a
+            // string, number or boolean rather than turning it into an object.
+            Value at = getVariable(name.left(split));
+            if (version_ >= 10 && (at.isString() || at.isNumber() || at.isBool()))
+                vm_.trace(
+                    QStringLiteral("Parameters of primitive types are no longer coerced "
+                                   "into the required type - Object."));
+            return false;
         }
     }
     for (auto it = scope_.rbegin(); it != scope_.rend(); ++it)
