@@ -108,6 +108,8 @@ Value Interpreter::callFunction(Vm& vm, Object* fn, const Value& self, std::vect
     super->kind = ObjectKind::Super;
     super->superThis = self;
     super->superBase = home ? home : (self.asObject() ? self.asObject()->proto : nullptr);
+    // Found along a prototype chain, a super object leads on to its base's.
+    super->proto = super->superBase ? super->superBase->proto : nullptr;
 
     size_t reg = 1;
     auto preload = [&](uint16_t flag, const Value& v) {

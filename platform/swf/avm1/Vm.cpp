@@ -214,8 +214,8 @@ Property* Vm::lookup(Object* o, const QString& name, Object** holder) {
 
 // The setter runs, then the value is kept beneath it, where a getter nested
 // too deep reads it; a setter nested too deep only keeps it.
-void Vm::storeThroughSetter(Object* holder, const QString& key, Object* setter,
-                            const Value& target, const Value& v) {
+void Vm::storeThroughSetter(Object* holder, const QString& key, Object* setter, const Value& target,
+                            const Value& v) {
     {
         AccessorGuard guard(*this, holder, key, true);
         if (guard.entered) call(setter, target, {v});
@@ -291,7 +291,8 @@ Value Vm::get(const Value& target, const QString& name) {
         Value special = getOwnSpecial(o, name, found);
         if (found) return special;
         if (o->kind == ObjectKind::Super) {
-            Object* base = o->superBase ? o->superBase->proto : nullptr;
+            bool clip = o->superBase && o->superBase->kind == ObjectKind::Clip;
+            Object* base = o->superBase && !clip ? o->superBase->proto : nullptr;
             Property* p = base ? lookup(base, name) : nullptr;
             if (!p) return Value();
             if (p->getter) return call(p->getter, o->superThis, {});
@@ -440,9 +441,14 @@ Value Vm::call(const Value& function, const Value& self, std::vector<Value> args
     Object* f = function.asObject();
     if (!f) return Value();
     if (f->kind == ObjectKind::Super) {
-        Property* ctor = f->superBase ? lookup(f->superBase, "__constructor__") : nullptr;
-        if (!ctor) return Value();
-        return call(ctor->value, f->superThis, std::move(args), f->superBase->proto);
+        // super() reads __constructor__ as a property (getters too, never
+        // __resolve); a movie clip as the base has none to give.
+        Object* base = f->superBase;
+        if (!base || base->kind == ObjectKind::Clip) return Value();
+        Property* p = lookup(base, "__constructor__");
+        if (!p) return Value();
+        Value ctor = p->getter ? call(p->getter, f->superThis, {}) : p->value;
+        return call(ctor, f->superThis, std::move(args), base->proto);
     }
     if (!f->isFunction()) return Value();
     DepthGuard guard(*this);
@@ -470,7 +476,10 @@ Value Vm::callMethod(const Value& target, const QString& name, std::vector<Value
         lookup(base, name, &holder);
         return call(fn, o->superThis, std::move(args), holder);
     }
-    return call(fn, target, std::move(args), holder);
+    // A method the object holds itself takes its super from the object's
+    // prototype.
+    Object* self = target.asObject();
+    return call(fn, target, std::move(args), holder && holder == self ? self->proto : holder);
 }
 
 Value Vm::construct(const Value& function, std::vector<Value> args) {
