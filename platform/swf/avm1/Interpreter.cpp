@@ -749,12 +749,20 @@ bool Interpreter::stepObjects(uint8_t code) {
         }
         case ActionCode::InstanceOf: {
             Value ctor = pop(), o = pop();
-            push(vm_.instanceOf(o, ctor.asObject()));
+            push(vm_.instanceOf(o, ctor));
             return true;
         }
         case ActionCode::CastOp: {
+            // A primitive is made an object, as the player does, and then
+            // matches no class: `catch (e:String)` does not catch a thrown
+            // string.
             Value o = pop(), ctor = pop();
-            push(vm_.instanceOf(o, ctor.asObject()) ? o : Value(Null{}));
+            if (!o.isObject()) {
+                vm_.coerceToObject(o);
+                push(Null{});
+                return true;
+            }
+            push(vm_.instanceOf(o, ctor) ? o : Value(Null{}));
             return true;
         }
         case ActionCode::ImplementsOp: {

@@ -498,18 +498,45 @@ Value Vm::construct(const Value& function, std::vector<Value> args) {
     return self;
 }
 
-bool Vm::instanceOf(const Value& v, Object* constructor) {
+// The class's own "prototype" only, as stored: not a getter's, not an
+// inherited one, whatever its version bits. Primitives on the class side
+// are made objects (and then match nothing); a removed clip is no instance
+// and no class, and a clip as a prototype matches nothing.
+bool Vm::instanceOf(const Value& v, const Value& constructor, bool coerceClass) {
     Object* o = v.asObject();
-    if (!o || !constructor) return false;
-    Object* prototype = get(constructor, "prototype").asObject();
-    if (!prototype) return false;
+    if (!o) return false;
+    Object* c = constructor.asObject();
+    if (!c && coerceClass) c = coerceToObject(constructor);
+    if (!c || (c->kind == ObjectKind::Clip && clipGone(c))) return false;
+    const Property* own = c->find(key("prototype"));
+    Value stored = own && !own->getter ? own->value : Value();
+    Object* prototype = stored.asObject();
+    if (!prototype) prototype = coerceToObject(stored);
+    if (!prototype || prototype->kind == ObjectKind::Clip) return false;
+    if (o->kind == ObjectKind::Clip && clipGone(o)) return false;
     Object* p = o->proto;
     for (int i = 0; p && i < kMaxProtoChain; ++i, p = p->proto) {
         if (p == prototype) return true;
         for (Object* iface : p->interfaces)
-            if (iface == constructor) return true;
+            if (iface == c) return true;
     }
     return false;
+}
+
+bool Vm::clipGone(Object* clip) {
+    return host_ && !host_->alive(clip);
+}
+
+// A primitive made an object by whatever the global String, Number or
+// Boolean is now: a movie may have put a class of its own there.
+Object* Vm::coerceToObject(const Value& v) {
+    if (v.isObject()) return v.asObject();
+    if (!v.isString() && !v.isNumber() && !v.isBool()) return nullptr;
+    const char* name = v.isString() ? "String" : v.isNumber() ? "Number" : "Boolean";
+    Value ctor = get(global_, name);
+    Object* f = ctor.asObject();
+    if (!f || !f->isFunction() || !f->script) return toObject(v);
+    return construct(ctor, {v}).asObject();
 }
 
 Value Vm::callScript(Object* fn, const Value& self, std::vector<Value>& args, Object* home) {

@@ -120,7 +120,11 @@ class Vm {
                Object* home = nullptr);
     Value callMethod(const Value& target, const QString& name, std::vector<Value> args);
     Value construct(const Value& function, std::vector<Value> args);
-    bool instanceOf(const Value& v, Object* constructor);
+    // instanceof, and CastOp's test; `coerceClass` makes a primitive class
+    // an object first.
+    bool instanceOf(const Value& v, const Value& constructor, bool coerceClass = true);
+    // A primitive as an object, made by the global constructor of its type.
+    Object* coerceToObject(const Value& v);
 
     // Conversions as the movie's version has them.
     double toNumber(const Value& v);
@@ -184,6 +188,7 @@ class Vm {
     Object* arrayCtor = nullptr;
 
   private:
+    bool clipGone(Object* clip);
     // Counts one getter or setter call of a property while it runs.
     struct AccessorGuard {
         AccessorGuard(Vm& vm, Object* holder, const QString& key, bool setter);
@@ -196,8 +201,8 @@ class Vm {
         bool setter;
         bool entered = false;
     };
-    void storeThroughSetter(Object* holder, const QString& key, Object* setter,
-                            const Value& target, const Value& v);
+    void storeThroughSetter(Object* holder, const QString& key, Object* setter, const Value& target,
+                            const Value& v);
     // The clip a reference to a removed clip now means, or null.
     Object* successor(Object* o);
     Value getOwnSpecial(Object* o, const QString& name, bool& found);
