@@ -86,6 +86,7 @@ class TestVm : public QObject {
     void arrayMethodsRewriteElements();
     void arrayMethodsWorkOnPlainObjects();
     void lengthWritesDropElements();
+    void hugeArraysAreBounded();
     void addAsksTheRightOperandFirst();
     void registersStartEmptyInEachBlock();
     void traceOfAThrowingToStringStillPrints();
@@ -477,6 +478,27 @@ void TestVm::lengthWritesDropElements() {
     QCOMPARE(vm.toNumber(vm.get(a, "length")), 5.0);
     vm.set(a, "9", "y");
     QCOMPARE(vm.toNumber(vm.get(a, "length")), 10.0);
+}
+
+// A length past the cap ends the script; a pass over a long array costs
+// actions, so the frame's budget ends it before it makes a million elements.
+void TestVm::hugeArraysAreBounded() {
+    Vm vm(8);
+    vm.limits().actionsPerRun = 10'000;
+    vm.resetBudget();
+    Object* a = vm.newArray();
+    auto stopsFor = [](auto&& f) {
+        try {
+            f();
+        } catch (const ScriptAbort& e) {
+            return e.reason;
+        }
+        return ScriptAbort::Reason::Quit;
+    };
+    QCOMPARE(stopsFor([&] { vm.set(a, "length", 1e9); }), ScriptAbort::Reason::Memory);
+    vm.set(a, "length", 1e6);
+    QCOMPARE(stopsFor([&] { vm.callMethod(a, "reverse", {}); }), ScriptAbort::Reason::Budget);
+    QVERIFY(a->properties().size() < 1000);
 }
 
 // valueOf is asked of the right operand first; one that gives an object

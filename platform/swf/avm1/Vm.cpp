@@ -127,6 +127,9 @@ size_t Vm::arrayLength(Object* o) {
 
 std::vector<Value> Vm::arrayValues(Object* o) {
     size_t n = arrayLength(o);
+    // A pass over many elements costs actions, so a frame's scripts cannot
+    // run one after another without end.
+    spend(int(n / 16));
     std::vector<Value> out;
     out.reserve(n);
     for (size_t i = 0; i < n; ++i) out.push_back(arrayElement(o, i));

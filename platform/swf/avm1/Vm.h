@@ -19,8 +19,8 @@ struct VmLimits {
     int actionsPerRun = 200'000;  // actions in one frame's scripts
     int maxCallDepth = 256;
     size_t maxObjects = 2'000'000;
-    int maxStringLength = 16 << 20;  // UTF-16 units
-    size_t maxArrayLength = 4'000'000;
+    int maxStringLength = 16 << 20;     // UTF-16 units
+    size_t maxArrayLength = 1'000'000;  // each element is a property of its own
     size_t maxStack = 100'000;
 };
 
