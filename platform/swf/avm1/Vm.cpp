@@ -12,6 +12,9 @@ namespace swf::avm1 {
 
 namespace {
 constexpr int kMaxProtoChain = 256;
+// A property's getter, its setter and its watcher each nest at most this
+// deep; past that the property reads and writes the value stored beneath.
+constexpr int kMaxAccessorDepth = 65;
 
 // ASSetPropFlags' version bits hide a property from movies older than the
 // version each names; one of them hides it from version 6 alone. Hidden
@@ -226,16 +229,18 @@ void Vm::storeThroughSetter(Object* holder, const QString& key, Object* setter, 
     if (Property* p = holder->find(key)) p->value = v;
 }
 
-// A property's getter, and its setter, each nest at most this deep; past
-// that the property reads and writes the value stored beneath them.
-constexpr int kMaxAccessorDepth = 65;
-
 Vm::AccessorGuard::AccessorGuard(Vm& v, Object* holder, const QString& key, bool setter)
     : vm(v), holder(holder), key(key), setter(setter) {
     Property* p = holder->find(key);
     int* depth = p ? (setter ? &p->setterDepth : &p->getterDepth) : nullptr;
-    entered = depth && *depth < kMaxAccessorDepth;
+    // The property's watchers running count too.
+    entered = depth && *depth + vm.watchDepth(holder, key) < kMaxAccessorDepth;
     if (entered) ++*depth;
+}
+
+int Vm::watchDepth(Object* o, const QString& key) const {
+    return int(std::count_if(watching_.begin(), watching_.end(),
+                             [&](const auto& a) { return a.first == o && a.second == key; }));
 }
 
 // The property may have been deleted and made again meanwhile: a new one
@@ -341,9 +346,17 @@ void Vm::set(const Value& target, const QString& name, const Value& value) {
     Value v = value;
     if (!o->watchers.isEmpty()) {
         auto w = o->watchers.constFind(k);
-        if (w != o->watchers.constEnd()) {
+        // A watcher nests at most as deep as a setter; past that the value
+        // goes in unwatched.
+        if (w != o->watchers.constEnd() && watchDepth(o, k) < kMaxAccessorDepth) {
             Property* old = o->find(k);
-            v = call(*w, o, {name, old ? old->value : Value(), value});
+            Object* watcher = *w;
+            watching_.emplace_back(o, k);
+            struct Pop {
+                std::vector<std::pair<Object*, QString>>& list;
+                ~Pop() { list.pop_back(); }
+            } pop{watching_};
+            v = call(watcher, o, {name, old ? old->value : Value(), value});
         }
     }
     if (k == "__proto__") {

@@ -201,6 +201,8 @@ class Vm {
         bool setter;
         bool entered = false;
     };
+    std::vector<std::pair<Object*, QString>> watching_;  // watchers running now
+    int watchDepth(Object* o, const QString& key) const;
     void storeThroughSetter(Object* holder, const QString& key, Object* setter, const Value& target,
                             const Value& v);
     // The clip a reference to a removed clip now means, or null.
