@@ -29,6 +29,8 @@ std::shared_ptr<const Movie> Movie::fromParsed(ParsedMovie parsed) {
         if (const auto* j = std::get_if<JpegTables>(&t.value)) jpegTables = j->data;
         if (const auto* b = std::get_if<SetBackgroundColor>(&t.value))
             movie->background_ = b->color;
+        if (const auto* l = std::get_if<ScriptLimits>(&t.value))
+            movie->maxRecursionDepth_ = l->maxRecursionDepth;
         movie->addDefinition(t.value, jpegTables);
     }
     movie->root_ = buildTimeline(parsed.tags, movie->problems_);

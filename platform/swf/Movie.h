@@ -52,6 +52,8 @@ class Movie {
     // for a movie built in memory.
     const QString& url() const { return url_; }
     Rgba background() const { return background_; }
+    // How deep script calls may nest, as the movie's ScriptLimits asks.
+    uint16_t maxRecursionDepth() const { return maxRecursionDepth_; }
     const TimelineDef& root() const { return root_; }
     const Character* character(uint16_t id) const;
     // The font with outlines named `name` (case ignored), of that style
@@ -88,6 +90,7 @@ class Movie {
     qint64 fileSize_ = 0;
     QString url_;
     Rgba background_{255, 255, 255, 255};
+    uint16_t maxRecursionDepth_ = 256;
     TimelineDef root_;
     std::map<uint16_t, Character> characters_;
     std::map<uint16_t, DefineSound> sounds_;

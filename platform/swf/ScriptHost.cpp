@@ -52,6 +52,9 @@ ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budge
     classes_.install(vm_);
     TextSnapshotClass::install(vm_, *movie_, [](Object* clip) { return timeline(clip); });
     vm_.limits().actionsPerRun = Limits::kMaxActionsPerTick;
+    // A movie may ask for shallower calls, not for deeper ones than ours.
+    vm_.limits().maxCallDepth =
+        std::clamp(int(movie_->maxRecursionDepth()), 1, vm_.limits().maxCallDepth);
     vm_.resetBudget();  // the first frame's scripts run before any tick
     emptyClip_.frames.emplace_back();
     loader_ = std::make_unique<MovieLoader>(*this, budget_, queue_);
@@ -83,7 +86,29 @@ Object* ScriptHost::objectFor(Timeline& t) {
     if (it != objects_.constEnd()) return *it;
     Object* o = vm_.newClip(&t);
     objects_.insert(&t, o);
+    // The path it is made at, to find its successor once it is gone.
+    o->hidden = {targetPath(o)};
     return o;
+}
+
+Object* ScriptHost::successor(Object* clip) {
+    if (!clip || clip->kind != avm1::ObjectKind::Clip || timeline(clip) || clip->hidden.empty() ||
+        !clip->hidden[0].isString() || !root_)
+        return nullptr;
+    QStringList names = clip->hidden[0].asString().split('.');
+    if (names.isEmpty() || names.takeFirst() != "_level0") return nullptr;
+    Timeline* at = root_;
+    for (const QString& name : names) {
+        Timeline* next = nullptr;
+        for (auto& [depth, o] : at->displayList())
+            if (o.sprite && vm_.key(QString::fromStdString(o.name)) == vm_.key(name)) {
+                next = o.sprite.get();
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+    }
+    return objectFor(*at);
 }
 
 void ScriptHost::run(Timeline& t, const DoAction& actions) {

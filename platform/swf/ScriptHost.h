@@ -75,6 +75,7 @@ class ScriptHost : public avm1::ClipHost {
                buttons_.button(clip) != nullptr;
     }
     QString targetPath(avm1::Object* clip) override;
+    avm1::Object* successor(avm1::Object* clip) override;
     void gotoFrame(avm1::Object* clip, const avm1::Value& frame, bool play) override {
         gotoFrameAfter(clip, frame, play, 0);
     }

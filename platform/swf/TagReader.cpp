@@ -158,6 +158,12 @@ TagValue TagReader::body(uint16_t code, ByteReader& r, size_t base, size_t tagOf
             return CT::exportAssets(r);
         case C::FileAttributes:
             return FileAttributes{r.remaining() >= 4 ? r.u32() : r.u8()};
+        case C::ScriptLimits: {
+            ScriptLimits l;
+            if (r.remaining() >= 2) l.maxRecursionDepth = r.u16();
+            if (r.remaining() >= 2) l.timeoutSeconds = r.u16();
+            return l;
+        }
         case C::Metadata:
             return Metadata{r.fixedString(r.remaining())};
         case C::DefineSceneAndFrameLabelData:

@@ -367,6 +367,14 @@ struct FileAttributes {
     bool operator==(const FileAttributes&) const = default;
 };
 
+// How deep the movie lets script calls nest, and how long a frame's
+// scripts may run.
+struct ScriptLimits {
+    uint16_t maxRecursionDepth = 256;
+    uint16_t timeoutSeconds = 15;
+    bool operator==(const ScriptLimits&) const = default;
+};
+
 struct Metadata {
     std::string xml;
     bool operator==(const Metadata&) const = default;
@@ -435,10 +443,10 @@ using TagValue =
     std::variant<End, ShowFrame, SetBackgroundColor, DefineShape, DefineMorphShape, PlaceObject,
                  RemoveObject, DefineSprite, FrameLabel, DoAction, JpegTables, DefineBitsJpeg,
                  DefineBitsLossless, DefineFont, DefineFontInfo, DefineText, DefineEditText,
-                 DefineButton, ExportAssets, FileAttributes, Metadata, SceneAndFrameLabelData,
-                 DefineSound, StartSound, SoundStreamHead, SoundStreamBlock, DefineButtonSound,
-                 SoundTag, DoInitAction, DefineVideoStream, VideoFrame, DefineScalingGrid,
-                 UnknownTag>;
+                 DefineButton, ExportAssets, FileAttributes, ScriptLimits, Metadata,
+                 SceneAndFrameLabelData, DefineSound, StartSound, SoundStreamHead, SoundStreamBlock,
+                 DefineButtonSound, SoundTag, DoInitAction, DefineVideoStream, VideoFrame,
+                 DefineScalingGrid, UnknownTag>;
 
 struct Tag {
     TagValue value;

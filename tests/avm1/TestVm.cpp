@@ -80,6 +80,16 @@ class TestVm : public QObject {
     void runawayLoopEndsItsBlockOnly();
     void deepRecursionStops();
     void collectionKeepsWhatIsReachable();
+    void parsesIntegers_data();
+    void parsesIntegers();
+    void arrayMethodsRewriteElements_data();
+    void arrayMethodsRewriteElements();
+    void arrayMethodsWorkOnPlainObjects();
+    void lengthWritesDropElements();
+    void hugeArraysAreBounded();
+    void addAsksTheRightOperandFirst();
+    void registersStartEmptyInEachBlock();
+    void traceOfAThrowingToStringStillPrints();
 };
 
 void TestVm::printsNumbers_data() {
@@ -285,6 +295,259 @@ void TestVm::collectionKeepsWhatIsReachable() {
     QVERIFY(vm.heapSize() + 50 <= before);
     vm.runBlock(Asm().push("keep").op(0x1C).push("0").op(0x4E).trace().done(), timeline);
     QCOMPARE(lines, QStringList{"kept"});
+}
+
+namespace {
+// A value from a table cell: numbers stay numbers, text stays text.
+Value valueOf(const QVariant& v) {
+    if (v.typeId() == QMetaType::QString) return v.toString();
+    return v.toDouble();
+}
+
+// for..in's names of `o`, newest first, joined by commas.
+QString keysOf(Vm& vm, Object* o) {
+    QStringList names;
+    for (const QString& n : vm.enumerableNames(o)) names << n;
+    return names.join(',');
+}
+}  // namespace
+
+void TestVm::parsesIntegers_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariant>("radix");  // invalid: none given
+    QTest::addColumn<QString>("number");
+    QVariant none;
+    QTest::newRow("decimal") << "123" << none << "123";
+    QTest::newRow("hex by its prefix") << "0x1f" << none << "31";
+    QTest::newRow("a sign after the prefix") << "0x-100" << none << "-256";
+    QTest::newRow("blanks after the prefix") << "0x -100" << none << "-256";
+    QTest::newRow("a sign before the prefix") << "-0x100" << none << "NaN";
+    QTest::newRow("a sign and prefix are dropped with a radix")
+        << "-0x100" << QVariant(36) << "1540944";
+    QTest::newRow("a blank before the prefix keeps it a digit")
+        << " 0x100" << QVariant(36) << "1540944";
+    QTest::newRow("the prefix is skipped with any radix") << "0x100" << QVariant(36) << "1296";
+    QTest::newRow("the x is a digit after a sign") << "+0x123" << QVariant(33) << "NaN";
+    QTest::newRow("octal when all of it is octal") << "-0100" << none << "-64";
+    QTest::newRow("decimal with a blank before") << "  077" << none << "77";
+    QTest::newRow("decimal with anything after") << "-0100z" << none << "-100";
+    QTest::newRow("a second prefix stops the digits") << "0x+0X100" << none << "0";
+    QTest::newRow("undefined radix") << "100" << QVariant(QString("undefined")) << "NaN";
+    QTest::newRow("radix 1") << "100" << QVariant(1) << "NaN";
+    QTest::newRow("radix 36") << "zz" << QVariant(36) << "1295";
+    QTest::newRow("no digits") << "0x" << none << "NaN";
+}
+
+void TestVm::parsesIntegers() {
+    QFETCH(QString, text);
+    QFETCH(QVariant, radix);
+    QFETCH(QString, number);
+    Vm vm(8);
+    std::vector<Value> args{text};
+    if (radix.typeId() == QMetaType::QString)
+        args.push_back(Value());
+    else if (radix.isValid())
+        args.push_back(radix.toDouble());
+    QCOMPARE(vm.toString(vm.callMethod(vm.global(), "parseInt", args)), number);
+}
+
+void TestVm::arrayMethodsRewriteElements_data() {
+    QTest::addColumn<QVariantList>("elements");  // an invalid entry is a hole
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QVariantList>("args");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("keys");  // for..in order after the call
+    QTest::addColumn<QString>("returned");
+    QVariant hole;
+    QTest::newRow("reverse makes holes elements, low one of each pair first")
+        << QVariantList{hole, hole, 2.0, 3.0, hole, 5.0} << "reverse" << QVariantList{}
+        << "5,undefined,3,2,undefined,undefined"
+        << "3,2,4,1,5,0"
+        << "5,undefined,3,2,undefined,undefined";
+    QTest::newRow("reverse leaves the middle element in its place")
+        << QVariantList{1.0, 2.0, 3.0} << "reverse" << QVariantList{} << "3,2,1"
+        << "2,0,1"
+        << "3,2,1";
+    QTest::newRow("shift makes every element again")
+        << QVariantList{hole, hole, 2.0, 3.0, hole, 5.0} << "shift" << QVariantList{}
+        << "undefined,2,3,undefined,5"
+        << "4,3,2,1,0"
+        << "undefined";
+    QTest::newRow("shift of nothing") << QVariantList{} << "shift" << QVariantList{} << ""
+                                      << ""
+                                      << "undefined";
+    QTest::newRow("unshift") << QVariantList{1.0, hole} << "unshift" << QVariantList{"a"}
+                             << "a,1,undefined"
+                             << "2,1,0"
+                             << "3";
+    QTest::newRow("push past a hole")
+        << QVariantList{hole} << "push" << QVariantList{"a", "b"} << "undefined,a,b"
+        << "2,1"
+        << "3";
+    QTest::newRow("pop deletes the last")
+        << QVariantList{1.0, 2.0} << "pop" << QVariantList{} << "1"
+        << "0"
+        << "2";
+    QTest::newRow("splice removes and inserts")
+        << QVariantList{1.0, 2.0, 3.0, 4.0} << "splice" << QVariantList{1.0, 2.0, "x"} << "1,x,4"
+        << "2,1,0"
+        << "2,3";
+    QTest::newRow("splice from the end")
+        << QVariantList{1.0, 2.0, 3.0} << "splice" << QVariantList{-1.0} << "1,2"
+        << "1,0"
+        << "3";
+    QTest::newRow("sort as text") << QVariantList{10.0, 9.0, hole} << "sort" << QVariantList{}
+                                  << "10,9,undefined"
+                                  << "2,1,0"
+                                  << "10,9,undefined";
+    QTest::newRow("sort by number, descending")
+        << QVariantList{10.0, 9.0, 11.0} << "sort" << QVariantList{16.0 + 2.0} << "11,10,9"
+        << "2,1,0"
+        << "11,10,9";
+    QTest::newRow("unique sort with equal elements leaves them")
+        << QVariantList{2.0, 1.0, 2.0} << "sort" << QVariantList{4.0} << "2,1,2"
+        << "2,1,0"
+        << "0";
+    QTest::newRow("indexed sort leaves the elements")
+        << QVariantList{"b", "a", "c"} << "sort" << QVariantList{8.0} << "b,a,c"
+        << "2,1,0"
+        << "1,0,2";
+    QTest::newRow("slice copies holes as undefined")
+        << QVariantList{1.0, hole, 3.0} << "slice" << QVariantList{-2.0} << "1,undefined,3"
+        << "2,0"
+        << "undefined,3";
+}
+
+// Every method on one array, then its text, its for..in order and what the
+// method gave back.
+void TestVm::arrayMethodsRewriteElements() {
+    QFETCH(QVariantList, elements);
+    QFETCH(QString, method);
+    QFETCH(QVariantList, args);
+    QFETCH(QString, after);
+    QFETCH(QString, keys);
+    QFETCH(QString, returned);
+    Vm vm(8);
+    Object* a = vm.newArray();
+    for (int i = 0; i < elements.size(); ++i)
+        if (elements[i].isValid()) vm.set(a, QString::number(i), valueOf(elements[i]));
+    vm.set(a, "length", double(elements.size()));
+    std::vector<Value> values;
+    for (const QVariant& v : args) values.push_back(valueOf(v));
+    Value result = vm.callMethod(a, method, values);
+    QCOMPARE(vm.toString(a), after);
+    QCOMPARE(keysOf(vm, a), keys);
+    QCOMPARE(vm.toString(result), returned);
+}
+
+// Array.prototype's methods read and write any object's length and
+// numbered properties.
+void TestVm::arrayMethodsWorkOnPlainObjects() {
+    Vm vm(8);
+    Object* o = vm.newObject();
+    vm.set(o, "0", "a");
+    vm.set(o, "1", "b");
+    vm.set(o, "length", 2.0);
+    Value push = vm.get(vm.arrayProto, "push");
+    QCOMPARE(vm.toNumber(vm.call(push, o, {"c"})), 3.0);
+    QCOMPARE(vm.toString(vm.get(o, "2")), QString("c"));
+    QCOMPARE(vm.toNumber(vm.get(o, "length")), 3.0);
+    Value reverse = vm.get(vm.arrayProto, "reverse");
+    vm.call(reverse, o, {});
+    Value join = vm.get(vm.arrayProto, "join");
+    QCOMPARE(vm.toString(vm.call(join, o, {"-"})), QString("c-b-a"));
+    // Without a length there is nothing to work on.
+    Object* empty = vm.newObject();
+    QCOMPARE(vm.toString(vm.call(join, empty, {})), QString());
+}
+
+// A shorter length deletes the elements past it, except those that may not
+// be deleted; a longer one makes no elements.
+void TestVm::lengthWritesDropElements() {
+    Vm vm(8);
+    Object* a = vm.newArray({1.0, 2.0, 3.0, 4.0});
+    a->find("3")->flags |= kDontDelete;
+    vm.set(a, "length", 2.0);
+    QCOMPARE(keysOf(vm, a), QString("3,1,0"));
+    QCOMPARE(vm.toNumber(vm.get(a, "length")), 2.0);
+    vm.set(a, "length", 5.0);
+    QVERIFY(!vm.hasOwn(a, "4"));
+    QVERIFY(vm.hasOwn(a, "3"));
+    // A name that only looks like a number is an ordinary property.
+    vm.set(a, "07", "x");
+    QCOMPARE(vm.toNumber(vm.get(a, "length")), 5.0);
+    vm.set(a, "9", "y");
+    QCOMPARE(vm.toNumber(vm.get(a, "length")), 10.0);
+}
+
+// A length past the cap ends the script; a pass over a long array costs
+// actions, so the frame's budget ends it before it makes a million elements.
+void TestVm::hugeArraysAreBounded() {
+    Vm vm(8);
+    vm.limits().actionsPerRun = 10'000;
+    vm.resetBudget();
+    Object* a = vm.newArray();
+    auto stopsFor = [](auto&& f) {
+        try {
+            f();
+        } catch (const ScriptAbort& e) {
+            return e.reason;
+        }
+        return ScriptAbort::Reason::Quit;
+    };
+    QCOMPARE(stopsFor([&] { vm.set(a, "length", 1e9); }), ScriptAbort::Reason::Memory);
+    vm.set(a, "length", 1e6);
+    QCOMPARE(stopsFor([&] { vm.callMethod(a, "reverse", {}); }), ScriptAbort::Reason::Budget);
+    QVERIFY(a->properties().size() < 1000);
+}
+
+// valueOf is asked of the right operand first; one that gives an object
+// makes the operand convert again from itself.
+void TestVm::addAsksTheRightOperandFirst() {
+    Vm vm(8);
+    QStringList asked;
+    auto operand = [&](const QString& name, Value gives) {
+        Object* o = vm.newObject();
+        vm.define(o, "valueOf", vm.newFunction([&asked, name, gives](Vm&, const Value&, auto&) {
+            asked << name;
+            return gives;
+        }));
+        return o;
+    };
+    Object* one = operand("one", 1.0);
+    Object* text = operand("text", "x");
+    Object* self = operand("self", Value(vm.newObject()));
+    QCOMPARE(vm.toString(vm.add(one, text)), QString("1x"));
+    QCOMPARE(asked, (QStringList{"text", "one"}));
+    asked.clear();
+    QVERIFY(std::isnan(vm.toNumber(vm.add(one, self))));
+    QCOMPARE(asked, (QStringList{"self", "one", "self"}));
+    asked.clear();
+    // An object without a valueOf of its own adds as undefined.
+    Object* bare = vm.newObject();
+    vm.define(bare, "valueOf", Value());
+    QCOMPARE(vm.toString(vm.add("a", bare)), QString("aundefined"));
+}
+
+// Registers belong to the block: the next frame's block finds them empty.
+void TestVm::registersStartEmptyInEachBlock() {
+    auto store = Asm().push(42).record(0x87, {0}).op(0x17).record(0x96, {4, 0}).trace().done();
+    auto read = Asm().record(0x96, {4, 0}).trace().done();
+    QCOMPARE(run(7, {store, read}), (QStringList{"42", "undefined"}));
+}
+
+// A toString that throws: trace still prints the line, then the throw goes
+// on uncaught.
+void TestVm::traceOfAThrowingToStringStillPrints() {
+    Vm vm(8);
+    QStringList lines;
+    vm.setTrace([&](const QString& l) { lines << l; });
+    Object* o = vm.newObject();
+    Property& p = o->add("toString", "toString");
+    p.getter = vm.newFunction([](Vm&, const Value&, auto&) -> Value { throw ScriptThrow{"boom"}; });
+    vm.define(vm.global(), "o", o);
+    vm.runBlock(Asm().push("o").op(0x1C).trace().push("after").trace().done(), vm.newObject());
+    QCOMPARE(lines, (QStringList{"[type Object]", "Warning: Uncaught exception, boom"}));
 }
 
 QTEST_GUILESS_MAIN(TestVm)

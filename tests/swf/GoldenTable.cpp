@@ -499,6 +499,7 @@ std::vector<GoldenRow> build() {
          "00 03 00 00 00 08 00 06 00"},
         {"ExportAssets", exports(), "0e 0e 02 00 05 00 53 74 61 72 00 09 00 47 6f 00"},
         {"FileAttributes", FileAttributes{0x08}, "44 11 08 00 00 00"},
+        {"ScriptLimits", ScriptLimits{5, 10}, "44 10 05 00 0a 00"},
         {"Metadata", Metadata{"<rdf/>"}, "47 13 3c 72 64 66 2f 3e 00"},
         {"DefineSceneAndFrameLabelData", scenes(),
          "98 15 01 00 53 63 65 6e 65 20 31 00 02 00 73 74 61 72 74 00 c8 01 65 6e 64 00"},

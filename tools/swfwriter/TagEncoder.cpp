@@ -71,6 +71,7 @@ uint16_t TagEncoder::codeOf(const TagValue& value) {
             },
             [&](const ExportAssets&) { return c(C::ExportAssets); },
             [&](const FileAttributes&) { return c(C::FileAttributes); },
+            [&](const ScriptLimits&) { return c(C::ScriptLimits); },
             [&](const Metadata&) { return c(C::Metadata); },
             [&](const SceneAndFrameLabelData&) { return c(C::DefineSceneAndFrameLabelData); },
             [&](const DefineSound&) { return c(C::DefineSound); },
@@ -142,6 +143,10 @@ void TagEncoder::body(BitWriter& w, const TagValue& value) {
                        }
                    },
                    [&](const FileAttributes& f) { w.u32(f.flags); },
+                   [&](const ScriptLimits& l) {
+                       w.u16(l.maxRecursionDepth);
+                       w.u16(l.timeoutSeconds);
+                   },
                    [&](const Metadata& m) { w.string(m.xml); },
                    [&](const SceneAndFrameLabelData& d) { sceneData(w, d); },
                    [&](const DefineSound& s) { SoundEncoder::defineSound(w, s); },

@@ -25,6 +25,7 @@ QString name(size_t i) {
 // (and, when read-only, their value).
 void rewrite(Vm& vm, Object* o, size_t oldLength, const std::vector<Value>& values) {
     vm.checkArrayLength(values.size());
+    vm.spend(int((oldLength + values.size()) / 16));
     for (size_t i = 0; i < oldLength; ++i) vm.remove(o, name(i));
     for (size_t i = 0; i < values.size(); ++i) vm.set(o, name(i), values[i]);
     vm.setArrayLength(o, double(values.size()));
@@ -43,6 +44,7 @@ size_t clampIndex(Vm& vm, const Value& v, size_t size, size_t fallback) {
 QString join(Vm& vm, Object* o, const QString& sep) {
     QString out;
     size_t n = vm.arrayLength(o);
+    vm.spend(int(n / 16));
     for (size_t i = 0; i < n; ++i) {
         if (i) out += sep;
         out += vm.toString(vm.arrayElement(o, i));
@@ -217,6 +219,7 @@ Value reverse(Vm& vm, const Value& self, std::vector<Value>&) {
     Object* o = arrayLike(self);
     if (!o) return Value();
     size_t n = vm.arrayLength(o);
+    vm.spend(int(n / 16));
     for (size_t i = 0; i < n / 2; ++i) {
         size_t j = n - 1 - i;
         Value low = vm.arrayElement(o, i), high = vm.arrayElement(o, j);
@@ -234,6 +237,7 @@ Value slice(Vm& vm, const Value& self, std::vector<Value>& args) {
     size_t n = vm.arrayLength(o);
     size_t from = clampIndex(vm, arg(args, 0), n, 0);
     size_t to = clampIndex(vm, arg(args, 1), n, n);
+    vm.spend(int((to > from ? to - from : 0) / 16));
     std::vector<Value> out;
     for (size_t i = from; i < to; ++i) out.push_back(vm.arrayElement(o, i));
     return vm.newArray(std::move(out));

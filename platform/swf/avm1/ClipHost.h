@@ -57,6 +57,12 @@ class ClipHost {
     // False once the clip has left the display list.
     virtual bool alive(Object* clip) = 0;
     virtual QString targetPath(Object* clip) = 0;
+    // The clip now at the path a clip that left the display list was made
+    // at, or null: a reference to a removed clip finds its successor.
+    virtual Object* successor(Object* clip) {
+        (void)clip;
+        return nullptr;
+    }
     // Frame control: `frame` is a number from 1, a label or "path:frame".
     virtual void gotoFrame(Object* clip, const Value& frame, bool play) = 0;
     // The same, `bias` frames on (where a scene starts).

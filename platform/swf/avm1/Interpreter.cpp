@@ -122,6 +122,8 @@ Value Interpreter::callFunction(Vm& vm, Object* fn, const Value& self, std::vect
     super->kind = ObjectKind::Super;
     super->superThis = self;
     super->superBase = home ? home : (self.asObject() ? self.asObject()->proto : nullptr);
+    // Found along a prototype chain, a super object leads on to its base's.
+    super->proto = super->superBase ? super->superBase->proto : nullptr;
 
     size_t reg = 1;
     auto preload = [&](uint16_t flag, const Value& v) {
@@ -775,12 +777,20 @@ bool Interpreter::stepObjects(uint8_t code) {
         }
         case ActionCode::InstanceOf: {
             Value ctor = pop(), o = pop();
-            push(vm_.instanceOf(o, ctor.asObject()));
+            push(vm_.instanceOf(o, ctor));
             return true;
         }
         case ActionCode::CastOp: {
+            // A primitive is made an object, as the player does, and then
+            // matches no class: `catch (e:String)` does not catch a thrown
+            // string.
             Value o = pop(), ctor = pop();
-            push(vm_.instanceOf(o, ctor.asObject()) ? o : Value(Null{}));
+            if (!o.isObject()) {
+                vm_.coerceToObject(o);
+                push(Null{});
+                return true;
+            }
+            push(vm_.instanceOf(o, ctor) ? o : Value(Null{}));
             return true;
         }
         case ActionCode::ImplementsOp: {
@@ -826,6 +836,18 @@ Object* Interpreter::level(const QString& name) {
 
 // A url into a level or a clip plays a movie there (an empty one unloads
 // it); other windows are the browser's, which the offline player has not.
+namespace {
+// A name of level 0 with more after its digits: the player reads the
+// digits and stops at the rest ("_level0abc" is the root too).
+bool isRootLevel(const QString& name) {
+    if (!name.startsWith(QStringLiteral("_level"))) return false;
+    qsizetype i = 6, digits = 0;
+    for (; i < name.size() && name[i].isDigit(); ++i, ++digits)
+        if (name[i] != '0') return false;
+    return digits > 0;
+}
+}  // namespace
+
 void Interpreter::getUrl(const QString& url, const QString& window, Object* clip) {
     ClipHost* host = vm_.host();
     if (!host) return;
@@ -985,7 +1007,11 @@ bool Interpreter::stepMovie(const DecodedAction& a) {
 // A target that cannot be found leaves the movie actions without a clip,
 // while names are looked up on the root.
 void Interpreter::setTarget(const QString& path) {
-    target_ = path.isEmpty() ? base_ : resolveTarget(path);
+    // Once the script's own clip has left the stage no path leads anywhere,
+    // not even to the root.
+    ClipHost* host = vm_.host();
+    bool orphaned = host && base_ && base_->kind == ObjectKind::Clip && !host->alive(base_);
+    target_ = path.isEmpty() ? base_ : orphaned ? nullptr : resolveTarget(path);
     Object* names = target_ ? target_ : vm_.host() ? vm_.host()->root() : base_;
     for (Scope& s : scope_)
         if (s.kind == ScopeKind::Target) s.object = names ? names : base_;
@@ -995,13 +1021,13 @@ Object* Interpreter::target() {
     return target_ ? target_ : nullptr;
 }
 
-Value Interpreter::lookupScope(const QString& name, Value* holder, bool& found) {
+Value Interpreter::lookupScope(const QString& name, Value* holder, bool& found, bool withGlobals) {
     QString k = vm_.key(name);
     found = true;
     if (k == "_global" && version_ >= 6) return vm_.global();
     for (auto it = scope_.rbegin(); it != scope_.rend(); ++it) {
         // Version 4 movies have no global object: only timelines hold names.
-        if (it->kind == ScopeKind::Global && version_ < 5) continue;
+        if (it->kind == ScopeKind::Global && (version_ < 5 || !withGlobals)) continue;
         Object* o = it->object;
         // A timeline that has left the stage hands its names over to the root.
         ClipHost* host = vm_.host();
@@ -1015,6 +1041,7 @@ Value Interpreter::lookupScope(const QString& name, Value* holder, bool& found) 
     if (k == "this") return this_;
     ClipHost* host = vm_.host();
     if (host && k == "_root") return host->rootOf(base_);
+    if (host && isRootLevel(k)) return host->root();
     if (host && levelNumber(k)) return level(k);
     if (host && k == "_parent" && base_) return host->parent(base_);
     found = false;
@@ -1026,10 +1053,12 @@ Object* Interpreter::resolveSegment(Object* from, const QString& segment, bool f
     QString k = vm_.key(segment);
     if (segment == "..") return host && from ? host->parent(from) : nullptr;
     if (k == "_root") return host ? host->rootOf(from) : nullptr;
+    if (isRootLevel(k)) return host ? host->root() : nullptr;
     if (levelNumber(k)) return level(k);
     if (first) {
+        // Globals do not start a path.
         bool found = false;
-        Value v = lookupScope(segment, nullptr, found);
+        Value v = lookupScope(segment, nullptr, found, false);
         if (found) return v.asObject();
         return from ? vm_.get(from, segment).asObject() : nullptr;
     }
@@ -1132,7 +1161,15 @@ bool Interpreter::deleteVariable(const QString& name) {
         qsizetype split = variableSplit(name);
         if (split >= 0) {
             Object* o = resolveTarget(name.left(split));
-            return o && vm_.remove(o, name.mid(split + 1));
+            if (o) return vm_.remove(o, name.mid(split + 1));
+            // From version 10 the player says so when the path ends at a
+            // string, number or boolean rather than turning it into an object.
+            Value at = getVariable(name.left(split));
+            if (version_ >= 10 && (at.isString() || at.isNumber() || at.isBool()))
+                vm_.trace(
+                    QStringLiteral("Parameters of primitive types are no longer coerced "
+                                   "into the required type - Object."));
+            return false;
         }
     }
     for (auto it = scope_.rbegin(); it != scope_.rend(); ++it)

@@ -58,7 +58,7 @@ class Interpreter {
     void setTarget(const QString& path);
     Object* resolveTarget(const QString& path);
     Object* resolveSegment(Object* from, const QString& segment, bool first);
-    Value lookupScope(const QString& name, Value* holder, bool& found);
+    Value lookupScope(const QString& name, Value* holder, bool& found, bool withGlobals = true);
     Object* target();
     // A register by number, or null past every register there is.
     Value* reg(size_t i);

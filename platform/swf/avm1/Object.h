@@ -24,6 +24,9 @@ struct Property {
     int flags = 0;
     // Versions the property is visible from (ASSetPropFlags' version bits).
     int minVersion = 0;
+    // Calls of the getter and of the setter running now.
+    int getterDepth = 0;
+    int setterDepth = 0;
 };
 
 using NativeFunction = std::function<Value(Vm&, const Value& self, std::vector<Value>& args)>;
@@ -108,27 +111,28 @@ class Object {
     bool isArrayLike() const { return kind == ObjectKind::Array || kind == ObjectKind::Arguments; }
 
     Property* find(const QString& key) {
-        auto it = index_.constFind(key);
-        return it == index_.constEnd() ? nullptr : &props_[size_t(*it)];
+        long at = position(key);
+        return at < 0 ? nullptr : &props_[size_t(at)];
     }
     const Property* find(const QString& key) const {
-        auto it = index_.constFind(key);
-        return it == index_.constEnd() ? nullptr : &props_[size_t(*it)];
+        long at = position(key);
+        return at < 0 ? nullptr : &props_[size_t(at)];
     }
     Property& add(const QString& key, const QString& name) {
-        index_.insert(key, int(props_.size()));
         keys_.push_back(key);
-        props_.push_back(Property{name, Value(), nullptr, nullptr, 0, 0});
+        props_.push_back(Property{name, Value(), nullptr, nullptr, 0, 0, 0, 0});
+        if (!index_.isEmpty())
+            index_.insert(key, int(props_.size() - 1));
+        else if (props_.size() > kScanned)
+            reindex();
         return props_.back();
     }
     void remove(const QString& key) {
-        auto it = index_.find(key);
-        if (it == index_.end()) return;
-        size_t at = size_t(*it);
-        props_.erase(props_.begin() + long(at));
-        keys_.erase(keys_.begin() + long(at));
-        index_.clear();
-        for (size_t i = 0; i < keys_.size(); ++i) index_.insert(keys_[i], int(i));
+        long at = position(key);
+        if (at < 0) return;
+        props_.erase(props_.begin() + at);
+        keys_.erase(keys_.begin() + at);
+        reindex();
     }
     // Removes every property whose key `pick` accepts, in one pass.
     template <class Pick>
@@ -145,13 +149,30 @@ class Object {
         if (kept == props_.size()) return;
         props_.resize(kept);
         keys_.resize(kept);
-        index_.clear();
-        for (size_t i = 0; i < keys_.size(); ++i) index_.insert(keys_[i], int(i));
+        reindex();
     }
     const std::vector<Property>& properties() const { return props_; }
     std::vector<Property>& properties() { return props_; }
 
   private:
+    // Small objects (a call's locals and arguments, most literals) are
+    // searched in order; larger ones through the index.
+    static constexpr size_t kScanned = 8;
+    long position(const QString& key) const {
+        if (index_.isEmpty()) {
+            for (size_t i = 0; i < keys_.size(); ++i)
+                if (keys_[i] == key) return long(i);
+            return -1;
+        }
+        auto it = index_.constFind(key);
+        return it == index_.constEnd() ? -1 : long(*it);
+    }
+    void reindex() {
+        index_.clear();
+        if (keys_.size() <= kScanned) return;
+        for (size_t i = 0; i < keys_.size(); ++i) index_.insert(keys_[i], int(i));
+    }
+
     std::vector<Property> props_;
     std::vector<QString> keys_;
     QHash<QString, int> index_;

@@ -13,6 +13,9 @@ namespace swf::avm1 {
 
 namespace {
 constexpr int kMaxProtoChain = 256;
+// A property's getter, its setter and its watcher each nest at most this
+// deep; past that the property reads and writes the value stored beneath.
+constexpr int kMaxAccessorDepth = 65;
 
 // ASSetPropFlags' version bits hide a property from movies older than the
 // version each names; one of them hides it from version 6 alone. Hidden
@@ -55,7 +58,8 @@ uint32_t Vm::random() {
 }
 
 Vm::DepthGuard::DepthGuard(Vm& v) : vm(v) {
-    if (++vm.depth_ > vm.limits_.maxCallDepth) {
+    // The block itself is the first level: a limit of 5 lets calls nest 4 deep.
+    if (++vm.depth_ >= vm.limits_.maxCallDepth) {
         --vm.depth_;
         throw ScriptAbort{ScriptAbort::Reason::Recursion};
     }
@@ -78,6 +82,17 @@ Object* Vm::newArray(std::vector<Value> elements) {
     }
     a->length = elements.size();
     return a;
+}
+
+// The names of the first elements are made once: every call's arguments
+// and most arrays use only those.
+QString Vm::indexName(size_t i) {
+    static const std::vector<QString> kNames = [] {
+        std::vector<QString> names(256);
+        for (size_t n = 0; n < names.size(); ++n) names[n] = QString::number(n);
+        return names;
+    }();
+    return i < kNames.size() ? kNames[i] : QString::number(i);
 }
 
 std::vector<Value> Vm::ownElements(const Object* a) {
@@ -116,6 +131,9 @@ size_t Vm::arrayLength(Object* o) {
 
 std::vector<Value> Vm::arrayValues(Object* o) {
     size_t n = arrayLength(o);
+    // A pass over many elements costs actions, so a frame's scripts cannot
+    // run one after another without end.
+    spend(int(n / 16));
     std::vector<Value> out;
     out.reserve(n);
     for (size_t i = 0; i < n; ++i) out.push_back(arrayElement(o, i));
@@ -201,6 +219,45 @@ Property* Vm::lookup(Object* o, const QString& name, Object** holder) {
     return nullptr;
 }
 
+// The setter runs, then the value is kept beneath it, where a getter nested
+// too deep reads it; a setter nested too deep only keeps it.
+void Vm::storeThroughSetter(Object* holder, const QString& key, Object* setter, const Value& target,
+                            const Value& v) {
+    {
+        AccessorGuard guard(*this, holder, key, true);
+        if (guard.entered) call(setter, target, {v});
+    }
+    if (Property* p = holder->find(key)) p->value = v;
+}
+
+Vm::AccessorGuard::AccessorGuard(Vm& v, Object* holder, const QString& key, bool setter)
+    : vm(v), holder(holder), key(key), setter(setter) {
+    Property* p = holder->find(key);
+    int* depth = p ? (setter ? &p->setterDepth : &p->getterDepth) : nullptr;
+    // The property's watchers running count too.
+    entered = depth && *depth + vm.watchDepth(holder, key) < kMaxAccessorDepth;
+    if (entered) ++*depth;
+}
+
+int Vm::watchDepth(Object* o, const QString& key) const {
+    return int(std::count_if(watching_.begin(), watching_.end(),
+                             [&](const auto& a) { return a.first == o && a.second == key; }));
+}
+
+// The property may have been deleted and made again meanwhile: a new one
+// starts from nothing.
+Vm::AccessorGuard::~AccessorGuard() {
+    if (!entered) return;
+    Property* p = holder->find(key);
+    int* depth = p ? (setter ? &p->setterDepth : &p->getterDepth) : nullptr;
+    if (depth && *depth > 0) --*depth;
+}
+
+Object* Vm::successor(Object* o) {
+    if (!o || o->kind != ObjectKind::Clip || !host_ || host_->alive(o)) return nullptr;
+    return host_->successor(o);
+}
+
 Value Vm::getOwnSpecial(Object* o, const QString& name, bool& found) {
     found = false;
     if (o->find(key(name))) return Value();  // addProperty over an element or length
@@ -230,6 +287,7 @@ Value Vm::get(const Value& target, const QString& name) {
             return Value();
         }
     } else {
+        if (Object* next = successor(o)) return get(next, name);
         if (key(name) == "__proto__") {
             if (o->kind == ObjectKind::Super) {
                 Object* base = o->superBase ? o->superBase->proto : nullptr;
@@ -242,16 +300,23 @@ Value Vm::get(const Value& target, const QString& name) {
         Value special = getOwnSpecial(o, name, found);
         if (found) return special;
         if (o->kind == ObjectKind::Super) {
-            Object* base = o->superBase ? o->superBase->proto : nullptr;
+            bool clip = o->superBase && o->superBase->kind == ObjectKind::Clip;
+            Object* base = o->superBase && !clip ? o->superBase->proto : nullptr;
             Property* p = base ? lookup(base, name) : nullptr;
             if (!p) return Value();
             if (p->getter) return call(p->getter, o->superThis, {});
             return p->value;
         }
     }
-    Property* p = lookup(o, name);
+    Object* holder = nullptr;
+    Property* p = lookup(o, name, &holder);
     if (!p) return Value();
-    if (p->getter) return call(p->getter, target, {});
+    if (p->getter) {
+        Value stored = p->value;
+        AccessorGuard guard(*this, holder, key(name), false);
+        if (!guard.entered) return stored;
+        return call(p->getter, target, {});
+    }
     return p->value;
 }
 
@@ -277,13 +342,22 @@ bool Vm::setOwnSpecial(Object* o, const QString& name, const Value& value) {
 void Vm::set(const Value& target, const QString& name, const Value& value) {
     Object* o = target.asObject();
     if (!o) return;
+    if (Object* next = successor(o)) return set(next, name, value);
     QString k = key(name);
     Value v = value;
     if (!o->watchers.isEmpty()) {
         auto w = o->watchers.constFind(k);
-        if (w != o->watchers.constEnd()) {
+        // A watcher nests at most as deep as a setter; past that the value
+        // goes in unwatched.
+        if (w != o->watchers.constEnd() && watchDepth(o, k) < kMaxAccessorDepth) {
             Property* old = o->find(k);
-            v = call(*w, o, {name, old ? old->value : Value(), value});
+            Object* watcher = *w;
+            watching_.emplace_back(o, k);
+            struct Pop {
+                std::vector<std::pair<Object*, QString>>& list;
+                ~Pop() { list.pop_back(); }
+            } pop{watching_};
+            v = call(watcher, o, {name, old ? old->value : Value(), value});
         }
     }
     if (k == "__proto__") {
@@ -296,7 +370,7 @@ void Vm::set(const Value& target, const QString& name, const Value& value) {
     Property* own = o->find(k);
     if (own && visible(*own, version_)) {
         if (own->setter) {
-            call(own->setter, target, {v});
+            storeThroughSetter(o, k, own->setter, target, v);
             return;
         }
         if (own->getter) return;  // a property without a setter keeps its value
@@ -306,7 +380,7 @@ void Vm::set(const Value& target, const QString& name, const Value& value) {
     Object* holder = nullptr;
     Property* inherited = lookup(o->proto, name, &holder);
     if (inherited && (inherited->setter || inherited->getter)) {
-        if (inherited->setter) call(inherited->setter, target, {v});
+        if (inherited->setter) storeThroughSetter(holder, k, inherited->setter, target, v);
         return;
     }
     if (own) {  // hidden by its version bits: replaced
@@ -384,9 +458,14 @@ Value Vm::call(const Value& function, const Value& self, std::vector<Value> args
     Object* f = function.asObject();
     if (!f) return Value();
     if (f->kind == ObjectKind::Super) {
-        Property* ctor = f->superBase ? lookup(f->superBase, "__constructor__") : nullptr;
-        if (!ctor) return Value();
-        return call(ctor->value, f->superThis, std::move(args), f->superBase->proto);
+        // super() reads __constructor__ as a property (getters too, never
+        // __resolve); a movie clip as the base has none to give.
+        Object* base = f->superBase;
+        if (!base || base->kind == ObjectKind::Clip) return Value();
+        Property* p = lookup(base, "__constructor__");
+        if (!p) return Value();
+        Value ctor = p->getter ? call(p->getter, f->superThis, {}) : p->value;
+        return call(ctor, f->superThis, std::move(args), base->proto);
     }
     if (!f->isFunction()) return Value();
     DepthGuard guard(*this);
@@ -396,6 +475,7 @@ Value Vm::call(const Value& function, const Value& self, std::vector<Value> args
 }
 
 Value Vm::callMethod(const Value& target, const QString& name, std::vector<Value> args) {
+    if (Object* next = successor(target.asObject())) return callMethod(next, name, std::move(args));
     Object* holder = nullptr;
     Value fn;
     if (Object* o = target.asObject(); o && o->kind != ObjectKind::Super) {
@@ -413,7 +493,10 @@ Value Vm::callMethod(const Value& target, const QString& name, std::vector<Value
         lookup(base, name, &holder);
         return call(fn, o->superThis, std::move(args), holder);
     }
-    return call(fn, target, std::move(args), holder);
+    // A method the object holds itself takes its super from the object's
+    // prototype.
+    Object* self = target.asObject();
+    return call(fn, target, std::move(args), holder && holder == self ? self->proto : holder);
 }
 
 Value Vm::construct(const Value& function, std::vector<Value> args) {
@@ -434,18 +517,45 @@ Value Vm::construct(const Value& function, std::vector<Value> args) {
     return self;
 }
 
-bool Vm::instanceOf(const Value& v, Object* constructor) {
+// The class's own "prototype" only, as stored: not a getter's, not an
+// inherited one, whatever its version bits. Primitives on the class side
+// are made objects (and then match nothing); a removed clip is no instance
+// and no class, and a clip as a prototype matches nothing.
+bool Vm::instanceOf(const Value& v, const Value& constructor, bool coerceClass) {
     Object* o = v.asObject();
-    if (!o || !constructor) return false;
-    Object* prototype = get(constructor, "prototype").asObject();
-    if (!prototype) return false;
+    if (!o) return false;
+    Object* c = constructor.asObject();
+    if (!c && coerceClass) c = coerceToObject(constructor);
+    if (!c || (c->kind == ObjectKind::Clip && clipGone(c))) return false;
+    const Property* own = c->find(key("prototype"));
+    Value stored = own && !own->getter ? own->value : Value();
+    Object* prototype = stored.asObject();
+    if (!prototype) prototype = coerceToObject(stored);
+    if (!prototype || prototype->kind == ObjectKind::Clip) return false;
+    if (o->kind == ObjectKind::Clip && clipGone(o)) return false;
     Object* p = o->proto;
     for (int i = 0; p && i < kMaxProtoChain; ++i, p = p->proto) {
         if (p == prototype) return true;
         for (Object* iface : p->interfaces)
-            if (iface == constructor) return true;
+            if (iface == c) return true;
     }
     return false;
+}
+
+bool Vm::clipGone(Object* clip) {
+    return host_ && !host_->alive(clip);
+}
+
+// A primitive made an object by whatever the global String, Number or
+// Boolean is now: a movie may have put a class of its own there.
+Object* Vm::coerceToObject(const Value& v) {
+    if (v.isObject()) return v.asObject();
+    if (!v.isString() && !v.isNumber() && !v.isBool()) return nullptr;
+    const char* name = v.isString() ? "String" : v.isNumber() ? "Number" : "Boolean";
+    Value ctor = get(global_, name);
+    Object* f = ctor.asObject();
+    if (!f || !f->isFunction() || !f->script) return toObject(v);
+    return construct(ctor, {v}).asObject();
 }
 
 Value Vm::callScript(Object* fn, const Value& self, std::vector<Value>& args, Object* home) {
@@ -552,7 +662,10 @@ QString Vm::toString(const Value& v) {
     if (v.isNull()) return QStringLiteral("null");
     if (v.isBool()) return v.asBool() ? QStringLiteral("true") : QStringLiteral("false");
     Object* o = v.asObject();
-    if (o->isDisplayObject() && host_) return host_->targetPath(o);
+    if (o->isDisplayObject() && host_) {
+        if (Object* next = successor(o)) o = next;
+        return host_->targetPath(o);
+    }
     // A toString that gives back nothing or another object names the type.
     Value fn = get(v, "toString");
     if (fn.asObject() && fn.asObject()->isFunction()) {

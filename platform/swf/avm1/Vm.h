@@ -19,8 +19,8 @@ struct VmLimits {
     int actionsPerRun = 200'000;  // actions in one frame's scripts
     int maxCallDepth = 256;
     size_t maxObjects = 2'000'000;
-    int maxStringLength = 16 << 20;  // UTF-16 units
-    size_t maxArrayLength = 4'000'000;
+    int maxStringLength = 16 << 20;     // UTF-16 units
+    size_t maxArrayLength = 1'000'000;  // each element is a property of its own
     size_t maxStack = 100'000;
 };
 
@@ -85,7 +85,7 @@ class Vm {
     // Writes an array's or an object's length: an array drops the elements
     // past it that can be deleted.
     void setArrayLength(Object* o, double length);
-    static QString indexName(size_t i) { return QString::number(i); }
+    static QString indexName(size_t i);
     // An array's own elements, without getters or prototypes: for the
     // machine's own lists (listeners, child nodes), holes as undefined.
     static std::vector<Value> ownElements(const Object* a);
@@ -125,7 +125,11 @@ class Vm {
                Object* home = nullptr);
     Value callMethod(const Value& target, const QString& name, std::vector<Value> args);
     Value construct(const Value& function, std::vector<Value> args);
-    bool instanceOf(const Value& v, Object* constructor);
+    // instanceof, and CastOp's test; `coerceClass` makes a primitive class
+    // an object first.
+    bool instanceOf(const Value& v, const Value& constructor, bool coerceClass = true);
+    // A primitive as an object, made by the global constructor of its type.
+    Object* coerceToObject(const Value& v);
 
     // Conversions as the movie's version has them.
     double toNumber(const Value& v);
@@ -194,6 +198,25 @@ class Vm {
     Object* arrayCtor = nullptr;
 
   private:
+    bool clipGone(Object* clip);
+    // Counts one getter or setter call of a property while it runs.
+    struct AccessorGuard {
+        AccessorGuard(Vm& vm, Object* holder, const QString& key, bool setter);
+        ~AccessorGuard();
+        AccessorGuard(const AccessorGuard&) = delete;
+        AccessorGuard& operator=(const AccessorGuard&) = delete;
+        Vm& vm;
+        Object* holder;
+        QString key;
+        bool setter;
+        bool entered = false;
+    };
+    std::vector<std::pair<Object*, QString>> watching_;  // watchers running now
+    int watchDepth(Object* o, const QString& key) const;
+    void storeThroughSetter(Object* holder, const QString& key, Object* setter, const Value& target,
+                            const Value& v);
+    // The clip a reference to a removed clip now means, or null.
+    Object* successor(Object* o);
     Value getOwnSpecial(Object* o, const QString& name, bool& found);
     bool setOwnSpecial(Object* o, const QString& name, const Value& value);
     Value callScript(Object* fn, const Value& self, std::vector<Value>& args, Object* home);
