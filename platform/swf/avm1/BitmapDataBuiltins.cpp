@@ -302,26 +302,12 @@ Value copyPixels(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
     return Value();
 }
 
-int channelShift(int channelBit) {
-    switch (channelBit) {
-        case 1:
-            return 16;
-        case 2:
-            return 8;
-        case 4:
-            return 0;
-        case 8:
-            return 24;
-        default:
-            return -1;
-    }
-}
-
 Value copyChannel(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
     BitmapSurface* source = liveSurface(arg(args, 0));
     if (!source) return Value();
     auto [px, py] = readPoint(vm, arg(args, 2));
-    int from = channelShift(toInt(vm, arg(args, 3))), to = channelShift(toInt(vm, arg(args, 4)));
+    int from = BitmapSurface::channelShift(toInt(vm, arg(args, 3)));
+    int to = BitmapSurface::channelShift(toInt(vm, arg(args, 4)));
     Span span = clipSpan(*source, readRect(vm, arg(args, 1)), s, px, py);
     if (from < 0 || to < 0 || span.empty()) return Value();
     if (to == 24 && !s.transparent()) return Value();

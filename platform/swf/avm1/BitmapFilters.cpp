@@ -223,18 +223,7 @@ void BitmapFilters::displacement(Vm& vm, Object* filter, std::vector<uint32_t>& 
     int64_t mx = at.asObject() ? vm.toInt32(vm.get(at, "x")) : 0;
     int64_t my = at.asObject() ? vm.toInt32(vm.get(at, "y")) : 0;
     auto shiftOf = [&](const char* name) {
-        switch (vm.toInt32(vm.get(filter, name))) {
-            case 1:
-                return 16;
-            case 2:
-                return 8;
-            case 4:
-                return 0;
-            case 8:
-                return 24;
-            default:
-                return -1;
-        }
+        return BitmapSurface::channelShift(vm.toInt32(vm.get(filter, name)));
     };
     int cx = shiftOf("componentX"), cy = shiftOf("componentY");
     auto scale = [&](const char* name) {

@@ -28,6 +28,21 @@ void BitmapSurface::dispose() {
     ++version_;
 }
 
+int BitmapSurface::channelShift(int channelBit) {
+    switch (channelBit) {
+        case 1:
+            return 16;
+        case 2:
+            return 8;
+        case 4:
+            return 0;
+        case 8:
+            return 24;
+        default:
+            return -1;
+    }
+}
+
 uint32_t BitmapSurface::premultiply(uint32_t argb) {
     uint32_t a = argb >> 24;
     if (a == 0xFF) return argb;

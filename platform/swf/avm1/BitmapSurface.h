@@ -58,6 +58,9 @@ class BitmapSurface {
     void changed() { ++version_; }
 
     static uint32_t premultiply(uint32_t argb);
+    // How far a channel flag (1 red, 2 green, 4 blue, 8 alpha) lies in an
+    // ARGB pixel; -1 for anything else.
+    static int channelShift(int channelBit);
     static uint32_t unmultiply(uint32_t premultiplied);
 
   private:
