@@ -40,6 +40,13 @@ void ClipDrawing::lineStyle(std::optional<LineStyle> line) {
     styleChange();
 }
 
+void ClipDrawing::lineFill(const FillStyle& fill) {
+    if (!line_) return;
+    LineStyle line = styles_.lines[line_ - 1];
+    line.fill = fill;
+    lineStyle(line);
+}
+
 void ClipDrawing::beginFill(const FillStyle& fill) {
     if (fill_) endFill();
     styles_.fills.push_back(fill);

@@ -17,6 +17,9 @@ class ClipDrawing {
   public:
     // No line from here on when `line` is empty.
     void lineStyle(std::optional<LineStyle> line);
+    // Paints the current line with `fill` (lineGradientStyle); nothing
+    // without a line. The next lineStyle paints in its colour again.
+    void lineFill(const FillStyle& fill);
     void beginFill(const FillStyle& fill);
     // Closes the fill back to where it began.
     void endFill();

@@ -65,9 +65,11 @@ Matrix gradientMatrix(avm1::Vm& vm, const Value& v) {
 }  // namespace
 
 bool DrawingMethods::handles(const QString& name) {
-    static const QStringList kNames = {"lineStyle",       "beginFill", "beginGradientFill",
-                                       "beginBitmapFill", "endFill",   "moveTo",
-                                       "lineTo",          "curveTo",   "clear"};
+    static const QStringList kNames = {"lineStyle",       "lineGradientStyle",
+                                       "beginFill",       "beginGradientFill",
+                                       "beginBitmapFill", "endFill",
+                                       "moveTo",          "lineTo",
+                                       "curveTo",         "clear"};
     return kNames.contains(name);
 }
 
@@ -75,6 +77,8 @@ bool DrawingMethods::call(avm1::Vm& vm, ClipDrawing& d, const QString& name,
                           std::vector<Value>& args) {
     if (name == "lineStyle") {
         lineStyle(vm, d, args);
+    } else if (name == "lineGradientStyle") {
+        if (std::optional<FillStyle> fill = gradient(vm, args)) d.lineFill(*fill);
     } else if (name == "beginFill") {
         beginFill(vm, d, args);
     } else if (name == "beginGradientFill") {
@@ -105,6 +109,22 @@ void DrawingMethods::lineStyle(avm1::Vm& vm, ClipDrawing& d, std::vector<Value>&
     LineStyle line;
     line.width = uint16_t(std::clamp(width, 0.0, 255.0) * kTwips);
     line.color = color(vm, arg(args, 1), arg(args, 2));
+    // Flash 8's arguments: pixelHinting, noScale, capsStyle, jointStyle,
+    // miterLimit. Names it does not know keep the defaults.
+    line.pixelHinting = vm.toBool(arg(args, 3));
+    QString scale = vm.toString(arg(args, 4));
+    line.noHScale = scale == QLatin1String("none") || scale == QLatin1String("horizontal");
+    line.noVScale = scale == QLatin1String("none") || scale == QLatin1String("vertical");
+    QString caps = vm.toString(arg(args, 5)), joint = vm.toString(arg(args, 6));
+    CapStyle cap = caps == QLatin1String("none")     ? CapStyle::None
+                   : caps == QLatin1String("square") ? CapStyle::Square
+                                                     : CapStyle::Round;
+    line.startCap = line.endCap = cap;
+    line.join = joint == QLatin1String("miter")   ? JoinStyle::Miter
+                : joint == QLatin1String("bevel") ? JoinStyle::Bevel
+                                                  : JoinStyle::Round;
+    double limit = vm.toNumber(arg(args, 7));
+    if (std::isfinite(limit)) line.miterLimit = std::clamp(limit, 1.0, 255.0);
     d.lineStyle(line);
 }
 
@@ -116,9 +136,15 @@ void DrawingMethods::beginFill(avm1::Vm& vm, ClipDrawing& d, std::vector<Value>&
 }
 
 void DrawingMethods::beginGradientFill(avm1::Vm& vm, ClipDrawing& d, std::vector<Value>& args) {
+    if (std::optional<FillStyle> fill = gradient(vm, args)) d.beginFill(*fill);
+}
+
+// (type, colors, alphas, ratios, matrix): beginGradientFill's and
+// lineGradientStyle's gradient; none without stops.
+std::optional<FillStyle> DrawingMethods::gradient(avm1::Vm& vm, std::vector<Value>& args) {
     avm1::Object *colors = arg(args, 1).asObject(), *alphas = arg(args, 2).asObject(),
                  *ratios = arg(args, 3).asObject();
-    if (!colors || !alphas || !ratios) return;
+    if (!colors || !alphas || !ratios) return std::nullopt;
     FillStyle fill;
     bool radial = vm.toString(arg(args, 0)) == QLatin1String("radial");
     fill.kind = radial ? FillKind::RadialGradient : FillKind::LinearGradient;
@@ -132,8 +158,8 @@ void DrawingMethods::beginGradientFill(avm1::Vm& vm, ClipDrawing& d, std::vector
             GradientStop{uint8_t(std::isnan(ratio) ? 0 : ratio),
                          color(vm, vm.get(colors, at), vm.get(alphas, at))});
     }
-    if (fill.gradient.stops.empty()) return;
-    d.beginFill(fill);
+    if (fill.gradient.stops.empty()) return std::nullopt;
+    return fill;
 }
 
 // beginBitmapFill(bitmap, matrix, repeat, smoothing): the matrix takes the

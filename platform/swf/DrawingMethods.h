@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
 
+#include "platform/swf/ShapeRecords.h"
 #include "platform/swf/avm1/Value.h"
 
 namespace swf {
@@ -26,6 +28,7 @@ class DrawingMethods {
     static void beginFill(avm1::Vm& vm, ClipDrawing& d, std::vector<avm1::Value>& args);
     static void beginGradientFill(avm1::Vm& vm, ClipDrawing& d, std::vector<avm1::Value>& args);
     static void beginBitmapFill(avm1::Vm& vm, ClipDrawing& d, std::vector<avm1::Value>& args);
+    static std::optional<FillStyle> gradient(avm1::Vm& vm, std::vector<avm1::Value>& args);
 };
 
 }  // namespace swf

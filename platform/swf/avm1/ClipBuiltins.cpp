@@ -22,7 +22,6 @@ constexpr const char* kHostMethods[] = {"duplicateMovieClip",
                                         "getInstanceAtDepth",
                                         "getBytesLoaded",
                                         "getBytesTotal",
-                                        "getSWFVersion",
                                         "hitTest",
                                         "getBounds",
                                         "getRect",
@@ -32,6 +31,7 @@ constexpr const char* kHostMethods[] = {"duplicateMovieClip",
                                         "startDrag",
                                         "stopDrag",
                                         "lineStyle",
+                                        "lineGradientStyle",
                                         "beginFill",
                                         "beginGradientFill",
                                         "beginBitmapFill",
@@ -85,6 +85,8 @@ void installMovieClip(Vm& vm) {
             return result;
         });
     }
+    // The player has no microphone or stream whose sound a clip could carry.
+    vm.defineMethod(mp, "attachAudio", nothing);
     // getRect came with version 8: older movies do not see it.
     if (Property* p = mp->find(vm.key("getRect"))) p->flags |= 0x1000;
 }

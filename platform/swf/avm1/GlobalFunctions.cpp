@@ -138,6 +138,12 @@ void installGlobalFunctions(Vm& vm) {
     vm.defineMethod(g, "isFinite", [](Vm& vm, const Value&, std::vector<Value>& args) {
         return Value(!args.empty() && std::isfinite(vm.toNumber(args[0])));
     });
+    // The player's version, as System.capabilities.version reads it.
+    vm.defineMethod(g, "getVersion", [](Vm& vm, const Value&, std::vector<Value>&) {
+        return vm.get(vm.get(vm.get(vm.global(), "System"), "capabilities"), "version");
+    });
+    // Every frame is drawn whole: there is nothing to draw sooner.
+    vm.defineMethod(g, "updateAfterEvent", nothing);
     vm.defineMethod(g, "getTimer", [](Vm& vm, const Value&, std::vector<Value>&) {
         return Value(std::floor(vm.clock()));
     });

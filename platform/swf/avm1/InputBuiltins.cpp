@@ -8,10 +8,10 @@ namespace swf::avm1 {
 
 namespace {
 constexpr std::pair<const char*, int> kKeyCodes[] = {
-    {"BACKSPACE", 8}, {"CAPSLOCK", 20}, {"CONTROL", 17}, {"DELETEKEY", 46}, {"DOWN", 40},
-    {"END", 35},      {"ENTER", 13},    {"ESCAPE", 27},  {"HOME", 36},      {"INSERT", 45},
-    {"LEFT", 37},     {"PGDN", 34},     {"PGUP", 33},    {"RIGHT", 39},     {"SHIFT", 16},
-    {"SPACE", 32},    {"TAB", 9},       {"UP", 38}};
+    {"ALT", 18},    {"BACKSPACE", 8}, {"CAPSLOCK", 20}, {"CONTROL", 17}, {"DELETEKEY", 46},
+    {"DOWN", 40},   {"END", 35},      {"ENTER", 13},    {"ESCAPE", 27},  {"HOME", 36},
+    {"INSERT", 45}, {"LEFT", 37},     {"PGDN", 34},     {"PGUP", 33},    {"RIGHT", 39},
+    {"SHIFT", 16},  {"SPACE", 32},    {"TAB", 9},       {"UP", 38}};
 
 // Listeners live in a hidden array on the broadcaster, as AsBroadcaster
 // keeps them, so that script sees `_listeners`.
