@@ -67,6 +67,11 @@ void Mixer::setVolume(double volume) {
     volume_ = std::clamp(volume, 0.0, 1.0);
 }
 
+void Mixer::setMovieVolume(double volume) {
+    std::lock_guard g(lock_);
+    movieVolume_ = std::clamp(volume, 0.0, 1.0);
+}
+
 void Mixer::setMuted(bool muted) {
     std::lock_guard g(lock_);
     muted_ = muted;
@@ -97,7 +102,7 @@ void Mixer::render(int16_t* out, size_t frames) {
     acc_.assign(frames * 2, 0);
     std::erase_if(voices_, [&](Voice& v) { return !v.mixInto(acc_.data(), frames); });
     for (auto& [source, stream] : streams_) stream.mixInto(acc_.data(), frames);
-    const int32_t gain = muted_ ? 0 : static_cast<int32_t>(volume_ * 256 + 0.5);
+    const int32_t gain = muted_ ? 0 : static_cast<int32_t>(volume_ * movieVolume_ * 256 + 0.5);
     for (size_t i = 0; i < frames * 2; ++i)
         out[i] =
             static_cast<int16_t>(std::clamp<int64_t>(int64_t(acc_[i]) * gain / 256, -32768, 32767));

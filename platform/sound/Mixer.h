@@ -36,6 +36,9 @@ class Mixer {
     bool paused() const;
     // 0..1, applied to the mix; muting keeps the volume.
     void setVolume(double volume);
+    // 0..1, what the movie's own script set (a Sound object of the whole
+    // movie), applied over the listener's volume.
+    void setMovieVolume(double volume);
     void setMuted(bool muted);
     double volume() const;
     bool muted() const;
@@ -54,6 +57,7 @@ class Mixer {
     bool paused_ = false;
     bool muted_ = false;
     double volume_ = 1.0;
+    double movieVolume_ = 1.0;
 };
 
 }  // namespace swf

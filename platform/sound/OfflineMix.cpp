@@ -21,6 +21,7 @@ PcmFrames OfflineMix::render(std::shared_ptr<const Movie> movie, double seconds,
     size_t done = 0;
     for (uint64_t frame = 1; done < total; ++frame) {
         sound.handle(player.takeSounds());
+        mixer.setMovieVolume(player.soundVolume());
         size_t until = std::min(total, static_cast<size_t>(std::llround(frame * framePeriod)));
         mixer.render(out.data() + 2 * done, until - done);
         done = until;

@@ -124,6 +124,10 @@ bool MoviePlayer::handCursorAt(double x, double y) {
     return input_->handAt(QPointF(x * kTwips, y * kTwips));
 }
 
+double MoviePlayer::soundVolume() const {
+    return script_->movieVolume() / 100;
+}
+
 bool MoviePlayer::pointerHidden() const {
     return script_->input().mouseHidden;
 }

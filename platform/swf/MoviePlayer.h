@@ -68,6 +68,8 @@ class MoviePlayer {
 
     // The movie asked to quit ("FSCommand:quit"); an offline run ends here.
     bool quitRequested() const { return script_->quitRequested(); }
+    // 0..1: the volume the movie's script gave all its sound.
+    double soundVolume() const;
 
     uint32_t currentFrame() const { return root_->currentFrame(); }
     uint32_t frameCount() const { return root_->frameCount(); }

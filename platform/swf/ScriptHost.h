@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <memory>
@@ -101,6 +102,9 @@ class ScriptHost : public avm1::ClipHost {
     void startSound(const QString& exportName, double offsetSeconds, int loops) override;
     void stopSound(const QString& exportName) override;
     std::optional<LoadedSound> loadSound(const QString& url) override;
+    void setMovieVolume(double percent) override { movieVolume_ = std::clamp(percent, 0.0, 100.0); }
+    // What script set the whole movie's volume to, 0..100.
+    double movieVolume() const { return movieVolume_; }
     std::optional<avm1::ClipMatrix> clipMatrix(avm1::Object* clip, bool concatenated) override;
     void setClipMatrix(avm1::Object* clip, const avm1::ClipMatrix& m) override;
     std::optional<avm1::ClipColor> clipColor(avm1::Object* clip, bool concatenated) override;
@@ -168,6 +172,7 @@ class ScriptHost : public avm1::ClipHost {
     std::deque<StartSound> scriptSounds_;
     // Sounds scripts loaded from files, by the names given out for them.
     std::map<QString, std::shared_ptr<const DefineSound>> loadedSounds_;
+    double movieVolume_ = 100;
     std::unique_ptr<MovieLoader> loader_;
 };
 

@@ -35,6 +35,7 @@ class SoundHost : public ClipHost {
         played << QString("start %1 %2 %3").arg(name).arg(offset).arg(loops);
     }
     void stopSound(const QString& name) override { played << "stop " + name; }
+    void setMovieVolume(double percent) override { played << QString("volume %1").arg(percent); }
     std::optional<LoadedSound> loadSound(const QString& url) override {
         if (url != "voice.mp3") return std::nullopt;
         return LoadedSound{"loaded voice", true, 24000};
@@ -79,6 +80,7 @@ class TestSoundPlayback : public QObject {
     void loadedFileArrivesOnALaterFrame();
     void startsBeforeArrivalWaitForIt();
     void aFileThatCannotBeReadFailsItsLoad();
+    void onlyTheWholeMoviesSoundSetsItsVolume();
 };
 
 void TestSoundPlayback::positionFollowsMovieTime() {
@@ -167,6 +169,18 @@ void TestSoundPlayback::aFileThatCannotBeReadFailsItsLoad() {
     QCOMPARE(f.events, QStringList{"onLoad false"});
     QVERIFY(f.host.played.isEmpty());
     QVERIFY(f.call("getDuration").isUndefined());
+}
+
+void TestSoundPlayback::onlyTheWholeMoviesSoundSetsItsVolume() {
+    Fixture f;  // a Sound of no clip: the whole movie's
+    f.call("setVolume", {50.0});
+    QCOMPARE(f.host.played, QStringList{"volume 50"});
+    QCOMPARE(f.vm.toNumber(f.call("getVolume")), 50.0);
+    std::vector<Value> aim{"someClip"};
+    Value ofClip = f.vm.construct(f.vm.get(f.vm.global(), "Sound"), aim);
+    std::vector<Value> quiet{10.0};
+    f.vm.callMethod(ofClip, "setVolume", quiet);
+    QCOMPARE(f.host.played.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSoundPlayback)

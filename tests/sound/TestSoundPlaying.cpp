@@ -289,8 +289,8 @@ class TestSoundPlaying : public QObject {
         }
     }
 
-    // Volume scales the mix, mute silences it and pause holds every voice
-    // where it is.
+    // Volume scales the mix, the movie's volume with it, mute silences it
+    // and pause holds every voice where it is.
     void mixerVolumeMuteAndPause() {
         auto pcm = std::make_shared<PcmFrames>(2 * 1000, kLevel);
         Mixer mixer;
@@ -308,8 +308,15 @@ class TestSoundPlaying : public QObject {
         QCOMPARE(out[0], int16_t(0));
         mixer.setPaused(false);
         mixer.setVolume(1);
+        // The movie's own volume comes on top of the listener's.
+        mixer.setMovieVolume(0.5);
+        mixer.setVolume(0.5);
         mixer.render(out.data(), 100);
-        QCOMPARE(out[0], kLevel);  // still playing: 300 of its 1000 frames used
+        QCOMPARE(out[0], int16_t(kLevel / 4));
+        mixer.setMovieVolume(1);
+        mixer.setVolume(1);
+        mixer.render(out.data(), 100);
+        QCOMPARE(out[0], kLevel);  // still playing: 400 of its 1000 frames used
         mixer.render(out.data(), 100);
         QVERIFY(mixer.isPlaying(1));
         mixer.stopAll();

@@ -87,6 +87,9 @@ class ClipHost {
         (void)exportName, (void)offsetSeconds, (void)loops;
     }
     virtual void stopSound(const QString& exportName) { (void)exportName; }
+    // The volume, in percent, of a Sound object of the whole movie: what
+    // every sound of the movie is heard at.
+    virtual void setMovieVolume(double percent) { (void)percent; }
     // The folder local shared objects are kept in; empty keeps them for
     // the run only.
     virtual QString storageFolder() { return {}; }

@@ -293,7 +293,11 @@ void installSound(Vm& vm) {
         return m ? Value(double(m->volume)) : Value();
     });
     vm.defineMethod(proto, "setVolume", [](Vm& vm, const Value& self, std::vector<Value>& args) {
-        if (SoundMix* m = mixOf(vm, self)) m->volume = saturated(vm, args);
+        if (SoundMix* m = mixOf(vm, self)) {
+            m->volume = saturated(vm, args);
+            SoundTarget* t = targetOf(self);
+            if (t && t->global && vm.host()) vm.host()->setMovieVolume(double(m->volume));
+        }
         return Value();
     });
     vm.defineMethod(proto, "getPan", getPan);
