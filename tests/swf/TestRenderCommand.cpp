@@ -49,6 +49,21 @@ Bytes tracingMovie() {
     return w.finish();
 }
 
+// Two frames that each trace where the pointer is.
+Bytes pointerMovie() {
+    MovieHeader h;
+    h.version = 8;
+    h.stage = Rect{0, 4000, 0, 4000};
+    h.frameCount = 2;
+    const uint8_t kGetVariable = 0x1C, kTrace = 0x26;
+    SwfWriter w(h);
+    for (int i = 0; i < 2; ++i) {
+        w.add(DoAction({pushText("_xmouse"), simple(kGetVariable), simple(kTrace)}));
+        w.add(ShowFrame{});
+    }
+    return w.finish();
+}
+
 QString write(const QTemporaryDir& dir, const QString& name, const Bytes& bytes) {
     QFile f(dir.filePath(name));
     f.open(QIODevice::WriteOnly);
@@ -185,6 +200,34 @@ class TestRenderCommand : public QObject {
             0);
         QCOMPARE(QString::fromStdString(out.str()), lines);
         QVERIFY(err.str().empty());
+    }
+
+    // A trace run plays the mouse and key steps recorded beside its movie
+    // when it is given none, and the ones it is given when it is.
+    void traceTakesTheRecordedInputBesideTheMovie() {
+        QTemporaryDir folder;
+        write(folder, "test.swf", pointerMovie());
+        auto trace = [&](QStringList args) {
+            std::ostringstream out, err;
+            RenderCommand().run(
+                QStringList{"--trace", folder.filePath("test.swf"), "--frames", "2"} << args, out,
+                err);
+            return QString::fromStdString(out.str());
+        };
+        const QString still = trace({});
+        auto steps = [&](const QString& name, int x) {
+            QFile f(folder.filePath(name));
+            f.open(QIODevice::WriteOnly);
+            f.write(QStringLiteral(R"([{"type":"MouseMove","pos":[%1,20]}])")
+                        .arg(x)
+                        .toUtf8());
+        };
+        steps("input.json", 30);
+        const QString recorded = trace({});
+        QVERIFY(recorded != still);
+        QVERIFY2(recorded.endsWith("30\n"), qPrintable(recorded));
+        steps("other.json", 70);
+        QVERIFY(trace({"--input", folder.filePath("other.json")}).endsWith("70\n"));
     }
 
     void infoPrintsHeaderAndTagCounts() {

@@ -1,5 +1,7 @@
 #include "tools/swfrender/RenderCommand.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <map>
 #include <ostream>
@@ -163,7 +165,14 @@ QImage RenderCommand::renderFrame(const QString& path, int frame, QSize size) {
 void RenderCommand::runTrace(const QString& path, int frames, std::ostream& out,
                              const QString& input, QSize viewport, double pixelRatio) {
     auto movie = loadPlayable(path);
-    InputScript script = InputScript::load(input);
+    // A recorded test folder keeps its mouse and key steps beside its movie:
+    // without --input a trace run plays them, as the recording did.
+    QString steps = input;
+    if (steps.isEmpty()) {
+        QString beside = QFileInfo(path).dir().filePath(QStringLiteral("input.json"));
+        if (QFileInfo(beside).isFile()) steps = beside;
+    }
+    InputScript script = InputScript::load(steps);
     if (!viewport.isEmpty()) {
         // The stage fills the window's pixels as far as it can, whole and
         // centred.
