@@ -218,9 +218,7 @@ class TestRenderCommand : public QObject {
         auto steps = [&](const QString& name, int x) {
             QFile f(folder.filePath(name));
             f.open(QIODevice::WriteOnly);
-            f.write(QStringLiteral(R"([{"type":"MouseMove","pos":[%1,20]}])")
-                        .arg(x)
-                        .toUtf8());
+            f.write(QStringLiteral(R"([{"type":"MouseMove","pos":[%1,20]}])").arg(x).toUtf8());
         };
         steps("input.json", 30);
         const QString recorded = trace({});
