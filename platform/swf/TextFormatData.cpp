@@ -17,59 +17,41 @@ TextFormatData TextFormatData::fieldDefault() {
 }
 
 namespace {
-template <typename T>
-void take(std::optional<T>& to, const std::optional<T>& from) {
-    if (from) to = from;
+// Calls `f(mine, theirs)` on each field of the two formats, in one place so
+// that a field added to the format is merged and compared alike.
+template <typename F>
+void eachField(TextFormatData& a, const TextFormatData& b, F f) {
+    f(a.font, b.font);
+    f(a.size, b.size);
+    f(a.color, b.color);
+    f(a.bold, b.bold);
+    f(a.italic, b.italic);
+    f(a.underline, b.underline);
+    f(a.bullet, b.bullet);
+    f(a.kerning, b.kerning);
+    f(a.url, b.url);
+    f(a.target, b.target);
+    f(a.align, b.align);
+    f(a.leftMargin, b.leftMargin);
+    f(a.rightMargin, b.rightMargin);
+    f(a.indent, b.indent);
+    f(a.leading, b.leading);
+    f(a.blockIndent, b.blockIndent);
+    f(a.letterSpacing, b.letterSpacing);
+    f(a.tabStops, b.tabStops);
 }
 }  // namespace
 
 void TextFormatData::merge(const TextFormatData& o) {
-    take(font, o.font);
-    take(size, o.size);
-    take(color, o.color);
-    take(bold, o.bold);
-    take(italic, o.italic);
-    take(underline, o.underline);
-    take(bullet, o.bullet);
-    take(kerning, o.kerning);
-    take(url, o.url);
-    take(target, o.target);
-    take(align, o.align);
-    take(leftMargin, o.leftMargin);
-    take(rightMargin, o.rightMargin);
-    take(indent, o.indent);
-    take(leading, o.leading);
-    take(blockIndent, o.blockIndent);
-    take(letterSpacing, o.letterSpacing);
-    take(tabStops, o.tabStops);
+    eachField(*this, o, [](auto& mine, const auto& theirs) {
+        if (theirs) mine = theirs;
+    });
 }
-
-namespace {
-template <typename T>
-void keepSame(std::optional<T>& mine, const std::optional<T>& theirs) {
-    if (mine != theirs) mine.reset();
-}
-}  // namespace
 
 void TextFormatData::keepCommon(const TextFormatData& o) {
-    keepSame(font, o.font);
-    keepSame(size, o.size);
-    keepSame(color, o.color);
-    keepSame(bold, o.bold);
-    keepSame(italic, o.italic);
-    keepSame(underline, o.underline);
-    keepSame(bullet, o.bullet);
-    keepSame(kerning, o.kerning);
-    keepSame(url, o.url);
-    keepSame(target, o.target);
-    keepSame(align, o.align);
-    keepSame(leftMargin, o.leftMargin);
-    keepSame(rightMargin, o.rightMargin);
-    keepSame(indent, o.indent);
-    keepSame(leading, o.leading);
-    keepSame(blockIndent, o.blockIndent);
-    keepSame(letterSpacing, o.letterSpacing);
-    keepSame(tabStops, o.tabStops);
+    eachField(*this, o, [](auto& mine, const auto& theirs) {
+        if (mine != theirs) mine.reset();
+    });
 }
 
 TextFormatData TextFormatData::paragraphPart() const {

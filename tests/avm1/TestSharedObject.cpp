@@ -4,27 +4,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "platform/swf/avm1/ClipHost.h"
 #include "platform/swf/avm1/Vm.h"
+#include "tests/avm1/NoStageHost.h"
 
 using namespace swf::avm1;
 
 namespace {
 // A host with no display list, only a storage folder.
-class StorageHost : public ClipHost {
+class StorageHost : public NoStageHost {
   public:
     explicit StorageHost(QString folder) : folder_(std::move(folder)) {}
-    bool getProperty(Object*, const QString&, Value&) override { return false; }
-    bool setProperty(Object*, const QString&, const Value&) override { return false; }
-    Object* parent(Object*) override { return nullptr; }
-    Object* root() override { return nullptr; }
-    bool alive(Object*) override { return false; }
-    QString targetPath(Object*) override { return {}; }
-    void gotoFrame(Object*, const Value&, bool) override {}
-    void setPlaying(Object*, bool) override {}
-    void stepFrame(Object*, int) override {}
-    bool callMethod(Object*, const QString&, std::vector<Value>&, Value&) override { return false; }
-    void fsCommand(const QString&, const QString&) override {}
     QString storageFolder() override { return folder_; }
 
   private:

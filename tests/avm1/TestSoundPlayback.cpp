@@ -3,8 +3,8 @@
 // with starts asked for before it arrives.
 #include <QtTest>
 
-#include "platform/swf/avm1/ClipHost.h"
 #include "platform/swf/avm1/Vm.h"
+#include "tests/avm1/NoStageHost.h"
 
 using namespace swf::avm1;
 
@@ -12,20 +12,9 @@ namespace {
 // A host that exports one sound of a second, "tone", and has one loadable
 // file, "voice.mp3", of 1.5 s with an ID3 tag; it writes what it is asked
 // to play.
-class SoundHost : public ClipHost {
+class SoundHost : public NoStageHost {
   public:
     QStringList played;
-    bool getProperty(Object*, const QString&, Value&) override { return false; }
-    bool setProperty(Object*, const QString&, const Value&) override { return false; }
-    Object* parent(Object*) override { return nullptr; }
-    Object* root() override { return nullptr; }
-    bool alive(Object*) override { return false; }
-    QString targetPath(Object*) override { return {}; }
-    void gotoFrame(Object*, const Value&, bool) override {}
-    void setPlaying(Object*, bool) override {}
-    void stepFrame(Object*, int) override {}
-    bool callMethod(Object*, const QString&, std::vector<Value>&, Value&) override { return false; }
-    void fsCommand(const QString&, const QString&) override {}
     std::optional<double> soundDuration(const QString& name) override {
         if (name == "tone") return 1000.0;
         if (name == "loaded voice") return 1500.0;

@@ -836,18 +836,6 @@ Object* Interpreter::level(const QString& name) {
 
 // A url into a level or a clip plays a movie there (an empty one unloads
 // it); other windows are the browser's, which the offline player has not.
-namespace {
-// A name of level 0 with more after its digits: the player reads the
-// digits and stops at the rest ("_level0abc" is the root too).
-bool isRootLevel(const QString& name) {
-    if (!name.startsWith(QStringLiteral("_level"))) return false;
-    qsizetype i = 6, digits = 0;
-    for (; i < name.size() && name[i].isDigit(); ++i, ++digits)
-        if (name[i] != '0') return false;
-    return digits > 0;
-}
-}  // namespace
-
 void Interpreter::getUrl(const QString& url, const QString& window, Object* clip) {
     ClipHost* host = vm_.host();
     if (!host) return;
@@ -1041,7 +1029,7 @@ Value Interpreter::lookupScope(const QString& name, Value* holder, bool& found, 
     if (k == "this") return this_;
     ClipHost* host = vm_.host();
     if (host && k == "_root") return host->rootOf(base_);
-    if (host && isRootLevel(k)) return host->root();
+    if (host && namesRootLevel(k)) return host->root();
     if (host && levelNumber(k)) return level(k);
     if (host && k == "_parent" && base_) return host->parent(base_);
     found = false;
@@ -1053,7 +1041,7 @@ Object* Interpreter::resolveSegment(Object* from, const QString& segment, bool f
     QString k = vm_.key(segment);
     if (segment == "..") return host && from ? host->parent(from) : nullptr;
     if (k == "_root") return host ? host->rootOf(from) : nullptr;
-    if (isRootLevel(k)) return host ? host->root() : nullptr;
+    if (namesRootLevel(k)) return host ? host->root() : nullptr;
     if (levelNumber(k)) return level(k);
     if (first) {
         // Globals do not start a path.

@@ -23,4 +23,15 @@ inline std::optional<int> levelNumber(const QString& name) {
     return n;
 }
 
+// Whether a name in scope or in a path names level 0 with more after its
+// digits: there the player reads the digits and stops at the rest
+// ("_level0abc" is the root too). A window name is read by levelNumber.
+inline bool namesRootLevel(const QString& name) {
+    if (!name.startsWith(QStringLiteral("_level"))) return false;
+    qsizetype i = 6, digits = 0;
+    for (; i < name.size() && name[i].isDigit(); ++i, ++digits)
+        if (name[i] != '0') return false;
+    return digits > 0;
+}
+
 }  // namespace swf::avm1
