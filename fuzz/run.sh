@@ -8,7 +8,10 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 dir="$here/build-fuzz"
 
-CC=clang-14 CXX=clang++-14 cmake -S "$here/fuzz" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Line tables only, as in scripts/build.sh: enough for a crash's stack.
+lines_only="-O2 -g1 -DNDEBUG"
+CC=clang-14 CXX=clang++-14 cmake -S "$here/fuzz" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$lines_only" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$lines_only" >/dev/null
 cmake --build "$dir" -j 2 --target swf_fuzz swf_write_fixtures sound_write_seeds
 
 seeds="$dir/seeds"

@@ -5,6 +5,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
+# A full disk fails a build far from its cause; say up front what there is.
+echo "test: $(df -h --output=avail "$here" | tail -1 | tr -d ' ') free on the disk of $here"
 "$here/scripts/check-format.sh"
 
 "$here/scripts/build.sh" "$here/build"
