@@ -198,7 +198,7 @@ bool ButtonHost::hasHandler(Timeline& owner, const DisplayObject& b, const char*
     return handler.asObject() && handler.asObject()->isFunction();
 }
 
-void ButtonHost::callHandler(Timeline& owner, uint16_t depth, const char* method) {
+void ButtonHost::callHandler(Timeline& owner, Depth depth, const char* method) {
     auto& list = owner.displayList();
     auto it = list.find(depth);
     if (it == list.end() || !isButton(it->second)) return;

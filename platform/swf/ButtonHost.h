@@ -39,7 +39,7 @@ class ButtonHost {
     avm1::Object* parent(avm1::Object* o);
     // Calls the handler `method` of the button at `depth` of `owner`, when
     // script gave it one.
-    void callHandler(Timeline& owner, uint16_t depth, const char* method);
+    void callHandler(Timeline& owner, Depth depth, const char* method);
     // Whether script gave the button `method`.
     bool hasHandler(Timeline& owner, const DisplayObject& button, const char* method);
     // The script object of a button if script has met it, else null.
@@ -52,13 +52,13 @@ class ButtonHost {
   private:
     struct Ref {
         Timeline* owner = nullptr;
-        uint16_t depth = 0;
+        Depth depth = 0;
         uint16_t characterId = 0;
         avm1::Object* object = nullptr;
         std::optional<int32_t> tabIndex;
         std::optional<bool> focusRect;
     };
-    using Key = std::tuple<const Timeline*, uint16_t, uint16_t>;
+    using Key = std::tuple<const Timeline*, Depth, uint16_t>;
 
     avm1::Vm& vm_;
     ScriptHost& host_;

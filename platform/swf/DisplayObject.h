@@ -15,14 +15,22 @@ namespace swf {
 class Timeline;
 class TextFieldState;
 
+// A place in a display list. The file's depths are 16-bit; script's reach
+// from -16384 to over two thousand million, counted here from the file's 0.
+using Depth = int32_t;
+// Script can place up to this depth, and remove what is below the second:
+// the reference player keeps the top dozen for itself.
+constexpr Depth kMaxDepth = 2130706428;
+constexpr Depth kRemovableBelow = 2130706416;
+
 // One entry of a display list: a character placed at a depth.
 struct DisplayObject {
     uint16_t characterId = 0;
-    uint16_t depth = 0;
+    Depth depth = 0;
     Matrix matrix;
     ColorTransform colorTransform;
-    uint16_t ratio = 0;      // morph shapes: 0 start .. 65535 end
-    uint16_t clipDepth = 0;  // non-zero: a clip layer over depths up to this one
+    uint16_t ratio = 0;   // morph shapes: 0 start .. 65535 end
+    Depth clipDepth = 0;  // non-zero: a clip layer over depths up to this one
     std::string name;
     bool visible = true;  // script's _visible
     // Once script has moved or coloured it, the timeline's later changes

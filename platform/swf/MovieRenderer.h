@@ -35,7 +35,7 @@ class MovieRenderer {
     std::vector<std::string> problems() const { return video_.problems(); }
 
   private:
-    using List = std::map<uint16_t, DisplayObject>;
+    using List = std::map<Depth, DisplayObject>;
     // `bitmaps`: what script attached to the list's clip, drawn among it.
     void drawList(QPainter& p, const List& list, const CxForm& cx, ClipBitmaps* bitmaps = nullptr);
     void drawObject(QPainter& p, const DisplayObject& o, const CxForm& cx);

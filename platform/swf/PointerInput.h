@@ -58,7 +58,7 @@ class PointerInput {
     // A button in its timeline's list, or a clip with handlers.
     struct Target {
         Timeline* owner = nullptr;
-        uint16_t depth = 0;
+        Depth depth = 0;
         uint16_t characterId = 0;
         Timeline* clip = nullptr;
         bool operator==(const Target&) const = default;

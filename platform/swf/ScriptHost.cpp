@@ -155,7 +155,7 @@ void ScriptHost::run(const PendingActions& p) {
     }
     if (p.method && p.buttonDepth >= 0) {
         try {
-            buttons_.callHandler(*p.target, uint16_t(p.buttonDepth), p.method);
+            buttons_.callHandler(*p.target, Depth(p.buttonDepth), p.method);
         } catch (const avm1::ScriptThrow&) {
         } catch (const avm1::ScriptAbort& a) {
             if (a.reason == avm1::ScriptAbort::Reason::Quit) quit_ = true;
@@ -220,6 +220,16 @@ DisplayObject* ScriptHost::displayOf(const Timeline& t) {
 QString ScriptHost::nameOf(const Timeline& t) {
     DisplayObject* d = displayOf(t);
     return d ? QString::fromStdString(d->name) : QString();
+}
+
+std::vector<QString> ScriptHost::childNames(Object* clip) {
+    std::vector<QString> names;
+    Timeline* t = timeline(clip);
+    if (!t) return names;
+    const auto& list = t->displayList();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (!it->second.name.empty()) names.push_back(QString::fromStdString(it->second.name));
+    return names;
 }
 
 QString ScriptHost::targetPath(Object* clip) {
@@ -500,18 +510,18 @@ void ScriptHost::stepFrame(Object* clip, int delta) {
     t->setPlaying(false);
 }
 
-std::optional<uint16_t> ScriptHost::listDepth(const Value& depth) {
+std::optional<Depth> ScriptHost::listDepth(const Value& depth) {
     double d = vm_.toNumber(depth);
     if (!std::isfinite(d)) return std::nullopt;
     // Depths are 32-bit integers to the player: larger ones wrap.
     double at = double(vm_.toInt32(d)) + kDepthOffset;
-    if (at < 0 || at > 65535) return std::nullopt;
-    return uint16_t(at);
+    if (at < 0 || at > kMaxDepth) return std::nullopt;
+    return Depth(at);
 }
 
 Value ScriptHost::attachChild(Timeline& parent, uint16_t characterId, const Value& name,
                               const Value& depth, const Value& init) {
-    std::optional<uint16_t> at = listDepth(depth);
+    std::optional<Depth> at = listDepth(depth);
     const TimelineDef* def = &emptyClip_;
     if (characterId) {
         auto* sprite = std::get_if<SpriteDef>(parent.movie().character(characterId));
@@ -566,26 +576,52 @@ Value ScriptHost::duplicate(Timeline& t, std::vector<Value>& args) {
     return made;
 }
 
+// What script names in a display list: a clip, a text field or a button,
+// and the timeline listing it.
+DisplayObject* ScriptHost::entryOf(Object* o, Timeline*& owner) {
+    if (Timeline* t = timeline(o)) {
+        owner = t->parent();
+        return owner ? displayOf(*t) : nullptr;
+    }
+    if (TextFieldState* f = TextFieldHost::field(o)) {
+        owner = f->owner;
+        return owner ? texts_.displayOf(*f) : nullptr;
+    }
+    return buttons_.button(o, &owner);
+}
+
+// removeMovieClip applied to a text field or a button takes it away as
+// it would a clip.
+bool ScriptHost::removeOther(Object* o) {
+    Timeline* owner = nullptr;
+    DisplayObject* d = entryOf(o, owner);
+    if (!d) return false;
+    if (d->depth >= kDepthOffset && d->depth < kRemovableBelow) owner->removeAt(d->depth);
+    return true;
+}
+
 // Only clips at depths script can reach go; those the timeline placed stay.
 void ScriptHost::remove(Timeline& t) {
     DisplayObject* d = displayOf(t);
-    if (d && t.parent() && d->depth >= kDepthOffset) t.parent()->removeAt(d->depth);
+    if (d && t.parent() && d->depth >= kDepthOffset && d->depth < kRemovableBelow)
+        t.parent()->removeAt(d->depth);
 }
 
 void ScriptHost::swapDepths(Timeline& t, const Value& other) {
     DisplayObject* d = displayOf(t);
     Timeline* parent = t.parent();
     if (!d || !parent) return;
-    std::optional<uint16_t> to;
-    if (Timeline* o = timeline(other.asObject())) {
-        DisplayObject* od = o->parent() == parent ? displayOf(*o) : nullptr;
-        if (od) to = od->depth;
+    std::optional<Depth> to;
+    if (Object* o = other.asObject()) {
+        Timeline* owner = nullptr;
+        DisplayObject* od = entryOf(o, owner);
+        if (od && owner == parent) to = od->depth;
     } else {
         to = listDepth(other);
     }
     if (!to || *to == d->depth) return;
     auto& list = parent->displayList();
-    uint16_t from = d->depth;
+    Depth from = d->depth;
     DisplayObject moving = std::move(list.at(from));
     list.erase(from);
     auto there = list.find(*to);
@@ -600,7 +636,7 @@ void ScriptHost::swapDepths(Timeline& t, const Value& other) {
 }
 
 Value ScriptHost::instanceAt(Timeline& t, const Value& depth) {
-    std::optional<uint16_t> at = listDepth(depth);
+    std::optional<Depth> at = listDepth(depth);
     if (!at) return Value();
     auto it = t.displayList().find(*at);
     if (it == t.displayList().end()) return Value();
@@ -632,10 +668,11 @@ bool ScriptHost::callMethod(Object* clip, const QString& name, std::vector<Value
     Timeline* t = timeline(clip);
     if (!t && name == "duplicateMovieClip") {
         TextFieldState* f = TextFieldHost::field(clip);
-        std::optional<uint16_t> at = listDepth(avm1::arg(args, 1));
+        std::optional<Depth> at = listDepth(avm1::arg(args, 1));
         if (f && at) result = texts_.duplicate(*f, vm_.toString(avm1::arg(args, 0)), *at);
         return f != nullptr;
     }
+    if (!t && name == "removeMovieClip") return removeOther(clip);
     if (!t) return false;
     using avm1::arg;
     if (name == "createEmptyMovieClip") {

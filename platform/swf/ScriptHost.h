@@ -77,6 +77,7 @@ class ScriptHost : public avm1::ClipHost {
     }
     QString targetPath(avm1::Object* clip) override;
     avm1::Object* successor(avm1::Object* clip) override;
+    std::vector<QString> childNames(avm1::Object* clip) override;
     void gotoFrame(avm1::Object* clip, const avm1::Value& frame, bool play) override {
         gotoFrameAfter(clip, frame, play, 0);
     }
@@ -137,7 +138,9 @@ class ScriptHost : public avm1::ClipHost {
     avm1::Object* scriptObject(Timeline& parent, DisplayObject& child);
     double nextHighestDepth(Timeline& t);
     // A script depth as a display-list depth, if it has one.
-    std::optional<uint16_t> listDepth(const avm1::Value& depth);
+    std::optional<Depth> listDepth(const avm1::Value& depth);
+    DisplayObject* entryOf(avm1::Object* o, Timeline*& owner);
+    bool removeOther(avm1::Object* o);
     DisplayObject* displayOf(const Timeline& t);
     QString nameOf(const Timeline& t);
     void callHandler(Timeline& t, const char* method);

@@ -163,7 +163,7 @@ Value TextFieldHost::create(Timeline& t, std::vector<Value>& args) {
     double depth = vm_.toNumber(arg(args, 1));
     if (!std::isfinite(depth)) return Value();
     double at = std::trunc(depth) + kDepthOffset;
-    if (at < 0 || at > 65535) return Value();
+    if (at < 0 || at > kMaxDepth) return Value();
     auto state = std::make_shared<TextFieldState>();
     auto twips = [this, &args](size_t i) {
         double n = vm_.toNumber(arg(args, i));
@@ -172,7 +172,7 @@ Value TextFieldHost::create(Timeline& t, std::vector<Value>& args) {
     state->bounds = {0, std::abs(twips(4)), 0, std::abs(twips(5))};
     state->owner = &t;
     DisplayObject o;
-    o.depth = uint16_t(at);
+    o.depth = Depth(at);
     o.name = vm_.toString(arg(args, 0)).toStdString();
     o.matrix.tx = twips(2);
     o.matrix.ty = twips(3);
@@ -182,7 +182,7 @@ Value TextFieldHost::create(Timeline& t, std::vector<Value>& args) {
     return vm_.version() >= 8 ? Value(made) : Value();
 }
 
-Value TextFieldHost::duplicate(TextFieldState& f, const QString& name, uint16_t listDepth) {
+Value TextFieldHost::duplicate(TextFieldState& f, const QString& name, Depth listDepth) {
     DisplayObject* d = displayOf(f);
     if (!d) return Value();
     auto state = f.definition ? std::make_shared<TextFieldState>(*f.definition, f.definitionFont)
@@ -202,7 +202,7 @@ Value TextFieldHost::duplicate(TextFieldState& f, const QString& name, uint16_t 
 
 void TextFieldHost::remove(TextFieldState& f) {
     DisplayObject* d = displayOf(f);
-    if (d && d->depth >= kDepthOffset) f.owner->removeAt(d->depth);
+    if (d && d->depth >= kDepthOffset && d->depth < kRemovableBelow) f.owner->removeAt(d->depth);
 }
 
 double TextFieldHost::depth(TextFieldState& f) {
@@ -238,7 +238,7 @@ void TextFieldHost::writeVariable(TextFieldState& f) {
     }
 }
 
-void TextFieldHost::syncList(std::map<uint16_t, DisplayObject>& list) {
+void TextFieldHost::syncList(std::map<Depth, DisplayObject>& list) {
     for (auto& [depth, o] : list) {
         if (o.sprite) syncList(o.sprite->displayList());
         if (!o.textField || o.textField->variable.isEmpty()) continue;

@@ -27,7 +27,7 @@ class TextFieldHost {
     avm1::Value create(Timeline& t, std::vector<avm1::Value>& args);
     // duplicateMovieClip of a field: a new field as its definition made it
     // (a created field's copy starts empty), placed and coloured the same.
-    avm1::Value duplicate(TextFieldState& field, const QString& name, uint16_t listDepth);
+    avm1::Value duplicate(TextFieldState& field, const QString& name, Depth listDepth);
     void remove(TextFieldState& field);
     double depth(TextFieldState& field);
     // Fields show their variables' values; a variable not yet set takes
@@ -38,12 +38,14 @@ class TextFieldHost {
     // The objects to keep while their fields live.
     std::vector<avm1::Object*> roots();
 
-  private:
+    // The field's entry in its timeline's list, null once it left.
     DisplayObject* displayOf(TextFieldState& field);
+
+  private:
     bool isFilters(const QString& name) const;
     // The object and name a variable path names, from the field's timeline.
     avm1::Object* variableHome(TextFieldState& field, QString& name);
-    void syncList(std::map<uint16_t, DisplayObject>& list);
+    void syncList(std::map<Depth, DisplayObject>& list);
 
     avm1::Vm& vm_;
     ScriptHost& host_;

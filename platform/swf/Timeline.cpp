@@ -120,7 +120,7 @@ void Timeline::advanceAll(std::vector<PendingActions>& queue, bool loop) {
     }
 }
 
-Timeline* Timeline::attach(uint16_t depth, uint16_t characterId, const TimelineDef& def,
+Timeline* Timeline::attach(Depth depth, uint16_t characterId, const TimelineDef& def,
                            const std::string& name) {
     if (nesting_ + 1 > Limits::kMaxInstanceNesting || budget_.alive >= Limits::kMaxInstances)
         return nullptr;
@@ -135,7 +135,7 @@ Timeline* Timeline::attach(uint16_t depth, uint16_t characterId, const TimelineD
     return made;
 }
 
-Timeline* Timeline::load(uint16_t depth, const Movie& movie, const TimelineDef& def) {
+Timeline* Timeline::load(Depth depth, const Movie& movie, const TimelineDef& def) {
     auto it = list_.find(depth);
     if (it == list_.end() || !it->second.sprite || budget_.alive >= Limits::kMaxInstances)
         return nullptr;
@@ -172,7 +172,7 @@ void Timeline::gotoFrame(uint32_t frame, std::vector<PendingActions>& queue, boo
 void Timeline::skipTransients(uint32_t from, uint32_t to) {
     skipped_.clear();
     // Per depth, the place tags since a clip was placed there on the way.
-    std::map<uint16_t, std::vector<std::pair<uint32_t, size_t>>> placed;
+    std::map<Depth, std::vector<std::pair<uint32_t, size_t>>> placed;
     for (uint32_t f = from; f <= to && f < frameCount(); ++f) {
         const auto& items = def_.frames[f];
         for (size_t i = 0; i < items.size(); ++i) {
@@ -207,7 +207,7 @@ void Timeline::rebuildTo(uint32_t frame, std::vector<PendingActions>& queue, boo
     skipTransients(0, frame);
     for (uint32_t f = 0; f <= frame; ++f) enter(f, queue, runActions && f == frame);
     skipped_.clear();
-    std::map<uint16_t, DisplayObject> gone = std::move(reusable_);
+    std::map<Depth, DisplayObject> gone = std::move(reusable_);
     reusable_.clear();
     for (auto& [depth, o] : gone) retire(std::move(o));
 }
@@ -242,7 +242,7 @@ void Timeline::enter(uint32_t frame, std::vector<PendingActions>& queue, bool ru
     }
 }
 
-void Timeline::removeAt(uint16_t depth) {
+void Timeline::removeAt(Depth depth) {
     auto it = list_.find(depth);
     if (it == list_.end()) return;
     DisplayObject o = std::move(it->second);

@@ -73,8 +73,8 @@ class Timeline {
     uint32_t frameCount() const { return static_cast<uint32_t>(def_.frames.size()); }
     bool playing() const { return playing_; }
     void setPlaying(bool playing) { playing_ = playing; }
-    const std::map<uint16_t, DisplayObject>& displayList() const { return list_; }
-    std::map<uint16_t, DisplayObject>& displayList() { return list_; }
+    const std::map<Depth, DisplayObject>& displayList() const { return list_; }
+    std::map<Depth, DisplayObject>& displayList() { return list_; }
     // The timeline this one is a sprite instance in; null for the root.
     Timeline* parent() const { return parent_; }
     // The root's own placement, which script may move, scale and colour
@@ -111,11 +111,11 @@ class Timeline {
     void advanceAll(std::vector<PendingActions>& queue, bool loop = true);
     // A sprite instance made by script at `depth`, replacing what is there;
     // null past the instance limits.
-    Timeline* attach(uint16_t depth, uint16_t characterId, const TimelineDef& def,
+    Timeline* attach(Depth depth, uint16_t characterId, const TimelineDef& def,
                      const std::string& name);
     // Takes the object at `depth` off the list; its clips' unload handlers
     // are queued, children's first.
-    void removeAt(uint16_t depth);
+    void removeAt(Depth depth);
     // Shows a button's state (up 0x01, over 0x02, down 0x04, hit 0x08):
     // parts in both states stay as they are.
     void setButtonState(DisplayObject& button, uint8_t state);
@@ -133,7 +133,7 @@ class Timeline {
     // loaded into that clip). The timeline it replaces leaves as a removed
     // clip does, its clips' unload handlers queued. Null, and nothing
     // changed, when no clip is there or past the instance limits.
-    Timeline* load(uint16_t depth, const Movie& movie, const TimelineDef& def);
+    Timeline* load(Depth depth, const Movie& movie, const TimelineDef& def);
     // Takes a timeline without a parent (a level) off the stage: script no
     // longer finds it, and its clips' unload handlers are queued.
     void leave();
@@ -164,8 +164,8 @@ class Timeline {
     bool detached_ = false;
     std::unique_ptr<ClipDrawing> drawing_;
     std::unique_ptr<ClipBitmaps> bitmaps_;
-    std::map<uint16_t, DisplayObject> list_;
-    std::map<uint16_t, DisplayObject> reusable_;  // old objects during a rewind
+    std::map<Depth, DisplayObject> list_;
+    std::map<Depth, DisplayObject> reusable_;  // old objects during a rewind
     std::unique_ptr<DisplayObject> rootPlacement_;
     Timeline* scriptMask_ = nullptr;
     Timeline* masking_ = nullptr;

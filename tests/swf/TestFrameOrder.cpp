@@ -70,6 +70,26 @@ std::shared_ptr<const Movie> movie(std::vector<TagValue> tags) {
     return Movie::fromParsed(MovieReader::read(w.finish()));
 }
 
+// target.method(args...), its result traced or dropped.
+std::vector<Action> callOn(const std::string& target, const std::string& method,
+                           std::vector<PushValue> args, bool traced = false) {
+    std::vector<PushValue> values(args.rbegin(), args.rend());
+    values.push_back(number(double(args.size())));
+    values.push_back(text(target));
+    return {push(std::move(values)), act(ActionCode::GetVariable), push({text(method)}),
+            act(ActionCode::CallMethod), act(traced ? ActionCode::Trace : ActionCode::Pop)};
+}
+
+std::vector<Action> traceVariable(const std::string& name) {
+    return {push({text(name)}), act(ActionCode::GetVariable), act(ActionCode::Trace)};
+}
+
+std::vector<Action> joined(std::initializer_list<std::vector<Action>> parts) {
+    std::vector<Action> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
 // A player and what its scripts trace, a tick's lines joined by spaces and
 // the ticks by " | ", the first frame's first.
 struct Run {
@@ -317,6 +337,73 @@ class TestFrameOrder : public QObject {
         Run run(movie(tags));
         run.ticks(1);
         QCOMPARE(run.player.root().displayList().at(1).matrix.tx, x);
+    }
+
+    // Script depths run far past the file's 16 bits; the top dozen or so
+    // stay once made, as do those below zero.
+    void scriptDepthsReachTheReferencesRange_data() {
+        QTest::addColumn<double>("depth");
+        QTest::addColumn<QString>("traced");
+        QTest::newRow("past 16 bits") << 99999.0 << "_level0.c 99999 undefined";
+        QTest::newRow("the top removable") << 2130690031.0 << "_level0.c 2130690031 undefined";
+        QTest::newRow("the player's own") << 2130690032.0 << "_level0.c 2130690032 _level0.c";
+        QTest::newRow("below zero") << -1.0 << "_level0.c -1 _level0.c";
+    }
+    void scriptDepthsReachTheReferencesRange() {
+        QFETCH(double, depth);
+        QFETCH(QString, traced);
+        Run run(movie(
+            {DoAction(joined({callOn("this", "createEmptyMovieClip", {text("c"), number(depth)}),
+                              traceVariable("c"), callOn("c", "getDepth", {}, true),
+                              callOn("c", "removeMovieClip", {}), traceVariable("c")})),
+             ShowFrame{}}));
+        QCOMPARE(run.trace(), traced);
+    }
+
+    // for..in over a clip names what it shows after its own properties,
+    // the top depth first.
+    void forInListsWhatAClipShows() {
+        std::vector<Action> code = joined(
+            {callOn("this", "createEmptyMovieClip", {text("holder"), number(1)}),
+             callOn("holder", "createEmptyMovieClip", {text("low"), number(1)}),
+             callOn("holder", "createEmptyMovieClip", {text("high"), number(99999)}),
+             callOn("holder", "createTextField",
+                    {text("field"), number(5), number(0), number(0), number(10), number(10)}),
+             {push({text("holder")}), act(ActionCode::GetVariable), act(ActionCode::Enumerate2)}});
+        for (int i = 0; i < 4; ++i) code.push_back(act(ActionCode::Trace));
+        Run run(movie({DoAction(code), ShowFrame{}}));
+        QCOMPARE(run.trace(), QString("high field low undefined"));
+    }
+
+    // removeMovieClip takes a text field script made, by the action or
+    // applied from MovieClip's prototype.
+    void removeMovieClipTakesTextFields_data() {
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("the action") << false;
+        QTest::newRow("applied") << true;
+    }
+    void removeMovieClipTakesTextFields() {
+        QFETCH(bool, applied);
+        std::vector<Action> remove{push({text("t")}), act(ActionCode::GetVariable),
+                                   act(ActionCode::RemoveSprite)};
+        if (applied)
+            remove = {push({text("t")}),
+                      act(ActionCode::GetVariable),
+                      push({number(1), text("MovieClip")}),
+                      act(ActionCode::GetVariable),
+                      push({text("prototype")}),
+                      act(ActionCode::GetMember),
+                      push({text("removeMovieClip")}),
+                      act(ActionCode::GetMember),
+                      push({text("apply")}),
+                      act(ActionCode::CallMethod),
+                      act(ActionCode::Pop)};
+        Run run(movie({DoAction(joined({callOn("this", "createTextField",
+                                               {text("t"), number(5), number(0), number(0),
+                                                number(10), number(10)}),
+                                        traceVariable("t"), remove, traceVariable("t")})),
+                       ShowFrame{}}));
+        QCOMPARE(run.trace(), QString("_level0.t undefined"));
     }
 };
 

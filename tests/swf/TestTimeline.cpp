@@ -56,7 +56,7 @@ Action other2() {
     return a;
 }
 
-size_t countObjects(const std::map<uint16_t, DisplayObject>& list) {
+size_t countObjects(const std::map<Depth, DisplayObject>& list) {
     size_t n = 0;
     for (const auto& [d, o] : list) n += 1 + (o.sprite ? countObjects(o.sprite->displayList()) : 0);
     return n;

@@ -11,6 +11,15 @@ Object* clipOf(Vm& vm, const Value& self) {
     return live ? o : nullptr;
 }
 
+// Applied to a text field or a button, these two work on it as on a clip.
+Object* shownOf(Vm& vm, const Value& self, const QString& method) {
+    Object* o = self.asObject();
+    bool other = o && (o->kind == ObjectKind::TextField || o->kind == ObjectKind::Button);
+    if (other && vm.host() && (method == "removeMovieClip" || method == "duplicateMovieClip"))
+        return o;
+    return clipOf(vm, self);
+}
+
 constexpr const char* kHostMethods[] = {"duplicateMovieClip",
                                         "removeMovieClip",
                                         "createEmptyMovieClip",
@@ -81,7 +90,8 @@ void installMovieClip(Vm& vm) {
         QString method = name;
         vm.defineMethod(mp, name, [method](Vm& vm, const Value& self, std::vector<Value>& args) {
             Value result;
-            if (Object* c = clipOf(vm, self)) vm.host()->callMethod(c, method, args, result);
+            if (Object* c = shownOf(vm, self, method))
+                vm.host()->callMethod(c, method, args, result);
             return result;
         });
     }

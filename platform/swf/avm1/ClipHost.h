@@ -63,6 +63,12 @@ class ClipHost {
         (void)clip;
         return nullptr;
     }
+    // The names of what the clip shows, the top depth first: for..in over a
+    // clip lists them after its own properties.
+    virtual std::vector<QString> childNames(Object* clip) {
+        (void)clip;
+        return {};
+    }
     // Frame control: `frame` is a number from 1, a label or "path:frame".
     virtual void gotoFrame(Object* clip, const Value& frame, bool play) = 0;
     // The same, `bias` frames on (where a scene starts).

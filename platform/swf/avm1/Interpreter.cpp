@@ -709,6 +709,8 @@ bool Interpreter::stepVariables(uint8_t code) {
             push(Value());  // the end of the names
             if (Object* obj = o.asObject()) {
                 std::vector<QString> names = vm_.enumerableNames(obj);
+                if (obj->kind == ObjectKind::Clip && vm_.host())
+                    for (QString& child : vm_.host()->childNames(obj)) names.push_back(child);
                 for (auto it = names.rbegin(); it != names.rend(); ++it) push(*it);
             }
             return true;
