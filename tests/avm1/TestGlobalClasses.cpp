@@ -3,6 +3,7 @@
 // have, and which globals a movie's version can see.
 #include <QtTest>
 
+#include "platform/swf/avm1/ScriptError.h"
 #include "platform/swf/avm1/Vm.h"
 
 using namespace swf::avm1;
@@ -33,6 +34,8 @@ class TestGlobalClasses : public QObject {
     void devicesAreAbsent();
     void packagesNeedVersion8_data();
     void packagesNeedVersion8();
+    void externalInterfaceXmlRoundTrips();
+    void externalInterfaceXmlEndsOnACycle();
 };
 
 void TestGlobalClasses::broadcasterOrdersItsListeners() {
@@ -103,6 +106,47 @@ void TestGlobalClasses::packagesNeedVersion8() {
     QCOMPARE(vm.typeOf(global(vm, "flash")), flashType);
     QCOMPARE(vm.typeOf(global(vm, "Date")), QString("function"));
     QCOMPARE(vm.typeOf(global(vm, "AsBroadcaster")), QString("function"));
+}
+
+// What a page would be sent comes back as the same values, entities and
+// all.
+void TestGlobalClasses::externalInterfaceXmlRoundTrips() {
+    Vm vm(8);
+    Value external = global(vm, "flash.external.ExternalInterface");
+    Object* inner = vm.newObject();
+    vm.set(inner, "x", 2.5);
+    std::vector<Value> value{vm.newArray({1.0, "a&b<", true, Value(Null{}), inner})};
+    QString xml = vm.toString(vm.callMethod(external, "_toXML", value));
+    QCOMPARE(xml, QString("<array><property id=\"0\"><number>1</number></property>"
+                          "<property id=\"1\"><string>a&amp;b&lt;</string></property>"
+                          "<property id=\"2\"><true/></property>"
+                          "<property id=\"3\"><null/></property>"
+                          "<property id=\"4\"><object><property id=\"x\"><number>2.5</number>"
+                          "</property></object></property></array>"));
+    Value doc = vm.construct(global(vm, "XML"), {xml});
+    Value back = vm.callMethod(external, "_toAS", {vm.get(doc, "firstChild")});
+    QCOMPARE(vm.toNumber(vm.get(back, "length")), 5.0);
+    QCOMPARE(vm.toNumber(vm.get(back, "0")), 1.0);
+    QCOMPARE(vm.toString(vm.get(back, "1")), QString("a&b<"));
+    QCOMPARE(vm.get(back, "2").asBool(), true);
+    QVERIFY(vm.get(back, "3").isNull());
+    QCOMPARE(vm.toNumber(vm.get(vm.get(back, "4"), "x")), 2.5);
+}
+
+// An object that holds itself ends the script at the call depth limit, as
+// any runaway recursion does, instead of writing forever.
+void TestGlobalClasses::externalInterfaceXmlEndsOnACycle() {
+    Vm vm(8);
+    Object* o = vm.newObject();
+    vm.set(o, "self", o);
+    std::vector<Value> value{o};
+    std::optional<ScriptAbort::Reason> ended;
+    try {
+        vm.callMethod(global(vm, "flash.external.ExternalInterface"), "_toXML", value);
+    } catch (const ScriptAbort& abort) {
+        ended = abort.reason;
+    }
+    QCOMPARE(ended, std::optional(ScriptAbort::Reason::Recursion));
 }
 
 QTEST_GUILESS_MAIN(TestGlobalClasses)
