@@ -164,6 +164,8 @@ class TestButtonsAndFocus : public QObject {
                                                 << "true";
         QTest::newRow("enabled by default") << "btn.enabled"
                                             << "true";
+        QTest::newRow("a clip enabled by default") << "_root.enabled"
+                                                   << "true";
         QTest::newRow("tracks as menu from the record") << "btn.trackAsMenu"
                                                         << "false";
         QTest::newRow("no tab index yet") << "btn.tabIndex"

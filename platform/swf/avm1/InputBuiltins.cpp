@@ -87,7 +87,12 @@ std::shared_ptr<InputState> installKeyAndMouse(Vm& vm) {
     state->mouse = makeMouse(vm, state);
     vm.define(vm.global(), "Key", state->key);
     vm.define(vm.global(), "Mouse", state->mouse);
-    if (vm.clipProto) vm.define(vm.clipProto, "useHandCursor", true);
+    // A clip with handlers takes the pointer and shows the hand unless
+    // script turns either off.
+    if (vm.clipProto) {
+        vm.define(vm.clipProto, "useHandCursor", true);
+        vm.define(vm.clipProto, "enabled", true);
+    }
     return state;
 }
 
