@@ -98,6 +98,7 @@ void TShockwaveFlash::TakeSounds() {
     if (!sound_) return;
     sound_->handle(player_->takeSounds());
     mixer_->setMovieVolume(player_->soundVolume());
+    mixer_->setChannelMixes(player_->soundMixes());
     // The picture follows the sound heard once the root's stream is playing.
     const void* root = &player_->root();
     if (!sync_->running() && output_->Live() && mixer_->streamPlayed(root) > 0)

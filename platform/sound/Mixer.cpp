@@ -7,10 +7,11 @@
 
 namespace swf {
 
-void Mixer::start(std::shared_ptr<const PcmFrames> pcm, const SoundInfo& info, uint16_t soundId) {
+void Mixer::start(std::shared_ptr<const PcmFrames> pcm, const SoundInfo& info, uint16_t soundId,
+                  SoundOwners owners) {
     std::lock_guard g(lock_);
     if (voices_.size() >= Limits::kMaxVoices) return;
-    voices_.emplace_back(std::move(pcm), info, soundId);
+    voices_.emplace_back(std::move(pcm), info, soundId, std::move(owners));
 }
 
 void Mixer::stopSound(uint16_t soundId) {
@@ -24,9 +25,11 @@ bool Mixer::isPlaying(uint16_t soundId) const {
                        [soundId](const Voice& v) { return v.soundId() == soundId; });
 }
 
-void Mixer::appendStream(const void* source, const std::vector<int16_t>& frames, size_t prebuffer) {
+void Mixer::appendStream(const void* source, const std::vector<int16_t>& frames, size_t prebuffer,
+                         SoundOwners owners) {
     std::lock_guard g(lock_);
     streams_[source].append(frames, prebuffer);
+    streamOwners_[source] = std::move(owners);
 }
 
 size_t Mixer::streamQueued(const void* source) const {
@@ -45,6 +48,7 @@ void Mixer::stopAll() {
     std::lock_guard g(lock_);
     voices_.clear();
     streams_.clear();
+    streamOwners_.clear();
 }
 
 size_t Mixer::voiceCount() const {
@@ -70,6 +74,21 @@ void Mixer::setVolume(double volume) {
 void Mixer::setMovieVolume(double volume) {
     std::lock_guard g(lock_);
     movieVolume_ = std::clamp(volume, 0.0, 1.0);
+}
+
+void Mixer::setChannelMixes(ChannelMixes mixes) {
+    std::lock_guard g(lock_);
+    mixes_ = std::move(mixes);
+}
+
+std::optional<ChannelMix> Mixer::mixFor(const SoundOwners& owners) const {
+    if (mixes_.empty()) return std::nullopt;
+    std::optional<ChannelMix> mix;
+    for (const void* owner : owners) {
+        auto it = mixes_.find(owner);
+        if (it != mixes_.end()) mix = mix.value_or(ChannelMix{}).then(it->second);
+    }
+    return mix;
 }
 
 void Mixer::setMuted(bool muted) {
@@ -100,8 +119,23 @@ void Mixer::render(int16_t* out, size_t frames) {
     }
     clock_ += frames;
     acc_.assign(frames * 2, 0);
-    std::erase_if(voices_, [&](Voice& v) { return !v.mixInto(acc_.data(), frames); });
-    for (auto& [source, stream] : streams_) stream.mixInto(acc_.data(), frames);
+    // A voice with a mix plays into a buffer of its own first.
+    auto mixed = [&](const std::optional<ChannelMix>& mix, auto play) {
+        if (!mix) return play(acc_.data());
+        single_.assign(frames * 2, 0);
+        auto result = play(single_.data());
+        mix->addInto(single_.data(), acc_.data(), frames);
+        return result;
+    };
+    std::erase_if(voices_, [&](Voice& v) {
+        return !mixed(mixFor(v.owners()), [&](int32_t* to) { return v.mixInto(to, frames); });
+    });
+    for (auto& [source, stream] : streams_) {
+        auto owners = streamOwners_.find(source);
+        std::optional<ChannelMix> mix;
+        if (owners != streamOwners_.end()) mix = mixFor(owners->second);
+        mixed(mix, [&](int32_t* to) { return stream.mixInto(to, frames), true; });
+    }
     const int32_t gain = muted_ ? 0 : static_cast<int32_t>(volume_ * movieVolume_ * 256 + 0.5);
     for (size_t i = 0; i < frames * 2; ++i)
         out[i] =

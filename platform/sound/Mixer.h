@@ -4,10 +4,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/sound/StreamVoice.h"
 #include "platform/sound/Voice.h"
+#include "platform/swf/ChannelMix.h"
 
 namespace swf {
 
@@ -19,12 +21,15 @@ class Mixer {
     static constexpr int kRate = 44'100;
 
     // Starts an event sound; past the voice limit the start is dropped.
-    void start(std::shared_ptr<const PcmFrames> pcm, const SoundInfo& info, uint16_t soundId);
+    // It is heard through the mixes of its owners.
+    void start(std::shared_ptr<const PcmFrames> pcm, const SoundInfo& info, uint16_t soundId,
+               SoundOwners owners = {});
     void stopSound(uint16_t soundId);
     bool isPlaying(uint16_t soundId) const;
     // Appends frames to the stream keyed by `source` (a timeline), which
     // starts once it holds `prebuffer` frames.
-    void appendStream(const void* source, const std::vector<int16_t>& frames, size_t prebuffer);
+    void appendStream(const void* source, const std::vector<int16_t>& frames, size_t prebuffer,
+                      SoundOwners owners = {});
     // Frames queued and played of that stream; zero when it has none.
     size_t streamQueued(const void* source) const;
     uint64_t streamPlayed(const void* source) const;
@@ -39,6 +44,9 @@ class Mixer {
     // 0..1, what the movie's own script set (a Sound object of the whole
     // movie), applied over the listener's volume.
     void setMovieVolume(double volume);
+    // The clips' mixes, by owner, as script now has them; sounds already
+    // playing follow at once.
+    void setChannelMixes(ChannelMixes mixes);
     void setMuted(bool muted);
     double volume() const;
     bool muted() const;
@@ -49,7 +57,13 @@ class Mixer {
     uint64_t clock() const;
 
   private:
+    // The product of the mixes of a sound's owners, null when it has none.
+    std::optional<ChannelMix> mixFor(const SoundOwners& owners) const;
+
     mutable std::mutex lock_;
+    ChannelMixes mixes_;
+    std::map<const void*, SoundOwners> streamOwners_;
+    std::vector<int32_t> single_;  // one voice's frames before its mix
     std::vector<Voice> voices_;
     std::map<const void*, StreamVoice> streams_;
     std::vector<int32_t> acc_;

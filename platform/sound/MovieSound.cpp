@@ -22,19 +22,19 @@ size_t MovieSound::payloadOffset(const SoundFormat& format, bool streamBlock) {
 
 void MovieSound::handle(const std::vector<SoundEvent>& events) {
     for (const SoundEvent& e : events) {
-        if (e.start) start(*e.start);
+        if (e.start) start(*e.start, e.owners);
         if (e.block && e.head) streamBlock(e);
     }
 }
 
-void MovieSound::start(const StartSound& s) {
+void MovieSound::start(const StartSound& s, const SoundOwners& owners) {
     const DefineSound* sound = s.loaded         ? s.loaded.get()
                                : s.version == 1 ? movie_->sound(s.soundId)
                                                 : movie_->exportedSound(s.className);
     if (!sound) return;
     if (s.info.syncStop) return mixer_.stopSound(sound->id);
     if (s.info.noMultiple && mixer_.isPlaying(sound->id)) return;
-    if (auto pcm = decoded(*sound)) mixer_.start(pcm, s.info, sound->id);
+    if (auto pcm = decoded(*sound)) mixer_.start(pcm, s.info, sound->id, owners);
 }
 
 std::shared_ptr<const PcmFrames> MovieSound::decoded(const DefineSound& sound) {
@@ -85,7 +85,7 @@ void MovieSound::streamBlock(const SoundEvent& e) {
     // Half a block's worth covers the unevenness of MP3 frames over blocks.
     size_t prebuffer = size_t(e.head->samplesPerBlock) * SoundDecoder::kRate /
                        size_t(SoundDecoder::sourceRate(e.head->stream)) / 2;
-    if (!block_.empty()) mixer_.appendStream(e.source, block_, prebuffer);
+    if (!block_.empty()) mixer_.appendStream(e.source, block_, prebuffer, e.owners);
 }
 
 void MovieSound::note(const std::string& problem) {

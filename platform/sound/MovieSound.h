@@ -31,7 +31,7 @@ class MovieSound {
     static size_t payloadOffset(const SoundFormat& format, bool streamBlock);
 
   private:
-    void start(const StartSound& s);
+    void start(const StartSound& s, const SoundOwners& owners);
     void streamBlock(const SoundEvent& e);
     static void dropSeekFrames(const DefineSound& sound, PcmFrames& pcm);
     void note(const std::string& problem);

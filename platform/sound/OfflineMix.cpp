@@ -22,6 +22,7 @@ PcmFrames OfflineMix::render(std::shared_ptr<const Movie> movie, double seconds,
     for (uint64_t frame = 1; done < total; ++frame) {
         sound.handle(player.takeSounds());
         mixer.setMovieVolume(player.soundVolume());
+        mixer.setChannelMixes(player.soundMixes());
         size_t until = std::min(total, static_cast<size_t>(std::llround(frame * framePeriod)));
         mixer.render(out.data() + 2 * done, until - done);
         done = until;

@@ -8,8 +8,9 @@ namespace {
 constexpr int32_t kUnity = 32768;  // an envelope level of full volume
 }
 
-Voice::Voice(std::shared_ptr<const PcmFrames> pcm, const SoundInfo& info, uint16_t soundId)
-    : pcm_(std::move(pcm)), soundId_(soundId) {
+Voice::Voice(std::shared_ptr<const PcmFrames> pcm, const SoundInfo& info, uint16_t soundId,
+             SoundOwners owners)
+    : pcm_(std::move(pcm)), soundId_(soundId), owners_(std::move(owners)) {
     size_t length = pcm_ ? pcm_->size() / 2 : 0;
     end_ = std::min<size_t>(info.outPoint.value_or(length), length);
     begin_ = std::min<size_t>(info.inPoint.value_or(0), end_);

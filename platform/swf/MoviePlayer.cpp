@@ -128,6 +128,10 @@ double MoviePlayer::soundVolume() const {
     return script_->movieVolume() / 100;
 }
 
+ChannelMixes MoviePlayer::soundMixes() const {
+    return script_->soundMixes();
+}
+
 bool MoviePlayer::pointerHidden() const {
     return script_->input().mouseHidden;
 }

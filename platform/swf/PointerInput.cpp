@@ -306,7 +306,7 @@ void PointerInput::buttonSound(const DisplayObject& button, Change c) {
     StartSound& s = sounds_[{button.characterId, slot}];
     s.soundId = sounds->sounds[slot].soundId;
     s.info = sounds->sounds[slot].info;
-    budget_.sounds.push_back({nullptr, &s});
+    budget_.sounds.push_back({nullptr, &s, nullptr, nullptr, {}});
 }
 
 // Clips with a key-press event all hear it; of the buttons, only the first

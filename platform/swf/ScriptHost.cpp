@@ -758,7 +758,8 @@ std::optional<double> ScriptHost::soundDuration(const QString& exportName) {
     return sound->sampleCount * 1000.0 / kRates[sound->format.rate & 3];
 }
 
-void ScriptHost::startSound(const QString& exportName, double offsetSeconds, int loops) {
+void ScriptHost::startSound(const QString& exportName, double offsetSeconds, int loops,
+                            Object* clip) {
     StartSound s;
     s.version = 2;
     s.className = exportName.toStdString();
@@ -766,7 +767,8 @@ void ScriptHost::startSound(const QString& exportName, double offsetSeconds, int
         s.loaded = loaded->second;
     if (offsetSeconds > 0) s.info.inPoint = uint32_t(std::min(offsetSeconds * 44100.0, 4.0e9));
     if (loops > 1) s.info.loops = uint16_t(loops);
-    playScriptSound(std::move(s));
+    Timeline* t = timeline(clip);
+    playScriptSound(std::move(s), t ? t->soundOwners() : SoundOwners{});
 }
 
 void ScriptHost::stopSound(const QString& exportName) {
@@ -779,11 +781,22 @@ void ScriptHost::stopSound(const QString& exportName) {
     playScriptSound(std::move(s));
 }
 
-void ScriptHost::playScriptSound(StartSound s) {
+void ScriptHost::playScriptSound(StartSound s, SoundOwners owners) {
     constexpr size_t kKept = 8192;
     if (scriptSounds_.size() >= kKept) scriptSounds_.pop_front();
     scriptSounds_.push_back(std::move(s));
-    budget_.sounds.push_back({nullptr, &scriptSounds_.back()});
+    budget_.sounds.push_back({nullptr, &scriptSounds_.back(), nullptr, nullptr, std::move(owners)});
+}
+
+ChannelMixes ScriptHost::soundMixes() {
+    ChannelMixes mixes;
+    for (auto it = objects_.constBegin(); it != objects_.constEnd(); ++it) {
+        std::optional<avm1::SoundLevels> l = avm1::soundLevels(it.value());
+        if (!l || it.key()->detached()) continue;
+        ChannelMix mix = ChannelMix::fromPercents(l->volume, l->ll, l->lr, l->rr, l->rl);
+        if (!mix.identity()) mixes[it.key()] = mix;
+    }
+    return mixes;
 }
 
 bool ScriptHost::exportedBitmap(const QString& linkage, int& width, int& height,

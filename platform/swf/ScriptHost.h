@@ -100,12 +100,15 @@ class ScriptHost : public avm1::ClipHost {
     std::pair<double, double> stageSize() override;
     QString storageFolder() override { return storageFolder_; }
     std::optional<double> soundDuration(const QString& exportName) override;
-    void startSound(const QString& exportName, double offsetSeconds, int loops) override;
+    void startSound(const QString& exportName, double offsetSeconds, int loops,
+                    avm1::Object* clip) override;
     void stopSound(const QString& exportName) override;
     std::optional<LoadedSound> loadSound(const QString& url) override;
     void setMovieVolume(double percent) override { movieVolume_ = std::clamp(percent, 0.0, 100.0); }
     // What script set the whole movie's volume to, 0..100.
     double movieVolume() const { return movieVolume_; }
+    // The mixes Sound objects set on clips, by the clips' timelines.
+    ChannelMixes soundMixes();
     std::optional<avm1::ClipMatrix> clipMatrix(avm1::Object* clip, bool concatenated) override;
     void setClipMatrix(avm1::Object* clip, const avm1::ClipMatrix& m) override;
     std::optional<avm1::ClipColor> clipColor(avm1::Object* clip, bool concatenated) override;
@@ -125,7 +128,7 @@ class ScriptHost : public avm1::ClipHost {
     QString levelName(const Timeline& t);
     QString urlOf(const Timeline& t);
     int versionOf(const Timeline& t);
-    void playScriptSound(StartSound s);
+    void playScriptSound(StartSound s, SoundOwners owners = {});
     // The display-list methods of MovieClip.
     avm1::Value attachChild(Timeline& parent, uint16_t characterId, const avm1::Value& name,
                             const avm1::Value& depth, const avm1::Value& init);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/swf/ChannelMix.h"
 #include "platform/swf/TagRecords.h"
 
 namespace swf {
@@ -14,6 +15,7 @@ struct SoundEvent {
     const StartSound* start = nullptr;
     const SoundStreamBlock* block = nullptr;
     const SoundStreamHead* head = nullptr;  // with a block: its stream's head
+    SoundOwners owners;                     // whose Sound objects it is heard through
 };
 
 }  // namespace swf

@@ -129,7 +129,7 @@ Timeline* Timeline::attach(Depth depth, uint16_t characterId, const TimelineDef&
     o.depth = depth;
     o.name = name;
     o.sprite = std::make_unique<Timeline>(movie_, def, budget_, nesting_ + 1, queue_);
-    o.sprite->parent_ = this;
+    adopt(*o.sprite);
     Timeline* made = o.sprite.get();
     list_.insert_or_assign(depth, std::move(o));
     return made;
@@ -149,7 +149,7 @@ Timeline* Timeline::load(Depth depth, const Movie& movie, const TimelineDef& def
     o.characterId = 0;
     o.children.clear();
     o.sprite = std::make_unique<Timeline>(movie, def, budget_, nesting, queue_);
-    o.sprite->parent_ = this;
+    adopt(*o.sprite);
     return o.sprite.get();
 }
 
@@ -236,10 +236,27 @@ void Timeline::enter(uint32_t frame, std::vector<PendingActions>& queue, bool ru
         if (auto* a = std::get_if<DoAction>(&item); a && runActions)
             queue.push_back(PendingActions{this, a});
         if (!runActions) continue;
-        if (auto* s = std::get_if<StartSound>(&item)) budget_.sounds.push_back({this, s});
+        if (auto* s = std::get_if<StartSound>(&item))
+            budget_.sounds.push_back({this, s, nullptr, nullptr, soundOwners()});
         if (auto* b = std::get_if<SoundStreamBlock>(&item))
-            budget_.sounds.push_back({this, nullptr, b, &*def_.streamHead});
+            budget_.sounds.push_back({this, nullptr, b, &*def_.streamHead, soundOwners()});
     }
+}
+
+// A clip meets its first frame's sounds before it has a parent: they are
+// heard through those holding it too.
+void Timeline::adopt(Timeline& child) {
+    child.parent_ = this;
+    SoundOwners above = soundOwners();
+    for (SoundEvent& e : budget_.sounds)
+        if (!e.owners.empty() && e.owners.back() == &child)
+            e.owners.insert(e.owners.end(), above.begin(), above.end());
+}
+
+SoundOwners Timeline::soundOwners() const {
+    SoundOwners owners;
+    for (const Timeline* t = this; t; t = t->parent_) owners.push_back(t);
+    return owners;
 }
 
 void Timeline::removeAt(Depth depth) {
@@ -376,7 +393,7 @@ void Timeline::instantiate(DisplayObject& o, std::vector<PendingActions>& queue,
     if (budget_.alive >= Limits::kMaxInstances) return;
     if (auto* s = std::get_if<SpriteDef>(c)) {
         o.sprite = std::make_unique<Timeline>(movie_, s->timeline, budget_, nesting + 1, queue);
-        o.sprite->parent_ = this;
+        adopt(*o.sprite);
         return;
     }
     // Buttons expand only at this timeline's own level: a button inside a

@@ -77,6 +77,8 @@ class Timeline {
     std::map<Depth, DisplayObject>& displayList() { return list_; }
     // The timeline this one is a sprite instance in; null for the root.
     Timeline* parent() const { return parent_; }
+    // This timeline and those holding it, for the mixes its sounds take.
+    SoundOwners soundOwners() const;
     // The root's own placement, which script may move, scale and colour
     // (other timelines are placed by their parent's list); null until then.
     DisplayObject* rootPlacement() const { return rootPlacement_.get(); }
@@ -143,6 +145,7 @@ class Timeline {
     void rebuildTo(uint32_t frame, std::vector<PendingActions>& queue, bool runActions = true);
     void skipTransients(uint32_t from, uint32_t to);
     void place(const PlaceObject& p, std::vector<PendingActions>& queue);
+    void adopt(Timeline& child);
     void instantiate(DisplayObject& o, std::vector<PendingActions>& queue, int nesting);
     void makeParts(DisplayObject& o, const DefineButton& b, std::vector<PendingActions>& queue,
                    int nesting, std::vector<DisplayObject>* reuse = nullptr);

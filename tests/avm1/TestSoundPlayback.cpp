@@ -20,7 +20,7 @@ class SoundHost : public NoStageHost {
         if (name == "loaded voice") return 1500.0;
         return std::nullopt;
     }
-    void startSound(const QString& name, double offset, int loops) override {
+    void startSound(const QString& name, double offset, int loops, Object*) override {
         played << QString("start %1 %2 %3").arg(name).arg(offset).arg(loops);
     }
     void stopSound(const QString& name) override { played << "stop " + name; }

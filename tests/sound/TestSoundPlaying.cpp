@@ -73,6 +73,25 @@ TagValue newSound() {
                      code(ActionCode::SetVariable)}};
 }
 
+// s = new Sound(path): aimed at the clip there.
+TagValue newSoundFor(const std::string& path) {
+    return DoAction{{push({text("s"), text(path), integer(1), text("Sound")}),
+                     code(ActionCode::NewObject), code(ActionCode::SetVariable)}};
+}
+
+// Clip "mc" (sprite 2), which starts sound 1 on its one frame and stays.
+std::vector<TagValue> clipStartingTheSound() {
+    DefineSprite mc;
+    mc.id = 2;
+    mc.frameCount = 1;
+    mc.tags = {{StartSound{1, 1, "", {}}}, {DoAction{{code(ActionCode::Stop)}}}, {ShowFrame{}}};
+    PlaceObject place;
+    place.depth = 1;
+    place.characterId = 2;
+    place.name = "mc";
+    return {mc, place};
+}
+
 // s.method(argument), or s.method() without one.
 TagValue onSound(const std::string& method, const std::string& argument = {}) {
     std::vector<PushValue> args;
@@ -159,6 +178,43 @@ class TestSoundPlaying : public QObject {
             << std::vector<Expect>{{1, 100, 0, 0}};
         QTest::newRow("unknown sound is silence") << Frames{{sound}, {StartSound{1, 9, "", {}}}, {}}
                                                   << std::vector<Expect>{{1, 100, 0, 0}};
+        QTest::newRow("a Sound aimed at the clip sets its volume")
+            << Frames{{sound}, {newSoundFor("_root"), onSound("setVolume", "50"), start()}, {}}
+            << std::vector<Expect>{{1, 100, L / 2, L / 2}};
+        QTest::newRow("and its pan")
+            << Frames{{sound}, {newSoundFor("_root"), onSound("setPan", "-100"), start()}, {}}
+            << std::vector<Expect>{{1, 100, L, 0}};
+        QTest::newRow("a sound playing follows the volume set after it started")
+            << Frames{{sound}, {start()}, {newSoundFor("_root"), onSound("setVolume", "0")}, {}}
+            << std::vector<Expect>{{1, 100, L, L}, {2, 100, 0, 0}};
+        QTest::newRow("a script's sound is heard through its clip's Sound")
+            << Frames{{sound, ExportAssets{{{1, "Bell"}}}},
+                      {newSoundFor("_root"), onSound("attachSound", "Bell"),
+                       onSound("setVolume", "50"), onSound("start")},
+                      {}}
+            << std::vector<Expect>{{1, 100, L / 2, L / 2}};
+        QTest::newRow("a clip inside is heard through both")
+            << Frames{{sound},
+                      [] {
+                          std::vector<TagValue> f = clipStartingTheSound();
+                          f.push_back(newSoundFor("mc"));
+                          f.push_back(onSound("setPan", "-100"));
+                          f.push_back(newSoundFor("_root"));
+                          f.push_back(onSound("setVolume", "50"));
+                          return f;
+                      }(),
+                      {}}
+            << std::vector<Expect>{{1, 100, L / 2, 0}};
+        QTest::newRow("a Sound aimed elsewhere leaves it")
+            << Frames{{sound},
+                      [] {
+                          std::vector<TagValue> f = clipStartingTheSound();
+                          f.push_back(newSoundFor("_root.other"));
+                          f.push_back(onSound("setVolume", "0"));
+                          return f;
+                      }(),
+                      {}}
+            << std::vector<Expect>{{1, 100, L, L}};
     }
     void eventSoundsFollowTheirInfo() {
         QFETCH(Frames, frames);

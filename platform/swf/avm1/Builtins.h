@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/swf/avm1/Object.h"
@@ -33,6 +35,13 @@ void installContextMenu(Vm& vm);
 void installLocalConnection(Vm& vm);
 void installSharedObject(Vm& vm);
 void installSound(Vm& vm);
+// The volume and channel percents Sound objects aimed at a clip left on
+// it, none when no Sound was ever aimed there.
+struct SoundLevels {
+    int32_t volume = 100;
+    int32_t ll = 100, lr = 0, rr = 100, rl = 0;
+};
+std::optional<SoundLevels> soundLevels(const Object* clip);
 void installFileReference(Vm& vm);
 void installMedia(Vm& vm);
 void installDesktop(Vm& vm);

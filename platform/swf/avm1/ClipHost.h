@@ -89,8 +89,11 @@ class ClipHost {
         (void)exportName;
         return std::nullopt;
     }
-    virtual void startSound(const QString& exportName, double offsetSeconds, int loops) {
-        (void)exportName, (void)offsetSeconds, (void)loops;
+    // `clip` is the clip the Sound object is aimed at, null for the whole
+    // movie: its mix is what the sound is heard through.
+    virtual void startSound(const QString& exportName, double offsetSeconds, int loops,
+                            Object* clip) {
+        (void)exportName, (void)offsetSeconds, (void)loops, (void)clip;
     }
     virtual void stopSound(const QString& exportName) { (void)exportName; }
     // The volume, in percent, of a Sound object of the whole movie: what

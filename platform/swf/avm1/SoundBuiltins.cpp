@@ -11,9 +11,7 @@ namespace {
 // The volume and channel mix of one clip (or of the whole movie), which
 // every Sound object aimed at that clip shares. Kept as the reference
 // keeps them: 32-bit integers that wrap.
-struct SoundMix : HostData {
-    int32_t volume = 100;
-    int32_t ll = 100, lr = 0, rr = 100, rl = 0;
+struct SoundMix : HostData, SoundLevels {
     void references(std::vector<Object*>&) const override {}
 };
 
@@ -144,7 +142,8 @@ std::optional<double> durationOf(Vm& vm, const Value& self) {
 
 // Each start tells onSoundComplete when its last loop ends, in movie time.
 void play(Vm& vm, const Value& self, SoundTarget& t, double offsetSeconds, int loops) {
-    vm.host()->startSound(t.attached, offsetSeconds, loops);
+    vm.host()->startSound(t.attached, offsetSeconds, loops,
+                          t.global ? nullptr : resolve(vm, t.path));
     t.started = true;
     double length = vm.host()->soundDuration(t.attached).value_or(0);
     t.startedAt = vm.clock();
@@ -284,6 +283,13 @@ void readOnlyProperty(Vm& vm, Object* proto, const char* name, NativeFunction ge
     p.getter = vm.newFunction(std::move(get));
 }
 }  // namespace
+
+std::optional<SoundLevels> soundLevels(const Object* clip) {
+    auto* mix =
+        clip && clip->hostData ? dynamic_cast<const SoundMix*>(clip->hostData.get()) : nullptr;
+    if (!mix) return std::nullopt;
+    return *static_cast<const SoundLevels*>(mix);
+}
 
 void installSound(Vm& vm) {
     Object* proto = vm.newObject(vm.objectProto);
