@@ -28,6 +28,8 @@ void ClassRegistry::install(avm1::Vm& vm) {
 void ClassRegistry::construct(avm1::Vm& vm, Object* clip, Object* ctor) {
     Value proto = vm.get(ctor, QStringLiteral("prototype"));
     if (Object* p = proto.asObject()) clip->proto = p;
+    // As `new` would have it: super() inside finds the base through this.
+    vm.define(clip, "__constructor__", ctor);
     try {
         vm.call(ctor, clip, {});
     } catch (const avm1::ScriptThrow& t) {

@@ -161,6 +161,7 @@ void MoviePlayer::runQueue() {
     }
     queue_.clear();
     script_->syncTextFields();
+    budget_.initActions.clear();
     budget_.initialize.clear();
     budget_.construct.clear();
     budget_.removed.clear();
@@ -171,7 +172,7 @@ void MoviePlayer::runQueue() {
 }
 
 void MoviePlayer::runEarly() {
-    for (auto* q : {&budget_.initialize, &budget_.construct}) {
+    for (auto* q : {&budget_.initActions, &budget_.initialize, &budget_.construct}) {
         for (size_t i = 0; i < q->size() && !script_->quitRequested(); ++i) {
             PendingActions p = (*q)[i];
             script_->run(p);

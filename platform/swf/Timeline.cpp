@@ -35,7 +35,7 @@ Timeline::~Timeline() {
     if (budget_.destroyed) budget_.destroyed(this);
     if (orderAt_ < budget_.order.size() && budget_.order[orderAt_] == this)
         budget_.order[orderAt_] = nullptr;
-    for (auto* q : {&queue_, &budget_.initialize, &budget_.construct})
+    for (auto* q : {&queue_, &budget_.initActions, &budget_.initialize, &budget_.construct})
         for (PendingActions& p : *q)
             if (p.target == this) p.target = nullptr;
 }
@@ -234,7 +234,7 @@ void Timeline::enter(uint32_t frame, std::vector<PendingActions>& queue, bool ru
             mark += queue.size() - before;
         }
         if (auto* a = std::get_if<DoAction>(&item); a && runActions)
-            queue.push_back(PendingActions{this, a});
+            (a->init ? budget_.initActions : queue).push_back(PendingActions{this, a});
         if (!runActions) continue;
         if (auto* s = std::get_if<StartSound>(&item))
             budget_.sounds.push_back({this, s, nullptr, nullptr, soundOwners()});
@@ -353,10 +353,13 @@ void Timeline::startEvents(DisplayObject& o, std::vector<PendingActions>& queue)
         std::vector<PendingActions> made;
         queueHandlers(o, o.sprite.get(), event, method, made);
         q.insert(q.begin() + std::ptrdiff_t(at), made.begin(), made.end());
+        return at + made.size();
     };
     insert(budget_.initialize, initAt, ClipEvent::Initialize, nullptr);
-    insert(budget_.construct, constructAt, ClipEvent::Construct, nullptr);
-    budget_.construct.push_back({o.sprite.get(), nullptr, {}, kConstructClass});
+    size_t classAt = insert(budget_.construct, constructAt, ClipEvent::Construct, nullptr);
+    // Its class is made before its children's are.
+    budget_.construct.insert(budget_.construct.begin() + std::ptrdiff_t(classAt),
+                             {o.sprite.get(), nullptr, {}, kConstructClass});
     insert(queue, loadAt, ClipEvent::Load, "onLoad");
 }
 

@@ -42,9 +42,10 @@ struct InstanceBudget {
     std::function<void(const Timeline*)> destroyed;
     // Objects placed without a name are called "instance1", "instance2", ...
     uint32_t unnamed = 0;
-    // Clip events that run before the frame's actions: initialize, then
-    // construct, each in the order the clips were made.
-    std::vector<PendingActions> initialize, construct;
+    // What runs before the frame's actions: the frame's init actions, which
+    // register the classes the clips it places are made as, then the clip
+    // events initialize and construct, each in the order the clips were made.
+    std::vector<PendingActions> initActions, initialize, construct;
     // Clips taken off the display list, kept until their unload handlers ran.
     std::vector<DisplayObject> removed;
     int swfVersion = 0;

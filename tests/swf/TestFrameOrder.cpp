@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "platform/swf/ActionEncoder.h"
 #include "platform/swf/MoviePlayer.h"
 #include "platform/swf/avm1/FrameNumber.h"
 #include "tools/swfwriter/SwfWriter.h"
@@ -259,6 +260,31 @@ class TestFrameOrder : public QObject {
                        ShowFrame{}, place(2, 1, "b"), traceAndStop("two"), ShowFrame{}}));
         run.ticks(1);
         QCOMPARE(run.trace(), trace);
+    }
+
+    // A frame's init actions run before the clips it places are made, so the
+    // classes they register make those clips: a clip's class before its
+    // children's, all before the frame's own actions.
+    void initActionsRegisterTheClassesOfTheirFrame() {
+        auto registration = [](const std::string& exportName, const std::string& line) {
+            Action function = act(ActionCode::DefineFunction);
+            auto body = uint16_t(line.size() + 6);  // the push of the line, then Trace
+            function.data = {0, 0, 0, uint8_t(body), uint8_t(body >> 8)};
+            return std::vector<Action>{function,
+                                       push({text(line)}),
+                                       act(ActionCode::Trace),
+                                       push({text(exportName), number(2), text("Object")}),
+                                       act(ActionCode::GetVariable),
+                                       push({text("registerClass")}),
+                                       act(ActionCode::CallMethod),
+                                       act(ActionCode::Pop)};
+        };
+        DoInitAction init{1, ActionEncoder::encode(joined({registration("Outer", "outer"),
+                                                           registration("Inner", "inner")}))};
+        Run run(movie({sprite(2, {ShowFrame{}}), sprite(1, {place(1, 2, "inner"), ShowFrame{}}),
+                       ExportAssets{{{1, "Outer"}, {2, "Inner"}}}, place(1, 1, "a"),
+                       traceAndStop("frame"), init, ShowFrame{}}));
+        QCOMPARE(run.trace(), QString("outer inner frame"));
     }
 
     void frameNumbers_data() {
