@@ -27,6 +27,17 @@ struct VersionScope {
     int outer = 0;
 };
 
+// Tells the machine which clip the innermost running script works on, for
+// the natives that resolve paths from it.
+struct ScriptClipScope {
+    ScriptClipScope(Vm& vm, Object* const* clip) : vm(vm), outer(vm.exchangeScriptClip(clip)) {}
+    ~ScriptClipScope() { vm.exchangeScriptClip(outer); }
+    ScriptClipScope(const ScriptClipScope&) = delete;
+    ScriptClipScope& operator=(const ScriptClipScope&) = delete;
+    Vm& vm;
+    Object* const* outer;
+};
+
 constexpr const char* kPropertyNames[] = {
     "_x",           "_y",           "_xscale",       "_yscale",       "_currentframe",
     "_totalframes", "_alpha",       "_visible",      "_width",        "_height",
@@ -82,6 +93,7 @@ void Interpreter::runTopLevel(Vm& vm, std::shared_ptr<const std::vector<uint8_t>
     in.registerCount_ = vm.globalRegisters.size();
     in.this_ = clip;
     in.base_ = in.target_ = clip;
+    ScriptClipScope working(vm, &in.target_);
     in.execute(0, code->size());
 }
 
@@ -157,6 +169,7 @@ Value Interpreter::callFunction(Vm& vm, Object* fn, const Value& self, std::vect
     }
     size_t stackBase = vm.stack.size();
     VersionScope running(vm, f.version);
+    ScriptClipScope working(vm, &in.target_);
     Completion c = in.execute(f.start, f.start + f.size);
     if (vm.stack.size() > stackBase) vm.stack.resize(stackBase);
     return c.kind == Completion::Return ? c.value : Value();

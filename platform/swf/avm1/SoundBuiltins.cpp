@@ -21,6 +21,9 @@ struct SoundMix : HostData, SoundLevels {
 struct SoundTarget : HostData {
     bool global = true;
     QString path;
+    // A path script gave as text is read from the clip of the script using
+    // the object, each time: "nested" in one clip is not "nested" in another.
+    bool fromCaller = false;
     QString attached;  // export name, empty before attachSound
     bool started = false;
     // Where playing stands, in movie time: when the last start began, from
@@ -56,22 +59,33 @@ SoundTarget* targetOf(const Value& self) {
     return o && o->hostData ? dynamic_cast<SoundTarget*>(o->hostData.get()) : nullptr;
 }
 
-Object* resolve(Vm& vm, const QString& path) {
+Object* resolve(Vm& vm, const QString& path, Object* from = nullptr) {
     ClipHost* host = vm.host();
-    Object* at = host ? host->root() : nullptr;
+    Object* at = from && !path.startsWith('.') ? from : host ? host->root() : nullptr;
     for (const QString& step : path.split('.', Qt::SkipEmptyParts)) {
-        if (!at || step == "_level0") continue;
+        if (!at) break;
+        if (step == "_level0") {
+            at = host->root();
+            continue;
+        }
         Object* next = vm.get(at, step).asObject();
         at = next && next->kind == ObjectKind::Clip ? next : nullptr;
     }
     return at && host && host->alive(at) ? at : nullptr;
 }
 
+// The clip a Sound is aimed at now, null for the whole movie or when it
+// is not there.
+Object* aimOf(Vm& vm, const SoundTarget& t) {
+    if (t.global) return nullptr;
+    return resolve(vm, t.path, t.fromCaller ? vm.scriptClip() : nullptr);
+}
+
 // The shared mix the object works on, or null when its clip is gone.
 SoundMix* mixOf(Vm& vm, const Value& self) {
     SoundTarget* t = targetOf(self);
     if (!t) return nullptr;
-    Object* holder = t->global ? vm.get(vm.global(), "Sound").asObject() : resolve(vm, t->path);
+    Object* holder = t->global ? vm.get(vm.global(), "Sound").asObject() : aimOf(vm, *t);
     if (!holder) return nullptr;
     if (!holder->hostData) holder->hostData = std::make_unique<SoundMix>();
     return dynamic_cast<SoundMix*>(holder->hostData.get());
@@ -88,6 +102,7 @@ Value construct(Vm& vm, const Value& self, std::vector<Value>& args) {
     } else if (!aim.isVoid()) {
         target->global = false;
         target->path = vm.toString(aim).replace('/', '.');
+        target->fromCaller = true;
     }
     o->hostData = std::move(target);
     return Value();
@@ -142,8 +157,7 @@ std::optional<double> durationOf(Vm& vm, const Value& self) {
 
 // Each start tells onSoundComplete when its last loop ends, in movie time.
 void play(Vm& vm, const Value& self, SoundTarget& t, double offsetSeconds, int loops) {
-    vm.host()->startSound(t.attached, offsetSeconds, loops,
-                          t.global ? nullptr : resolve(vm, t.path));
+    vm.host()->startSound(t.attached, offsetSeconds, loops, aimOf(vm, t));
     t.started = true;
     double length = vm.host()->soundDuration(t.attached).value_or(0);
     t.startedAt = vm.clock();

@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/swf/avm1/Object.h"
@@ -192,6 +193,13 @@ class Vm {
     Object* numberProto = nullptr;
     Object* booleanProto = nullptr;
     Object* dateProto = nullptr;
+    // The clip the innermost running script works on (its SetTarget's, or
+    // its own timeline), null when none runs.
+    Object* scriptClip() const { return scriptClip_ ? *scriptClip_ : nullptr; }
+    Object* const* exchangeScriptClip(Object* const* clip) {
+        return std::exchange(scriptClip_, clip);
+    }
+
     Object* clipProto = nullptr;
     Object* errorProto = nullptr;
     Object* objectCtor = nullptr;
@@ -221,6 +229,7 @@ class Vm {
     bool setOwnSpecial(Object* o, const QString& name, const Value& value);
     Value callScript(Object* fn, const Value& self, std::vector<Value>& args, Object* home);
 
+    Object* const* scriptClip_ = nullptr;
     int version_;
     int caseVersion_ = version_;  // what key() follows
     ClipHost* host_;
