@@ -27,9 +27,11 @@ Object* ButtonHost::objectFor(Timeline& owner, const DisplayObject& b) {
     Key key{&owner, b.depth, b.characterId};
     auto it = refs_.find(key);
     if (it != refs_.end()) return it->second.object;
-    Object* proto = vm_.get(vm_.get(vm_.global(), "Button"), "prototype").asObject();
+    bool button = isButton(b);
+    Object* proto =
+        vm_.get(vm_.get(vm_.global(), button ? "Button" : "Video"), "prototype").asObject();
     Object* o = vm_.newObject(proto ? proto : vm_.objectProto);
-    o->kind = avm1::ObjectKind::Button;
+    o->kind = button ? avm1::ObjectKind::Button : avm1::ObjectKind::Video;
     Ref& ref = refs_[key];
     ref = Ref{&owner, b.depth, b.characterId, o, std::nullopt, std::nullopt};
     o->clip = &ref;
@@ -42,7 +44,8 @@ Object* ButtonHost::existing(const Timeline& owner, const DisplayObject& b) {
 }
 
 DisplayObject* ButtonHost::button(Object* o, Timeline** owner) {
-    if (!o || o->kind != avm1::ObjectKind::Button || !o->clip) return nullptr;
+    bool placed = o && (o->kind == avm1::ObjectKind::Button || o->kind == avm1::ObjectKind::Video);
+    if (!placed || !o->clip) return nullptr;
     auto* ref = static_cast<Ref*>(o->clip);
     if (!ref->owner || ref->owner->detached()) return nullptr;
     auto& list = ref->owner->displayList();

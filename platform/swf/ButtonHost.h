@@ -14,9 +14,10 @@ namespace swf {
 class ScriptHost;
 
 // The button half of the script host: gives each button script names one
-// object of kind Button, answers its display properties and its path, and
-// finds the button a clip inside one of its parts belongs to. An object
-// outlives its button; once the button has left, it stands for nothing.
+// object of kind Button, and each video the timeline placed one of kind
+// Video; answers their display properties and paths, and finds the button
+// a clip inside one of its parts belongs to. An object outlives its button;
+// once the button has left, it stands for nothing.
 class ButtonHost {
   public:
     ButtonHost(avm1::Vm& vm, ScriptHost& host, const Movie& movie)
@@ -29,6 +30,10 @@ class ButtonHost {
     DisplayObject* button(avm1::Object* o, Timeline** owner = nullptr);
     // Whether the character is a button.
     bool isButton(const DisplayObject& o) const;
+    // Whether the object is one this host gives out: a button's or a video's.
+    static bool placed(const avm1::Object* o) {
+        return o && (o->kind == avm1::ObjectKind::Button || o->kind == avm1::ObjectKind::Video);
+    }
     // The button whose shown parts hold the clip `t`, null when none does.
     DisplayObject* holding(const Timeline& t);
     bool getProperty(avm1::Object* o, const QString& name, avm1::Value& out);

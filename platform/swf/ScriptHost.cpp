@@ -234,7 +234,7 @@ std::vector<QString> ScriptHost::childNames(Object* clip) {
 
 QString ScriptHost::targetPath(Object* clip) {
     if (clip && clip->kind == avm1::ObjectKind::TextField) return texts_.targetPath(clip);
-    if (clip && clip->kind == avm1::ObjectKind::Button) return buttons_.targetPath(clip);
+    if (ButtonHost::placed(clip)) return buttons_.targetPath(clip);
     Timeline* t = timeline(clip);
     if (!t) return {};
     QString path;
@@ -327,7 +327,7 @@ std::optional<std::pair<double, double>> ScriptHost::loadProgress(Object* clip) 
 
 Object* ScriptHost::parent(Object* clip) {
     if (clip && clip->kind == avm1::ObjectKind::TextField) return texts_.parent(clip);
-    if (clip && clip->kind == avm1::ObjectKind::Button) return buttons_.parent(clip);
+    if (ButtonHost::placed(clip)) return buttons_.parent(clip);
     Timeline* t = timeline(clip);
     if (!t || !t->parent()) return nullptr;
     if (DisplayObject* b = buttons_.holding(*t)) return buttons_.objectFor(*t->parent(), *b);
@@ -341,8 +341,7 @@ Object* ScriptHost::root() {
 bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
     if (clip && clip->kind == avm1::ObjectKind::TextField)
         return texts_.getProperty(clip, name, out);
-    if (clip && clip->kind == avm1::ObjectKind::Button)
-        return buttons_.getProperty(clip, name, out);
+    if (ButtonHost::placed(clip)) return buttons_.getProperty(clip, name, out);
     Timeline* t = timeline(clip);
     if (!t) return false;
     QString k = name.toLower();
@@ -391,7 +390,7 @@ bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
 
 bool ScriptHost::setProperty(Object* clip, const QString& name, const Value& v) {
     if (clip && clip->kind == avm1::ObjectKind::TextField) return texts_.setProperty(clip, name, v);
-    if (clip && clip->kind == avm1::ObjectKind::Button) return buttons_.setProperty(clip, name, v);
+    if (ButtonHost::placed(clip)) return buttons_.setProperty(clip, name, v);
     Timeline* t = timeline(clip);
     if (!t) return false;
     QString k = name.toLower();
@@ -646,7 +645,9 @@ Value ScriptHost::instanceAt(Timeline& t, const Value& depth) {
 Object* ScriptHost::scriptObject(Timeline& parent, DisplayObject& o) {
     if (o.sprite) return objectFor(*o.sprite);
     if (o.textField) return texts_.objectFor(*o.textField);
-    if (buttons_.isButton(o)) return buttons_.objectFor(parent, o);
+    const Character* placed = movie_->character(o.characterId);
+    if (buttons_.isButton(o) || (placed && std::holds_alternative<VideoDef>(*placed)))
+        return buttons_.objectFor(parent, o);
     // Shapes, static text and bitmaps have no object of their own: script
     // that finds one gets the clip it is in.
     const Character* c = movie_->character(o.characterId);

@@ -75,6 +75,7 @@ enum class ObjectKind : uint8_t {
     TextField,
     Super,
     Button,
+    Video,  // a video the timeline placed
 };
 
 // A script object: its own properties in creation order, its prototype and
@@ -106,7 +107,7 @@ class Object {
     // Clips, text fields and buttons: their display properties are the host's.
     bool isDisplayObject() const {
         return kind == ObjectKind::Clip || kind == ObjectKind::TextField ||
-               kind == ObjectKind::Button;
+               kind == ObjectKind::Button || kind == ObjectKind::Video;
     }
     bool isArrayLike() const { return kind == ObjectKind::Array || kind == ObjectKind::Arguments; }
 
