@@ -100,7 +100,8 @@ bool ClipGeometry::call(Timeline& t, const QString& name, std::vector<Value>& ar
 }
 
 Value ClipGeometry::bounds(Timeline& t, const Value& space) {
-    Timeline* target = space.isUndefined() ? &t : resolve_(space);
+    // A coordinate space is a clip; a path in text names none.
+    Timeline* target = space.isUndefined() ? &t : space.isString() ? nullptr : resolve_(space, t);
     avm1::Object* out = vm_.newObject();
     QRectF r = target ? geometry_.contentBounds(t, DisplayGeometry::toStage(t)) : QRectF();
     if (target) r = inverseMapped(DisplayGeometry::toStage(*target), r);
@@ -120,14 +121,18 @@ QRectF ClipGeometry::stageBox(const Timeline& t) {
 Value ClipGeometry::hitTest(Timeline& t, std::vector<Value>& args) {
     if (args.empty()) return false;
     if (args.size() == 1) {
-        Timeline* other = resolve_(args[0]);
+        Timeline* other = resolve_(args[0], t);
         if (!other) return false;
         QRectF a = stageBox(t), b = stageBox(*other);
         return !a.isNull() && !b.isNull() && a.intersects(b);
     }
     double x = vm_.toNumber(args[0]), y = vm_.toNumber(args[1]);
     if (!std::isfinite(x) || !std::isfinite(y)) return false;
-    QPointF p(x * kTwips, y * kTwips);
+    // The point is in the coordinates of the root holding the clip: its
+    // own placement moves the point with everything it shows.
+    const Timeline* top = &t;
+    while (top->parent()) top = top->parent();
+    QPointF p = DisplayGeometry::toStage(*top).map(QPointF(x * kTwips, y * kTwips));
     if (vm_.toBool(arg(args, 2)))
         return geometry_.hitsContent(t, DisplayGeometry::toStage(t), p, true);
     return stageBox(t).contains(p);

@@ -21,7 +21,8 @@ class Timeline;
 // globalToLocal, and dragging (startDrag, stopDrag, _droptarget).
 class ClipGeometry {
   public:
-    using Resolve = std::function<Timeline*(const avm1::Value&)>;
+    // The clip a value names: a clip, or a path read from `from`.
+    using Resolve = std::function<Timeline*(const avm1::Value&, Timeline& from)>;
     using PathOf = std::function<QString(const Timeline&)>;
     ClipGeometry(avm1::Vm& vm, const Movie& movie, Resolve resolve, PathOf slashPath)
         : vm_(vm),

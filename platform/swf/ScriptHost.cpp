@@ -40,7 +40,11 @@ ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budge
       texts_(vm_, *this),
       classes_(*movie_),
       geometry_(
-          vm_, *movie_, [this](const Value& v) { return timeline(v.asObject()); },
+          vm_, *movie_,
+          [this](const Value& v, Timeline& from) -> Timeline* {
+              if (!v.isString()) return timeline(v.asObject());
+              return v.asString().isEmpty() ? nullptr : clipAt(from, v.asString());
+          },
           [this](const Timeline& t) { return slashPath(t); }),
       effects_(vm_, *movie_),
       buttons_(vm_, *this, *movie_),

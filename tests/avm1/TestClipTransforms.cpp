@@ -155,6 +155,8 @@ class TestClipTransforms : public QObject {
     void setMaskAnswers_data();
     void setMaskAnswers();
     void maskShowsOnlyWhereItIs();
+    void hitTestReadsPointsInTheRoots();
+    void hitTestFindsPaths();
 };
 
 void TestClipTransforms::readsPlacement_data() {
@@ -384,6 +386,26 @@ void TestClipTransforms::maskShowsOnlyWhereItIs() {
     QCOMPARE(image.pixelColor(12, 25), QColor(Qt::white));  // red, outside the mask
     QCOMPARE(image.pixelColor(17, 25), QColor(Qt::red));    // red, inside the mask
     QCOMPARE(image.pixelColor(22, 25), QColor(Qt::white));  // the mask alone
+}
+
+// A point is in the root's coordinates: moving the root moves the point
+// with what it holds ("a" covers 0..30 by 10..40 before the move).
+void TestClipTransforms::hitTestReadsPointsInTheRoots() {
+    auto at = [](double x, double y) { return [x, y](Script& s) { s.push(y).push(x); }; };
+    Script s;
+    s.traceCall("a", "hitTest", at(15, 25), 2);
+    s.assign("_root", "_x", [](Script& v) { v.push(100.0); });
+    s.traceCall("a", "hitTest", at(15, 25), 2).traceCall("a", "hitTest", at(115, 25), 2);
+    QCOMPARE(play(s)->lines, (QStringList{"true", "true", "false"}));
+}
+
+// A path in text is read from the clip asked; an empty one names nothing.
+void TestClipTransforms::hitTestFindsPaths() {
+    Script s;
+    for (const char* path : {"_root.m", "../m", "../w", ""})
+        s.traceCall(
+            "a", "hitTest", [path](Script& v) { v.push(std::string(path)); }, 1);
+    QCOMPARE(play(s)->lines, (QStringList{"true", "true", "false", "false"}));
 }
 
 QTEST_MAIN(TestClipTransforms)
