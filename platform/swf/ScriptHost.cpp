@@ -523,7 +523,10 @@ std::optional<Depth> ScriptHost::listDepth(const Value& depth) {
 }
 
 Value ScriptHost::attachChild(Timeline& parent, uint16_t characterId, const Value& name,
-                              const Value& depth, const Value& init) {
+                              const Value& depth, const Value& init,
+                              std::shared_ptr<const EventHandlers> events) {
+    // The name is read before the depth, as the reference reads them.
+    std::string childName = vm_.toString(name).toStdString();
     std::optional<Depth> at = listDepth(depth);
     const TimelineDef* def = &emptyClip_;
     if (characterId) {
@@ -532,9 +535,10 @@ Value ScriptHost::attachChild(Timeline& parent, uint16_t characterId, const Valu
         def = &sprite->timeline;
     }
     if (!at) return Value();
-    Timeline* child = parent.attach(*at, characterId, *def, vm_.toString(name).toStdString());
+    Timeline* child = parent.attach(*at, characterId, *def, childName);
     if (!child) return Value();
     Object* o = objectFor(*child);
+    if (DisplayObject* placed = displayOf(*child)) placed->events = events;
     if (Object* props = init.asObject())
         for (const QString& key : vm_.enumerableNames(props)) vm_.set(o, key, vm_.get(props, key));
     // A clip script makes is constructed at once; what its onConstruct
@@ -548,7 +552,9 @@ Value ScriptHost::attachChild(Timeline& parent, uint16_t characterId, const Valu
         }
     }
     constructClass(*child);
-    queue_.push_back({child, nullptr, {}, "onLoad"});
+    DisplayObject shown;  // the handlers, even if script took the clip off meanwhile
+    shown.events = std::move(events);
+    Timeline::queueHandlers(shown, child, ClipEvent::Load, "onLoad", queue_);
     return o;
 }
 
@@ -568,8 +574,9 @@ Value ScriptHost::duplicate(Timeline& t, std::vector<Value>& args) {
     // replaces it.
     std::optional<ClipDrawing> drawn;
     if (t.drawing()) drawn = *t.drawing();
+    // The copy has the source's clip events, and hears its load.
     Value made = attachChild(*t.parent(), d->characterId, avm1::arg(args, 0), avm1::arg(args, 1),
-                             avm1::arg(args, 2));
+                             avm1::arg(args, 2), d->events);
     if (Timeline* copy = timeline(made.asObject())) {
         DisplayObject* cd = displayOf(*copy);
         cd->copyPlacement(placement);

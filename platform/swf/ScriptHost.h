@@ -130,8 +130,10 @@ class ScriptHost : public avm1::ClipHost {
     int versionOf(const Timeline& t);
     void playScriptSound(StartSound s, SoundOwners owners = {});
     // The display-list methods of MovieClip.
+    // `events`: the clip event handlers the new clip has from its source.
     avm1::Value attachChild(Timeline& parent, uint16_t characterId, const avm1::Value& name,
-                            const avm1::Value& depth, const avm1::Value& init);
+                            const avm1::Value& depth, const avm1::Value& init,
+                            std::shared_ptr<const EventHandlers> events = {});
     avm1::Value duplicate(Timeline& t, std::vector<avm1::Value>& args);
     void remove(Timeline& t);
     void swapDepths(Timeline& t, const avm1::Value& other);

@@ -78,6 +78,9 @@ class Timeline {
     std::map<Depth, DisplayObject>& displayList() { return list_; }
     // The timeline this one is a sprite instance in; null for the root.
     Timeline* parent() const { return parent_; }
+    // Queues o's handlers of `event` to run on `target`, then its `method`.
+    static void queueHandlers(const DisplayObject& o, Timeline* target, uint32_t event,
+                              const char* method, std::vector<PendingActions>& queue);
     // This timeline and those holding it, for the mixes its sounds take.
     SoundOwners soundOwners() const;
     // The root's own placement, which script may move, scale and colour
@@ -152,8 +155,6 @@ class Timeline {
                    int nesting, std::vector<DisplayObject>* reuse = nullptr);
     void startEvents(DisplayObject& o, std::vector<PendingActions>& queue);
     void retire(DisplayObject&& o);
-    static void queueHandlers(const DisplayObject& o, Timeline* target, uint32_t event,
-                              const char* method, std::vector<PendingActions>& queue);
     static void modify(DisplayObject& o, const PlaceObject& p);
 
     const Movie& movie_;

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "platform/swf/ActionEncoder.h"
+#include "platform/swf/EventActions.h"
 #include "platform/swf/MoviePlayer.h"
 #include "platform/swf/avm1/FrameNumber.h"
 #include "tools/swfwriter/SwfWriter.h"
@@ -89,6 +90,23 @@ std::vector<Action> joined(std::initializer_list<std::vector<Action>> parts) {
     std::vector<Action> all;
     for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
     return all;
+}
+
+// A placement's clip actions, as the file keeps them: one handler of
+// `events` running `code`.
+Bytes clipEvents(uint32_t events, const std::vector<Action>& code) {
+    Bytes body = ActionEncoder::encode(code);
+    body.push_back(0);
+    Bytes out{0, 0};
+    auto u32 = [&out](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    };
+    u32(events);
+    u32(events);
+    u32(uint32_t(body.size()));
+    out.insert(out.end(), body.begin(), body.end());
+    u32(0);
+    return out;
 }
 
 // A player and what its scripts trace, a tick's lines joined by spaces and
@@ -285,6 +303,23 @@ class TestFrameOrder : public QObject {
                        ExportAssets{{{1, "Outer"}, {2, "Inner"}}}, place(1, 1, "a"),
                        traceAndStop("frame"), init, ShowFrame{}}));
         QCOMPARE(run.trace(), QString("outer inner frame"));
+    }
+
+    // A copy has its source's clip events: it hears its own load, and every
+    // frame after.
+    void duplicatesHaveTheClipEvents() {
+        PlaceObject src = place(1, 1, "src");
+        src.clipActions = clipEvents(
+            ClipEvent::Load | ClipEvent::EnterFrame,
+            {push({text("_name")}), act(ActionCode::GetVariable), act(ActionCode::Trace)});
+        std::vector<Action> copy = callOn("src", "duplicateMovieClip", {text("copy"), number(5)});
+        copy.push_back(act(ActionCode::Stop));
+        Run run(movie({sprite(1, {ShowFrame{}}), src, DoAction(copy), ShowFrame{}}));
+        QCOMPARE(run.trace(), QString("src copy"));
+        run.ticks(1);
+        QStringList second = run.seen.last().split(' ');
+        second.sort();
+        QCOMPARE(second, (QStringList{"copy", "src"}));
     }
 
     void frameNumbers_data() {
