@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -290,15 +292,24 @@ class TestReference : public QObject {
     QImage screenshot(const QString& page, QSize size) {
         QTemporaryDir profile;
         QString png = dir.filePath(page + ".png");
+        QStringList args{"--headless",
+                         "--disable-gpu",
+                         "--no-first-run",
+                         "--disable-background-networking",
+                         "--disable-component-update",
+                         "--disable-sync",
+                         "--user-data-dir=" + profile.path(),
+                         "--force-device-scale-factor=1",
+                         "--hide-scrollbars",
+                         QString("--window-size=%1,%2").arg(size.width()).arg(size.height()),
+                         "--virtual-time-budget=20000",
+                         "--screenshot=" + png,
+                         QString("http://127.0.0.1:%1/%2").arg(port).arg(page)};
+        // Chromium refuses to start as root inside its sandbox; only then
+        // does the test give the sandbox up.
+        if (geteuid() == 0) args.prepend("--no-sandbox");
         QProcess chromium;
-        chromium.start("/usr/bin/chromium",
-                       {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-                        "--disable-background-networking", "--disable-component-update",
-                        "--disable-sync", "--user-data-dir=" + profile.path(),
-                        "--force-device-scale-factor=1", "--hide-scrollbars",
-                        QString("--window-size=%1,%2").arg(size.width()).arg(size.height()),
-                        "--virtual-time-budget=20000", "--screenshot=" + png,
-                        QString("http://127.0.0.1:%1/%2").arg(port).arg(page)});
+        chromium.start("/usr/bin/chromium", args);
         // Generous: a page of software-drawn players on a busy machine has
         // taken more than four minutes.
         if (!chromium.waitForFinished(600'000)) chromium.kill();
