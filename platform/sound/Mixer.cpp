@@ -88,6 +88,9 @@ std::optional<ChannelMix> Mixer::mixFor(const SoundOwners& owners) const {
         auto it = mixes_.find(owner);
         if (it != mixes_.end()) mix = mix.value_or(ChannelMix{}).then(it->second);
     }
+    // The whole movie's, under no owner, comes over every sound.
+    if (auto all = mixes_.find(nullptr); all != mixes_.end())
+        mix = mix.value_or(ChannelMix{}).then(all->second);
     return mix;
 }
 

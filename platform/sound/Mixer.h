@@ -44,8 +44,8 @@ class Mixer {
     // 0..1, what the movie's own script set (a Sound object of the whole
     // movie), applied over the listener's volume.
     void setMovieVolume(double volume);
-    // The clips' mixes, by owner, as script now has them; sounds already
-    // playing follow at once.
+    // The clips' mixes, by owner, as script now has them, and the whole
+    // movie's under null; sounds already playing follow at once.
     void setChannelMixes(ChannelMixes mixes);
     void setMuted(bool muted);
     double volume() const;

@@ -70,7 +70,8 @@ class MoviePlayer {
     bool quitRequested() const { return script_->quitRequested(); }
     // 0..1: the volume the movie's script gave all its sound.
     double soundVolume() const;
-    // What Sound objects aimed at clips make of those clips' sounds.
+    // What Sound objects aimed at clips make of those clips' sounds, and
+    // one of the whole movie of every sound's channels (under null).
     ChannelMixes soundMixes() const;
 
     uint32_t currentFrame() const { return root_->currentFrame(); }

@@ -808,6 +808,12 @@ ChannelMixes ScriptHost::soundMixes() {
         ChannelMix mix = ChannelMix::fromPercents(l->volume, l->ll, l->lr, l->rr, l->rl);
         if (!mix.identity()) mixes[it.key()] = mix;
     }
+    // The whole movie's channels; its volume is the movie volume already.
+    Object* everything = vm_.get(vm_.global(), "Sound").asObject();
+    if (std::optional<avm1::SoundLevels> l = avm1::soundLevels(everything)) {
+        ChannelMix mix = ChannelMix::fromPercents(100, l->ll, l->lr, l->rr, l->rl);
+        if (!mix.identity()) mixes[nullptr] = mix;
+    }
     return mixes;
 }
 

@@ -107,7 +107,8 @@ class ScriptHost : public avm1::ClipHost {
     void setMovieVolume(double percent) override { movieVolume_ = std::clamp(percent, 0.0, 100.0); }
     // What script set the whole movie's volume to, 0..100.
     double movieVolume() const { return movieVolume_; }
-    // The mixes Sound objects set on clips, by the clips' timelines.
+    // The mixes Sound objects set on clips, by the clips' timelines, and
+    // the channels of the whole movie's under null.
     ChannelMixes soundMixes();
     std::optional<avm1::ClipMatrix> clipMatrix(avm1::Object* clip, bool concatenated) override;
     void setClipMatrix(avm1::Object* clip, const avm1::ClipMatrix& m) override;

@@ -181,7 +181,10 @@ class TestSoundPlaying : public QObject {
         QTest::newRow("a Sound aimed at the clip sets its volume")
             << Frames{{sound}, {newSoundFor("_root"), onSound("setVolume", "50"), start()}, {}}
             << std::vector<Expect>{{1, 100, L / 2, L / 2}};
-        QTest::newRow("and its pan")
+        QTest::newRow("the whole movie's pan")
+            << Frames{{sound}, {newSound(), onSound("setPan", "-100"), start()}, {}}
+            << std::vector<Expect>{{1, 100, L, 0}};
+        QTest::newRow("a Sound aimed at the clip sets its pan")
             << Frames{{sound}, {newSoundFor("_root"), onSound("setPan", "-100"), start()}, {}}
             << std::vector<Expect>{{1, 100, L, 0}};
         QTest::newRow("a sound playing follows the volume set after it started")
