@@ -133,8 +133,9 @@ void Mixer::render(int16_t* out, size_t frames) {
     std::erase_if(voices_, [&](Voice& v) {
         return !mixed(mixFor(v.owners()), [&](int32_t* to) { return v.mixInto(to, frames); });
     });
-    for (auto& [source, stream] : streams_) {
-        auto owners = streamOwners_.find(source);
+    for (auto& entry : streams_) {
+        StreamVoice& stream = entry.second;  // clang 14 lets no lambda take a binding
+        auto owners = streamOwners_.find(entry.first);
         std::optional<ChannelMix> mix;
         if (owners != streamOwners_.end()) mix = mixFor(owners->second);
         mixed(mix, [&](int32_t* to) { return stream.mixInto(to, frames), true; });
