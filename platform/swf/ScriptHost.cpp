@@ -622,7 +622,7 @@ void ScriptHost::swapDepths(Timeline& t, const Value& other) {
     Timeline* parent = t.parent();
     if (!d || !parent) return;
     std::optional<Depth> to;
-    if (Object* o = other.asObject()) {
+    if (Object* o = other.asObject(); o && o->isDisplayObject()) {
         Timeline* owner = nullptr;
         DisplayObject* od = entryOf(o, owner);
         if (od && owner == parent) to = od->depth;
