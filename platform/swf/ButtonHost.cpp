@@ -44,8 +44,7 @@ Object* ButtonHost::existing(const Timeline& owner, const DisplayObject& b) {
 }
 
 DisplayObject* ButtonHost::button(Object* o, Timeline** owner) {
-    bool placed = o && (o->kind == avm1::ObjectKind::Button || o->kind == avm1::ObjectKind::Video);
-    if (!placed || !o->clip) return nullptr;
+    if (!placed(o) || !o->clip) return nullptr;
     auto* ref = static_cast<Ref*>(o->clip);
     if (!ref->owner || ref->owner->detached()) return nullptr;
     auto& list = ref->owner->displayList();

@@ -552,9 +552,8 @@ Value ScriptHost::attachChild(Timeline& parent, uint16_t characterId, const Valu
         }
     }
     constructClass(*child);
-    DisplayObject shown;  // the handlers, even if script took the clip off meanwhile
-    shown.events = std::move(events);
-    Timeline::queueHandlers(shown, child, ClipEvent::Load, "onLoad", queue_);
+    // The handlers given, even if script took the clip off meanwhile.
+    Timeline::queueHandlers(events, child, ClipEvent::Load, "onLoad", queue_);
     return o;
 }
 

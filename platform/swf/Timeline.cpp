@@ -128,8 +128,9 @@ Timeline* Timeline::attach(Depth depth, uint16_t characterId, const TimelineDef&
     o.characterId = characterId;
     o.depth = depth;
     o.name = name;
+    size_t met = budget_.sounds.size();
     o.sprite = std::make_unique<Timeline>(movie_, def, budget_, nesting_ + 1, queue_);
-    adopt(*o.sprite);
+    adopt(*o.sprite, met);
     Timeline* made = o.sprite.get();
     list_.insert_or_assign(depth, std::move(o));
     return made;
@@ -148,8 +149,9 @@ Timeline* Timeline::load(Depth depth, const Movie& movie, const TimelineDef& def
     // What the clip showed of its own character goes: it plays the new movie.
     o.characterId = 0;
     o.children.clear();
+    size_t met = budget_.sounds.size();
     o.sprite = std::make_unique<Timeline>(movie, def, budget_, nesting, queue_);
-    adopt(*o.sprite);
+    adopt(*o.sprite, met);
     return o.sprite.get();
 }
 
@@ -243,14 +245,16 @@ void Timeline::enter(uint32_t frame, std::vector<PendingActions>& queue, bool ru
     }
 }
 
-// A clip meets its first frame's sounds before it has a parent: they are
-// heard through those holding it too.
-void Timeline::adopt(Timeline& child) {
+// A clip meets its first frame's sounds before it has a parent: those met
+// while it was made (from `met` on) are heard through its holders too.
+void Timeline::adopt(Timeline& child, size_t met) {
     child.parent_ = this;
     SoundOwners above = soundOwners();
-    for (SoundEvent& e : budget_.sounds)
-        if (!e.owners.empty() && e.owners.back() == &child)
-            e.owners.insert(e.owners.end(), above.begin(), above.end());
+    for (size_t i = met; i < budget_.sounds.size(); ++i) {
+        SoundOwners& owners = budget_.sounds[i].owners;
+        if (!owners.empty() && owners.back() == &child)
+            owners.insert(owners.end(), above.begin(), above.end());
+    }
 }
 
 SoundOwners Timeline::soundOwners() const {
@@ -290,11 +294,12 @@ void Timeline::queueEvent(uint32_t event, const char* method, std::vector<Pendin
     }
 }
 
-void Timeline::queueHandlers(const DisplayObject& o, Timeline* target, uint32_t event,
-                             const char* method, std::vector<PendingActions>& queue) {
-    if (o.events)
-        for (const EventHandler& h : *o.events)
-            if (h.events & event) queue.push_back({target, &h.actions, o.events});
+void Timeline::queueHandlers(const std::shared_ptr<const EventHandlers>& events, Timeline* target,
+                             uint32_t event, const char* method,
+                             std::vector<PendingActions>& queue) {
+    if (events)
+        for (const EventHandler& h : *events)
+            if (h.events & event) queue.push_back({target, &h.actions, events});
     if (method) queue.push_back({target, nullptr, {}, method});
 }
 
@@ -395,8 +400,9 @@ void Timeline::instantiate(DisplayObject& o, std::vector<PendingActions>& queue,
     }
     if (budget_.alive >= Limits::kMaxInstances) return;
     if (auto* s = std::get_if<SpriteDef>(c)) {
+        size_t met = budget_.sounds.size();
         o.sprite = std::make_unique<Timeline>(movie_, s->timeline, budget_, nesting + 1, queue);
-        adopt(*o.sprite);
+        adopt(*o.sprite, met);
         return;
     }
     // Buttons expand only at this timeline's own level: a button inside a

@@ -78,9 +78,14 @@ class Timeline {
     std::map<Depth, DisplayObject>& displayList() { return list_; }
     // The timeline this one is a sprite instance in; null for the root.
     Timeline* parent() const { return parent_; }
-    // Queues o's handlers of `event` to run on `target`, then its `method`.
+    // Queues the handlers of `event` to run on `target`, then its `method`.
+    static void queueHandlers(const std::shared_ptr<const EventHandlers>& events, Timeline* target,
+                              uint32_t event, const char* method,
+                              std::vector<PendingActions>& queue);
     static void queueHandlers(const DisplayObject& o, Timeline* target, uint32_t event,
-                              const char* method, std::vector<PendingActions>& queue);
+                              const char* method, std::vector<PendingActions>& queue) {
+        queueHandlers(o.events, target, event, method, queue);
+    }
     // This timeline and those holding it, for the mixes its sounds take.
     SoundOwners soundOwners() const;
     // The root's own placement, which script may move, scale and colour
@@ -149,7 +154,7 @@ class Timeline {
     void rebuildTo(uint32_t frame, std::vector<PendingActions>& queue, bool runActions = true);
     void skipTransients(uint32_t from, uint32_t to);
     void place(const PlaceObject& p, std::vector<PendingActions>& queue);
-    void adopt(Timeline& child);
+    void adopt(Timeline& child, size_t met);
     void instantiate(DisplayObject& o, std::vector<PendingActions>& queue, int nesting);
     void makeParts(DisplayObject& o, const DefineButton& b, std::vector<PendingActions>& queue,
                    int nesting, std::vector<DisplayObject>* reuse = nullptr);
