@@ -78,7 +78,16 @@ QString ProgramUnderTest::WaitForWindow(const QString& title, int timeoutMs) {
             return !window.isEmpty() && Xdotool({"getwindowfocus", "-f"}) == window;
         },
         timeoutMs);
-    return ready ? window : QString();
+    if (ready) return window;
+    // What a failing run elsewhere needs: a window never shown, shown without
+    // the focus, or a program that ended early and said why.
+    qWarning(
+        "no window titled %s holds the focus: shown as [%s], focus on [%s], program %s; "
+        "it printed: %s",
+        qPrintable(title), qPrintable(VisibleWindow(title)),
+        qPrintable(Xdotool({"getwindowfocus", "-f"})), Running() ? "running" : "ended",
+        qPrintable(Output()));
+    return QString();
 }
 
 bool ProgramUnderTest::WaitUntilGone(const QString& title, int timeoutMs) {

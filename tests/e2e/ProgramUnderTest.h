@@ -11,6 +11,10 @@
 // display, driven by real clicks and keys through xdotool.
 class ProgramUnderTest {
   public:
+    // Long enough for a sanitizer build on a busy two-core machine, where the
+    // program starts many times slower than here; a passing run never waits it out.
+    static constexpr int kDeadlineMs = 60000;
+
     ProgramUnderTest(const QString& programFolder, const QString& display, const QString& tmpDir);
     ~ProgramUnderTest();
 
@@ -23,8 +27,8 @@ class ProgramUnderTest {
     void SendSignal(int signal);
     // The X window id of the visible window with that title, waiting until it
     // holds the input focus; empty when it does not within the time.
-    QString WaitForWindow(const QString& title, int timeoutMs = 20000);
-    bool WaitUntilGone(const QString& title, int timeoutMs = 20000);
+    QString WaitForWindow(const QString& title, int timeoutMs = kDeadlineMs);
+    bool WaitUntilGone(const QString& title, int timeoutMs = kDeadlineMs);
     QRect Geometry(const QString& window);
     // A left click at a point inside the window.
     void Click(const QString& window, QPoint at);
@@ -34,7 +38,7 @@ class ProgramUnderTest {
     void Activate(const QString& window);
     void Type(const QString& text);
     QImage Screenshot();
-    bool WaitForExit(int timeoutMs = 20000);
+    bool WaitForExit(int timeoutMs = kDeadlineMs);
     bool Running() const { return process_.state() != QProcess::NotRunning; }
     int ExitCode() const { return process_.exitCode(); }
     QProcess::ExitStatus ExitStatus() const { return process_.exitStatus(); }
