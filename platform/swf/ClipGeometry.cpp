@@ -87,6 +87,9 @@ bool ClipGeometry::call(Timeline& t, const QString& name, std::vector<Value>& ar
     } else if (name == "globalToLocal") {
         bool ok = false;
         QTransform back = DisplayGeometry::toStage(t).inverted(&ok);
+        // The way back is a placement too: its translation on whole twips.
+        back.setMatrix(back.m11(), back.m12(), back.m13(), back.m21(), back.m22(), back.m23(),
+                       std::round(back.dx()), std::round(back.dy()), back.m33());
         if (ok) mapPoint(arg(args, 0), back);
     } else if (name == "startDrag") {
         startDrag(t, args);

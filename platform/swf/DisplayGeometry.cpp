@@ -25,6 +25,14 @@ bool onBox(const QRectF& r, const QTransform& t, QPointF p) {
     QTransform back = t.inverted(&invertible);
     return invertible && r.contains(back.map(p));
 }
+// The reference maps a box's corners onto whole twips, each to the nearest.
+QRectF toTwips(const QTransform& t, const QRectF& r) {
+    QRectF m = t.mapRect(r);
+    if (m.isNull()) return m;
+    QPointF topLeft(std::round(m.left()), std::round(m.top()));
+    QPointF bottomRight(std::round(m.right()), std::round(m.bottom()));
+    return QRectF(topLeft, bottomRight);
+}
 // A timeline's list names the characters of its own movie, which a movie
 // loaded into a clip brings; the outer one is back once it is measured.
 struct InMovie {
@@ -43,15 +51,15 @@ QRectF DisplayGeometry::bounds(const DisplayObject& o, const QTransform& t, int 
     const Character* c = current_->character(o.characterId);
     if ((!c && !o.sprite) || nesting > Limits::kMaxInstanceNesting) return {};
     if (o.sprite) return contentBounds(*o.sprite, t, nesting + 1);
-    if (auto* s = std::get_if<DefineShape>(c)) return t.mapRect(box(s->bounds));
+    if (auto* s = std::get_if<DefineShape>(c)) return toTwips(t, box(s->bounds));
     if (auto* m = std::get_if<DefineMorphShape>(c)) {
         double r = o.ratio / 65535.0;
         QRectF a = box(m->startBounds), b = box(m->endBounds);
-        return t.mapRect(QRectF(a.topLeft() * (1 - r) + b.topLeft() * r,
-                                a.bottomRight() * (1 - r) + b.bottomRight() * r));
+        return toTwips(t, QRectF(a.topLeft() * (1 - r) + b.topLeft() * r,
+                                 a.bottomRight() * (1 - r) + b.bottomRight() * r));
     }
-    if (auto* x = std::get_if<DefineText>(c)) return t.mapRect(box(x->bounds));
-    if (auto* e = std::get_if<DefineEditText>(c)) return t.mapRect(box(e->bounds));
+    if (auto* x = std::get_if<DefineText>(c)) return toTwips(t, box(x->bounds));
+    if (auto* e = std::get_if<DefineEditText>(c)) return toTwips(t, box(e->bounds));
     QRectF out;
     for (const DisplayObject& part : o.children)
         out |= bounds(part, ColorMath::toQt(part.matrix) * t, nesting + 1);
@@ -61,10 +69,10 @@ QRectF DisplayGeometry::bounds(const DisplayObject& o, const QTransform& t, int 
 QRectF DisplayGeometry::contentBounds(const Timeline& timeline, const QTransform& t, int nesting) {
     InMovie in(current_, timeline.movie());
     QRectF out;
-    if (ClipDrawing* d = timeline.drawing()) out = t.mapRect(d->bounds());
+    if (ClipDrawing* d = timeline.drawing()) out = toTwips(t, d->bounds());
     if (ClipBitmaps* b = timeline.bitmaps()) {
         QRectF r = b->bounds();
-        if (!r.isNull()) out = out.isNull() ? t.mapRect(r) : out | t.mapRect(r);
+        if (!r.isNull()) out = out.isNull() ? toTwips(t, r) : out | toTwips(t, r);
     }
     for (const auto& [depth, child] : timeline.displayList()) {
         QRectF r = bounds(child, ColorMath::toQt(child.matrix) * t, nesting);
@@ -189,10 +197,24 @@ void DisplayGeometry::setScaleOrRotation(Matrix& m, const QString& property, dou
     if (property == "_xscale") sx = value / 100;
     if (property == "_yscale") sy = value / 100;
     if (property == "_rotation") r = value * std::numbers::pi / 180;
+    // Read back from the matrix alone, these stay unrounded so script reads
+    // the numbers it wrote.
     m.a = sx * std::cos(r);
     m.b = sx * std::sin(r);
     m.c = -sy * std::sin(r);
     m.d = sy * std::cos(r);
+}
+
+// The reference keeps a clip's matrix in the file's 16.16 fixed point, so
+// a quarter turn has no stray cosine and sizes come out in whole twips;
+// the clip keeps the scale and turn script gave for reading back.
+void DisplayGeometry::setScaledRotation(Matrix& m, double sx, double sy, double r) {
+    constexpr double kFixed = 65536;
+    const auto fixed = [](double v) { return std::round(v * kFixed) / kFixed; };
+    m.a = fixed(sx * std::cos(r));
+    m.b = fixed(sx * std::sin(r));
+    m.c = fixed(-sy * std::sin(r));
+    m.d = fixed(sy * std::cos(r));
 }
 
 double DisplayGeometry::scaleOrRotation(const DisplayObject& o, const QString& property) {
@@ -218,11 +240,8 @@ void DisplayGeometry::setScaleOrRotation(DisplayObject& o, const QString& proper
         if (r < -180) r += 360;
         o.rotation = r;
     }
-    double sx = o.xScale / 100, sy = o.yScale / 100, r = o.rotation * std::numbers::pi / 180;
-    o.matrix.a = sx * std::cos(r);
-    o.matrix.b = sx * std::sin(r);
-    o.matrix.c = -sy * std::sin(r);
-    o.matrix.d = sy * std::cos(r);
+    setScaledRotation(o.matrix, o.xScale / 100, o.yScale / 100,
+                      o.rotation * std::numbers::pi / 180);
 }
 
 }  // namespace swf

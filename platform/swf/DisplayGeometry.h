@@ -47,6 +47,7 @@ class DisplayGeometry {
     static void setScaleOrRotation(DisplayObject& o, const QString& property, double value);
 
   private:
+    static void setScaledRotation(Matrix& m, double sx, double sy, double r);
     bool hitsCharacter(uint16_t id, uint16_t ratio, const QTransform& t, QPointF p, bool shape,
                        int nesting = 0);
     bool hitsShape(const CompiledShape& s, const QTransform& t, QPointF p, bool shape);

@@ -3,8 +3,9 @@
 // costs far more than running the movies) and compares the output with the
 // recording.
 //   avm1_conformance SUITE_DIR EXPECTED_FAILURES
-// Fails when a test that is not listed as expected to fail fails; prints
-// the listed ones that now pass so the list can shrink.
+// Fails when a test that is not listed as expected to fail fails, or when
+// one not listed with a leading "~" passes only within its approximations;
+// prints the listed ones that now do better so the list can shrink.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -76,7 +77,9 @@ bool closeEnough(const QString& got, const QString& want, double epsilon) {
     return true;
 }
 
-bool passes(const QDir& dir, const TestCase& t) {
+enum class Outcome { Failed, Approximate, Exact };
+
+Outcome run(const QDir& dir, const TestCase& t) {
     std::ostringstream out, err;
     QStringList args{"--trace", dir.filePath("test.swf"), "--frames", QString::number(t.frames)};
     if (dir.exists("input.json")) args << "--input" << dir.filePath("input.json");
@@ -88,17 +91,31 @@ bool passes(const QDir& dir, const TestCase& t) {
     want.replace("\r\n", "\n");
     while (got.endsWith('\n')) got.chop(1);
     while (want.endsWith('\n')) want.chop(1);
-    if (got == want) return true;
-    return t.approximate && closeEnough(got, want, t.epsilon);
+    if (got == want) return Outcome::Exact;
+    return t.approximate && closeEnough(got, want, t.epsilon) ? Outcome::Approximate
+                                                              : Outcome::Failed;
 }
 
-std::set<QString> readExpectedFailures(const QString& path) {
-    std::set<QString> names;
+struct Listed {
+    std::set<QString> failing;
+    std::set<QString> approximate;  // the lines starting "~"
+};
+
+Listed readExpectedFailures(const QString& path) {
+    Listed listed;
     for (const QString& line : readText(path).split('\n')) {
         QString name = line.section(' ', 0, 0).trimmed();
-        if (!name.isEmpty() && !name.startsWith('#')) names.insert(name);
+        if (name.isEmpty() || name.startsWith('#')) continue;
+        if (name.startsWith('~'))
+            listed.approximate.insert(name.mid(1));
+        else
+            listed.failing.insert(name);
     }
-    return names;
+    return listed;
+}
+
+void print(const char* label, const std::vector<QString>& names) {
+    for (const QString& n : names) std::cout << label << n.toStdString() << "\n";
 }
 }  // namespace
 
@@ -114,28 +131,31 @@ int main(int argc, char** argv) {
         std::cout << "suite folder " << args[1].toStdString() << " is absent: skipped\n";
         return 77;
     }
-    std::set<QString> expected = readExpectedFailures(args[2]);
+    const Listed listed = readExpectedFailures(args[2]);
     QStringList names;
     for (const QString& name : suite.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
         if (QDir(suite.filePath(name)).exists("test.swf")) names << name;
-    std::vector<char> ok;
+    std::vector<QString> failed, unexpected, fixed, inexact, exactNow;
+    qsizetype exact = 0;
     for (const QString& name : names) {
         QDir dir(suite.filePath(name));
-        ok.push_back(passes(dir, readCase(dir)));
+        const Outcome outcome = run(dir, readCase(dir));
+        const bool failing = listed.failing.count(name) > 0;
+        const bool approximate = listed.approximate.count(name) > 0;
+        if (outcome == Outcome::Exact) ++exact;
+        if (outcome == Outcome::Failed) failed.push_back(name);
+        if (outcome == Outcome::Failed && !failing) unexpected.push_back(name);
+        if (outcome != Outcome::Failed && failing) fixed.push_back(name);
+        if (outcome == Outcome::Approximate && !failing && !approximate) inexact.push_back(name);
+        if (outcome == Outcome::Exact && approximate) exactNow.push_back(name);
     }
-    std::vector<QString> failed, unexpected, fixed;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        bool listed = expected.count(names[i]) > 0;
-        if (!ok[size_t(i)]) failed.push_back(names[i]);
-        if (!ok[size_t(i)] && !listed) unexpected.push_back(names[i]);
-        if (ok[size_t(i)] && listed) fixed.push_back(names[i]);
-    }
-    qsizetype total = names.size();
-    std::cout << "passed " << (total - qsizetype(failed.size())) << " of " << total << "\n";
-    for (const QString& n : failed) std::cout << "failed: " << n.toStdString() << "\n";
-    for (const QString& n : fixed)
-        std::cout << "listed as failing but passes: " << n.toStdString() << "\n";
-    for (const QString& n : unexpected)
-        std::cout << "UNEXPECTED failure: " << n.toStdString() << "\n";
-    return unexpected.empty() ? 0 : 1;
+    const qsizetype total = names.size(), passed = total - qsizetype(failed.size());
+    std::cout << "passed " << passed << " of " << total << ", " << exact
+              << " of them with exactly the recorded output\n";
+    print("failed: ", failed);
+    print("listed as failing but passes: ", fixed);
+    print("listed as approximate but exact: ", exactNow);
+    print("UNEXPECTED failure: ", unexpected);
+    print("UNEXPECTED inexact output: ", inexact);
+    return unexpected.empty() && inexact.empty() ? 0 : 1;
 }

@@ -269,8 +269,9 @@ void TestClipTransforms::displayProperties_data() {
     QTest::newRow("height of a turned clip")
         << QStringList{"_rotation=90", "_height=20"} << "_yscale"
         << "50";
-    QTest::newRow("widths read in whole twips") << QStringList{"_xscale=33.33"} << "_width"
-                                                << "13.3";
+    // 800 twips from 0 scaled to 266.64: the far corner lands on 267.
+    QTest::newRow("widths from corners on whole twips") << QStringList{"_xscale=33.33"} << "_width"
+                                                        << "13.35";
     QTest::newRow("blend mode at first") << QStringList{} << "blendMode"
                                          << "normal";
     QTest::newRow("blend mode by name") << QStringList{"blendMode='multiply'"} << "blendMode"
