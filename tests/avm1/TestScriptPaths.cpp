@@ -1,5 +1,6 @@
 // Target paths as script writes them, resolved against a small display
-// list: the root holds clip "a", which holds clip "b".
+// list: the root holds clip "a", which holds clip "b"; with twins, a second
+// "a" at depth 2 and a "c" at depth 3.
 #include <QtTest>
 
 #include "platform/swf/MoviePlayer.h"
@@ -15,8 +16,24 @@ void push(Bytes& b, const std::string& text) {
     b.push_back(0);
 }
 
+void push(Bytes& b, int32_t n) {
+    b.insert(b.end(), {0x96, 5, 0, 7});
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(uint32_t(n) >> (8 * i)));
+}
+
+// Leaves the root's clip at a depth of the file on the stack; script counts
+// the file's depths from -16383.
+void instanceAt(Bytes& b, int32_t depth) {
+    push(b, depth - 16384);
+    push(b, 1);
+    push(b, "_root");
+    b.push_back(0x1C);  // GetVariable
+    push(b, "getInstanceAtDepth");
+    b.push_back(0x52);  // CallMethod
+}
+
 // The trace lines of the root's first frame running `code`.
-QStringList traceOf(Bytes code) {
+QStringList traceOf(Bytes code, bool twins = false) {
     using namespace fixtures::detail;
     code.push_back(0);
     ParsedMovie parsed;
@@ -31,7 +48,14 @@ QStringList traceOf(Bytes code) {
     a.tags.push_back(Tag{ShowFrame{}});
     PlaceObject placeA = place(1, 2);
     placeA.name = "a";
-    parsed.tags = {Tag{b}, Tag{a}, Tag{placeA}, Tag{DoAction({}, code)}, Tag{ShowFrame{}}};
+    parsed.tags = {Tag{b}, Tag{a}, Tag{placeA}};
+    if (twins) {
+        PlaceObject twin = place(2, 3), other = place(3, 3);
+        twin.name = "a";
+        other.name = "c";
+        parsed.tags.insert(parsed.tags.end(), {Tag{twin}, Tag{other}});
+    }
+    parsed.tags.insert(parsed.tags.end(), {Tag{DoAction({}, code)}, Tag{ShowFrame{}}});
     QStringList lines;
     MoviePlayer player(Movie::fromParsed(std::move(parsed)),
                        [&](const QString& line) { lines << line; });
@@ -97,6 +121,26 @@ class TestScriptPaths : public QObject {
         code.push_back(0x1C);
         code.push_back(0x26);
         QCOMPARE(traceOf(code), (QStringList{"set", "set", "undefined", "true", "undefined"}));
+    }
+
+    // A clip reference stands for its path: two clips of one name compare
+    // equal, though each still answers for itself.
+    void clipsOfOneNameCompareEqual() {
+        Bytes code;
+        const std::pair<int32_t, uint8_t> comparisons[] = {
+            {2, 0x66}, {2, 0x49}, {3, 0x66}, {3, 0x49}};  // StrictEquals, Equals2
+        for (const auto& [other, op] : comparisons) {
+            instanceAt(code, 1);
+            instanceAt(code, other);
+            code.push_back(op);
+            code.push_back(0x26);  // Trace
+        }
+        push(code, 0);  // no arguments
+        instanceAt(code, 2);
+        push(code, "getDepth");
+        code.push_back(0x52);
+        code.push_back(0x26);
+        QCOMPARE(traceOf(code, true), (QStringList{"true", "true", "false", "false", "-16382"}));
     }
 };
 

@@ -562,7 +562,7 @@ bool Interpreter::stepArithmetic(uint8_t code) {
         }
         case ActionCode::StrictEquals: {
             Value b = pop(), a = pop();
-            push(swf4Bool(Vm::strictEquals(a, b)));
+            push(swf4Bool(vm_.strictEqualsClips(a, b)));
             return true;
         }
         case ActionCode::ToNumber:

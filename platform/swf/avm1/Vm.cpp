@@ -749,8 +749,18 @@ bool Vm::strictEquals(const Value& a, const Value& b) {
     return b.isObject() && a.asObject() == b.asObject();
 }
 
+// A clip reference stands for the path it was reached by: two clips of one
+// name in one parent are the same clip to the reference's comparisons.
+bool Vm::strictEqualsClips(const Value& a, const Value& b) {
+    if (strictEquals(a, b)) return true;
+    Object* x = a.asObject();
+    Object* y = b.asObject();
+    return x && y && x->kind == ObjectKind::Clip && y->kind == ObjectKind::Clip && host_ &&
+           host_->targetPath(x) == host_->targetPath(y);
+}
+
 bool Vm::looseEquals(const Value& a, const Value& b) {
-    if (a.isObject() && b.isObject()) return a.asObject() == b.asObject();
+    if (a.isObject() && b.isObject()) return strictEqualsClips(a, b);
     // An object meets anything else as its primitive: one with neither
     // valueOf nor toString is then undefined, and equals null.
     if (a.isObject() || b.isObject()) {

@@ -145,6 +145,8 @@ class Vm {
     // Operators shared by the interpreter and the built-ins.
     bool looseEquals(const Value& a, const Value& b);
     static bool strictEquals(const Value& a, const Value& b);
+    // What the === action finds: strictEquals, and two clips at one path.
+    bool strictEqualsClips(const Value& a, const Value& b);
     // Less-than with undefined for NaN comparisons.
     Value lessThan(const Value& a, const Value& b);
     Value add(const Value& a, const Value& b);
