@@ -168,6 +168,9 @@ void ScriptHost::run(const PendingActions& p) {
     }
     if (p.method) return callHandler(*p.target, p.method);
     if (!p.actions) return;
+    // A clip taken off the list before its frame's turn came (a goto that
+    // leaves its span, a removal) no longer plays that frame.
+    if (!p.owner && p.target->detached()) return;
     if (!p.owner) return run(*p.target, *p.actions);
     try {
         // A placement's handlers are code of the movie that placed the clip.

@@ -53,6 +53,12 @@ PlaceObject place(uint16_t depth, uint16_t id, std::string name = {}) {
     return p;
 }
 
+RemoveObject removedAt(uint16_t depth) {
+    RemoveObject r;
+    r.depth = depth;
+    return r;
+}
+
 DefineSprite sprite(uint16_t id, std::vector<TagValue> tags) {
     DefineSprite s;
     s.id = id;
@@ -186,18 +192,27 @@ class TestFrameOrder : public QObject {
                                      place(1, 1),
                                      ShowFrame{}}
             << "went two child |  |  | ";
+        // Its frame was queued when it was placed, after the goto that took
+        // it off before that frame's turn came.
+        QTest::newRow("a clip taken off before its frame's turn plays nothing")
+            << std::vector<TagValue>{sprite(1, {traceAndStop("child"), ShowFrame{}}),
+                                     DoAction({gotoNext}),
+                                     place(1, 1),
+                                     ShowFrame{},
+                                     removedAt(1),
+                                     traceAndStop("two"),
+                                     ShowFrame{}}
+            << "two |  |  | ";
         // A jump from the first frame to the third passes a clip the second
         // places: it is made only if it is still there on the third.
         Action gotoThird;
         gotoThird.code = static_cast<uint8_t>(ActionCode::GotoFrame);
         gotoThird.frame = 2;
-        RemoveObject removed;
-        removed.depth = 1;
         for (bool gone : {false, true}) {
             std::vector<TagValue> tags{sprite(1, {traceAndStop("passing"), ShowFrame{}}),
                                        DoAction({gotoThird}), ShowFrame{}, place(1, 1),
                                        ShowFrame{}};
-            if (gone) tags.push_back(removed);
+            if (gone) tags.push_back(removedAt(1));
             tags.push_back(traceAndStop("three"));
             tags.push_back(ShowFrame{});
             QTest::newRow(gone ? "a jump never makes a clip it passes taken off"
