@@ -70,6 +70,7 @@ class TestSoundPlayback : public QObject {
     void startsBeforeArrivalWaitForIt();
     void aFileThatCannotBeReadFailsItsLoad();
     void onlyTheWholeMoviesSoundSetsItsVolume();
+    void aSoundAimedWhereNoClipIsPlaysNothing();
 };
 
 void TestSoundPlayback::positionFollowsMovieTime() {
@@ -170,6 +171,21 @@ void TestSoundPlayback::onlyTheWholeMoviesSoundSetsItsVolume() {
     std::vector<Value> quiet{10.0};
     f.vm.callMethod(ofClip, "setVolume", quiet);
     QCOMPARE(f.host.played.size(), 1);
+}
+
+// The path is read at each call: with no clip there (renamed, not made
+// yet), attach, start and stop all do nothing.
+void TestSoundPlayback::aSoundAimedWhereNoClipIsPlaysNothing() {
+    Fixture f;
+    std::vector<Value> aim{"someClip"};
+    Value ofClip = f.vm.construct(f.vm.get(f.vm.global(), "Sound"), aim);
+    for (const char* method : {"attachSound", "start", "stop"}) {
+        std::vector<Value> args{"tone"};
+        f.vm.callMethod(ofClip, method, args);
+    }
+    std::vector<Value> none;
+    QVERIFY(f.vm.callMethod(ofClip, "getDuration", none).isUndefined());
+    QVERIFY(f.host.played.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSoundPlayback)

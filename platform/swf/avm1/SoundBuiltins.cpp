@@ -81,6 +81,12 @@ Object* aimOf(Vm& vm, const SoundTarget& t) {
     return resolve(vm, t.path, t.fromCaller ? vm.scriptClip() : nullptr);
 }
 
+// Aimed at a clip that is not at its path now (renamed, removed): the
+// reference then attaches, starts and stops nothing.
+bool aimedAway(Vm& vm, const SoundTarget& t) {
+    return !t.global && !aimOf(vm, t);
+}
+
 // The shared mix the object works on, or null when its clip is gone.
 SoundMix* mixOf(Vm& vm, const Value& self) {
     SoundTarget* t = targetOf(self);
@@ -189,7 +195,7 @@ void cancelCompletions(Vm& vm, SoundTarget& t) {
 Value attachSound(Vm& vm, const Value& self, std::vector<Value>& args) {
     SoundTarget* t = targetOf(self);
     QString name = vm.toString(arg(args, 0));
-    if (!t || !vm.host() || !vm.host()->soundDuration(name)) return Value();
+    if (!t || !vm.host() || !vm.host()->soundDuration(name) || aimedAway(vm, *t)) return Value();
     cancelCompletions(vm, *t);
     t->attached = name;
     t->started = false;
@@ -251,7 +257,8 @@ Value loadSound(Vm& vm, const Value& self, std::vector<Value>& args) {
 // attached sound to it, stop ends it there.
 Value start(Vm& vm, const Value& self, std::vector<Value>& args) {
     SoundTarget* t = targetOf(self);
-    if (!t || (t->attached.isEmpty() && !t->loading) || !vm.host()) return Value();
+    if (!t || (t->attached.isEmpty() && !t->loading) || !vm.host() || aimedAway(vm, *t))
+        return Value();
     double offset = std::max(0.0, vm.toNumber(arg(args, 0)));
     double loops = vm.toNumber(arg(args, 1));
     int count = std::isfinite(loops) && loops > 1 ? int(std::min(loops, 65535.0)) : 1;
@@ -267,7 +274,7 @@ Value start(Vm& vm, const Value& self, std::vector<Value>& args) {
 
 Value stop(Vm& vm, const Value& self, std::vector<Value>& args) {
     SoundTarget* t = targetOf(self);
-    if (!t || !vm.host()) return Value();
+    if (!t || !vm.host() || aimedAway(vm, *t)) return Value();
     QString name = args.empty() ? t->attached : vm.toString(args[0]);
     vm.host()->stopSound(name);
     if (name == t->attached && !t->attached.isEmpty()) {
