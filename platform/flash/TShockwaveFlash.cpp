@@ -285,6 +285,17 @@ QPointF TShockwaveFlash::StagePoint(QPointF at) const {
     return invertible ? back.map(at) / 20 : QPointF();
 }
 
+// The pointer goes to the movie with how large the stage is shown now, in
+// device pixels: positions in clips are read on the screen's pixels.
+QPointF TShockwaveFlash::PointerOnStage(QPointF at) {
+    if (player_ && decoded_) {
+        const QTransform shown =
+            swf::MovieRenderer::showAll(decoded_->header().stage, QRectF(rect()));
+        player_->setViewScale(shown.m11() * 20 * devicePixelRatioF());
+    }
+    return StagePoint(at);
+}
+
 bool TShockwaveFlash::MovieTakesClickAt(QPointF at) const {
     if (!player_) return false;
     QPointF p = StagePoint(at);
@@ -299,7 +310,7 @@ void TShockwaveFlash::mousePressEvent(QMouseEvent* event) {
         quietFocus_ = false;
     }
     if (event->button() != Qt::LeftButton || !player_) return;
-    QPointF p = StagePoint(event->position());
+    QPointF p = PointerOnStage(event->position());
     player_->mouseMove(p.x(), p.y());
     player_->mouseDown();
     AfterInput();
@@ -307,7 +318,7 @@ void TShockwaveFlash::mousePressEvent(QMouseEvent* event) {
 
 void TShockwaveFlash::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !player_) return;
-    QPointF p = StagePoint(event->position());
+    QPointF p = PointerOnStage(event->position());
     player_->mouseMove(p.x(), p.y());
     player_->mouseUp();
     AfterInput();
@@ -315,7 +326,7 @@ void TShockwaveFlash::mouseReleaseEvent(QMouseEvent* event) {
 
 void TShockwaveFlash::mouseMoveEvent(QMouseEvent* event) {
     if (!player_) return;
-    QPointF p = StagePoint(event->position());
+    QPointF p = PointerOnStage(event->position());
     player_->mouseMove(p.x(), p.y());
     ShowPointer(event->position());
     AfterInput();

@@ -79,6 +79,7 @@ class TShockwaveFlash : public QWidget {
     // The stage point (in movie pixels) under a point of the control, and
     // whether the movie takes a click there.
     QPointF StagePoint(QPointF at) const;
+    QPointF PointerOnStage(QPointF at);
     bool MovieTakesClickAt(QPointF at) const;
 
   protected:

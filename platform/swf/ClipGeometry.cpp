@@ -27,6 +27,17 @@ double extent(const QRectF& box, bool width) {
     return std::trunc((width ? box.width() : box.height()) + kSlack);
 }
 
+QTransform withWholeTranslation(const QTransform& m) {
+    return QTransform(m.m11(), m.m12(), m.m13(), m.m21(), m.m22(), m.m23(), std::round(m.dx()),
+                      std::round(m.dy()), m.m33());
+}
+
+// The way back from a placement is a placement too: its translation on
+// whole twips.
+QTransform wayBack(const QTransform& m, bool* ok) {
+    return withWholeTranslation(m.inverted(ok));
+}
+
 QRectF inverseMapped(const QTransform& m, const QRectF& r) {
     bool ok = false;
     QTransform back = m.inverted(&ok);
@@ -42,7 +53,7 @@ bool ClipGeometry::get(Timeline& t, const QString& key, Value& out) {
         return true;
     }
     if (key == "_xmouse" || key == "_ymouse") {
-        QPointF p = inverseMapped(DisplayGeometry::toStage(t), QRectF(mouse_, QSizeF())).topLeft();
+        QPointF p = mouseIn(t);
         out = std::round(key == "_xmouse" ? p.x() : p.y()) / kTwips;
         return true;
     }
@@ -86,10 +97,7 @@ bool ClipGeometry::call(Timeline& t, const QString& name, std::vector<Value>& ar
         mapPoint(arg(args, 0), DisplayGeometry::toStage(t));
     } else if (name == "globalToLocal") {
         bool ok = false;
-        QTransform back = DisplayGeometry::toStage(t).inverted(&ok);
-        // The way back is a placement too: its translation on whole twips.
-        back.setMatrix(back.m11(), back.m12(), back.m13(), back.m21(), back.m22(), back.m23(),
-                       std::round(back.dx()), std::round(back.dy()), back.m33());
+        QTransform back = wayBack(DisplayGeometry::toStage(t), &ok);
         if (ok) mapPoint(arg(args, 0), back);
     } else if (name == "startDrag") {
         startDrag(t, args);
@@ -100,6 +108,20 @@ bool ClipGeometry::call(Timeline& t, const QString& name, std::vector<Value>& ar
         return false;
     }
     return true;
+}
+
+// The clip's placement on the screen stands on whole device pixels; the
+// pointer, a device pixel, is read back through it. A clip scaled to
+// nothing reads 0.
+QPointF ClipGeometry::mouseIn(const Timeline& t) const {
+    const double device = viewScale_ / kTwips;
+    QTransform m = DisplayGeometry::toStage(t) * QTransform::fromScale(device, device);
+    // A placement half way between two pixels goes to the even one.
+    m = QTransform(m.m11(), m.m12(), m.m13(), m.m21(), m.m22(), m.m23(), std::nearbyint(m.dx()),
+                   std::nearbyint(m.dy()), m.m33());
+    bool ok = false;
+    QTransform back = m.inverted(&ok);
+    return ok ? back.map(mouse_ * device) : QPointF();
 }
 
 Value ClipGeometry::bounds(Timeline& t, const Value& space) {

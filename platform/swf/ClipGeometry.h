@@ -44,6 +44,9 @@ class ClipGeometry {
     // The pointer in stage twips; a dragged clip follows it.
     void setMouse(QPointF twips);
     QPointF mouse() const { return mouse_; }
+    // Device pixels to a stage pixel: the reference reads the pointer in a
+    // clip's space from the clip's placement on the screen's pixels.
+    void setViewScale(double devicePixelsPerPixel) { viewScale_ = devicePixelsPerPixel; }
     void forget(const Timeline* t);
     DisplayGeometry& geometry() { return geometry_; }
     void setRoot(Timeline* root) { root_ = root; }
@@ -57,6 +60,7 @@ class ClipGeometry {
     QString dropTarget(const Timeline& dragged);
     Timeline* clipUnder(Timeline& t, const QTransform& m, const Timeline& skip, int nesting);
     QRectF stageBox(const Timeline& t);
+    QPointF mouseIn(const Timeline& t) const;
 
     avm1::Vm& vm_;
     DisplayGeometry geometry_;
@@ -64,6 +68,7 @@ class ClipGeometry {
     PathOf path_;
     Timeline* root_ = nullptr;
     QPointF mouse_;
+    double viewScale_ = 1;
     Timeline* dragged_ = nullptr;
     QPointF dragOffset_;                // parent twips from the pointer to the clip
     std::optional<QRectF> dragBounds_;  // parent twips

@@ -1,5 +1,7 @@
 #include "platform/swf/MoviePlayer.h"
 
+#include <cmath>
+
 #include "platform/swf/Limits.h"
 
 namespace swf {
@@ -74,6 +76,11 @@ template <typename... Args>
 void MoviePlayer::input(void (PointerInput::*f)(Args...), Args... args) {
     (input_.get()->*f)(args...);
     runQueue();
+}
+
+void MoviePlayer::setViewScale(double devicePixelsPerPixel) {
+    if (std::isfinite(devicePixelsPerPixel) && devicePixelsPerPixel > 0)
+        script_->geometry().setViewScale(devicePixelsPerPixel);
 }
 
 void MoviePlayer::mouseMove(double x, double y) {

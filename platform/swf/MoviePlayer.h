@@ -41,6 +41,8 @@ class MoviePlayer {
     // before the call returns. Points are in stage pixels; keys come as a
     // key code and the character typed (0: none).
     void mouseMove(double x, double y);
+    // Device pixels to a stage pixel where the movie is shown.
+    void setViewScale(double devicePixelsPerPixel);
     void mouseDown();
     void mouseUp();
     void keyDown(int code, int ascii);

@@ -64,6 +64,35 @@ Bytes pointerMovie() {
     return w.finish();
 }
 
+// An empty clip "c" placed at y = 100.25 px, and two frames that trace
+// c._ymouse.
+Bytes fractionalClipMovie() {
+    MovieHeader h;
+    h.version = 8;
+    h.stage = Rect{0, 4000, 0, 4000};
+    h.frameCount = 2;
+    const uint8_t kGetVariable = 0x1C, kTrace = 0x26;
+    SwfWriter w(h);
+    DefineSprite empty;
+    empty.id = 1;
+    empty.frameCount = 1;
+    empty.tags.push_back({ShowFrame{}});
+    w.add(empty);
+    PlaceObject c;
+    c.depth = 1;
+    c.characterId = 1;
+    c.name = "c";
+    Matrix m;
+    m.ty = 2005;
+    c.matrix = m;
+    w.add(c);
+    for (int i = 0; i < 2; ++i) {
+        w.add(DoAction({pushText("c._ymouse"), simple(kGetVariable), simple(kTrace)}));
+        w.add(ShowFrame{});
+    }
+    return w.finish();
+}
+
 QString write(const QTemporaryDir& dir, const QString& name, const Bytes& bytes) {
     QFile f(dir.filePath(name));
     f.open(QIODevice::WriteOnly);
@@ -204,6 +233,35 @@ class TestRenderCommand : public QObject {
 
     // A trace run plays the mouse and key steps recorded beside its movie
     // when it is given none, and the ones it is given when it is.
+    // The pointer in a clip is read through the clip's place on the device's
+    // pixels: at 100.25 px it stands on pixel 100 at one pixel a point, on
+    // pixel 200 of two (an even half), on 401 of four.
+    void pointerInAClipIsReadOnDevicePixels_data() {
+        QTest::addColumn<QString>("viewport");
+        QTest::addColumn<int>("pointerY");
+        QTest::addColumn<QString>("ymouse");
+        QTest::newRow("one device pixel a point") << "200x200" << 90 << "-10";
+        QTest::newRow("two, as a high-density screen") << "400x400@2" << 181 << "-9.5";
+        QTest::newRow("four, as a large window") << "800x800" << 362 << "-9.75";
+    }
+    void pointerInAClipIsReadOnDevicePixels() {
+        QFETCH(QString, viewport);
+        QFETCH(int, pointerY);
+        QFETCH(QString, ymouse);
+        QTemporaryDir folder;
+        write(folder, "test.swf", fractionalClipMovie());
+        QFile steps(folder.filePath("input.json"));
+        QVERIFY(steps.open(QIODevice::WriteOnly));
+        steps.write(
+            QStringLiteral(R"([{"type":"MouseMove","pos":[10,%1]}])").arg(pointerY).toUtf8());
+        steps.close();
+        std::ostringstream out, err;
+        RenderCommand().run(
+            {"--trace", folder.filePath("test.swf"), "--frames", "2", "--viewport", viewport}, out,
+            err);
+        QCOMPARE(QString::fromStdString(out.str()).split('\n').value(1), ymouse);
+    }
+
     void traceTakesTheRecordedInputBesideTheMovie() {
         QTemporaryDir folder;
         write(folder, "test.swf", pointerMovie());

@@ -173,6 +173,7 @@ void RenderCommand::runTrace(const QString& path, int frames, std::ostream& out,
         if (QFileInfo(beside).isFile()) steps = beside;
     }
     InputScript script = InputScript::load(steps);
+    double viewScale = 1;
     if (!viewport.isEmpty()) {
         // The stage fills the window's pixels as far as it can, whole and
         // centred.
@@ -180,6 +181,7 @@ void RenderCommand::runTrace(const QString& path, int frames, std::ostream& out,
         double sw = (stage.xMax - stage.xMin) / 20.0, sh = (stage.yMax - stage.yMin) / 20.0;
         double w = viewport.width() / pixelRatio, h = viewport.height() / pixelRatio;
         double scale = sw > 0 && sh > 0 ? std::min(w / sw, h / sh) : 1.0;
+        viewScale = scale;
         QTransform toStage;
         toStage.scale(1 / scale, 1 / scale);
         toStage.translate(-(w - sw * scale) / 2, -(h - sh * scale) / 2);
@@ -191,6 +193,7 @@ void RenderCommand::runTrace(const QString& path, int frames, std::ostream& out,
         out << withoutLoneSurrogates(line).toStdString() << "\n" << std::flush;
     };
     MoviePlayer player(movie, print);
+    if (!viewport.isEmpty()) player.setViewScale(viewScale * pixelRatio);
     script.feed(player, 0);
     for (int f = 1; f < frames && !player.quitRequested(); ++f) {
         player.tick();
