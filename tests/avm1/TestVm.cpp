@@ -85,6 +85,7 @@ class TestVm : public QObject {
     void arrayMethodsRewriteElements_data();
     void arrayMethodsRewriteElements();
     void arrayMethodsWorkOnPlainObjects();
+    void sortWithAShufflingCompareKeepsEveryElement();
     void lengthWritesDropElements();
     void hugeArraysAreBounded();
     void addAsksTheRightOperandFirst();
@@ -438,6 +439,29 @@ void TestVm::arrayMethodsRewriteElements() {
     QCOMPARE(vm.toString(a), after);
     QCOMPARE(keysOf(vm, a), keys);
     QCOMPARE(vm.toString(result), returned);
+}
+
+// The shuffle idiom: a compare function that answers at random, here
+// mostly "less". The sort must neither lose nor repeat an element, nor
+// reach past the array.
+void TestVm::sortWithAShufflingCompareKeepsEveryElement() {
+    Vm vm(8);
+    constexpr int kCount = 200;
+    Object* a = vm.newArray();
+    for (int i = 0; i < kCount; ++i) vm.set(a, QString::number(i), double(i));
+    uint32_t seed = 12345;
+    Object* shuffle = vm.newFunction([&seed](Vm&, const Value&, std::vector<Value>&) {
+        seed = seed * 1664525u + 1013904223u;
+        return Value((seed >> 29) < 7 ? -1.0 : 1.0);  // "less" seven times in eight
+    });
+    std::vector<Value> args;
+    args.emplace_back(shuffle);
+    vm.callMethod(a, "sort", std::move(args));
+    QStringList elements = vm.toString(a).split(',');
+    QCOMPARE(elements.size(), kCount);
+    std::sort(elements.begin(), elements.end(),
+              [](const QString& x, const QString& y) { return x.toInt() < y.toInt(); });
+    for (int i = 0; i < kCount; ++i) QCOMPARE(elements[i].toInt(), i);
 }
 
 // Array.prototype's methods read and write any object's length and

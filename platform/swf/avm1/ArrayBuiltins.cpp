@@ -71,6 +71,26 @@ int compareValues(Vm& vm, const Value& a, const Value& b, int flags, const Value
     return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
 
+// A stable merge sort that stays within the list whatever `less` answers:
+// script's compare function need not be consistent (a shuffle answers at
+// random), and std::stable_sort may then read past the ends.
+template <typename Less>
+void mergeSort(std::vector<size_t>& items, Less less) {
+    const size_t n = items.size();
+    std::vector<size_t> merged(n);
+    for (size_t width = 1; width < n; width *= 2) {
+        for (size_t lo = 0; lo < n; lo += 2 * width) {
+            size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+            size_t i = lo, j = mid, k = lo;
+            while (i < mid && j < hi)
+                merged[k++] = less(items[j], items[i]) ? items[j++] : items[i++];
+            while (i < mid) merged[k++] = items[i++];
+            while (j < hi) merged[k++] = items[j++];
+        }
+        items.swap(merged);
+    }
+}
+
 // Sorts the elements by `order`, a comparison of two element positions
 // that gives -1, 0 or 1. `flags` says what to hand back.
 Value sortBy(Vm& vm, Object* o, const std::vector<Value>& values, int flags,
@@ -78,7 +98,7 @@ Value sortBy(Vm& vm, Object* o, const std::vector<Value>& values, int flags,
     std::vector<size_t> positions(values.size());
     for (size_t i = 0; i < positions.size(); ++i) positions[i] = i;
     bool equalFound = false;
-    std::stable_sort(positions.begin(), positions.end(), [&](size_t x, size_t y) {
+    mergeSort(positions, [&](size_t x, size_t y) {
         int r = order(x, y);
         if (r == 0) equalFound = true;
         return (flags & kDescending) ? r > 0 : r < 0;
