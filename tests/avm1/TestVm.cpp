@@ -88,6 +88,7 @@ class TestVm : public QObject {
     void sortWithAShufflingCompareKeepsEveryElement();
     void lengthWritesDropElements();
     void hugeArraysAreBounded();
+    void growingLongStringsSpendsTheBudget();
     void addAsksTheRightOperandFirst();
     void registersStartEmptyInEachBlock();
     void traceOfAThrowingToStringStillPrints();
@@ -523,6 +524,22 @@ void TestVm::hugeArraysAreBounded() {
     vm.set(a, "length", 1e6);
     QCOMPARE(stopsFor([&] { vm.callMethod(a, "reverse", {}); }), ScriptAbort::Reason::Budget);
     QVERIFY(a->properties().size() < 1000);
+}
+
+// A string a megabyte long grown by one character at a time: each copy
+// counts, and the frame's budget ends the loop after a few of them.
+void TestVm::growingLongStringsSpendsTheBudget() {
+    Vm vm(8);
+    vm.limits().actionsPerRun = 10'000;
+    vm.resetBudget();
+    Value s = QString(1 << 20, 'x');
+    int grown = 0;
+    try {
+        for (; grown < 1000; ++grown) s = vm.add(s, QString("y"));
+    } catch (const ScriptAbort& e) {
+        QCOMPARE(e.reason, ScriptAbort::Reason::Budget);
+    }
+    QCOMPARE(grown, 9);  // 1,024 actions a copy of 2^20 units and more
 }
 
 // valueOf is asked of the right operand first; one that gives an object

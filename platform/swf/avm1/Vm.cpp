@@ -196,8 +196,13 @@ Object* Vm::newClip(void* handle) {
     return o;
 }
 
+// Making a long string copies it: that work counts against the frame's
+// budget, so a loop growing a string by a character at a time ends in a
+// frame's time, not in minutes.
 QString Vm::checkedString(QString s) {
     if (s.size() > limits_.maxStringLength) throw ScriptAbort{ScriptAbort::Reason::Memory};
+    constexpr qsizetype kUnitsPerAction = 1024;
+    spend(int(s.size() / kUnitsPerAction));
     return s;
 }
 
