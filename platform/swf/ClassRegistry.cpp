@@ -15,12 +15,13 @@ void ClassRegistry::install(avm1::Vm& vm) {
     vm.defineMethod(objectCtor, "registerClass",
                     [this](avm1::Vm& vm, const Value&, std::vector<Value>& args) {
                         if (args.size() < 2) return Value(false);
-                        uint16_t id = movie_.exportedId(vm.toString(args[0]).toStdString());
+                        const Movie& movie = movieOf_(vm.scriptClip());
+                        uint16_t id = movie.exportedId(vm.toString(args[0]).toStdString());
                         Object* ctor = args[1].asObject();
                         if (id && ctor && ctor->isFunction())
-                            classes_.insert(id, ctor);
+                            classes_.insert_or_assign({&movie, id}, ctor);
                         else
-                            classes_.remove(id);
+                            classes_.erase({&movie, id});
                         return Value(true);
                     });
 }
@@ -38,7 +39,9 @@ void ClassRegistry::construct(avm1::Vm& vm, Object* clip, Object* ctor) {
 }
 
 std::vector<Object*> ClassRegistry::roots() const {
-    return {classes_.begin(), classes_.end()};
+    std::vector<Object*> out;
+    for (const auto& [key, ctor] : classes_) out.push_back(ctor);
+    return out;
 }
 
 }  // namespace swf

@@ -38,7 +38,10 @@ ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budge
       queue_(queue),
       vm_(movie_->header().version, this),
       texts_(vm_, *this),
-      classes_(*movie_),
+      classes_([this](Object* clip) -> const Movie& {
+          const Timeline* t = timeline(clip);
+          return t ? t->movie() : *movie_;
+      }),
       geometry_(
           vm_, *movie_,
           [this](const Value& v, Timeline& from) -> Timeline* {
@@ -563,7 +566,7 @@ Value ScriptHost::attachChild(Timeline& parent, uint16_t characterId, const Valu
 void ScriptHost::constructClass(Timeline& t) {
     if (classes_.empty() || t.detached()) return;
     DisplayObject* d = displayOf(t);
-    Object* ctor = d ? classes_.classFor(d->characterId) : nullptr;
+    Object* ctor = d ? classes_.classFor(t.movie(), d->characterId) : nullptr;
     if (ctor) ClassRegistry::construct(vm_, objectFor(t), ctor);
 }
 
@@ -693,7 +696,10 @@ bool ScriptHost::callMethod(Object* clip, const QString& name, std::vector<Value
         result = attachChild(*t, 0, arg(args, 0), arg(args, 1), Value());
     } else if (name == "attachMovie") {
         uint16_t id = t->movie().exportedId(vm_.toString(arg(args, 0)).toStdString());
-        result = id ? attachChild(*t, id, arg(args, 1), arg(args, 2), arg(args, 3)) : Value();
+        // A depth given as undefined (a method that was not there) is 0;
+        // none given makes nothing.
+        Value depth = args.size() > 2 && args[2].isUndefined() ? Value(0.0) : arg(args, 2);
+        result = id ? attachChild(*t, id, arg(args, 1), depth, arg(args, 3)) : Value();
     } else if (name == "createTextField") {
         result = texts_.create(*t, args);
     } else if (name == "duplicateMovieClip") {

@@ -399,6 +399,33 @@ class TestMovieLoading : public QObject {
         QCOMPARE(play(folder, 2), (QStringList{"!", childLine}));
     }
 
+    // A class registered by a loaded movie's script goes with that movie's
+    // export: the player's own movie exports nothing of the name. A depth
+    // given as undefined attaches at 0.
+    void loadedMoviesRegisterClassesForTheirOwnSymbols() {
+        Folder folder;
+        Script made;
+        made.str("made").trace();
+        Script child;
+        child.function({}, made).str("sym").num(2).getVar("Object").str("registerClass");
+        child.op(0x52).op(0x17);
+        child.undefined().str("a").str("sym").num(3).getVar("this").str("attachMovie").op(0x52);
+        child.str("_name").op(0x4e).trace();  // GetMember
+        DefineSprite symbol;
+        symbol.id = 1;
+        symbol.frameCount = 1;
+        symbol.tags.push_back({ShowFrame{}});
+        MovieHeader h = fixtures::detail::header(100, 100);
+        h.version = 8;
+        folder.write("child.swf", SwfWriter::encodeMovie(
+                                      h, {symbol, ExportAssets{{{1, "sym"}}},
+                                          DoAction(child.actions()), ShowFrame{}, ShowFrame{}}));
+        Script s;
+        makeClip(s).str("child.swf").getVar("clip").getUrl2(0x40);
+        folder.write("parent.swf", movieFile(s));
+        QCOMPARE(play(folder, 2), (QStringList{"made", "a"}));
+    }
+
     // A movie that loads itself into a clip of its own, for ever, stops at
     // the limits and the player goes on.
     void aMovieLoadingItselfStops() {
