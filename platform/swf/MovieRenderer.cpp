@@ -329,21 +329,25 @@ void MovieRenderer::drawLayered(QPainter& p, const DisplayObject& o, const Chara
     qint64 pixels = qint64(area.width()) * area.height();
     if (pixels > layerBudget_) return drawPlain(p, o, c, cx);  // past the frame's budget
     layerBudget_ -= pixels;
-    QImage layer = drawLayer(p, o, c, cx, t, area);
+    QImage layer = drawLayer(p, o, c, cx, area);
     if (o.filters) FilterPainter(viewScale_).apply(layer, o.filters->filters, filterBudget_);
     BlendCompositor::compose(p, layer, area.topLeft(), mode, ratio);
     if (still) filtered_.store(key, std::move(layer), area.topLeft());
 }
 
 QImage MovieRenderer::drawLayer(const QPainter& p, const DisplayObject& o, const Character& c,
-                                const CxForm& cx, const QTransform& t, const QRect& area) {
+                                const CxForm& cx, const QRect& area) {
     QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     QPainter q(&layer);
     q.setRenderHints(p.renderHints());
-    q.setTransform(t * QTransform::fromTranslate(-area.x(), -area.y()));
+    // The object's own matrix is applied as it is drawn, so a scaling grid
+    // still cuts a filtered or blended clip.
+    qreal ratio = p.device()->devicePixelRatioF();
+    q.setTransform(p.transform() * QTransform::fromScale(ratio, ratio) *
+                   QTransform::fromTranslate(-area.x(), -area.y()));
     ++layerNesting_;
-    drawCharacter(q, o, c, cx);
+    drawPlain(q, o, c, cx);
     --layerNesting_;
     return layer;
 }

@@ -52,7 +52,7 @@ class MovieRenderer {
     void drawLayered(QPainter& p, const DisplayObject& o, const Character& c, const CxForm& cx);
     QRect layerArea(const QPainter& p, const DisplayObject& o, const QTransform& t, int margin);
     QImage drawLayer(const QPainter& p, const DisplayObject& o, const Character& c,
-                     const CxForm& cx, const QTransform& t, const QRect& area);
+                     const CxForm& cx, const QRect& area);
     static uint64_t layerVariant(const DisplayObject& o);
     bool readsBackdrop(const List& list, int nesting);
     void renderOnImage(QPainter& p, const MoviePlayer& player, const QRectF& target);

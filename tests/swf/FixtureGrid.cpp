@@ -21,7 +21,7 @@ void roundedBox(PathBuilder& p, int w, int h, int r) {
 
 }  // namespace
 
-Bytes scalingGrid() {
+Bytes scalingGrid(uint8_t stretchedBlendMode) {
     SwfWriter w(header(420, 260));
     w.add(SetBackgroundColor{{255, 255, 255, 255}});
     PathBuilder box;
@@ -39,7 +39,12 @@ Bytes scalingGrid() {
     w.add(DefineScalingGrid{2, {15 * px, 85 * px, 15 * px, 45 * px}});
     // At its size, stretched, and shrunk below its corners.
     w.add(place(1, 2, at(20, 20)));
-    w.add(place(2, 2, at(150, 20, 2.5, 2)));
+    PlaceObject stretched = place(2, 2, at(150, 20, 2.5, 2));
+    if (stretchedBlendMode) {
+        stretched.version = 3;
+        stretched.blendMode = stretchedBlendMode;
+    }
+    w.add(stretched);
     w.add(place(3, 2, at(20, 120, 1.2, 0.3)));
     w.add(ShowFrame{});
     return w.finish();

@@ -77,7 +77,8 @@ swf::Bytes hintedStrokes();
 // A sprite of a 100 x 60 framed box with rounded corners (radius 12, a
 // 3 px line) and a scaling grid 15 px in from its sides: at its size at
 // (20, 20), scaled 2.5 x 2 at (150, 20), and 1.2 x 0.3 at (20, 120).
-swf::Bytes scalingGrid();
+// With a blend mode on the stretched box, which then draws on a layer.
+swf::Bytes scalingGrid(uint8_t stretchedBlendMode = 0);
 // A yellow glow that turns green on frame 2.
 swf::Bytes filterChange();
 

@@ -196,6 +196,11 @@ class TestRenderer : public QObject {
             << scalingGrid() << 1 << QSize(420, 260) << QPoint(155, 26) << QColor(150, 200, 240);
         QTest::newRow("scaling grid keeps the line thin")
             << scalingGrid() << 1 << QSize(420, 260) << QPoint(275, 22) << QColor(150, 200, 240);
+        // Drawn on a layer of its own (the "layer" blend mode), as filters are.
+        QTest::newRow("scaling grid keeps the corner round on a layer")
+            << scalingGrid(2) << 1 << QSize(420, 260) << QPoint(155, 26) << QColor(150, 200, 240);
+        QTest::newRow("scaling grid keeps the line thin on a layer")
+            << scalingGrid(2) << 1 << QSize(420, 260) << QPoint(275, 22) << QColor(150, 200, 240);
         QTest::newRow("morph at its start")
             << morph() << 1 << s200x200 << QPoint(30, 30) << QColor(255, 0, 0);
         QTest::newRow("morph at its end")
