@@ -152,6 +152,10 @@ void ScriptHost::collectGarbage() {
 void ScriptHost::run(const PendingActions& p) {
     if (!p.target) return;
     if (p.method == MovieLoader::kLoadInit) return loader_->loadInit(*p.target);
+    if (p.method == kFinishRemoval) {
+        if (Timeline* parent = p.target->parent()) parent->finishRemoval(*p.target);
+        return;
+    }
     if (p.method == kConstructClass) {
         try {
             constructClass(*p.target);
@@ -618,8 +622,20 @@ bool ScriptHost::removeOther(Object* o) {
 // Only clips at depths script can reach go; those the timeline placed stay.
 void ScriptHost::remove(Timeline& t) {
     DisplayObject* d = displayOf(t);
-    if (d && t.parent() && d->depth >= kDepthOffset && d->depth < kRemovableBelow)
-        t.parent()->removeAt(d->depth);
+    if (!d || !t.parent() || d->depth < kDepthOffset || d->depth >= kRemovableBelow) return;
+    if (!hearsUnload(t, *d)) return t.parent()->removeAt(d->depth);
+    // Script reads the depth it waits at as -32769 less the one it had.
+    const Depth scriptDepth = d->depth - kDepthOffset;
+    t.parent()->removeAfterUnload(d->depth, Depth(kDepthOffset - 32769 - scriptDepth));
+}
+
+bool ScriptHost::hearsUnload(const Timeline& t, const DisplayObject& d) {
+    if (d.events)
+        for (const EventHandler& h : *d.events)
+            if (h.events & ClipEvent::Unload) return true;
+    Object* o = objects_.value(&t, nullptr);
+    Value handler = o ? vm_.get(o, QStringLiteral("onUnload")) : Value();
+    return handler.asObject() && handler.asObject()->isFunction();
 }
 
 void ScriptHost::swapDepths(Timeline& t, const Value& other) {

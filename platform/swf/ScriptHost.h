@@ -122,6 +122,8 @@ class ScriptHost : public avm1::ClipHost {
                   const avm1::BitmapDrawing& how) override;
 
   private:
+    // Whether the clip has unload handlers: clip events or an onUnload.
+    bool hearsUnload(const Timeline& t, const DisplayObject& d);
     friend class MovieLoader;
     static Timeline* timeline(avm1::Object* clip);
     // The timeline at the top of `t`'s parents, and the name of its level.

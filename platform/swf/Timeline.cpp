@@ -271,6 +271,30 @@ void Timeline::removeAt(Depth depth) {
     retire(std::move(o));
 }
 
+void Timeline::removeAfterUnload(Depth depth, Depth parked) {
+    auto it = list_.find(depth);
+    if (it == list_.end() || !it->second.sprite || list_.count(parked)) return removeAt(depth);
+    DisplayObject o = std::move(it->second);
+    list_.erase(it);
+    o.depth = parked;
+    Timeline* clip = o.sprite.get();
+    clip->queueEvent(ClipEvent::Unload, "onUnload", queue_);
+    queueHandlers(o, clip, ClipEvent::Unload, "onUnload", queue_);
+    queue_.push_back({clip, nullptr, {}, kFinishRemoval});
+    list_.insert_or_assign(parked, std::move(o));
+}
+
+void Timeline::finishRemoval(Timeline& clip) {
+    for (auto it = list_.begin(); it != list_.end(); ++it) {
+        if (it->second.sprite.get() != &clip) continue;
+        DisplayObject o = std::move(it->second);
+        list_.erase(it);
+        o.sprite->detached_ = true;
+        budget_.removed.push_back(std::move(o));
+        return;
+    }
+}
+
 // A clip leaves at once, but lives on until its unload handlers have run.
 void Timeline::retire(DisplayObject&& o) {
     if (!o.sprite) return;

@@ -23,6 +23,9 @@ class Timeline;
 // The method of a queued entry that runs the class script registered for
 // the clip's sprite (Object.registerClass) on it.
 inline constexpr char kConstructClass[] = "(class constructor)";
+// The method of a queued entry that takes a clip off its parent's list
+// once its unload handlers, queued before it, have run.
+inline constexpr char kFinishRemoval[] = "(finish removal)";
 
 struct PendingActions {
     Timeline* target;
@@ -127,6 +130,11 @@ class Timeline {
     // Takes the object at `depth` off the list; its clips' unload handlers
     // are queued, children's first.
     void removeAt(Depth depth);
+    // Script removes a clip with unload handlers: the reference keeps it on
+    // the list, at `parked` below everything, and script finds it by name
+    // until the handlers, queued now, have run; then it goes.
+    void removeAfterUnload(Depth depth, Depth parked);
+    void finishRemoval(Timeline& clip);
     // Shows a button's state (up 0x01, over 0x02, down 0x04, hit 0x08):
     // parts in both states stay as they are.
     void setButtonState(DisplayObject& button, uint8_t state);

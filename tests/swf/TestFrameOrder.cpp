@@ -337,6 +337,35 @@ class TestFrameOrder : public QObject {
         QCOMPARE(second, (QStringList{"copy", "src"}));
     }
 
+    // A clip with unload handlers that script removes is still found by
+    // name, at its waiting depth, until they have run; one without goes at
+    // once.
+    void aRemovedClipWaitsForItsUnloadHandlers_data() {
+        QTest::addColumn<bool>("handler");
+        QTest::addColumn<QString>("trace");
+        QTest::newRow("with an unload handler")
+            << true << "_level0.copy -32774 unloaded | undefined";
+        QTest::newRow("without") << false << "undefined undefined | undefined";
+    }
+    void aRemovedClipWaitsForItsUnloadHandlers() {
+        QFETCH(bool, handler);
+        QFETCH(QString, trace);
+        PlaceObject src = place(1, 1, "src");
+        if (handler)
+            src.clipActions =
+                clipEvents(ClipEvent::Unload, {push({text("unloaded")}), act(ActionCode::Trace)});
+        std::vector<Action> first =
+            joined({callOn("src", "duplicateMovieClip", {text("copy"), number(5)}),
+                    callOn("copy", "removeMovieClip", {}), traceVariable("copy"),
+                    callOn("copy", "getDepth", {}, true)});
+        std::vector<Action> second = traceVariable("copy");
+        second.push_back(act(ActionCode::Stop));
+        Run run(movie({sprite(1, {ShowFrame{}}), src, DoAction(first), ShowFrame{},
+                       DoAction(second), ShowFrame{}}));
+        run.ticks(1);
+        QCOMPARE(run.trace(), trace);
+    }
+
     void frameNumbers_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("isNumber");
