@@ -16,10 +16,14 @@ namespace {
 constexpr double kTwips = 20;
 
 // Coordinates past what a shape can hold are pinned; NaN counts as 0.
-int32_t twips(avm1::Vm& vm, const Value& v) {
-    double n = vm.toNumber(v) * kTwips;
+int32_t pinned(double pixels) {
+    double n = pixels * kTwips;
     if (std::isnan(n)) return 0;
     return int32_t(std::clamp(n, -1e9, 1e9));
+}
+
+int32_t twips(avm1::Vm& vm, const Value& v) {
+    return pinned(vm.toNumber(v));
 }
 
 Rgba color(avm1::Vm& vm, const Value& rgb, const Value& alpha) {
@@ -48,8 +52,8 @@ Matrix gradientMatrix(avm1::Vm& vm, const Value& v) {
         m.b = sx * std::sin(r);
         m.c = -sy * std::sin(r);
         m.d = sy * std::cos(r);
-        m.tx = int32_t((number(vm, o, "x") + w / 2) * kTwips);
-        m.ty = int32_t((number(vm, o, "y") + h / 2) * kTwips);
+        m.tx = pinned(number(vm, o, "x") + w / 2);
+        m.ty = pinned(number(vm, o, "y") + h / 2);
         return m;
     }
     // The plain matrix maps a 1638.4-pixel square.
@@ -58,8 +62,8 @@ Matrix gradientMatrix(avm1::Vm& vm, const Value& v) {
     m.b = number(vm, o, "b") * kUnit;
     m.c = number(vm, o, "c") * kUnit;
     m.d = number(vm, o, "d", 1) * kUnit;
-    m.tx = int32_t(number(vm, o, "tx") * kTwips);
-    m.ty = int32_t(number(vm, o, "ty") * kTwips);
+    m.tx = pinned(number(vm, o, "tx"));
+    m.ty = pinned(number(vm, o, "ty"));
     return m;
 }
 }  // namespace
@@ -181,8 +185,8 @@ void DrawingMethods::beginBitmapFill(avm1::Vm& vm, ClipDrawing& d, std::vector<V
         m.b = number(vm, o, "b") * kTwips;
         m.c = number(vm, o, "c") * kTwips;
         m.d = number(vm, o, "d", 1) * kTwips;
-        m.tx = int32_t(std::clamp(number(vm, o, "tx") * kTwips, -1e9, 1e9));
-        m.ty = int32_t(std::clamp(number(vm, o, "ty") * kTwips, -1e9, 1e9));
+        m.tx = pinned(number(vm, o, "tx"));
+        m.ty = pinned(number(vm, o, "ty"));
     }
     d.beginFill(fill);
 }
