@@ -17,6 +17,11 @@ using avm1::Value;
 
 namespace {
 constexpr double kTwips = 20;
+
+// Pixels as twips less `origin` twips, held to what a 32-bit field holds.
+int32_t twipsFrom(double pixels, double origin) {
+    return int32_t(std::clamp(std::round(pixels * kTwips) - origin, -2147483648.0, 2147483647.0));
+}
 constexpr int kDepthOffset = 16384;  // as ScriptHost counts script depths
 
 double width(const Rect& r) {
@@ -142,12 +147,11 @@ bool TextFieldHost::setProperty(Object* o, const QString& name, const Value& v) 
     if (k == "_name") return d->name = vm_.toString(v).toStdString(), true;
     double n = vm_.toNumber(v);
     if (!std::isfinite(n)) return true;
-    if (k == "_x") d->matrix.tx = int32_t(std::lround(n * kTwips)) - f->bounds.xMin;
-    if (k == "_y") d->matrix.ty = int32_t(std::lround(n * kTwips)) - f->bounds.yMin;
+    if (k == "_x") d->matrix.tx = twipsFrom(n, f->bounds.xMin);
+    if (k == "_y") d->matrix.ty = twipsFrom(n, f->bounds.yMin);
     if (k == "_alpha") d->colorTransform.aMul = int16_t(std::clamp(n * 2.56, -32768.0, 32767.0));
-    if (k == "_width" && n >= 0) f->bounds.xMax = f->bounds.xMin + int32_t(std::lround(n * kTwips));
-    if (k == "_height" && n >= 0)
-        f->bounds.yMax = f->bounds.yMin + int32_t(std::lround(n * kTwips));
+    if (k == "_width" && n >= 0) f->bounds.xMax = twipsFrom(n, -double(f->bounds.xMin));
+    if (k == "_height" && n >= 0) f->bounds.yMax = twipsFrom(n, -double(f->bounds.yMin));
     // An auto-sized field goes back around its text.
     if (k == "_width" || k == "_height") {
         vm_.spend(1 + int(std::min<qsizetype>(f->text().size(), 1 << 24) / 64));
