@@ -1,5 +1,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 #include <sstream>
 
 #include "tests/sound/SoundFixtures.h"
@@ -49,45 +50,32 @@ Bytes tracingMovie() {
     return w.finish();
 }
 
-// Two frames that each trace where the pointer is.
-Bytes pointerMovie() {
+// Two frames that each trace `variable`, where the pointer is; with
+// `clipAtY`, an empty clip "c" stands at that many twips down.
+Bytes pointerMovie(const std::string& variable = "_xmouse", std::optional<int32_t> clipAtY = {}) {
     MovieHeader h;
     h.version = 8;
     h.stage = Rect{0, 4000, 0, 4000};
     h.frameCount = 2;
     const uint8_t kGetVariable = 0x1C, kTrace = 0x26;
     SwfWriter w(h);
-    for (int i = 0; i < 2; ++i) {
-        w.add(DoAction({pushText("_xmouse"), simple(kGetVariable), simple(kTrace)}));
-        w.add(ShowFrame{});
+    if (clipAtY) {
+        DefineSprite empty;
+        empty.id = 1;
+        empty.frameCount = 1;
+        empty.tags.push_back({ShowFrame{}});
+        w.add(empty);
+        PlaceObject c;
+        c.depth = 1;
+        c.characterId = 1;
+        c.name = "c";
+        Matrix m;
+        m.ty = *clipAtY;
+        c.matrix = m;
+        w.add(c);
     }
-    return w.finish();
-}
-
-// An empty clip "c" placed at y = 100.25 px, and two frames that trace
-// c._ymouse.
-Bytes fractionalClipMovie() {
-    MovieHeader h;
-    h.version = 8;
-    h.stage = Rect{0, 4000, 0, 4000};
-    h.frameCount = 2;
-    const uint8_t kGetVariable = 0x1C, kTrace = 0x26;
-    SwfWriter w(h);
-    DefineSprite empty;
-    empty.id = 1;
-    empty.frameCount = 1;
-    empty.tags.push_back({ShowFrame{}});
-    w.add(empty);
-    PlaceObject c;
-    c.depth = 1;
-    c.characterId = 1;
-    c.name = "c";
-    Matrix m;
-    m.ty = 2005;
-    c.matrix = m;
-    w.add(c);
     for (int i = 0; i < 2; ++i) {
-        w.add(DoAction({pushText("c._ymouse"), simple(kGetVariable), simple(kTrace)}));
+        w.add(DoAction({pushText(variable), simple(kGetVariable), simple(kTrace)}));
         w.add(ShowFrame{});
     }
     return w.finish();
@@ -249,7 +237,7 @@ class TestRenderCommand : public QObject {
         QFETCH(int, pointerY);
         QFETCH(QString, ymouse);
         QTemporaryDir folder;
-        write(folder, "test.swf", fractionalClipMovie());
+        write(folder, "test.swf", pointerMovie("c._ymouse", 2005));  // 100.25 px
         QFile steps(folder.filePath("input.json"));
         QVERIFY(steps.open(QIODevice::WriteOnly));
         steps.write(
