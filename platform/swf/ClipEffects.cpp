@@ -46,9 +46,9 @@ std::optional<uint8_t> ClipEffects::blendModeOf(avm1::Vm& vm, const avm1::Value&
 bool ClipEffects::has(const QString& name) const {
     // Older movies see plain slots by these names.
     if (vm_.version() < 8) return false;
-    QString k = vm_.key(name);
+    // Asked on every property a clip is read or written by: no strings made.
     for (const char* n : kNames)
-        if (k == vm_.key(n)) return true;
+        if (vm_.sameName(name, QLatin1String(n))) return true;
     return false;
 }
 

@@ -352,14 +352,8 @@ Object* ScriptHost::root() {
     return root_ ? objectFor(*root_) : nullptr;
 }
 
-bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
-    if (clip && clip->kind == avm1::ObjectKind::TextField)
-        return texts_.getProperty(clip, name, out);
-    if (ButtonHost::placed(clip)) return buttons_.getProperty(clip, name, out);
-    Timeline* t = timeline(clip);
-    if (!t) return false;
-    QString k = name.toLower();
-    DisplayObject* d = displayOf(*t);
+bool ScriptHost::displayProperty(Object* clip, Timeline* t, DisplayObject* d, const QString& k,
+                                 Value& out) {
     const Matrix m = d ? d->matrix : Matrix{};
     if (k == "_root") return out = rootOf(clip), true;
     if (std::optional<int> n = avm1::levelNumber(k)) return out = level(*n), true;
@@ -389,14 +383,28 @@ bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
         return out = it == focusRect_.constEnd() ? Value(avm1::Null{}) : Value(*it), true;
     }
     if (k == "_soundbuftime") return out = 5.0, true;
+    return false;
+}
+
+bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
+    if (clip && clip->kind == avm1::ObjectKind::TextField)
+        return texts_.getProperty(clip, name, out);
+    if (ButtonHost::placed(clip)) return buttons_.getProperty(clip, name, out);
+    Timeline* t = timeline(clip);
+    if (!t) return false;
+    QString k = name.toLower();
+    DisplayObject* d = displayOf(*t);
+    // Display properties all begin with an underscore; scripts mostly read
+    // their own variables, which then skip the whole list.
+    if (k.startsWith('_') && displayProperty(clip, t, d, k, out)) return true;
     if (effects_.get(d, name, out)) return true;
     if (k == "tabindex") {
         auto it = tabIndex_.constFind(t);
         return out = it == tabIndex_.constEnd() ? Value() : Value(double(*it)), true;
     }
-    QString key = vm_.key(name);
+    const std::string utf8 = name.toStdString();
     for (auto& [depth, o] : t->displayList()) {
-        if (o.name.empty() || vm_.key(QString::fromStdString(o.name)) != key) continue;
+        if (o.name.empty() || !vm_.sameName(o.name, name, utf8)) continue;
         if (Object* found = scriptObject(*t, o)) return out = found, true;
     }
     return false;

@@ -122,6 +122,9 @@ class ScriptHost : public avm1::ClipHost {
                   const avm1::BitmapDrawing& how) override;
 
   private:
+    // The properties whose names begin with an underscore: false for others.
+    bool displayProperty(avm1::Object* clip, Timeline* t, DisplayObject* d, const QString& k,
+                         avm1::Value& out);
     // Whether the clip has unload handlers: clip events or an onUnload.
     bool hearsUnload(const Timeline& t, const DisplayObject& d);
     friend class MovieLoader;

@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -110,6 +111,17 @@ class Vm {
 
     // The key a name is stored under: names ignore case before version 7.
     QString key(const QString& name) const { return caseVersion_ < 7 ? name.toLower() : name; }
+    // Whether `name` is `builtIn` under the names rule of the code running.
+    bool sameName(const QString& name, QLatin1String builtIn) const {
+        return name.compare(builtIn, caseVersion_ < 7 ? Qt::CaseInsensitive : Qt::CaseSensitive) ==
+               0;
+    }
+    // The same for an instance name as the file keeps it (UTF-8), against
+    // `utf8`, the name asked for; without a string made where case counts.
+    bool sameName(const std::string& instance, const QString& name, const std::string& utf8) const {
+        if (caseVersion_ >= 7) return instance == utf8;
+        return QString::fromStdString(instance).compare(name, Qt::CaseInsensitive) == 0;
+    }
     Value get(const Value& target, const QString& name);
     void set(const Value& target, const QString& name, const Value& value);
     // Sets without setters or watchers; for built-ins.
