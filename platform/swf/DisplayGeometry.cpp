@@ -161,13 +161,25 @@ const DisplayObject* DisplayGeometry::placementOf(const Timeline& timeline) {
     return placementOf(const_cast<Timeline&>(timeline));
 }
 
+// Asked on every property script reads or writes: the depth the clip was
+// last found at is tried first, and the list searched only when it moved.
 DisplayObject* DisplayGeometry::placementOf(Timeline& timeline) {
     Timeline* parent = timeline.parent();
     if (!parent) return &timeline.placeRoot();
-    for (auto& [depth, o] : parent->displayList()) {
+    auto& list = parent->displayList();
+    const auto holds = [&timeline](DisplayObject& o) -> DisplayObject* {
         if (o.sprite.get() == &timeline) return &o;
         for (DisplayObject& part : o.children)
             if (part.sprite.get() == &timeline) return &part;
+        return nullptr;
+    };
+    if (auto hinted = list.find(timeline.placedAtHint()); hinted != list.end())
+        if (DisplayObject* found = holds(hinted->second)) return found;
+    for (auto& [depth, o] : list) {
+        if (DisplayObject* found = holds(o)) {
+            timeline.setPlacedAtHint(depth);
+            return found;
+        }
     }
     return nullptr;
 }

@@ -94,6 +94,10 @@ class Timeline {
     // The root's own placement, which script may move, scale and colour
     // (other timelines are placed by their parent's list); null until then.
     DisplayObject* rootPlacement() const { return rootPlacement_.get(); }
+    // Where in its parent's list this timeline was last found: a guess that
+    // saves the search while nothing moved it.
+    Depth placedAtHint() const { return placedAtHint_; }
+    void setPlacedAtHint(Depth depth) const { placedAtHint_ = depth; }
     DisplayObject& placeRoot();
     // setMask: the clip whose shapes this one shows through, and the clip
     // this one masks (a mask is not drawn itself). Links drop when either
@@ -185,6 +189,7 @@ class Timeline {
     std::map<Depth, DisplayObject> list_;
     std::map<Depth, DisplayObject> reusable_;  // old objects during a rewind
     std::unique_ptr<DisplayObject> rootPlacement_;
+    mutable Depth placedAtHint_ = 0;
     Timeline* scriptMask_ = nullptr;
     Timeline* masking_ = nullptr;
     bool advanced_ = false;
