@@ -416,6 +416,8 @@ bool ScriptHost::setProperty(Object* clip, const QString& name, const Value& v) 
     Timeline* t = timeline(clip);
     if (!t) return false;
     QString k = name.toLower();
+    // Script's own variables on a clip: none of the names below.
+    if (!k.startsWith('_') && k != QLatin1String("tabindex") && !effects_.has(name)) return false;
     static const QStringList kReadOnly = {
         "_currentframe", "_totalframes", "_framesloaded", "_target", "_url",   "_droptarget",
         "_xmouse",       "_ymouse",      "_root",         "_parent", "_level0"};
