@@ -279,21 +279,22 @@ void TShockwaveFlash::AddQualityMenu(QMenu* menu) {
 
 QPointF TShockwaveFlash::StagePoint(QPointF at) const {
     if (!decoded_) return at;
+    return StagePoint(at, swf::MovieRenderer::showAll(decoded_->header().stage, QRectF(rect())));
+}
+
+QPointF TShockwaveFlash::StagePoint(QPointF at, const QTransform& shown) {
     bool invertible = false;
-    QTransform back =
-        swf::MovieRenderer::showAll(decoded_->header().stage, QRectF(rect())).inverted(&invertible);
+    QTransform back = shown.inverted(&invertible);
     return invertible ? back.map(at) / 20 : QPointF();
 }
 
 // The pointer goes to the movie with how large the stage is shown now, in
 // device pixels: positions in clips are read on the screen's pixels.
 QPointF TShockwaveFlash::PointerOnStage(QPointF at) {
-    if (player_ && decoded_) {
-        const QTransform shown =
-            swf::MovieRenderer::showAll(decoded_->header().stage, QRectF(rect()));
-        player_->setViewScale(shown.m11() * 20 * devicePixelRatioF());
-    }
-    return StagePoint(at);
+    if (!player_ || !decoded_) return StagePoint(at);
+    const QTransform shown = swf::MovieRenderer::showAll(decoded_->header().stage, QRectF(rect()));
+    player_->setViewScale(shown.m11() * 20 * devicePixelRatioF());
+    return StagePoint(at, shown);
 }
 
 bool TShockwaveFlash::MovieTakesClickAt(QPointF at) const {

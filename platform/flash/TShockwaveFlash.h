@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QString>
 #include <QTimer>
+#include <QTransform>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -79,6 +80,8 @@ class TShockwaveFlash : public QWidget {
     // The stage point (in movie pixels) under a point of the control, and
     // whether the movie takes a click there.
     QPointF StagePoint(QPointF at) const;
+    static QPointF StagePoint(QPointF at, const QTransform& shown);
+    // The same, telling the player how large the stage is shown.
     QPointF PointerOnStage(QPointF at);
     bool MovieTakesClickAt(QPointF at) const;
 

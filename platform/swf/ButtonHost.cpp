@@ -149,9 +149,9 @@ bool ButtonHost::getProperty(Object* o, const QString& name, Value& out) {
         auto* ref = static_cast<Ref*>(o->clip);
         return out = ref->tabIndex ? Value(double(*ref->tabIndex)) : Value(), true;
     }
-    QString key = vm_.key(name);
+    const std::string utf8 = name.toStdString();
     for (DisplayObject& part : d->children)
-        if (part.sprite && vm_.key(QString::fromStdString(part.name)) == key)
+        if (part.sprite && vm_.sameName(part.name, name, utf8))
             return out = host_.objectFor(*part.sprite), true;
     if (k == "trackasmenu") {
         auto* b = std::get_if<DefineButton>(movie_.character(d->characterId));

@@ -27,9 +27,14 @@ double extent(const QRectF& box, bool width) {
     return std::trunc((width ? box.width() : box.height()) + kSlack);
 }
 
-QTransform withWholeTranslation(const QTransform& m) {
-    return QTransform(m.m11(), m.m12(), m.m13(), m.m21(), m.m22(), m.m23(), std::round(m.dx()),
-                      std::round(m.dy()), m.m33());
+// `m` with its translation on whole units: halves away from zero, or to
+// the even one.
+QTransform withWholeTranslation(const QTransform& m, bool halvesToEven = false) {
+    const auto whole = [halvesToEven](double v) {
+        return halvesToEven ? std::nearbyint(v) : std::round(v);
+    };
+    return QTransform(m.m11(), m.m12(), m.m13(), m.m21(), m.m22(), m.m23(), whole(m.dx()),
+                      whole(m.dy()), m.m33());
 }
 
 // The way back from a placement is a placement too: its translation on
@@ -115,12 +120,11 @@ bool ClipGeometry::call(Timeline& t, const QString& name, std::vector<Value>& ar
 // nothing reads 0.
 QPointF ClipGeometry::mouseIn(const Timeline& t) const {
     const double device = viewScale_ / kTwips;
-    QTransform m = DisplayGeometry::toStage(t) * QTransform::fromScale(device, device);
     // A placement half way between two pixels goes to the even one.
-    m = QTransform(m.m11(), m.m12(), m.m13(), m.m21(), m.m22(), m.m23(), std::nearbyint(m.dx()),
-                   std::nearbyint(m.dy()), m.m33());
+    const QTransform onPixels = withWholeTranslation(
+        DisplayGeometry::toStage(t) * QTransform::fromScale(device, device), true);
     bool ok = false;
-    QTransform back = m.inverted(&ok);
+    QTransform back = onPixels.inverted(&ok);
     return ok ? back.map(mouse_ * device) : QPointF();
 }
 

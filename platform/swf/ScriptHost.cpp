@@ -106,12 +106,7 @@ Object* ScriptHost::successor(Object* clip) {
     if (names.isEmpty() || names.takeFirst() != "_level0") return nullptr;
     Timeline* at = root_;
     for (const QString& name : names) {
-        Timeline* next = nullptr;
-        for (auto& [depth, o] : at->displayList())
-            if (o.sprite && vm_.key(QString::fromStdString(o.name)) == vm_.key(name)) {
-                next = o.sprite.get();
-                break;
-            }
+        Timeline* next = childClip(*at, name);
         if (!next) return nullptr;
         at = next;
     }
@@ -507,18 +502,20 @@ Timeline* ScriptHost::clipAt(Timeline& from, const QString& path) {
             } else if (k == "_parent") {
                 t = t->parent();
             } else if (k != "this") {
-                Timeline* child = nullptr;
-                QString key = vm_.key(name);
-                for (auto& [depth, o] : t->displayList())
-                    if (o.sprite && vm_.key(QString::fromStdString(o.name)) == key) {
-                        child = o.sprite.get();
-                        break;
-                    }
-                t = child;
+                t = childClip(*t, name);
             }
         }
     }
     return t && !t->detached() ? t : nullptr;
+}
+
+// The first clip of the instance name in the parent's list, the lowest
+// depth first.
+Timeline* ScriptHost::childClip(Timeline& parent, const QString& name) const {
+    const std::string utf8 = name.toStdString();
+    for (auto& [depth, o] : parent.displayList())
+        if (o.sprite && vm_.sameName(o.name, name, utf8)) return o.sprite.get();
+    return nullptr;
 }
 
 void ScriptHost::setPlaying(Object* clip, bool playing) {

@@ -125,6 +125,7 @@ class ScriptHost : public avm1::ClipHost {
     // The properties whose names begin with an underscore: false for others.
     bool displayProperty(avm1::Object* clip, Timeline* t, DisplayObject* d, const QString& k,
                          avm1::Value& out);
+    Timeline* childClip(Timeline& parent, const QString& name) const;
     // Whether the clip has unload handlers: clip events or an onUnload.
     bool hearsUnload(const Timeline& t, const DisplayObject& d);
     friend class MovieLoader;

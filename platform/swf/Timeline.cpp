@@ -277,10 +277,8 @@ void Timeline::removeAfterUnload(Depth depth, Depth parked) {
     DisplayObject o = std::move(it->second);
     list_.erase(it);
     o.depth = parked;
-    Timeline* clip = o.sprite.get();
-    clip->queueEvent(ClipEvent::Unload, "onUnload", queue_);
-    queueHandlers(o, clip, ClipEvent::Unload, "onUnload", queue_);
-    queue_.push_back({clip, nullptr, {}, kFinishRemoval});
+    queueUnload(o);
+    queue_.push_back({o.sprite.get(), nullptr, {}, kFinishRemoval});
     list_.insert_or_assign(parked, std::move(o));
 }
 
@@ -289,8 +287,7 @@ void Timeline::finishRemoval(Timeline& clip) {
         if (it->second.sprite.get() != &clip) continue;
         DisplayObject o = std::move(it->second);
         list_.erase(it);
-        o.sprite->detached_ = true;
-        budget_.removed.push_back(std::move(o));
+        keepUntilUnloaded(std::move(o));
         return;
     }
 }
@@ -298,9 +295,19 @@ void Timeline::finishRemoval(Timeline& clip) {
 // A clip leaves at once, but lives on until its unload handlers have run.
 void Timeline::retire(DisplayObject&& o) {
     if (!o.sprite) return;
-    o.sprite->detached_ = true;
+    queueUnload(o);
+    keepUntilUnloaded(std::move(o));
+}
+
+// The unload handlers of the clip's clips, then its own.
+void Timeline::queueUnload(const DisplayObject& o) {
     o.sprite->queueEvent(ClipEvent::Unload, "onUnload", queue_);
     queueHandlers(o, o.sprite.get(), ClipEvent::Unload, "onUnload", queue_);
+}
+
+// Off the list, script no longer finds it; it lives until the queue ran.
+void Timeline::keepUntilUnloaded(DisplayObject&& o) {
+    o.sprite->detached_ = true;
     budget_.removed.push_back(std::move(o));
 }
 

@@ -172,6 +172,8 @@ class Timeline {
                    int nesting, std::vector<DisplayObject>* reuse = nullptr);
     void startEvents(DisplayObject& o, std::vector<PendingActions>& queue);
     void retire(DisplayObject&& o);
+    void queueUnload(const DisplayObject& o);
+    void keepUntilUnloaded(DisplayObject&& o);
     static void modify(DisplayObject& o, const PlaceObject& p);
 
     const Movie& movie_;
