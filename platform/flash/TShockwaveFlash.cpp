@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -74,7 +75,8 @@ void TShockwaveFlash::Load(const QString& path) {
     } catch (const swf::SwfError&) {
         return;
     }
-    player_ = std::make_unique<swf::MoviePlayer>(decoded_);
+    player_ = std::make_unique<swf::MoviePlayer>(
+        decoded_, nullptr, swf::MovieWindow{QSizeF(size()), devicePixelRatioF(), scaleMode_});
     // What movies keep between runs lives in the user's own folder.
     player_->setStorageFolder(QDir(UserProgramFolder::Path()).filePath("movie-data"));
     player_->setLoop(loop_);
@@ -189,6 +191,13 @@ void TShockwaveFlash::paintEvent(QPaintEvent*) {
     renderer_->render(painter, *player_, QRectF(rect()));
 }
 
+void TShockwaveFlash::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!player_) return;
+    player_->setWindow(QSizeF(size()), devicePixelRatioF());
+    AfterInput();
+}
+
 void TShockwaveFlash::contextMenuEvent(QContextMenuEvent* event) {
     if (!menu_) return;
     std::unique_ptr<QMenu> menu(CreateContextMenu());
@@ -278,8 +287,8 @@ void TShockwaveFlash::AddQualityMenu(QMenu* menu) {
 }
 
 QPointF TShockwaveFlash::StagePoint(QPointF at) const {
-    if (!decoded_) return at;
-    return StagePoint(at, swf::MovieRenderer::showAll(decoded_->header().stage, QRectF(rect())));
+    if (!player_) return at;
+    return StagePoint(at, player_->stageToWindow(QRectF(rect())));
 }
 
 QPointF TShockwaveFlash::StagePoint(QPointF at, const QTransform& shown) {
@@ -291,10 +300,9 @@ QPointF TShockwaveFlash::StagePoint(QPointF at, const QTransform& shown) {
 // The pointer goes to the movie with how large the stage is shown now, in
 // device pixels: positions in clips are read on the screen's pixels.
 QPointF TShockwaveFlash::PointerOnStage(QPointF at) {
-    if (!player_ || !decoded_) return StagePoint(at);
-    const QTransform shown = swf::MovieRenderer::showAll(decoded_->header().stage, QRectF(rect()));
-    player_->setViewScale(shown.m11() * 20 * devicePixelRatioF());
-    return StagePoint(at, shown);
+    if (!player_) return StagePoint(at);
+    player_->setWindow(QSizeF(size()), devicePixelRatioF());
+    return StagePoint(at);
 }
 
 bool TShockwaveFlash::MovieTakesClickAt(QPointF at) const {

@@ -89,6 +89,8 @@ class TShockwaveFlash : public QWidget {
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // A movie not scaled to the window hears of its new size.
+    void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     // The pointer and the keys go on to the movie.
     void mousePressEvent(QMouseEvent* event) override;

@@ -14,11 +14,16 @@ constexpr double kTimerSteps = 100;
 }  // namespace
 
 MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie,
-                         std::function<void(const QString&)> trace)
+                         std::function<void(const QString&)> trace, const MovieWindow& window)
     : movie_(std::move(movie)) {
     budget_.swfVersion = movie_->header().version;
     script_ = std::make_unique<ScriptHost>(movie_, budget_, queue_);
     script_->vm().setTrace(std::move(trace));
+    script_->setWindow(window.size, window.pixelRatio);
+    if (!window.scaleMode.isEmpty()) {
+        avm1::Vm& vm = script_->vm();
+        vm.set(vm.get(vm.global(), "Stage"), "scaleMode", window.scaleMode);
+    }
     input_ = std::make_unique<PointerInput>(*movie_, *script_, budget_, queue_);
     auto scriptForgets = budget_.destroyed;
     budget_.destroyed = [this, scriptForgets](const Timeline* t) {
@@ -78,9 +83,9 @@ void MoviePlayer::input(void (PointerInput::*f)(Args...), Args... args) {
     runQueue();
 }
 
-void MoviePlayer::setViewScale(double devicePixelsPerPixel) {
-    if (std::isfinite(devicePixelsPerPixel) && devicePixelsPerPixel > 0)
-        script_->geometry().setViewScale(devicePixelsPerPixel);
+void MoviePlayer::setWindow(const QSizeF& size, double pixelRatio) {
+    script_->setWindow(size, pixelRatio);
+    runQueue();
 }
 
 void MoviePlayer::mouseMove(double x, double y) {

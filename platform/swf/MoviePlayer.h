@@ -10,6 +10,15 @@
 
 namespace swf {
 
+// The window a movie starts in: its size in pixels (empty: the movie's own
+// frame), its device pixels to a pixel, and the scale mode it is shown in
+// (empty: showAll), which the first frame's script already reads.
+struct MovieWindow {
+    QSizeF size;
+    double pixelRatio = 1;
+    QString scaleMode;
+};
+
 // Plays a movie: the root timeline, its sprite instances and their frame
 // actions, which the script machine runs. Created on the first frame, its
 // actions run: the movie plays on load.
@@ -17,7 +26,8 @@ class MoviePlayer {
   public:
     // `trace` receives the trace() lines, from the first frame's on.
     explicit MoviePlayer(std::shared_ptr<const Movie> movie,
-                         std::function<void(const QString&)> trace = {});
+                         std::function<void(const QString&)> trace = {},
+                         const MovieWindow& window = {});
 
     // One frame at the movie's rate.
     void tick();
@@ -41,8 +51,14 @@ class MoviePlayer {
     // before the call returns. Points are in stage pixels; keys come as a
     // key code and the character typed (0: none).
     void mouseMove(double x, double y);
-    // Device pixels to a stage pixel where the movie is shown.
-    void setViewScale(double devicePixelsPerPixel);
+    // The window's size in pixels now, and its device pixels to a pixel.
+    void setWindow(const QSizeF& size, double pixelRatio);
+    // How the stage is fitted to the window now, as script set it.
+    const StageFit& stageFit() const { return script_->stageFit(); }
+    // Stage twips to the pixels of `window`, where the movie is drawn.
+    QTransform stageToWindow(const QRectF& window) const {
+        return stageFit().transform(movie_->header().stage, window);
+    }
     void mouseDown();
     void mouseUp();
     void keyDown(int code, int ascii);

@@ -41,14 +41,6 @@ ObjectBounds& MovieRenderer::bounds() {
     return *made;
 }
 
-QTransform MovieRenderer::showAll(const Rect& stage, const QRectF& target) {
-    double w = double(stage.xMax) - stage.xMin, h = double(stage.yMax) - stage.yMin;
-    double scale = std::min(target.width() / w, target.height() / h);
-    double dx = target.x() + (target.width() - w * scale) / 2 - stage.xMin * scale;
-    double dy = target.y() + (target.height() - h * scale) / 2 - stage.yMin * scale;
-    return QTransform(scale, 0, 0, scale, dx, dy);
-}
-
 void MovieRenderer::render(QPainter& p, const MoviePlayer& player, const QRectF& target) {
     bool onImage = p.device() && p.device()->devType() == QInternal::Image;
     if (!onImage && readsBackdrop(player.root().displayList(), 0))
@@ -57,7 +49,7 @@ void MovieRenderer::render(QPainter& p, const MoviePlayer& player, const QRectF&
     p.fillRect(target, ColorMath::toQColor(movie_->background()));
     p.setRenderHint(QPainter::Antialiasing, high_);
     p.setRenderHint(QPainter::SmoothPixmapTransform, high_);
-    p.setTransform(showAll(movie_->header().stage, target), true);
+    p.setTransform(player.stageToWindow(target), true);
     stageToDevice_ = p.transform();
     viewScale_ =
         std::sqrt(std::abs(p.transform().determinant())) * 20 * p.device()->devicePixelRatioF();

@@ -26,8 +26,6 @@ class MovieRenderer {
     // High quality: anti-aliased edges and smoothed bitmaps.
     void setHighQuality(bool high) { high_ = high; }
     void render(QPainter& p, const MoviePlayer& player, const QRectF& target);
-    // Stage twips to target pixels under "ShowAll".
-    static QTransform showAll(const Rect& stage, const QRectF& target);
     // Draws one clip's content (BitmapData.draw): `p` maps the clip's
     // twips to the device; the clip's own placement is left out.
     void drawTimeline(QPainter& p, const Timeline& t, const CxForm& cx);

@@ -20,6 +20,7 @@
 #include "platform/swf/TextSnapshotClass.h"
 #include "platform/swf/avm1/Builtins.h"
 #include "platform/swf/avm1/LevelName.h"
+#include "platform/swf/avm1/ListenerList.h"
 
 namespace swf {
 
@@ -787,8 +788,32 @@ void ScriptHost::fsCommand(const QString& command, const QString&) {
 }
 
 std::pair<double, double> ScriptHost::stageSize() {
+    QSizeF size = fit_.stageSize(movie_->header().stage, window_);
+    return {size.width(), size.height()};
+}
+
+void ScriptHost::measureView() {
     const Rect& frame = movie_->header().stage;
-    return {(frame.xMax - frame.xMin) / 20.0, (frame.yMax - frame.yMin) / 20.0};
+    QSizeF own((frame.xMax - frame.xMin) / 20.0, (frame.yMax - frame.yMin) / 20.0);
+    QTransform shown = fit_.transform(frame, QRectF(QPointF(), window_.isEmpty() ? own : window_));
+    double scale = std::sqrt(std::abs(shown.determinant())) * 20 * pixelRatio_;
+    if (std::isfinite(scale) && scale > 0) geometry_.setViewScale(scale);
+}
+
+void ScriptHost::setStageFit(const QString& scaleMode, const QString& align) {
+    fit_.setMode(StageFit::modeNamed(scaleMode));
+    fit_.setAlign(align);
+    measureView();
+}
+
+void ScriptHost::setWindow(const QSizeF& size, double pixelRatio) {
+    auto before = stageSize();
+    window_ = size;
+    if (std::isfinite(pixelRatio) && pixelRatio > 0) pixelRatio_ = pixelRatio;
+    measureView();
+    if (stageSize() == before) return;
+    if (Object* stage = vm_.get(vm_.global(), "Stage").asObject())
+        avm1::ListenerList::broadcast(vm_, stage, "onResize", {});
 }
 
 std::optional<double> ScriptHost::soundDuration(const QString& exportName) {

@@ -14,6 +14,7 @@
 #include "platform/swf/ClipGeometry.h"
 #include "platform/swf/KeyboardFocus.h"
 #include "platform/swf/MovieLoader.h"
+#include "platform/swf/StageFit.h"
 #include "platform/swf/TextFieldHost.h"
 #include "platform/swf/Timeline.h"
 #include "platform/swf/avm1/ClipHost.h"
@@ -98,6 +99,12 @@ class ScriptHost : public avm1::ClipHost {
     // The levels above 0 play beside the root, after it.
     MovieLoader& loader() { return *loader_; }
     std::pair<double, double> stageSize() override;
+    void setStageFit(const QString& scaleMode, const QString& align) override;
+    const StageFit& stageFit() const { return fit_; }
+    // The window's size in pixels (empty is the movie's frame) and its
+    // device pixels to a pixel. A stage that changes size with it tells
+    // Stage's listeners.
+    void setWindow(const QSizeF& size, double pixelRatio);
     QString storageFolder() override { return storageFolder_; }
     std::optional<double> soundDuration(const QString& exportName) override;
     void startSound(const QString& exportName, double offsetSeconds, int loops,
@@ -128,6 +135,8 @@ class ScriptHost : public avm1::ClipHost {
     Timeline* childClip(Timeline& parent, const QString& name) const;
     // Whether the clip has unload handlers: clip events or an onUnload.
     bool hearsUnload(const Timeline& t, const DisplayObject& d);
+    // Tells the clips' geometry how many device pixels a stage pixel has.
+    void measureView();
     friend class MovieLoader;
     static Timeline* timeline(avm1::Object* clip);
     // The timeline at the top of `t`'s parents, and the name of its level.
@@ -181,6 +190,9 @@ class ScriptHost : public avm1::ClipHost {
     TimelineDef emptyClip_;  // what createEmptyMovieClip plays
     bool quit_ = false;
     QString storageFolder_;
+    StageFit fit_;
+    QSizeF window_;
+    double pixelRatio_ = 1;
     std::unique_ptr<BitmapHost> bitmaps_;
     // The records of sounds scripts started, which the sound events point
     // to; more are kept than events can wait untaken, so none dangles.

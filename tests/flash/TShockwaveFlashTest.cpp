@@ -207,6 +207,26 @@ class TShockwaveFlashTest : public QObject {
         QCOMPARE(MovieKeys::typed(event), typed);
     }
 
+    // A movie that asks not to be scaled is drawn at its own size in the
+    // middle of the control, and stays there as the control grows.
+    void unscaledMovieStaysItsSize() {
+        QTemporaryDir dir;
+        player->SetMovie(writeFile(dir, "unscaled.swf", fixtures::unscaledStage()));
+        auto red = [this](int x, int y) {
+            return player->grab().toImage().pixelColor(x, y) == QColor(255, 0, 0);
+        };
+        QVERIFY(red(200, 150));
+        QVERIFY(red(110, 110));
+        QVERIFY(!red(90, 150));
+        QVERIFY(!red(200, 90));
+        player->resize(600, 300);
+        QVERIFY(red(210, 110));
+        QVERIFY(!red(190, 150));
+        QVERIFY(!red(410, 150));
+        // A click lands on the stage where the frame is drawn now.
+        QCOMPARE(player->StagePoint(QPointF(200, 100)), QPointF(0, 0));
+    }
+
     void menuWithoutMovieIsDisabled() {
         player->SetMovie("NULL");
         std::unique_ptr<QMenu> menu(player->CreateContextMenu());

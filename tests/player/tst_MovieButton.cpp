@@ -3,7 +3,7 @@
 
 #include "database/WorkingSettings.h"
 #include "platform/flash/TShockwaveFlash.h"
-#include "platform/swf/MovieRenderer.h"
+#include "platform/swf/StageFit.h"
 #include "player/Uniterge.h"
 #include "tests/player/LearningWindowFixture.h"
 #include "tests/swf/Fixtures.h"
@@ -13,7 +13,8 @@ namespace {
 // Where a point of the fixture's 200 x 100 stage shows in the player.
 QPoint OnScreen(const TShockwaveFlash& player, double x, double y) {
     const swf::Rect stage{0, 200 * 20, 0, 100 * 20};
-    return swf::MovieRenderer::showAll(stage, QRectF(player.rect()))
+    return swf::StageFit()
+        .transform(stage, QRectF(player.rect()))
         .map(QPointF(x * 20, y * 20))
         .toPoint();
 }

@@ -2,6 +2,7 @@
 #include "platform/swf/ActionEncoder.h"
 #include "tests/swf/FixtureBuilders.h"
 #include "tests/swf/Fixtures.h"
+#include "tests/swf/ScriptCode.h"
 #include "tools/swfwriter/SwfWriter.h"
 
 using namespace swf;
@@ -217,6 +218,20 @@ Bytes actions() {
     w.add(actionsOf({act(ActionCode::Stop)}));
     w.add(ShowFrame{});
     w.add(place(4, 4));
+    w.add(ShowFrame{});
+    return w.finish();
+}
+
+Bytes unscaledStage() {
+    MovieHeader h = header(200, 100);
+    h.version = 8;
+    SwfWriter w(h);
+    w.add(SetBackgroundColor{{255, 255, 255, 255}});
+    w.add(rect(1, 0, 0, 200, 100, {255, 0, 0, 255}));
+    w.add(place(1, 1));
+    Code code;
+    code.set("Stage", "scaleMode", Code().str("noScale")).op(0);
+    w.add(DoAction({}, code.b));
     w.add(ShowFrame{});
     return w.finish();
 }

@@ -46,6 +46,9 @@ swf::Bytes button();
 // A button whose release goes to frame 2, where a blue bar shows on the left.
 swf::Bytes pressButton();
 swf::Bytes actions();
+// A red box over the whole 200 x 100 frame, on white, whose first frame sets
+// Stage.scaleMode to "noScale".
+swf::Bytes unscaledStage();
 // Alpha JPEGs (DefineBitsJPEG3 and 4) of a varied picture over bars.
 swf::Bytes alphaJpegs();
 // Gradients with no stop or one, and clipped bitmaps smaller than their shape.

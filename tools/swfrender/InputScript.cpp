@@ -58,12 +58,16 @@ void InputScript::give(MoviePlayer& player, const QJsonObject& event) const {
     QString type = event.value("type").toString();
     QJsonArray pos = event.value("pos").toArray();
     bool mouse = type.startsWith(QLatin1String("Mouse"));
-    // Positions are on the window, whose corner is the stage's, which a
-    // movie may have moved off the origin.
-    const Rect& stage = player.movie().header().stage;
+    // Positions are on the window's device pixels, which the stage is
+    // fitted to as the movie's script asks; a window of no given size is
+    // the movie's frame.
     if (mouse && pos.size() == 2) {
-        QPointF at = pointer_.map(QPointF(pos[0].toDouble(), pos[1].toDouble()));
-        player.mouseMove(at.x() + stage.xMin / 20.0, at.y() + stage.yMin / 20.0);
+        const Rect& stage = player.movie().header().stage;
+        QSizeF frame((stage.xMax - stage.xMin) / 20.0, (stage.yMax - stage.yMin) / 20.0);
+        QRectF window(QPointF(), window_.isEmpty() ? frame : window_);
+        QPointF at = QPointF(pos[0].toDouble(), pos[1].toDouble()) / pixelRatio_;
+        at = player.stageToWindow(window).inverted().map(at) / 20.0;
+        player.mouseMove(at.x(), at.y());
     }
     if (type == QLatin1String("MouseDown")) player.mouseDown();
     if (type == QLatin1String("MouseUp")) player.mouseUp();

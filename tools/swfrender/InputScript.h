@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QSizeF>
 #include <QString>
-#include <QTransform>
 #include <vector>
 
 namespace swf {
@@ -20,8 +20,12 @@ class InputScript {
     // Gives step `step` (from 0) to the player; nothing past the last.
     void feed(MoviePlayer& player, size_t step) const;
     size_t steps() const { return steps_.size(); }
-    // Maps the file's pointer positions to stage pixels; none by default.
-    void setPointerMap(const QTransform& m) { pointer_ = m; }
+    // The window the file's pointer positions are on, in pixels, and its
+    // device pixels to a pixel.
+    void setWindow(const QSizeF& size, double pixelRatio) {
+        window_ = size;
+        pixelRatio_ = pixelRatio;
+    }
 
     // A named key's key code and the character it types, or {0, 0}.
     static std::pair<int, int> keyOf(const QJsonValue& key);
@@ -29,7 +33,8 @@ class InputScript {
   private:
     void give(MoviePlayer& player, const QJsonObject& event) const;
     std::vector<std::vector<QJsonObject>> steps_;
-    QTransform pointer_;
+    QSizeF window_;
+    double pixelRatio_ = 1;
 };
 
 }  // namespace swf

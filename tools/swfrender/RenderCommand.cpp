@@ -154,7 +154,7 @@ QImage RenderCommand::renderFrame(const QString& path, int frame, QSize size) {
         size = QSize(std::min(kMaxSide, (stage.xMax - stage.xMin + 19) / 20),
                      std::min(kMaxSide, (stage.yMax - stage.yMin + 19) / 20));
     }
-    MoviePlayer player(movie);
+    MoviePlayer player(movie, {}, MovieWindow{QSizeF(size), 1, {}});
     for (int f = 1; f < frame; ++f) player.tick();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
@@ -173,27 +173,14 @@ void RenderCommand::runTrace(const QString& path, int frames, std::ostream& out,
         if (QFileInfo(beside).isFile()) steps = beside;
     }
     InputScript script = InputScript::load(steps);
-    double viewScale = 1;
-    if (!viewport.isEmpty()) {
-        // The stage fills the window's pixels as far as it can, whole and
-        // centred.
-        const Rect& stage = movie->header().stage;
-        double sw = (stage.xMax - stage.xMin) / 20.0, sh = (stage.yMax - stage.yMin) / 20.0;
-        double w = viewport.width() / pixelRatio, h = viewport.height() / pixelRatio;
-        double scale = sw > 0 && sh > 0 ? std::min(w / sw, h / sh) : 1.0;
-        viewScale = scale;
-        QTransform toStage;
-        toStage.scale(1 / scale, 1 / scale);
-        toStage.translate(-(w - sw * scale) / 2, -(h - sh * scale) / 2);
-        toStage.scale(1 / pixelRatio, 1 / pixelRatio);
-        script.setPointerMap(toStage);
-    }
+    QSizeF window;
+    if (!viewport.isEmpty()) window = QSizeF(viewport) / pixelRatio;
+    script.setWindow(window, pixelRatio);
     // Lines print as they come, so a run cut short still shows its start.
     auto print = [&out](const QString& line) {
         out << withoutLoneSurrogates(line).toStdString() << "\n" << std::flush;
     };
-    MoviePlayer player(movie, print);
-    if (!viewport.isEmpty()) player.setViewScale(viewScale * pixelRatio);
+    MoviePlayer player(movie, print, MovieWindow{window, pixelRatio, {}});
     script.feed(player, 0);
     for (int f = 1; f < frames && !player.quitRequested(); ++f) {
         player.tick();

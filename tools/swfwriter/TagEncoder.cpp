@@ -126,7 +126,12 @@ void TagEncoder::body(BitWriter& w, const TagValue& value) {
                        w.string(l.name);
                        if (l.anchor) w.u8(1);
                    },
-                   [&](const DoAction& a) { actions(w, a.actions); },
+                   // Bytes given as they are (script the writer has no
+                   // records for) are written as they are.
+                   [&](const DoAction& a) {
+                       if (a.code.empty()) return actions(w, a.actions);
+                       w.bytes(a.code);
+                   },
                    [&](const JpegTables& j) { w.bytes(j.data); },
                    [&](const DefineBitsJpeg& j) { bitsJpeg(w, j); },
                    [&](const DefineBitsLossless& b) { lossless(w, b); },

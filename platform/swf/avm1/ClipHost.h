@@ -102,8 +102,15 @@ class ClipHost {
     // The folder local shared objects are kept in; empty keeps them for
     // the run only.
     virtual QString storageFolder() { return {}; }
-    // The stage's size in pixels: the movie's frame.
+    // The stage's size in pixels: the movie's frame, or the window's when
+    // the movie is not scaled to it.
     virtual std::pair<double, double> stageSize() { return {550, 400}; }
+    // Script set how the stage is fitted to the window: a scale mode
+    // (showAll, exactFit, noBorder, noScale) and the edges it keeps to
+    // (letters of LTRB).
+    virtual void setStageFit(const QString& scaleMode, const QString& align) {
+        (void)scaleMode, (void)align;
+    }
     // The bytes of a file the movie asks for by `url`, beside the movie;
     // nothing when it may not be read. A host without files reads none.
     virtual std::optional<QByteArray> readFile(const QString& url) {

@@ -6,8 +6,8 @@
 namespace swf::avm1 {
 
 namespace {
-// What Stage keeps: the movie is always shown whole in its own frame, so
-// the settings are remembered and reported, not applied.
+// What Stage keeps, and what it tells the host, which fits the stage to
+// the window by it.
 struct StageState : HostData {
     QString scaleMode = "showAll";
     QString align;
@@ -56,6 +56,17 @@ std::pair<double, double> size(Vm& vm) {
     return vm.host() ? vm.host()->stageSize() : std::pair<double, double>{550, 400};
 }
 
+// A new fit that changes the stage's size, as noScale in a window of
+// another size does, tells the listeners at once.
+void setFit(Vm& vm, Object* stage, StageState& s, QString scaleMode, QString align) {
+    auto before = size(vm);
+    s.scaleMode = std::move(scaleMode);
+    s.align = std::move(align);
+    if (!vm.host()) return;
+    vm.host()->setStageFit(s.scaleMode, s.align);
+    if (size(vm) != before) ListenerList::broadcast(vm, stage, "onResize", {});
+}
+
 void setDisplayState(Vm& vm, Object* stage, StageState& s, const Value& v) {
     QString state = vm.toString(v);
     bool full = state.compare("fullScreen", Qt::CaseInsensitive) == 0;
@@ -75,13 +86,13 @@ void installStage(Vm& vm) {
     accessor(vm, stage, "height", [](Vm& vm, StageState&) { return Value(size(vm).second); });
     accessor(
         vm, stage, "scaleMode", [](Vm&, StageState& s) { return Value(s.scaleMode); },
-        [](Vm& vm, Object*, StageState& s, const Value& v) {
-            s.scaleMode = normalizedScaleMode(vm.toString(v));
+        [](Vm& vm, Object* stage, StageState& s, const Value& v) {
+            setFit(vm, stage, s, normalizedScaleMode(vm.toString(v)), s.align);
         });
     accessor(
         vm, stage, "align", [](Vm&, StageState& s) { return Value(s.align); },
-        [](Vm& vm, Object*, StageState& s, const Value& v) {
-            s.align = normalizedAlign(vm.toString(v));
+        [](Vm& vm, Object* stage, StageState& s, const Value& v) {
+            setFit(vm, stage, s, s.scaleMode, normalizedAlign(vm.toString(v)));
         });
     accessor(
         vm, stage, "showMenu", [](Vm&, StageState& s) { return Value(s.showMenu); },
