@@ -22,25 +22,27 @@ size_t MovieSound::payloadOffset(const SoundFormat& format, bool streamBlock) {
 
 void MovieSound::handle(const std::vector<SoundEvent>& events) {
     for (const SoundEvent& e : events) {
-        if (e.start) start(*e.start, e.owners);
+        if (e.start) start(*e.start, e.owners, e.movie ? *e.movie : *movie_);
         if (e.block && e.head) streamBlock(e);
     }
 }
 
-void MovieSound::start(const StartSound& s, const SoundOwners& owners) {
+// A loaded movie's timelines name sounds of their own movie.
+void MovieSound::start(const StartSound& s, const SoundOwners& owners, const Movie& from) {
     const DefineSound* sound = s.loaded         ? s.loaded.get()
-                               : s.version == 1 ? movie_->sound(s.soundId)
-                                                : movie_->exportedSound(s.className);
+                               : s.version == 1 ? from.sound(s.soundId)
+                                                : from.exportedSound(s.className);
     if (!sound) return;
     if (s.info.syncStop) return mixer_.stopSound(sound->id);
     if (s.info.noMultiple && mixer_.isPlaying(sound->id)) return;
-    if (auto pcm = decoded(*sound)) mixer_.start(pcm, s.info, sound->id, owners);
+    if (auto pcm = decoded(*sound, s.loaded ? nullptr : &from))
+        mixer_.start(pcm, s.info, sound->id, owners);
 }
 
-std::shared_ptr<const PcmFrames> MovieSound::decoded(const DefineSound& sound) {
-    auto found = decoded_.find(sound.id);
+std::shared_ptr<const PcmFrames> MovieSound::decoded(const DefineSound& sound, const Movie* from) {
+    auto found = decoded_.find({from, sound.id});
     if (found != decoded_.end()) return found->second;
-    auto& slot = decoded_[sound.id];
+    auto& slot = decoded_[{from, sound.id}];
     size_t room = Limits::kMaxMovieSoundFrames - decodedFrames_;
     size_t skip = payloadOffset(sound.format, false);
     SoundDecoder decoder(sound.format);

@@ -21,8 +21,9 @@ class MovieSound {
     MovieSound(std::shared_ptr<const Movie> movie, Mixer& mixer);
 
     void handle(const std::vector<SoundEvent>& events);
-    // The decoded frames of a sound, null when it cannot be decoded.
-    std::shared_ptr<const PcmFrames> decoded(const DefineSound& sound);
+    // The decoded frames of a sound of movie `from` (null: none, a sound
+    // script loaded), null when it cannot be decoded.
+    std::shared_ptr<const PcmFrames> decoded(const DefineSound& sound, const Movie* from);
     const std::vector<std::string>& problems() const { return problems_; }
 
     // Where the coded sound starts in a DefineSound's or a stream block's
@@ -31,14 +32,14 @@ class MovieSound {
     static size_t payloadOffset(const SoundFormat& format, bool streamBlock);
 
   private:
-    void start(const StartSound& s, const SoundOwners& owners);
+    void start(const StartSound& s, const SoundOwners& owners, const Movie& from);
     void streamBlock(const SoundEvent& e);
     static void dropSeekFrames(const DefineSound& sound, PcmFrames& pcm);
     void note(const std::string& problem);
 
     std::shared_ptr<const Movie> movie_;
     Mixer& mixer_;
-    std::map<uint16_t, std::shared_ptr<const PcmFrames>> decoded_;
+    std::map<std::pair<const Movie*, uint16_t>, std::shared_ptr<const PcmFrames>> decoded_;
     std::map<const void*, std::unique_ptr<SoundDecoder>> streams_;
     size_t decodedFrames_ = 0;
     std::vector<int16_t> block_;

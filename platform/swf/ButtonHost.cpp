@@ -18,8 +18,8 @@ constexpr double kTwips = 20;
 constexpr int kDepthOffset = 16384;  // as ScriptHost counts script depths
 }  // namespace
 
-bool ButtonHost::isButton(const DisplayObject& o) const {
-    const Character* c = movie_.character(o.characterId);
+bool ButtonHost::isButton(const Timeline& owner, const DisplayObject& o) {
+    const Character* c = owner.movie().character(o.characterId);
     return !o.sprite && !o.textField && c && std::holds_alternative<DefineButton>(*c);
 }
 
@@ -27,7 +27,7 @@ Object* ButtonHost::objectFor(Timeline& owner, const DisplayObject& b) {
     Key key{&owner, b.depth, b.characterId};
     auto it = refs_.find(key);
     if (it != refs_.end()) return it->second.object;
-    bool button = isButton(b);
+    bool button = isButton(owner, b);
     Object* proto =
         vm_.get(vm_.get(vm_.global(), button ? "Button" : "Video"), "prototype").asObject();
     Object* o = vm_.newObject(proto ? proto : vm_.objectProto);
@@ -154,7 +154,7 @@ bool ButtonHost::getProperty(Object* o, const QString& name, Value& out) {
         if (part.sprite && vm_.sameName(part.name, name, utf8))
             return out = host_.objectFor(*part.sprite), true;
     if (k == "trackasmenu") {
-        auto* b = std::get_if<DefineButton>(movie_.character(d->characterId));
+        auto* b = std::get_if<DefineButton>(owner->movie().character(d->characterId));
         return out = b && b->trackAsMenu, true;
     }
     return false;
@@ -203,7 +203,7 @@ bool ButtonHost::hasHandler(Timeline& owner, const DisplayObject& b, const char*
 void ButtonHost::callHandler(Timeline& owner, Depth depth, const char* method) {
     auto& list = owner.displayList();
     auto it = list.find(depth);
-    if (it == list.end() || !isButton(it->second)) return;
+    if (it == list.end() || !isButton(owner, it->second)) return;
     Object* o = existing(owner, it->second);
     if (!o) return;
     Value handler = vm_.get(o, method);

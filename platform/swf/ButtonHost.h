@@ -20,16 +20,15 @@ class ScriptHost;
 // once the button has left, it stands for nothing.
 class ButtonHost {
   public:
-    ButtonHost(avm1::Vm& vm, ScriptHost& host, const Movie& movie)
-        : vm_(vm), host_(host), movie_(movie) {}
+    ButtonHost(avm1::Vm& vm, ScriptHost& host) : vm_(vm), host_(host) {}
 
     // The one object of the button at `button` in `owner`'s list.
     avm1::Object* objectFor(Timeline& owner, const DisplayObject& button);
     // The button an object stands for, and the timeline listing it; null
     // once the button has gone.
     DisplayObject* button(avm1::Object* o, Timeline** owner = nullptr);
-    // Whether the character is a button.
-    bool isButton(const DisplayObject& o) const;
+    // Whether the character is a button of the movie `owner` plays.
+    static bool isButton(const Timeline& owner, const DisplayObject& o);
     // Whether the object is one this host gives out: a button's or a video's.
     static bool placed(const avm1::Object* o) {
         return o && (o->kind == avm1::ObjectKind::Button || o->kind == avm1::ObjectKind::Video);
@@ -67,7 +66,6 @@ class ButtonHost {
 
     avm1::Vm& vm_;
     ScriptHost& host_;
-    const Movie& movie_;
     std::map<Key, Ref> refs_;
 };
 

@@ -52,7 +52,8 @@ bool ClipEffects::has(const QString& name) const {
     return false;
 }
 
-bool ClipEffects::get(const DisplayObject* d, const QString& name, avm1::Value& out) {
+bool ClipEffects::get(const DisplayObject* d, const Movie& placedIn, const QString& name,
+                      avm1::Value& out) {
     if (!has(name)) return false;
     QString k = vm_.key(name);
     if (k == vm_.key("filters")) {
@@ -67,7 +68,7 @@ bool ClipEffects::get(const DisplayObject* d, const QString& name, avm1::Value& 
         out = d && d->scrollRect ? rectangle(*d->scrollRect) : avm1::Value();
     } else {
         const Rect* grid = nullptr;
-        if (d) grid = d->scalingGrid ? &*d->scalingGrid : movie_.scalingGrid(d->characterId);
+        if (d) grid = d->scalingGrid ? &*d->scalingGrid : placedIn.scalingGrid(d->characterId);
         out = grid ? rectangle(*grid) : avm1::Value();
     }
     return true;

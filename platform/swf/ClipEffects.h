@@ -18,13 +18,14 @@ class Movie;
 // that class.
 class ClipEffects {
   public:
-    ClipEffects(avm1::Vm& vm, const Movie& movie) : vm_(vm), movie_(movie) {}
+    explicit ClipEffects(avm1::Vm& vm) : vm_(vm) {}
 
     // Whether `name` is one of them; `d` is null for the root, which reads
     // the defaults.
     bool has(const QString& name) const;
-    // Reads one; false when `name` is none of them.
-    bool get(const DisplayObject* d, const QString& name, avm1::Value& out);
+    // Reads one; false when `name` is none of them. `placedIn` is the movie
+    // whose characters `d` names.
+    bool get(const DisplayObject* d, const Movie& placedIn, const QString& name, avm1::Value& out);
     // Writes one; false when `name` is none of them.
     bool set(DisplayObject* d, const QString& name, const avm1::Value& v);
 
@@ -39,7 +40,6 @@ class ClipEffects {
     std::optional<Rect> rectOf(const avm1::Value& v);
 
     avm1::Vm& vm_;
-    const Movie& movie_;
 };
 
 }  // namespace swf

@@ -107,7 +107,9 @@ bool DisplayGeometry::hitsContent(const Timeline& timeline, const QTransform& t,
     return false;
 }
 
-bool DisplayGeometry::hitsButton(const DisplayObject& button, const QTransform& t, QPointF p) {
+bool DisplayGeometry::hitsButton(const Timeline& owner, const DisplayObject& button,
+                                 const QTransform& t, QPointF p) {
+    InMovie in(current_, owner.movie());
     auto* b = std::get_if<DefineButton>(current_->character(button.characterId));
     if (!b) return false;
     for (const ButtonRecord& r : b->records)

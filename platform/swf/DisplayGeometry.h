@@ -29,8 +29,9 @@ class DisplayGeometry {
     bool hits(const DisplayObject& o, const QTransform& t, QPointF p, bool shape, int nesting = 0);
     bool hitsContent(const Timeline& timeline, const QTransform& t, QPointF p, bool shape,
                      int nesting = 0);
-    // A button's hit area, its parts of the hit state.
-    bool hitsButton(const DisplayObject& button, const QTransform& t, QPointF p);
+    // A button's hit area, its parts of the hit state; `owner` lists it.
+    bool hitsButton(const Timeline& owner, const DisplayObject& button, const QTransform& t,
+                    QPointF p);
 
     // The placement a timeline is shown by in its parent (the root's own,
     // made on asking; null for clips taken off the list).

@@ -123,7 +123,7 @@ void KeyboardFocus::collect(Timeline& t, std::vector<Candidate>& out, int nestin
         if (!d.visible) continue;
         if (d.textField) {
             consider(host_.texts().objectFor(*d.textField), d, m, d.textField->input, out);
-        } else if (host_.buttons().isButton(d)) {
+        } else if (ButtonHost::isButton(t, d)) {
             consider(host_.buttons().objectFor(t, d), d, m, true, out);
         } else if (d.sprite) {
             Object* o = host_.objectFor(*d.sprite);

@@ -181,10 +181,17 @@ Timeline* MovieLoader::place(const Request& r, const Movie& movie, const Timelin
     return fresh;
 }
 
-// Level 0 is the player's own movie, which a load does not replace.
+// A movie loaded into level 0 takes the place of everything playing: the
+// root and every level.
 Timeline* MovieLoader::placeInLevel(int level, const Movie& movie, const TimelineDef& def) {
-    if (level <= 0 || level > avm1::kMaxLevel) return nullptr;
+    if (level < 0 || level > avm1::kMaxLevel) return nullptr;
     if (budget_.alive >= Limits::kMaxInstances) return nullptr;
+    if (level == 0) {
+        std::vector<int> playing;
+        for (const auto& [number, t] : levels_) playing.push_back(number);
+        for (int number : playing) leaveLevel(number);
+        return host_.replaceRoot(movie, def);
+    }
     leaveLevel(level);
     auto made = std::make_unique<Timeline>(movie, def, budget_, 0, queue_);
     Timeline* t = made.get();
@@ -251,6 +258,12 @@ Timeline* MovieLoader::level(int number) const {
 std::vector<const Timeline*> MovieLoader::levels() const {
     std::vector<const Timeline*> out;
     for (const auto& [number, t] : levels_) out.push_back(t.get());
+    return out;
+}
+
+std::vector<Timeline*> MovieLoader::levelsFromTop() const {
+    std::vector<Timeline*> out;
+    for (auto it = levels_.rbegin(); it != levels_.rend(); ++it) out.push_back(it->second.get());
     return out;
 }
 

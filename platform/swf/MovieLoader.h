@@ -46,6 +46,8 @@ class MovieLoader {
     Timeline* level(int number) const;
     // The timelines playing in levels above 0, lowest first.
     std::vector<const Timeline*> levels() const;
+    // The same, highest first: the order the pointer meets them in.
+    std::vector<Timeline*> levelsFromTop() const;
     // The level a timeline without a parent plays in: 0 for the player's
     // root and anything unknown.
     int levelOf(const Timeline& top) const;

@@ -24,7 +24,7 @@ MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie,
         avm1::Vm& vm = script_->vm();
         vm.set(vm.get(vm.global(), "Stage"), "scaleMode", window.scaleMode);
     }
-    input_ = std::make_unique<PointerInput>(*movie_, *script_, budget_, queue_);
+    input_ = std::make_unique<PointerInput>(*script_, budget_, queue_);
     auto scriptForgets = budget_.destroyed;
     budget_.destroyed = [this, scriptForgets](const Timeline* t) {
         scriptForgets(t);
@@ -33,6 +33,8 @@ MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie,
     root_ = std::make_unique<Timeline>(*movie_, movie_->root(), budget_, 0, queue_);
     script_->setRoot(root_.get());
     input_->setRoot(root_.get());
+    script_->setRootReplacer(
+        [this](const Movie& movie, const TimelineDef& def) { return replaceRoot(movie, def); });
     script_->focus().setHighlight([this](avm1::Object* o) { input_->highlight(o); },
                                   [this] { runQueue(); });
     script_->focus().setLeaving([this](TextFieldState& f) { input_->fieldLeft(f); });
@@ -47,6 +49,7 @@ MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie,
 // timelines move on hear enterFrame, children before their parents, and
 // before the frame's actions; those the frame removes hear it no more.
 void MoviePlayer::tick() {
+    replaced_.clear();
     clock_ += 1000.0 / movie_->playRate();
     script_->vm().setClock(clock_);
     script_->vm().beginFrame();
@@ -81,6 +84,15 @@ template <typename... Args>
 void MoviePlayer::input(void (PointerInput::*f)(Args...), Args... args) {
     (input_.get()->*f)(args...);
     runQueue();
+}
+
+Timeline* MoviePlayer::replaceRoot(const Movie& movie, const TimelineDef& def) {
+    root_->leave();
+    replaced_.push_back(std::move(root_));
+    root_ = std::make_unique<Timeline>(movie, def, budget_, 0, queue_);
+    script_->setRoot(root_.get());
+    input_->setRoot(root_.get());
+    return root_.get();
 }
 
 void MoviePlayer::setWindow(const QSizeF& size, double pixelRatio) {

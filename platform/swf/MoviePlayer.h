@@ -101,6 +101,7 @@ class MoviePlayer {
 
   private:
     void stoppedAt(uint32_t frame);
+    Timeline* replaceRoot(const Movie& movie, const TimelineDef& def);
     void runQueue();
     void runEarly();
     void runTimers();
@@ -113,6 +114,9 @@ class MoviePlayer {
     std::unique_ptr<ScriptHost> script_;  // outlives the timelines it knows
     std::unique_ptr<PointerInput> input_;
     std::unique_ptr<Timeline> root_;
+    // Roots a load into level 0 replaced, kept until their unload handlers
+    // and whatever else was queued for them have had their turn.
+    std::vector<std::unique_ptr<Timeline>> replaced_;
     double clock_ = 0;
     bool loop_ = true;
 };

@@ -46,7 +46,8 @@ void MovieRenderer::render(QPainter& p, const MoviePlayer& player, const QRectF&
     if (!onImage && readsBackdrop(player.root().displayList(), 0))
         return renderOnImage(p, player, target);
     p.save();
-    p.fillRect(target, ColorMath::toQColor(movie_->background()));
+    // A movie loaded into level 0 brings its own background.
+    p.fillRect(target, ColorMath::toQColor(player.root().movie().background()));
     p.setRenderHint(QPainter::Antialiasing, high_);
     p.setRenderHint(QPainter::SmoothPixmapTransform, high_);
     p.setTransform(player.stageToWindow(target), true);
@@ -56,7 +57,7 @@ void MovieRenderer::render(QPainter& p, const MoviePlayer& player, const QRectF&
     filterBudget_ = Limits::kMaxFilterWorkPerFrame;
     layerBudget_ = Limits::kMaxLayerPixelsPerFrame;
     drawn_ = 0;
-    current_ = movie_.get();
+    current_ = &player.root().movie();
     // The root's own placement moves level 0 only.
     p.save();
     CxForm rootColor;

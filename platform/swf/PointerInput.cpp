@@ -205,8 +205,11 @@ void PointerInput::forget(const Timeline* t) {
         if (*target && ((*target)->owner == t || (*target)->clip == t)) target->reset();
 }
 
+// The levels lie over the root, the highest on top. Script may have moved
+// a level's root itself.
 std::optional<PointerInput::Target> PointerInput::targetAt(QPointF at) {
-    // Script may have moved the root itself.
+    for (Timeline* level : script_.loader().levelsFromTop())
+        if (auto found = search(*level, DisplayGeometry::toStage(*level), at, 0)) return found;
     return root_ ? search(*root_, DisplayGeometry::toStage(*root_), at, 0) : std::nullopt;
 }
 
@@ -222,9 +225,8 @@ std::optional<PointerInput::Target> PointerInput::search(Timeline& t, const QTra
         if (!o.visible) continue;
         QTransform om = ColorMath::toQt(o.matrix) * m;
         Target target{&t, o.depth, o.characterId, o.sprite.get()};
-        const Character* c = movie_.character(o.characterId);
-        if (c && std::holds_alternative<DefineButton>(*c)) {
-            if (geometry.hitsButton(o, om, at) && enabled(t, o)) return target;
+        if (ButtonHost::isButton(t, o)) {
+            if (geometry.hitsButton(t, o, om, at) && enabled(t, o)) return target;
         } else if (o.sprite && (hasClipMouseEvents(o) || script_.hasMouseHandler(*o.sprite))) {
             if (geometry.hits(o, om, at, true) && enabled(t, o)) return target;
         } else if (o.sprite) {
@@ -267,7 +269,7 @@ bool PointerInput::enabled(Timeline& owner, const DisplayObject& o) {
 bool PointerInput::tracksAsMenu(const Target& target) {
     if (target.clip) return script_.flag(*target.clip, "trackAsMenu");
     DisplayObject* o = resolve(target);
-    const Character* c = o ? movie_.character(o->characterId) : nullptr;
+    const Character* c = o ? target.owner->movie().character(o->characterId) : nullptr;
     auto* b = c ? std::get_if<DefineButton>(c) : nullptr;
     return b && b->trackAsMenu;
 }
@@ -286,7 +288,7 @@ void PointerInput::change(const std::optional<Target>& target, Change c) {
     const ChangeInfo& info = kChanges[c];
     if (!target->clip) {
         target->owner->setButtonState(*o, info.state);
-        buttonSound(*o, c);
+        buttonSound(*target->owner, *o, c);
         if (o->events)
             for (const EventHandler& h : *o->events)
                 if (h.events & (1u << c)) queue_.push_back({target->owner, &h.actions, o->events});
@@ -299,14 +301,16 @@ void PointerInput::change(const std::optional<Target>& target, Change c) {
     queue_.push_back({target->clip, nullptr, {}, info.method});
 }
 
-void PointerInput::buttonSound(const DisplayObject& button, Change c) {
-    const DefineButtonSound* sounds = movie_.buttonSound(button.characterId);
+// A button of a loaded movie names a sound of that movie.
+void PointerInput::buttonSound(const Timeline& owner, const DisplayObject& button, Change c) {
+    const Movie& movie = owner.movie();
+    const DefineButtonSound* sounds = movie.buttonSound(button.characterId);
     int slot = kChanges[c].sound;
     if (!sounds || slot < 0 || !sounds->sounds[slot].soundId) return;
-    StartSound& s = sounds_[{button.characterId, slot}];
+    StartSound& s = sounds_[{&movie, button.characterId, slot}];
     s.soundId = sounds->sounds[slot].soundId;
     s.info = sounds->sounds[slot].info;
-    budget_.sounds.push_back({nullptr, &s, nullptr, nullptr, {}});
+    budget_.sounds.push_back({nullptr, &s, nullptr, nullptr, {}, &movie});
 }
 
 // Clips with a key-press event all hear it; of the buttons, only the first

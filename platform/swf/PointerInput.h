@@ -3,6 +3,7 @@
 #include <QPointF>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "platform/swf/Movie.h"
@@ -21,9 +22,8 @@ class ScriptHost;
 // and the Key and Mouse listeners. The caller runs the queue.
 class PointerInput {
   public:
-    PointerInput(const Movie& movie, ScriptHost& script, InstanceBudget& budget,
-                 std::vector<PendingActions>& queue)
-        : movie_(movie), script_(script), budget_(budget), queue_(queue), entry_(script) {}
+    PointerInput(ScriptHost& script, InstanceBudget& budget, std::vector<PendingActions>& queue)
+        : script_(script), budget_(budget), queue_(queue), entry_(script) {}
     void setRoot(Timeline* root) { root_ = root; }
 
     // The pointer at a point of the stage, in twips.
@@ -72,7 +72,7 @@ class PointerInput {
     bool enabled(Timeline& owner, const DisplayObject& o);
     avm1::Object* fieldAt(Timeline& t, const QTransform& m, QPointF at, int nesting);
     void change(const std::optional<Target>& target, Change c);
-    void buttonSound(const DisplayObject& button, Change c);
+    void buttonSound(const Timeline& owner, const DisplayObject& button, Change c);
     void queueKeyPress(Timeline& t, int key, int nesting, bool& taken);
     // The button or clip a script object stands for.
     std::optional<Target> targetOf(avm1::Object* o);
@@ -81,7 +81,6 @@ class PointerInput {
     void pressFocused();
     void queueMouseEvent(uint32_t event, const char* method);
 
-    const Movie& movie_;
     ScriptHost& script_;
     InstanceBudget& budget_;
     std::vector<PendingActions>& queue_;
@@ -91,9 +90,10 @@ class PointerInput {
     bool down_ = false;
     bool keyTaken_ = false;  // a button took the last key as its key press
     TextEntry entry_;
-    std::optional<Target> hover_;                            // under the pointer
-    std::optional<Target> pressed_;                          // pressed and not yet released
-    std::map<std::pair<uint16_t, int>, StartSound> sounds_;  // button sounds handed out
+    std::optional<Target> hover_;    // under the pointer
+    std::optional<Target> pressed_;  // pressed and not yet released
+    // Button sounds handed out, by movie, button and state change.
+    std::map<std::tuple<const Movie*, uint16_t, int>, StartSound> sounds_;
 };
 
 }  // namespace swf

@@ -50,8 +50,8 @@ ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budge
               return v.asString().isEmpty() ? nullptr : clipAt(from, v.asString());
           },
           [this](const Timeline& t) { return slashPath(t); }),
-      effects_(vm_, *movie_),
-      buttons_(vm_, *this, *movie_),
+      effects_(vm_),
+      buttons_(vm_, *this),
       focus_(vm_, *this, queue),
       input_(avm1::installKeyAndMouse(vm_)) {
     TextFieldClass::install(vm_, texts_);
@@ -393,7 +393,7 @@ bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
     // Display properties all begin with an underscore; scripts mostly read
     // their own variables, which then skip the whole list.
     if (k.startsWith('_') && displayProperty(clip, t, d, k, out)) return true;
-    if (effects_.get(d, name, out)) return true;
+    if (effects_.get(d, t->parent() ? t->parent()->movie() : t->movie(), name, out)) return true;
     if (k == "tabindex") {
         auto it = tabIndex_.constFind(t);
         return out = it == tabIndex_.constEnd() ? Value() : Value(double(*it)), true;
@@ -685,12 +685,11 @@ Value ScriptHost::instanceAt(Timeline& t, const Value& depth) {
 Object* ScriptHost::scriptObject(Timeline& parent, DisplayObject& o) {
     if (o.sprite) return objectFor(*o.sprite);
     if (o.textField) return texts_.objectFor(*o.textField);
-    const Character* placed = movie_->character(o.characterId);
-    if (buttons_.isButton(o) || (placed && std::holds_alternative<VideoDef>(*placed)))
+    const Character* c = parent.movie().character(o.characterId);
+    if (c && (std::holds_alternative<DefineButton>(*c) || std::holds_alternative<VideoDef>(*c)))
         return buttons_.objectFor(parent, o);
     // Shapes, static text and bitmaps have no object of their own: script
     // that finds one gets the clip it is in.
-    const Character* c = movie_->character(o.characterId);
     if (c &&
         (std::holds_alternative<DefineShape>(*c) || std::holds_alternative<DefineMorphShape>(*c) ||
          std::holds_alternative<BitmapDef>(*c) || std::holds_alternative<DefineText>(*c)))

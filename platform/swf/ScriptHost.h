@@ -4,6 +4,7 @@
 #include <QSet>
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -94,8 +95,16 @@ class ScriptHost : public avm1::ClipHost {
     bool loadMovie(const QString& url, avm1::Object* clip, int level,
                    avm1::Object* listener) override;
     std::optional<std::pair<double, double>> loadProgress(avm1::Object* clip) override;
-    // The movie the player started, which level 0 plays.
+    // The movie the player started, which level 0 plays until a load
+    // replaces it.
     const Movie& mainMovie() const { return *movie_; }
+    // Who plays a loaded movie in level 0 in place of the root: the player,
+    // which owns the root. Null where nothing may replace it.
+    using RootReplacer = std::function<Timeline*(const Movie&, const TimelineDef&)>;
+    void setRootReplacer(RootReplacer replace) { replaceRoot_ = std::move(replace); }
+    Timeline* replaceRoot(const Movie& movie, const TimelineDef& def) {
+        return replaceRoot_ ? replaceRoot_(movie, def) : nullptr;
+    }
     // The levels above 0 play beside the root, after it.
     MovieLoader& loader() { return *loader_; }
     std::pair<double, double> stageSize() override;
@@ -191,6 +200,7 @@ class ScriptHost : public avm1::ClipHost {
     bool quit_ = false;
     QString storageFolder_;
     StageFit fit_;
+    RootReplacer replaceRoot_;
     QSizeF window_;
     double pixelRatio_ = 1;
     std::unique_ptr<BitmapHost> bitmaps_;

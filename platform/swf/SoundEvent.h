@@ -5,6 +5,7 @@
 
 namespace swf {
 
+class Movie;
 class Timeline;
 
 // A sound a timeline met on entering a frame, for whoever plays sound: an
@@ -16,6 +17,9 @@ struct SoundEvent {
     const SoundStreamBlock* block = nullptr;
     const SoundStreamHead* head = nullptr;  // with a block: its stream's head
     SoundOwners owners;                     // whose Sound objects it is heard through
+    // The movie whose characters `start` names, kept as long as the player
+    // (a loaded one names its own sounds); null: the player's own movie.
+    const Movie* movie = nullptr;
 };
 
 }  // namespace swf

@@ -239,7 +239,7 @@ void Timeline::enter(uint32_t frame, std::vector<PendingActions>& queue, bool ru
             (a->init ? budget_.initActions : queue).push_back(PendingActions{this, a});
         if (!runActions) continue;
         if (auto* s = std::get_if<StartSound>(&item))
-            budget_.sounds.push_back({this, s, nullptr, nullptr, soundOwners()});
+            budget_.sounds.push_back({this, s, nullptr, nullptr, soundOwners(), &movie_});
         if (auto* b = std::get_if<SoundStreamBlock>(&item))
             budget_.sounds.push_back({this, nullptr, b, &*def_.streamHead, soundOwners()});
     }

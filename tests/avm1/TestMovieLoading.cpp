@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "platform/swf/ActionEncoder.h"
 #include "platform/swf/Limits.h"
 #include "platform/swf/MoviePlayer.h"
 #include "platform/swf/MovieRenderer.h"
@@ -112,6 +113,27 @@ Bytes squareMovie(int x, int y, Rgba color, const Script& script = {}) {
     h.version = 8;
     return SwfWriter::encodeMovie(h, {rect(1, x, y, 30, 30, color), place(1, 1),
                                       DoAction(script.actions()), ShowFrame{}, ShowFrame{}});
+}
+
+// A button 30 pixels a side at (x, y), character 2, whose release traces
+// "button of `name`"; character 1 is its square.
+Bytes buttonMovie(int x, int y, const std::string& name) {
+    using namespace fixtures::detail;
+    MovieHeader h = header(100, 100);
+    h.version = 8;
+    DefineButton b;
+    b.id = 2;
+    ButtonRecord part;
+    part.states = 0x0F;
+    part.characterId = 1;
+    part.depth = 1;
+    b.records = {part};
+    // One condition record, the last: over-down to over-up.
+    b.actions = {0, 0, 0x08, 0};
+    Bytes code = ActionEncoder::encode(Script().str("button of " + name).trace().actions());
+    b.actions.insert(b.actions.end(), code.begin(), code.end());
+    return SwfWriter::encodeMovie(h, {rect(1, 0, 0, 30, 30, {0, 150, 0, 255}), b,
+                                      place(1, 2, at(x, y)), ShowFrame{}, ShowFrame{}});
 }
 
 // Traces `name` and what _root and this are, as the child's first frame.
@@ -252,6 +274,46 @@ class TestMovieLoading : public QObject {
         QCOMPARE(play(folder, 3), (QStringList{"child _level3 _level3", "_level3", "undefined"}));
     }
 
+    // A movie loaded into level 0 takes the place of the player's: its own
+    // root, picture and background, and the levels above are gone. The
+    // parent's third frame never runs.
+    void levelZeroReplacesThePlayersMovie() {
+        using namespace fixtures::detail;
+        Folder folder;
+        Script child = childScript("child ");
+        child.getVar("_level2").trace();
+        MovieHeader h = header(100, 100);
+        h.version = 8;
+        folder.write("child.swf", SwfWriter::encodeMovie(
+                                      h, {SetBackgroundColor{{0, 255, 0, 255}},
+                                          rect(1, 10, 10, 30, 30, {255, 0, 0, 255}), place(1, 1),
+                                          DoAction(child.actions()), ShowFrame{}, ShowFrame{}}));
+        folder.write("other.swf", movieFile(Script()));
+        Script s;
+        s.str("other.swf").str("_level2").getUrl2(0);
+        Script later;
+        later.str("child.swf").str("_level0").getUrl2(0);
+        Script never;
+        never.str("parent's third frame").trace();
+        folder.write("parent.swf",
+                     SwfWriter::encodeMovie(
+                         h, {rect(1, 60, 60, 30, 30, {0, 0, 255, 255}), place(1, 1),
+                             DoAction(s.actions()), ShowFrame{}, DoAction(later.actions()),
+                             ShowFrame{}, DoAction(never.actions()), ShowFrame{}}));
+        auto movie = Movie::load(folder.path("parent.swf").toStdString());
+        QStringList lines;
+        MoviePlayer player(movie, [&](const QString& line) { lines << line; });
+        for (int i = 0; i < 2; ++i) player.tick();
+        QCOMPARE(lines, (QStringList{"child _level0 _level0", "undefined"}));
+        QVERIFY(player.levels().empty());
+        QImage frame(100, 100, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&frame);
+        MovieRenderer(movie).render(p, player, QRectF(0, 0, 100, 100));
+        p.end();
+        QCOMPARE(frame.pixelColor(25, 25), QColor(Qt::red));
+        QCOMPARE(frame.pixelColor(75, 75), QColor(Qt::green));
+    }
+
     // _lockroot on the clip makes it the _root of the movie loaded into it.
     void lockRootKeepsTheLoadedMoviesRoot() {
         Folder folder;
@@ -307,6 +369,37 @@ class TestMovieLoading : public QObject {
         QCOMPARE(frame.pixelColor(25, 25), QColor(Qt::red));
         QCOMPARE(frame.pixelColor(75, 75), QColor(Qt::blue));
         QCOMPARE(frame.pixelColor(50, 5), QColor(Qt::white));
+    }
+
+    // A loaded movie's buttons take the pointer, over the root's, whatever
+    // the root's characters of the same number are.
+    void loadedButtonsTakeClicks_data() { loadedMoviesAreDrawnFromTheirOwnFile_data(); }
+    void loadedButtonsTakeClicks() {
+        QFETCH(QString, target);
+        QFETCH(uint8_t, flags);
+        Folder folder;
+        folder.write("child.swf", buttonMovie(10, 10, "child"));
+        Script s;
+        makeClip(s).str("child.swf");
+        if (flags)
+            s.getVar(target.toStdString());
+        else
+            s.str(target.toStdString());
+        s.getUrl2(flags);
+        // The root has no character 2: only the child knows it as a button.
+        Bytes parent = squareMovie(60, 60, Rgba{0, 0, 255, 255}, s);
+        folder.write("parent.swf", parent);
+        QStringList lines;
+        MoviePlayer player(Movie::load(folder.path("parent.swf").toStdString()),
+                           [&](const QString& line) { lines << line; });
+        player.tick();
+        lines.clear();
+        player.mouseMove(25, 25);
+        player.mouseDown();
+        player.mouseUp();
+        QCOMPARE(lines, QStringList({"button of child"}));
+        QVERIFY(player.handCursorAt(25, 25));
+        QVERIFY(!player.handCursorAt(75, 75));
     }
 
     // What a load put in a clip is measured from its own characters.

@@ -348,6 +348,26 @@ class TestSoundPlaying : public QObject {
         }
     }
 
+    // A movie loaded into a level plays the sounds of its own file, though
+    // the player's movie has a sound of the same number.
+    void loadedMoviesPlayTheirOwnSounds() {
+        QTemporaryDir dir;
+        auto write = [&dir](const QString& name, const Bytes& bytes) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        };
+        write("child.swf", movie(kFps, {{constantSound(1, kLevel, 44100), start()}, {}}));
+        Action load = code(ActionCode::GetURL2);
+        load.data = {0};
+        DoAction loading{{push({text("child.swf"), text("_level1")}), load}};
+        write("parent.swf",
+              movie(kFps, {{constantSound(1, 2 * kLevel, 44100), loading}, {}, {}, {}, {}}));
+        Pcm mix = OfflineMix::render(Movie::load(dir.filePath("parent.swf").toStdString()), 0.4);
+        QCOMPARE(mix.size(), size_t(2 * 44100 * 4 / 10));
+        QCOMPARE(mix[2 * 3 * kFrame], kLevel);
+    }
+
     // Volume scales the mix, the movie's volume with it, mute silences it
     // and pause holds every voice where it is.
     void mixerVolumeMuteAndPause() {
