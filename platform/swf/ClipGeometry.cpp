@@ -162,9 +162,13 @@ Value ClipGeometry::hitTest(Timeline& t, std::vector<Value>& args) {
     const Timeline* top = &t;
     while (top->parent()) top = top->parent();
     QPointF p = DisplayGeometry::toStage(*top).map(QPointF(x * kTwips, y * kTwips));
-    if (vm_.toBool(arg(args, 2)))
-        return geometry_.hitsContent(t, DisplayGeometry::toStage(t), p, true);
-    return stageBox(t).contains(p);
+    if (!vm_.toBool(arg(args, 2))) return stageBox(t).contains(p);
+    // The clip asked shows only through the mask script gave it; the masks
+    // of the clips inside it are not looked at.
+    if (const Timeline* mask = t.scriptMask();
+        mask && !geometry_.hitsContent(*mask, DisplayGeometry::toStage(*mask), p, true))
+        return false;
+    return geometry_.hitsContent(t, DisplayGeometry::toStage(t), p, true);
 }
 
 void ClipGeometry::mapPoint(const Value& point, const QTransform& m) {

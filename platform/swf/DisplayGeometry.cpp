@@ -1,6 +1,7 @@
 #include "platform/swf/DisplayGeometry.h"
 
 #include <QPainterPathStroker>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -8,6 +9,7 @@
 #include "platform/swf/ClipDrawing.h"
 #include "platform/swf/ColorMath.h"
 #include "platform/swf/Limits.h"
+#include "platform/swf/PaintBuilder.h"
 #include "platform/swf/Timeline.h"
 
 namespace swf {
@@ -102,8 +104,21 @@ bool DisplayGeometry::hitsContent(const Timeline& timeline, const QTransform& t,
     }
     if (ClipBitmaps* b = timeline.bitmaps(); b && !b->bounds().isNull() && onBox(b->bounds(), t, p))
         return true;
-    for (const auto& [depth, child] : timeline.displayList())
-        if (hits(child, ColorMath::toQt(child.matrix) * t, p, shape, nesting)) return true;
+    // By shape, a clip layer is not hit itself, and what it clips is hit
+    // only where the layer's shapes are too.
+    std::vector<const DisplayObject*> layers;
+    for (const auto& [depth, child] : timeline.displayList()) {
+        while (!layers.empty() && depth > layers.back()->clipDepth) layers.pop_back();
+        if (shape && child.clipDepth) {
+            layers.push_back(&child);
+            continue;
+        }
+        if (!hits(child, ColorMath::toQt(child.matrix) * t, p, shape, nesting)) continue;
+        bool shown = std::all_of(layers.begin(), layers.end(), [&](const DisplayObject* layer) {
+            return hits(*layer, ColorMath::toQt(layer->matrix) * t, p, true, nesting);
+        });
+        if (shown) return true;
+    }
     return false;
 }
 
@@ -127,7 +142,8 @@ bool DisplayGeometry::hitsCharacter(uint16_t id, uint16_t ratio, const QTransfor
         return shape ? hitsShape(cache_.shape(*s), t, p, true) : onBox(box(s->bounds), t, p);
     if (auto* m = std::get_if<DefineMorphShape>(c))
         return hitsShape(cache_.morph(*m, ratio), t, p, shape);
-    if (auto* x = std::get_if<DefineText>(c)) return onBox(box(x->bounds), t, p);
+    if (auto* x = std::get_if<DefineText>(c))
+        return shape ? hitsGlyphs(*x, t, p) : onBox(box(x->bounds), t, p);
     if (auto* e = std::get_if<DefineEditText>(c)) return onBox(box(e->bounds), t, p);
     if (auto* s = std::get_if<SpriteDef>(c)) {
         // A sprite in a button's hit state: its first frame's shapes.
@@ -136,6 +152,37 @@ bool DisplayGeometry::hitsCharacter(uint16_t id, uint16_t ratio, const QTransfor
             if (!place || !place->characterId) continue;
             QTransform m = ColorMath::toQt(place->matrix.value_or(Matrix{})) * t;
             if (hitsCharacter(*place->characterId, 0, m, p, shape, nesting + 1)) return true;
+        }
+    }
+    return false;
+}
+
+// Static text is hit on its glyphs' outlines, laid out as they are drawn;
+// a glyph of a font without outlines on its advance and the text's height.
+bool DisplayGeometry::hitsGlyphs(const DefineText& text, const QTransform& t, QPointF p) {
+    bool invertible = false;
+    QPointF local = (ColorMath::toQt(text.matrix) * t).inverted(&invertible).map(p);
+    if (!invertible) return false;
+    const DefineFont* f = nullptr;
+    double x = 0, y = 0, height = 0;
+    for (const TextRecord& r : text.records) {
+        if (r.fontId) {
+            const Character* c = current_->character(*r.fontId);
+            f = c ? std::get_if<DefineFont>(c) : nullptr;
+        }
+        if (r.height) height = *r.height;
+        if (r.xOffset) x = *r.xOffset;
+        if (r.yOffset) y = *r.yOffset;
+        for (const GlyphEntry& g : r.glyphs) {
+            const auto* paths = f ? &cache_.glyphs(*f) : nullptr;
+            double scale = f ? height / f->emSize() : 0;
+            QPointF inGlyph = scale > 0 ? (local - QPointF(x, y)) / scale : QPointF();
+            if (paths && g.index < paths->size() && !(*paths)[g.index].isEmpty()) {
+                if ((*paths)[g.index].contains(inGlyph)) return true;
+            } else if (f && QRectF(x, y - height, g.advance, height).contains(local)) {
+                return true;
+            }
+            x += g.advance;
         }
     }
     return false;
@@ -152,9 +199,11 @@ bool DisplayGeometry::hitsShape(const CompiledShape& s, const QTransform& t, QPo
             if (part.path.contains(local)) return true;
             continue;
         }
-        QPainterPathStroker stroker;
-        stroker.setWidth(std::max<double>(part.line.width, 20));
-        if (stroker.createStroke(part.path).contains(local)) return true;
+        // A line is hit where it is drawn, its caps and joins included.
+        QPen pen = PaintBuilder::pen(part.line, CxForm{}, 1);
+        pen.setCosmetic(false);
+        pen.setWidthF(std::max<double>(part.line.width, 20));
+        if (QPainterPathStroker(pen).createStroke(part.path).contains(local)) return true;
     }
     return false;
 }

@@ -48,6 +48,7 @@ class DisplayGeometry {
     static void setScaleOrRotation(DisplayObject& o, const QString& property, double value);
 
   private:
+    bool hitsGlyphs(const DefineText& text, const QTransform& t, QPointF p);
     static void setScaledRotation(Matrix& m, double sx, double sy, double r);
     bool hitsCharacter(uint16_t id, uint16_t ratio, const QTransform& t, QPointF p, bool shape,
                        int nesting = 0);

@@ -264,6 +264,9 @@ struct FontLayout {
 // layout. Version 3 glyphs are drawn on a 20480-unit em square, the others
 // on 1024.
 struct DefineFont {
+    // Glyph outlines are drawn on an em square of 1024 units, twenty times
+    // finer in version 3.
+    double emSize() const { return version == 3 ? 20480.0 : 1024.0; }
     uint8_t version = 3;
     uint16_t id = 0;
     std::string name;

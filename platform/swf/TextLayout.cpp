@@ -16,10 +16,6 @@ constexpr double kGutter = 2 * kTwips;  // fields keep 2 px clear inside their b
 // Runs in more formats than this measure in the last one made: a field
 // of a hundred thousand sizes asks for no more fonts than this.
 constexpr size_t kMaxFaces = 256;
-
-double emSize(const DefineFont& f) {
-    return f.version == 3 ? 20480.0 : 1024.0;
-}
 }  // namespace
 
 QString TextLayout::shown(const TextFieldState& f) {
@@ -59,7 +55,7 @@ size_t TextLayout::faceFor(const TextFieldState& f, const TextFormatData& format
             for (size_t i = 0; i < font.codes.size(); ++i)
                 it->second.try_emplace(char16_t(font.codes[i]), uint32_t(i));
         face.glyphs = &it->second;
-        double scale = face.size / emSize(font);
+        double scale = face.size / font.emSize();
         face.ascent =
             font.layout ? std::floor(font.layout->ascent * scale) : std::floor(face.size * 0.8);
         face.descent =
@@ -130,7 +126,7 @@ double TextLayout::faceWidth(const Face& face, const QString& s) const {
     if (face.missing) return 0;
     if (face.embedded) {
         const FontLayout* layout = face.embedded->layout ? &*face.embedded->layout : nullptr;
-        double scale = face.size / emSize(*face.embedded);
+        double scale = face.size / face.embedded->emSize();
         double width = 0;
         for (QChar c : s) {
             auto it = face.glyphs->find(c.unicode());

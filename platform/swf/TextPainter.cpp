@@ -66,7 +66,7 @@ void TextPainter::drawText(QPainter& p, const DefineText& text, const CxForm& cx
             const auto* paths = f ? &cache_.glyphs(*f) : nullptr;
             bool outline = paths && g.index < paths->size() && !(*paths)[g.index].isEmpty();
             if (outline)
-                glyph(p, *f, g.index, x, y, height / emSize(*f), color);
+                glyph(p, *f, g.index, x, y, height / f->emSize(), color);
             else if (f)
                 deviceGlyph(p, *f, g.index, x, y, height, color);
             x += g.advance;
@@ -145,7 +145,7 @@ void TextPainter::drawEmbedded(QPainter& p, const TextFieldState& t,
                         for (size_t g = 0; g < font->codes.size(); ++g)
                             it->second.try_emplace(char16_t(font->codes[g]), uint32_t(g));
                     index = &it->second;
-                    scale = TextLayout::pixelSize(*format) * kTwips / emSize(*font);
+                    scale = TextLayout::pixelSize(*format) * kTwips / font->emSize();
                 }
             }
             double w = layout.measure(int(at), int(at) + 1);

@@ -22,7 +22,6 @@ class TextPainter {
 
   private:
     const DefineFont* font(uint16_t id) const;
-    static double emSize(const DefineFont& f) { return f.version == 3 ? 20480.0 : 1024.0; }
     void glyph(QPainter& p, const DefineFont& f, uint32_t index, double x, double y, double scale,
                const QColor& c);
     // A glyph of a font without outlines, by its character code.
