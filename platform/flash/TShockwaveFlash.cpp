@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
@@ -75,8 +76,11 @@ void TShockwaveFlash::Load(const QString& path) {
     } catch (const swf::SwfError&) {
         return;
     }
+    QSize screenPixels;
+    if (QScreen* s = screen()) screenPixels = (QSizeF(s->size()) * s->devicePixelRatio()).toSize();
     player_ = std::make_unique<swf::MoviePlayer>(
-        decoded_, nullptr, swf::MovieWindow{QSizeF(size()), devicePixelRatioF(), scaleMode_});
+        decoded_, nullptr,
+        swf::MovieWindow{QSizeF(size()), devicePixelRatioF(), scaleMode_, screenPixels});
     // What movies keep between runs lives in the user's own folder.
     player_->setStorageFolder(QDir(UserProgramFolder::Path()).filePath("movie-data"));
     player_->setLoop(loop_);

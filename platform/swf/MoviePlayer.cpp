@@ -20,6 +20,7 @@ MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie,
     script_ = std::make_unique<ScriptHost>(movie_, budget_, queue_);
     script_->vm().setTrace(std::move(trace));
     script_->setWindow(window.size, window.pixelRatio);
+    if (!window.screen.isEmpty()) script_->setScreen(window.screen);
     if (!window.scaleMode.isEmpty()) {
         avm1::Vm& vm = script_->vm();
         vm.set(vm.get(vm.global(), "Stage"), "scaleMode", window.scaleMode);

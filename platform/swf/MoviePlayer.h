@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSize>
+#include <QSizeF>
 #include <memory>
 #include <vector>
 
@@ -11,12 +13,14 @@
 namespace swf {
 
 // The window a movie starts in: its size in pixels (empty: the movie's own
-// frame), its device pixels to a pixel, and the scale mode it is shown in
-// (empty: showAll), which the first frame's script already reads.
+// frame), its device pixels to a pixel, the scale mode it is shown in
+// (empty: showAll), and the screen's size in device pixels (empty: a
+// screen of 1024 x 768), which the first frame's script already reads.
 struct MovieWindow {
     QSizeF size;
     double pixelRatio = 1;
     QString scaleMode;
+    QSize screen;
 };
 
 // Plays a movie: the root timeline, its sprite instances and their frame

@@ -791,6 +791,14 @@ std::pair<double, double> ScriptHost::stageSize() {
     return {size.width(), size.height()};
 }
 
+void ScriptHost::setScreen(const QSize& size) {
+    Object* capabilities = vm_.get(vm_.get(vm_.global(), "System"), "capabilities").asObject();
+    if (!capabilities) return;
+    const int flags = avm1::kDontDelete | avm1::kReadOnly;
+    vm_.define(capabilities, "screenResolutionX", double(size.width()), flags);
+    vm_.define(capabilities, "screenResolutionY", double(size.height()), flags);
+}
+
 void ScriptHost::measureView() {
     const Rect& frame = movie_->header().stage;
     QSizeF own((frame.xMax - frame.xMin) / 20.0, (frame.yMax - frame.yMin) / 20.0);

@@ -114,6 +114,8 @@ class ScriptHost : public avm1::ClipHost {
     // device pixels to a pixel. A stage that changes size with it tells
     // Stage's listeners.
     void setWindow(const QSizeF& size, double pixelRatio);
+    // The screen's size in device pixels, as System.capabilities reports it.
+    void setScreen(const QSize& size);
     QString storageFolder() override { return storageFolder_; }
     std::optional<double> soundDuration(const QString& exportName) override;
     void startSound(const QString& exportName, double offsetSeconds, int loops,

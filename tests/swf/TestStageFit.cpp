@@ -1,6 +1,7 @@
 // How the stage is fitted to the window it is shown in, by the scale mode
 // and the edges script asks for: where the frame lands, what Stage reports,
-// when its listeners hear of a new size, and where the picture is drawn.
+// when its listeners hear of a new size, and where the picture is drawn;
+// and the screen the window is on, as System.capabilities reports it.
 // The movie's frame is 200 x 100 pixels; its first frame draws a red
 // 200 x 100 box over it and runs the code a test gives.
 #include <QImage>
@@ -124,7 +125,7 @@ class TestStageFit : public QObject {
     void stageFollowsTheWindowWithNoScale() {
         Code c = resizeListener();
         c.then(traceSize()).then(assign("scaleMode", "noScale")).then(traceSize());
-        auto run = play(c, MovieWindow{QSizeF(900, 600), 1, {}});
+        auto run = play(c, MovieWindow{QSizeF(900, 600), 1, {}, {}});
         QCOMPARE(run->lines, QStringList({"size 200 x 100", "size 900 x 600", "size 900 x 600"}));
         run->lines.clear();
         run->player->setWindow(QSizeF(640, 480), 1);
@@ -139,7 +140,7 @@ class TestStageFit : public QObject {
     void scaledStageIgnoresTheWindow() {
         Code c = resizeListener();
         c.then(assign("align", "TL")).then(traceSize());
-        auto run = play(c, MovieWindow{QSizeF(900, 600), 1, {}});
+        auto run = play(c, MovieWindow{QSizeF(900, 600), 1, {}, {}});
         run->player->setWindow(QSizeF(640, 480), 1);
         QCOMPARE(run->lines, QStringList({"size 200 x 100"}));
     }
@@ -148,15 +149,31 @@ class TestStageFit : public QObject {
     void startsInTheWindowsMode() {
         Code c;
         c.get("Stage").str("scaleMode").op(0x4E).trace().then(traceSize());
-        auto run = play(c, MovieWindow{QSizeF(300, 300), 1, "NoScale"});
+        auto run = play(c, MovieWindow{QSizeF(300, 300), 1, "NoScale", {}});
         QCOMPARE(run->lines, QStringList({"noScale", "size 300 x 300"}));
+    }
+
+    void reportsTheScreen_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QStringList>("reported");
+        QTest::newRow("the window's screen") << QSize(1920, 1080) << QStringList{"1920", "1080"};
+        QTest::newRow("none known") << QSize() << QStringList{"1024", "768"};
+    }
+    void reportsTheScreen() {
+        QFETCH(QSize, screen);
+        QFETCH(QStringList, reported);
+        Code c;
+        for (const char* side : {"screenResolutionX", "screenResolutionY"})
+            c.get("System").str("capabilities").op(0x4E).str(side).op(0x4E).trace();
+        auto run = play(c, MovieWindow{QSizeF(400, 300), 1, {}, screen});
+        QCOMPARE(run->lines, reported);
     }
 
     // Drawn at its own size in the middle of a larger window, with the
     // movie's background around it; the pointer is read on the same place.
     void drawsAndPointsWhereItIsFitted() {
         Code c = assign("scaleMode", "noScale");
-        auto run = play(c, MovieWindow{QSizeF(400, 300), 1, {}});
+        auto run = play(c, MovieWindow{QSizeF(400, 300), 1, {}, {}});
         QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
         QPainter p(&image);
         MovieRenderer(run->movie).render(p, *run->player, QRectF(0, 0, 400, 300));

@@ -154,7 +154,7 @@ QImage RenderCommand::renderFrame(const QString& path, int frame, QSize size) {
         size = QSize(std::min(kMaxSide, (stage.xMax - stage.xMin + 19) / 20),
                      std::min(kMaxSide, (stage.yMax - stage.yMin + 19) / 20));
     }
-    MoviePlayer player(movie, {}, MovieWindow{QSizeF(size), 1, {}});
+    MoviePlayer player(movie, {}, MovieWindow{QSizeF(size), 1, {}, {}});
     for (int f = 1; f < frame; ++f) player.tick();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
@@ -180,7 +180,8 @@ void RenderCommand::runTrace(const QString& path, int frames, std::ostream& out,
     auto print = [&out](const QString& line) {
         out << withoutLoneSurrogates(line).toStdString() << "\n" << std::flush;
     };
-    MoviePlayer player(movie, print, MovieWindow{window, pixelRatio, {}});
+    // The recordings' harness reports its window as the screen.
+    MoviePlayer player(movie, print, MovieWindow{window, pixelRatio, {}, viewport});
     script.feed(player, 0);
     for (int f = 1; f < frames && !player.quitRequested(); ++f) {
         player.tick();
