@@ -154,6 +154,19 @@ Script& makeClip(Script& s) {
     return s.num(1).str("clip").num(2).getVar("this").str("createEmptyMovieClip").op(0x52).op(0x17);
 }
 
+// Makes clip "clip" and loads child.swf into `target`: a clip by path
+// (flags 0x40) or a level by name (flags 0).
+Script loadChildInto(const QString& target, uint8_t flags) {
+    Script s;
+    makeClip(s).str("child.swf");
+    if (flags)
+        s.getVar(target.toStdString());
+    else
+        s.str(target.toStdString());
+    s.getUrl2(flags);
+    return s;
+}
+
 // loader = new MovieClipLoader(), whose events are traced with their
 // arguments joined, and loader.loadClip(url, clip).
 Script& loadWithLoader(Script& s, const std::string& url) {
@@ -350,13 +363,7 @@ class TestMovieLoading : public QObject {
         QFETCH(uint8_t, flags);
         Folder folder;
         folder.write("child.swf", squareMovie(10, 10, Rgba{255, 0, 0, 255}));
-        Script s;
-        makeClip(s).str("child.swf");
-        if (flags)
-            s.getVar(target.toStdString());
-        else
-            s.str(target.toStdString());
-        s.getUrl2(flags);
+        Script s = loadChildInto(target, flags);
         folder.write("parent.swf", squareMovie(60, 60, Rgba{0, 0, 255, 255}, s));
         auto movie = Movie::load(folder.path("parent.swf").toStdString());
         MoviePlayer player(movie);
@@ -379,13 +386,7 @@ class TestMovieLoading : public QObject {
         QFETCH(uint8_t, flags);
         Folder folder;
         folder.write("child.swf", buttonMovie(10, 10, "child"));
-        Script s;
-        makeClip(s).str("child.swf");
-        if (flags)
-            s.getVar(target.toStdString());
-        else
-            s.str(target.toStdString());
-        s.getUrl2(flags);
+        Script s = loadChildInto(target, flags);
         // The root has no character 2: only the child knows it as a button.
         Bytes parent = squareMovie(60, 60, Rgba{0, 0, 255, 255}, s);
         folder.write("parent.swf", parent);
