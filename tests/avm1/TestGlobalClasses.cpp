@@ -36,6 +36,7 @@ class TestGlobalClasses : public QObject {
     void packagesNeedVersion8();
     void externalInterfaceXmlRoundTrips();
     void externalInterfaceXmlEndsOnACycle();
+    void accessorsCallingEachOtherShareOneDepth();
 };
 
 void TestGlobalClasses::broadcasterOrdersItsListeners() {
@@ -147,6 +148,33 @@ void TestGlobalClasses::externalInterfaceXmlEndsOnACycle() {
         ended = abort.reason;
     }
     QCOMPARE(ended, std::optional(ScriptAbort::Reason::Recursion));
+}
+
+// A getter that writes its property and a setter that reads it call each
+// other; together they nest as deep as one of them alone would, and a read
+// gets the outermost getter's answer.
+void TestGlobalClasses::accessorsCallingEachOtherShareOneDepth() {
+    Vm vm(7);
+    Object* o = vm.newObject();
+    int getters = 0, setters = 0;
+    Value getter = vm.newFunction([&](Vm& vm, const Value& self, std::vector<Value>&) {
+        ++getters;
+        vm.set(self, "prop", "h");
+        return Value("e");
+    });
+    Value setter = vm.newFunction([&](Vm& vm, const Value& self, std::vector<Value>&) {
+        ++setters;
+        return vm.get(self, "prop");
+    });
+    std::vector<Value> add{"prop", getter, setter};
+    QVERIFY(vm.toBool(vm.callMethod(o, "addProperty", add)));
+    vm.set(o, "prop", "b");
+    QCOMPARE(setters + getters, 65);
+    QCOMPARE(setters, 33);
+    getters = setters = 0;
+    QCOMPARE(vm.toString(vm.get(o, "prop")), QString("e"));
+    QCOMPARE(getters + setters, 65);
+    QCOMPARE(getters, 33);
 }
 
 QTEST_GUILESS_MAIN(TestGlobalClasses)

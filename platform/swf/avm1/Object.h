@@ -24,9 +24,9 @@ struct Property {
     int flags = 0;
     // Versions the property is visible from (ASSetPropFlags' version bits).
     int minVersion = 0;
-    // Calls of the getter and of the setter running now.
-    int getterDepth = 0;
-    int setterDepth = 0;
+    // Calls of the getter and the setter running now, counted together: a
+    // getter and a setter that call each other share one depth.
+    int accessorDepth = 0;
 };
 
 using NativeFunction = std::function<Value(Vm&, const Value& self, std::vector<Value>& args)>;
@@ -121,7 +121,7 @@ class Object {
     }
     Property& add(const QString& key, const QString& name) {
         keys_.push_back(key);
-        props_.push_back(Property{name, Value(), nullptr, nullptr, 0, 0, 0, 0});
+        props_.push_back(Property{name, Value(), nullptr, nullptr, 0, 0, 0});
         if (!index_.isEmpty())
             index_.insert(key, int(props_.size() - 1));
         else if (props_.size() > kScanned)

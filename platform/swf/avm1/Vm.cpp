@@ -13,8 +13,9 @@ namespace swf::avm1 {
 
 namespace {
 constexpr int kMaxProtoChain = 256;
-// A property's getter, its setter and its watcher each nest at most this
-// deep; past that the property reads and writes the value stored beneath.
+// A property's getter and setter together, and its watcher, nest at most
+// this deep; past that the property reads and writes the value stored
+// beneath.
 constexpr int kMaxAccessorDepth = 65;
 
 // ASSetPropFlags' version bits hide a property from movies older than the
@@ -229,16 +230,16 @@ Property* Vm::lookup(Object* o, const QString& name, Object** holder) {
 void Vm::storeThroughSetter(Object* holder, const QString& key, Object* setter, const Value& target,
                             const Value& v) {
     {
-        AccessorGuard guard(*this, holder, key, true);
+        AccessorGuard guard(*this, holder, key);
         if (guard.entered) call(setter, target, {v});
     }
     if (Property* p = holder->find(key)) p->value = v;
 }
 
-Vm::AccessorGuard::AccessorGuard(Vm& v, Object* holder, const QString& key, bool setter)
-    : vm(v), holder(holder), key(key), setter(setter) {
+Vm::AccessorGuard::AccessorGuard(Vm& v, Object* holder, const QString& key)
+    : vm(v), holder(holder), key(key) {
     Property* p = holder->find(key);
-    int* depth = p ? (setter ? &p->setterDepth : &p->getterDepth) : nullptr;
+    int* depth = p ? &p->accessorDepth : nullptr;
     // The property's watchers running count too.
     entered = depth && *depth + vm.watchDepth(holder, key) < kMaxAccessorDepth;
     if (entered) ++*depth;
@@ -254,7 +255,7 @@ int Vm::watchDepth(Object* o, const QString& key) const {
 Vm::AccessorGuard::~AccessorGuard() {
     if (!entered) return;
     Property* p = holder->find(key);
-    int* depth = p ? (setter ? &p->setterDepth : &p->getterDepth) : nullptr;
+    int* depth = p ? &p->accessorDepth : nullptr;
     if (depth && *depth > 0) --*depth;
 }
 
@@ -318,7 +319,7 @@ Value Vm::get(const Value& target, const QString& name) {
     if (!p) return Value();
     if (p->getter) {
         Value stored = p->value;
-        AccessorGuard guard(*this, holder, key(name), false);
+        AccessorGuard guard(*this, holder, key(name));
         if (!guard.entered) return stored;
         return call(p->getter, target, {});
     }

@@ -223,14 +223,13 @@ class Vm {
     bool clipGone(Object* clip);
     // Counts one getter or setter call of a property while it runs.
     struct AccessorGuard {
-        AccessorGuard(Vm& vm, Object* holder, const QString& key, bool setter);
+        AccessorGuard(Vm& vm, Object* holder, const QString& key);
         ~AccessorGuard();
         AccessorGuard(const AccessorGuard&) = delete;
         AccessorGuard& operator=(const AccessorGuard&) = delete;
         Vm& vm;
         Object* holder;
         QString key;
-        bool setter;
         bool entered = false;
     };
     std::vector<std::pair<Object*, QString>> watching_;  // watchers running now
