@@ -86,7 +86,8 @@ void TShockwaveFlash::Load(const QString& path) {
     player_->setLoop(loop_);
     renderer_ = std::make_unique<swf::MovieRenderer>(decoded_);
     renderer_->setHighQuality(quality_ != QLatin1String("Low"));
-    frameTimer_.setInterval(static_cast<int>(std::lround(1000.0 / decoded_->playRate())));
+    rate_ = player_->playRate();
+    frameTimer_.setInterval(static_cast<int>(std::lround(1000.0 / rate_)));
     StartSound();
 }
 
@@ -96,7 +97,7 @@ void TShockwaveFlash::StartSound() {
     if (!decoded_->hasSound()) return;
     if (!output_) output_ = std::make_unique<SoundOutput>(*mixer_);
     sound_ = std::make_unique<swf::MovieSound>(decoded_, *mixer_);
-    sync_ = std::make_unique<swf::StreamSync>(swf::Mixer::kRate / decoded_->playRate());
+    sync_ = std::make_unique<swf::StreamSync>(swf::Mixer::kRate / rate_);
     TakeSounds();
 }
 
@@ -145,9 +146,20 @@ void TShockwaveFlash::NextFrame() {
         TakeSounds();
     }
     if (ticks == 0) return;  // ahead of the sound: this frame waits
+    FollowFrameRate();
     playing_ = player_->playing();
     SyncTimer();
     update();
+}
+
+// A movie loaded into level 0 brings its own frame rate, which the timer
+// and the sound's pace follow from then on.
+void TShockwaveFlash::FollowFrameRate() {
+    double rate = player_->playRate();
+    if (rate == rate_) return;
+    rate_ = rate;
+    frameTimer_.setInterval(static_cast<int>(std::lround(1000.0 / rate)));
+    if (sync_) sync_ = std::make_unique<swf::StreamSync>(swf::Mixer::kRate / rate);
 }
 
 // The timer runs only while a decoded movie plays.
@@ -161,6 +173,7 @@ void TShockwaveFlash::Step(void (swf::MoviePlayer::*step)()) {
     if (!player_) return;
     (player_.get()->*step)();
     TakeSounds();
+    FollowFrameRate();
     playing_ = player_->playing();
     SyncTimer();
     update();

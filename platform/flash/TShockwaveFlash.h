@@ -103,6 +103,7 @@ class TShockwaveFlash : public QWidget {
     void Load(const QString& path);
     void NextFrame();
     void SyncTimer();
+    void FollowFrameRate();
     void Step(void (swf::MoviePlayer::*step)());
     void AddQualityMenu(QMenu* menu);
     void AddSoundMenu(QMenu* menu);
@@ -120,6 +121,7 @@ class TShockwaveFlash : public QWidget {
     bool menu_ = true;
     bool loaded_ = false;
     bool playing_ = false;
+    double rate_ = 0;  // frames a second the timer runs at
     int loadCount_ = 0;
     // Still the focused control of a window that lost activation.
     bool heldWhileInactive_ = false;

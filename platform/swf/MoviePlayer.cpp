@@ -51,7 +51,7 @@ MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie,
 // before the frame's actions; those the frame removes hear it no more.
 void MoviePlayer::tick() {
     replaced_.clear();
-    clock_ += 1000.0 / movie_->playRate();
+    clock_ += 1000.0 / playRate();
     script_->vm().setClock(clock_);
     script_->vm().beginFrame();
     script_->collectGarbage();
@@ -70,7 +70,7 @@ void MoviePlayer::tick() {
 // due: an interval shorter than a frame fires several times in it, and what
 // each call queued (a clip it attached loading, say) runs before the next.
 void MoviePlayer::runTimers() {
-    double frame = 1000.0 / movie_->playRate();
+    double frame = 1000.0 / playRate();
     double step = std::max(1.0, frame / kTimerSteps);
     for (double at = clock_;; at = std::min(at + step, clock_ + frame)) {
         script_->vm().setClock(at);

@@ -96,6 +96,9 @@ class MoviePlayer {
     // one of the whole movie of every sound's channels (under null).
     ChannelMixes soundMixes() const;
 
+    // Frames a second: the rate of the movie playing in level 0, which a
+    // movie loaded there brings.
+    double playRate() const { return root_->movie().playRate(); }
     uint32_t currentFrame() const { return root_->currentFrame(); }
     uint32_t frameCount() const { return root_->frameCount(); }
     const Timeline& root() const { return *root_; }

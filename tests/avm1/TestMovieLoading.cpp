@@ -288,20 +288,21 @@ class TestMovieLoading : public QObject {
     }
 
     // A movie loaded into level 0 takes the place of the player's: its own
-    // root, picture and background, and the levels above are gone. The
-    // parent's third frame never runs.
+    // root, picture, background and frame rate, and the levels above are
+    // gone. The parent's third frame never runs.
     void levelZeroReplacesThePlayersMovie() {
         using namespace fixtures::detail;
         Folder folder;
         Script child = childScript("child ");
         child.getVar("_level2").trace();
-        MovieHeader h = header(100, 100);
+        MovieHeader h = header(100, 100, 30);
         h.version = 8;
         folder.write("child.swf", SwfWriter::encodeMovie(
                                       h, {SetBackgroundColor{{0, 255, 0, 255}},
                                           rect(1, 10, 10, 30, 30, {255, 0, 0, 255}), place(1, 1),
                                           DoAction(child.actions()), ShowFrame{}, ShowFrame{}}));
         folder.write("other.swf", movieFile(Script()));
+        h.frameRate = 12;
         Script s;
         s.str("other.swf").str("_level2").getUrl2(0);
         Script later;
@@ -319,6 +320,7 @@ class TestMovieLoading : public QObject {
         for (int i = 0; i < 2; ++i) player.tick();
         QCOMPARE(lines, (QStringList{"child _level0 _level0", "undefined"}));
         QVERIFY(player.levels().empty());
+        QCOMPARE(player.playRate(), 30.0);
         QImage frame(100, 100, QImage::Format_ARGB32_Premultiplied);
         QPainter p(&frame);
         MovieRenderer(movie).render(p, player, QRectF(0, 0, 100, 100));
