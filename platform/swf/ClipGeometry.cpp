@@ -116,16 +116,17 @@ bool ClipGeometry::call(Timeline& t, const QString& name, std::vector<Value>& ar
 }
 
 // The clip's placement on the screen stands on whole device pixels; the
-// pointer, a device pixel, is read back through it. A clip scaled to
-// nothing reads 0.
+// pointer, a device pixel, is read back through it, by a way back that is
+// a placement too. A clip scaled to nothing has no way back: it reads the
+// pointer's device pixel as its own twips, as the reference does.
 QPointF ClipGeometry::mouseIn(const Timeline& t) const {
     const double device = viewScale_ / kTwips;
     // A placement half way between two pixels goes to the even one.
     const QTransform onPixels = withWholeTranslation(
         DisplayGeometry::toStage(t) * QTransform::fromScale(device, device), true);
     bool ok = false;
-    QTransform back = onPixels.inverted(&ok);
-    return ok ? back.map(mouse_ * device) : QPointF();
+    QTransform back = wayBack(onPixels, &ok);
+    return ok ? back.map(mouse_ * device) : mouse_ * device;
 }
 
 Value ClipGeometry::bounds(Timeline& t, const Value& space) {

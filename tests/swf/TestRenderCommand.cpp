@@ -51,15 +51,20 @@ Bytes tracingMovie() {
 }
 
 // Two frames that each trace `variable`, where the pointer is; with
-// `clipAtY`, an empty clip "c" stands at that many twips down.
-Bytes pointerMovie(const std::string& variable = "_xmouse", std::optional<int32_t> clipAtY = {}) {
+// `clip`, an empty clip "c" stands there, scaled to that many times its
+// size and that many twips down.
+struct ClipPlace {
+    double scale = 1;
+    int32_t y = 0;
+};
+Bytes pointerMovie(const std::string& variable = "_xmouse", std::optional<ClipPlace> clip = {}) {
     MovieHeader h;
     h.version = 8;
     h.stage = Rect{0, 4000, 0, 4000};
     h.frameCount = 2;
     const uint8_t kGetVariable = 0x1C, kTrace = 0x26;
     SwfWriter w(h);
-    if (clipAtY) {
+    if (clip) {
         DefineSprite empty;
         empty.id = 1;
         empty.frameCount = 1;
@@ -70,7 +75,8 @@ Bytes pointerMovie(const std::string& variable = "_xmouse", std::optional<int32_
         c.characterId = 1;
         c.name = "c";
         Matrix m;
-        m.ty = *clipAtY;
+        m.a = m.d = clip->scale;
+        m.ty = clip->y;
         c.matrix = m;
         w.add(c);
     }
@@ -223,21 +229,27 @@ class TestRenderCommand : public QObject {
     // when it is given none, and the ones it is given when it is.
     // The pointer in a clip is read through the clip's place on the device's
     // pixels: at 100.25 px it stands on pixel 100 at one pixel a point, on
-    // pixel 200 of two (an even half), on 401 of four.
+    // pixel 200 of two (an even half), on 401 of four. The way back from a
+    // scaled clip keeps its translation in whole twips; a clip scaled to
+    // nothing reads the device pixel as its twips.
     void pointerInAClipIsReadOnDevicePixels_data() {
         QTest::addColumn<QString>("viewport");
+        QTest::addColumn<double>("scale");
         QTest::addColumn<int>("pointerY");
         QTest::addColumn<QString>("ymouse");
-        QTest::newRow("one device pixel a point") << "200x200" << 90 << "-10";
-        QTest::newRow("two, as a high-density screen") << "400x400@2" << 181 << "-9.5";
-        QTest::newRow("four, as a large window") << "800x800" << 362 << "-9.75";
+        QTest::newRow("one device pixel a point") << "200x200" << 1.0 << 90 << "-10";
+        QTest::newRow("two, as a high-density screen") << "400x400@2" << 1.0 << 181 << "-9.5";
+        QTest::newRow("four, as a large window") << "800x800" << 1.0 << 362 << "-9.75";
+        QTest::newRow("scaled by 1.33") << "200x200" << 1.33 << 90 << "-7.55";
+        QTest::newRow("scaled to nothing") << "400x400@2" << 0.0 << 181 << "9.05";
     }
     void pointerInAClipIsReadOnDevicePixels() {
         QFETCH(QString, viewport);
+        QFETCH(double, scale);
         QFETCH(int, pointerY);
         QFETCH(QString, ymouse);
         QTemporaryDir folder;
-        write(folder, "test.swf", pointerMovie("c._ymouse", 2005));  // 100.25 px
+        write(folder, "test.swf", pointerMovie("c._ymouse", ClipPlace{scale, 2005}));  // 100.25 px
         QFile steps(folder.filePath("input.json"));
         QVERIFY(steps.open(QIODevice::WriteOnly));
         steps.write(
