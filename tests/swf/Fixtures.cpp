@@ -366,6 +366,7 @@ const std::vector<Fixture>& all() {
         {"device-static-text", deviceStaticText(), 1},
         {"button", button(), 1},
         {"actions", actions(), 4},
+        {"unscaled-stage", unscaledStage(), 1},
         {"alpha-jpegs", alphaJpegs(), 1},
         {"gradient-edges", gradientEdges(), 1},
         {"blend-modes", blendModes(), 1},

@@ -237,19 +237,23 @@ class TestReference : public QObject {
                 {"scaling-grid", 1},
                 // The reference plays no screen video.
                 {"video-flv1", 1},
-                {"video-flv1", 8}};
+                {"video-flv1", 8},
+                {"unscaled-stage", 1}};
             // SHIZI_REFERENCE_ONLY=REGEX compares only the movies whose names match.
             QRegularExpression only(qEnvironmentVariable("SHIZI_REFERENCE_ONLY", "."));
             for (const auto& [name, frame] : frames) {
                 if (!only.match(name).hasMatch()) continue;
                 for (const auto& f : fixtures::all()) {
                     if (QString::fromStdString(f.name) != name) continue;
-                    // The actions movie is about its frames: it plays to frame 3 and stops itself.
-                    bool flatten = name != "actions";
+                    // Two movies are about their script: the actions movie plays to
+                    // frame 3 and stops itself, the unscaled stage asks for noScale.
+                    bool flatten = name != "actions" && name != "unscaled-stage";
                     Bytes movie = frozenAt(f.bytes, frame, flatten);
                     Rect st = MovieReader::read(movie).header.stage;
                     QSize size((st.xMax - st.xMin) / 20, (st.yMax - st.yMin) / 20);
                     if (size.width() > 600) size /= 2;
+                    // Not scaled, the stage is shown in a window larger than its frame.
+                    if (name == "unscaled-stage") size = QSize(320, 180);
                     out.push_back({QString("%1 frame %2").arg(name).arg(frame), movie,
                                    flatten ? 1 : frame, size});
                 }
