@@ -823,11 +823,18 @@ void ScriptHost::setWindow(const QSizeF& size, double pixelRatio) {
         avm1::ListenerList::broadcast(vm_, stage, "onResize", {});
 }
 
+// A sound's linkage name is one of the movie the Sound object is aimed
+// into, or else of the movie whose script uses it: a loaded movie's own.
+const Movie& ScriptHost::soundMovie(Object* clip) const {
+    const Timeline* t = timeline(clip ? clip : vm_.scriptClip());
+    return t ? t->movie() : *movie_;
+}
+
 std::optional<double> ScriptHost::soundDuration(const QString& exportName) {
     auto loaded = loadedSounds_.find(exportName);
     const DefineSound* sound = loaded != loadedSounds_.end()
                                    ? loaded->second.get()
-                                   : movie_->exportedSound(exportName.toStdString());
+                                   : soundMovie(nullptr).exportedSound(exportName.toStdString());
     if (!sound) return std::nullopt;
     static constexpr double kRates[] = {5512.5, 11025, 22050, 44100};
     return sound->sampleCount * 1000.0 / kRates[sound->format.rate & 3];
@@ -843,7 +850,7 @@ void ScriptHost::startSound(const QString& exportName, double offsetSeconds, int
     if (offsetSeconds > 0) s.info.inPoint = uint32_t(std::min(offsetSeconds * 44100.0, 4.0e9));
     if (loops > 1) s.info.loops = uint16_t(loops);
     Timeline* t = timeline(clip);
-    playScriptSound(std::move(s), t ? t->soundOwners() : SoundOwners{});
+    playScriptSound(std::move(s), soundMovie(clip), t ? t->soundOwners() : SoundOwners{});
 }
 
 void ScriptHost::stopSound(const QString& exportName) {
@@ -853,14 +860,15 @@ void ScriptHost::stopSound(const QString& exportName) {
     if (auto loaded = loadedSounds_.find(exportName); loaded != loadedSounds_.end())
         s.loaded = loaded->second;
     s.info.syncStop = true;
-    playScriptSound(std::move(s));
+    playScriptSound(std::move(s), soundMovie(nullptr));
 }
 
-void ScriptHost::playScriptSound(StartSound s, SoundOwners owners) {
+void ScriptHost::playScriptSound(StartSound s, const Movie& from, SoundOwners owners) {
     constexpr size_t kKept = 8192;
     if (scriptSounds_.size() >= kKept) scriptSounds_.pop_front();
     scriptSounds_.push_back(std::move(s));
-    budget_.sounds.push_back({nullptr, &scriptSounds_.back(), nullptr, nullptr, std::move(owners)});
+    budget_.sounds.push_back(
+        {nullptr, &scriptSounds_.back(), nullptr, nullptr, std::move(owners), &from});
 }
 
 ChannelMixes ScriptHost::soundMixes() {

@@ -155,7 +155,8 @@ class ScriptHost : public avm1::ClipHost {
     QString levelName(const Timeline& t);
     QString urlOf(const Timeline& t);
     int versionOf(const Timeline& t);
-    void playScriptSound(StartSound s, SoundOwners owners = {});
+    void playScriptSound(StartSound s, const Movie& from, SoundOwners owners = {});
+    const Movie& soundMovie(avm1::Object* clip) const;
     // The display-list methods of MovieClip.
     // `events`: the clip event handlers the new clip has from its source.
     avm1::Value attachChild(Timeline& parent, uint16_t characterId, const avm1::Value& name,

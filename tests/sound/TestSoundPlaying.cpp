@@ -106,6 +106,7 @@ Q_DECLARE_METATYPE(Frames)
 Q_DECLARE_METATYPE(std::vector<Expect>)
 Q_DECLARE_METATYPE(std::vector<double>)
 Q_DECLARE_METATYPE(std::vector<int>)
+Q_DECLARE_METATYPE(std::vector<TagValue>)
 
 class TestSoundPlaying : public QObject {
     Q_OBJECT
@@ -349,20 +350,34 @@ class TestSoundPlaying : public QObject {
     }
 
     // A movie loaded into a level plays the sounds of its own file, though
-    // the player's movie has a sound of the same number.
+    // the player's movie has a sound of the same number or linkage name:
+    // on its timeline, and from its script.
+    void loadedMoviesPlayTheirOwnSounds_data() {
+        QTest::addColumn<std::vector<TagValue>>("starting");
+        QTest::newRow("on the timeline") << std::vector<TagValue>{start()};
+        QTest::newRow("from script")
+            << std::vector<TagValue>{newSound(), onSound("attachSound", "Bell"), onSound("start")};
+    }
     void loadedMoviesPlayTheirOwnSounds() {
+        QFETCH(std::vector<TagValue>, starting);
         QTemporaryDir dir;
         auto write = [&dir](const QString& name, const Bytes& bytes) {
             QFile f(dir.filePath(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
         };
-        write("child.swf", movie(kFps, {{constantSound(1, kLevel, 44100), start()}, {}}));
+        std::vector<TagValue> first{constantSound(1, kLevel, 44100), ExportAssets{{{1, "Bell"}}}};
+        first.insert(first.end(), starting.begin(), starting.end());
+        write("child.swf", movie(kFps, {first, {}}));
         Action load = code(ActionCode::GetURL2);
         load.data = {0};
         DoAction loading{{push({text("child.swf"), text("_level1")}), load}};
-        write("parent.swf",
-              movie(kFps, {{constantSound(1, 2 * kLevel, 44100), loading}, {}, {}, {}, {}}));
+        write("parent.swf", movie(kFps, {{constantSound(1, 2 * kLevel, 44100),
+                                          ExportAssets{{{1, "Bell"}}}, loading},
+                                         {},
+                                         {},
+                                         {},
+                                         {}}));
         Pcm mix = OfflineMix::render(Movie::load(dir.filePath("parent.swf").toStdString()), 0.4);
         QCOMPARE(mix.size(), size_t(2 * 44100 * 4 / 10));
         QCOMPARE(mix[2 * 3 * kFrame], kLevel);
