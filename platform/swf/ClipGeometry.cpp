@@ -133,9 +133,10 @@ Value ClipGeometry::bounds(Timeline& t, const Value& space) {
     // A coordinate space is a clip; a path in text names none.
     Timeline* target = space.isUndefined() ? &t : space.isString() ? nullptr : resolve_(space, t);
     avm1::Object* out = vm_.newObject();
-    QRectF r = target ? geometry_.contentBounds(t, DisplayGeometry::toStage(t)) : QRectF();
-    if (target) r = inverseMapped(DisplayGeometry::toStage(*target), r);
-    bool empty = r.isNull();
+    DisplayGeometry::Box box;
+    if (target) box = geometry_.contentExtent(t, DisplayGeometry::toStage(t));
+    QRectF r = box ? inverseMapped(DisplayGeometry::toStage(*target), *box) : QRectF();
+    bool empty = !box;
     if (vm_.version() >= 8) roundedNoBounds_ = true;
     double none = roundedNoBounds_ && target && target != &t ? kNoBoundsRounded : kNoBounds;
     const std::pair<const char*, double> sides[] = {
@@ -163,7 +164,13 @@ Value ClipGeometry::hitTest(Timeline& t, std::vector<Value>& args) {
     const Timeline* top = &t;
     while (top->parent()) top = top->parent();
     QPointF p = DisplayGeometry::toStage(*top).map(QPointF(x * kTwips, y * kTwips));
-    if (!vm_.toBool(arg(args, 2))) return stageBox(t).contains(p);
+    if (!vm_.toBool(arg(args, 2))) {
+        // On the box's edge is on it, and a clip scaled to nothing is hit
+        // at the point it collapsed to.
+        DisplayGeometry::Box box = geometry_.contentExtent(t, DisplayGeometry::toStage(t));
+        return box && p.x() >= box->left() && p.x() <= box->right() && p.y() >= box->top() &&
+               p.y() <= box->bottom();
+    }
     // The clip asked shows only through the mask script gave it; the masks
     // of the clips inside it are not looked at.
     if (const Timeline* mask = t.scriptMask();

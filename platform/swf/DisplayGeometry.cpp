@@ -30,10 +30,24 @@ bool onBox(const QRectF& r, const QTransform& t, QPointF p) {
 // The reference maps a box's corners onto whole twips, each to the nearest.
 QRectF toTwips(const QTransform& t, const QRectF& r) {
     QRectF m = t.mapRect(r);
-    if (m.isNull()) return m;
     QPointF topLeft(std::round(m.left()), std::round(m.top()));
     QPointF bottomRight(std::round(m.right()), std::round(m.bottom()));
     return QRectF(topLeft, bottomRight);
+}
+// An object's own box, empty when it shows nothing, mapped.
+DisplayGeometry::Box mapped(const QTransform& t, const QRectF& own) {
+    if (own.isNull()) return std::nullopt;
+    return toTwips(t, own);
+}
+// Boxes of no size join in too, which Qt's union leaves out.
+void join(DisplayGeometry::Box& out, const DisplayGeometry::Box& r) {
+    if (!r) return;
+    if (!out) {
+        out = r;
+        return;
+    }
+    out = QRectF(QPointF(std::min(out->left(), r->left()), std::min(out->top(), r->top())),
+                 QPointF(std::max(out->right(), r->right()), std::max(out->bottom(), r->bottom())));
 }
 // A timeline's list names the characters of its own movie, which a movie
 // loaded into a clip brings; the outer one is back once it is measured.
@@ -49,38 +63,34 @@ struct InMovie {
 };
 }  // namespace
 
-QRectF DisplayGeometry::bounds(const DisplayObject& o, const QTransform& t, int nesting) {
+DisplayGeometry::Box DisplayGeometry::extent(const DisplayObject& o, const QTransform& t,
+                                             int nesting) {
     const Character* c = current_->character(o.characterId);
-    if ((!c && !o.sprite) || nesting > Limits::kMaxInstanceNesting) return {};
-    if (o.sprite) return contentBounds(*o.sprite, t, nesting + 1);
-    if (auto* s = std::get_if<DefineShape>(c)) return toTwips(t, box(s->bounds));
+    if ((!c && !o.sprite) || nesting > Limits::kMaxInstanceNesting) return std::nullopt;
+    if (o.sprite) return contentExtent(*o.sprite, t, nesting + 1);
+    if (auto* s = std::get_if<DefineShape>(c)) return mapped(t, box(s->bounds));
     if (auto* m = std::get_if<DefineMorphShape>(c)) {
         double r = o.ratio / 65535.0;
         QRectF a = box(m->startBounds), b = box(m->endBounds);
-        return toTwips(t, QRectF(a.topLeft() * (1 - r) + b.topLeft() * r,
-                                 a.bottomRight() * (1 - r) + b.bottomRight() * r));
+        return mapped(t, QRectF(a.topLeft() * (1 - r) + b.topLeft() * r,
+                                a.bottomRight() * (1 - r) + b.bottomRight() * r));
     }
-    if (auto* x = std::get_if<DefineText>(c)) return toTwips(t, box(x->bounds));
-    if (auto* e = std::get_if<DefineEditText>(c)) return toTwips(t, box(e->bounds));
-    QRectF out;
+    if (auto* x = std::get_if<DefineText>(c)) return mapped(t, box(x->bounds));
+    if (auto* e = std::get_if<DefineEditText>(c)) return mapped(t, box(e->bounds));
+    Box out;
     for (const DisplayObject& part : o.children)
-        out |= bounds(part, ColorMath::toQt(part.matrix) * t, nesting + 1);
+        join(out, extent(part, ColorMath::toQt(part.matrix) * t, nesting + 1));
     return out;
 }
 
-QRectF DisplayGeometry::contentBounds(const Timeline& timeline, const QTransform& t, int nesting) {
+DisplayGeometry::Box DisplayGeometry::contentExtent(const Timeline& timeline, const QTransform& t,
+                                                    int nesting) {
     InMovie in(current_, timeline.movie());
-    QRectF out;
-    if (ClipDrawing* d = timeline.drawing()) out = toTwips(t, d->bounds());
-    if (ClipBitmaps* b = timeline.bitmaps()) {
-        QRectF r = b->bounds();
-        if (!r.isNull()) out = out.isNull() ? toTwips(t, r) : out | toTwips(t, r);
-    }
-    for (const auto& [depth, child] : timeline.displayList()) {
-        QRectF r = bounds(child, ColorMath::toQt(child.matrix) * t, nesting);
-        if (r.isNull()) continue;
-        out = out.isNull() ? r : out | r;
-    }
+    Box out;
+    if (ClipDrawing* d = timeline.drawing()) join(out, mapped(t, d->bounds()));
+    if (ClipBitmaps* b = timeline.bitmaps()) join(out, mapped(t, b->bounds()));
+    for (const auto& [depth, child] : timeline.displayList())
+        join(out, extent(child, ColorMath::toQt(child.matrix) * t, nesting));
     return out;
 }
 

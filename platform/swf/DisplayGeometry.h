@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QString>
 #include <QTransform>
+#include <optional>
 
 #include "platform/swf/CharacterCache.h"
 #include "platform/swf/DisplayObject.h"
@@ -22,8 +23,19 @@ class DisplayGeometry {
     explicit DisplayGeometry(const Movie& movie) : movie_(movie) {}
 
     // `t` maps the object's own space (its matrix not included) elsewhere.
-    QRectF bounds(const DisplayObject& o, const QTransform& t, int nesting = 0);
-    QRectF contentBounds(const Timeline& timeline, const QTransform& t, int nesting = 0);
+    // A box is none where the object shows nothing, and one of no size
+    // where a placement scaled to nothing collapses what it shows: that
+    // still stands at a point.
+    using Box = std::optional<QRectF>;
+    Box extent(const DisplayObject& o, const QTransform& t, int nesting = 0);
+    Box contentExtent(const Timeline& timeline, const QTransform& t, int nesting = 0);
+    // The same with no box as a null rectangle.
+    QRectF bounds(const DisplayObject& o, const QTransform& t, int nesting = 0) {
+        return extent(o, t, nesting).value_or(QRectF());
+    }
+    QRectF contentBounds(const Timeline& timeline, const QTransform& t, int nesting = 0) {
+        return contentExtent(timeline, t, nesting).value_or(QRectF());
+    }
     // Whether `p` falls on what the object shows: on its box, or with
     // `shape` on its filled and stroked areas.
     bool hits(const DisplayObject& o, const QTransform& t, QPointF p, bool shape, int nesting = 0);

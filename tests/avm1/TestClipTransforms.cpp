@@ -156,6 +156,7 @@ class TestClipTransforms : public QObject {
     void setMaskAnswers();
     void maskShowsOnlyWhereItIs();
     void hitTestReadsPointsInTheRoots();
+    void clipScaledToNothingStandsAtAPoint();
     void hitTestFindsPaths();
 };
 
@@ -398,6 +399,19 @@ void TestClipTransforms::hitTestReadsPointsInTheRoots() {
     s.assign("_root", "_x", [](Script& v) { v.push(100.0); });
     s.traceCall("a", "hitTest", at(15, 25), 2).traceCall("a", "hitTest", at(115, 25), 2);
     QCOMPARE(play(s)->lines, (QStringList{"true", "true", "false"}));
+}
+
+// A clip scaled to nothing stands at the point its placement collapses it
+// to: its box is hit there and nowhere else, and measures there.
+void TestClipTransforms::clipScaledToNothingStandsAtAPoint() {
+    auto at = [](double x, double y) { return [x, y](Script& s) { s.push(y).push(x); }; };
+    auto zero = [](Script& v) { v.push(0.0); };
+    Script s;
+    s.assign("a", "_xscale", zero).assign("a", "_yscale", zero);
+    s.traceCall("a", "hitTest", at(10, 20), 2).traceCall("a", "hitTest", at(15, 25), 2);
+    s.push("b").value("_root").push(1.0).value("a").push("getBounds").op(0x52).op(0x1D);
+    s.trace("b.xMin").trace("b.xMax").trace("b.yMin").trace("a._width");
+    QCOMPARE(play(s)->lines, (QStringList{"true", "false", "10", "10", "20", "0"}));
 }
 
 // A path in text is read from the clip asked; an empty one names nothing.
