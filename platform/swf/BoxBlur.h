@@ -17,8 +17,8 @@ class BoxBlur {
     static int reach(double size, int passes);
 
   private:
-    static void blurLines(std::vector<float>& plane, int count, int length, int step, int next,
-                          double size);
+    static void blurRows(std::vector<float>& plane, int width, int height, double size);
+    static void blurColumns(std::vector<float>& plane, int width, int height, double size);
 };
 
 }  // namespace swf
