@@ -819,8 +819,15 @@ void ScriptHost::setWindow(const QSizeF& size, double pixelRatio) {
     if (std::isfinite(pixelRatio) && pixelRatio > 0) pixelRatio_ = pixelRatio;
     measureView();
     if (stageSize() == before) return;
-    if (Object* stage = vm_.get(vm_.global(), "Stage").asObject())
+    Object* stage = vm_.get(vm_.global(), "Stage").asObject();
+    if (!stage) return;
+    // A listener that runs away ends there, as any handler of the window's
+    // events does.
+    try {
         avm1::ListenerList::broadcast(vm_, stage, "onResize", {});
+    } catch (const avm1::ScriptAbort& a) {
+        if (a.reason == avm1::ScriptAbort::Reason::Quit) quit_ = true;
+    }
 }
 
 // A sound's linkage name is one of the movie the Sound object is aimed

@@ -135,6 +135,26 @@ class TestStageFit : public QObject {
         QCOMPARE(run->lines, QStringList());
     }
 
+    // A listener that never returns is stopped by the action budget; the
+    // window's resize goes on, and so does the movie.
+    void runawayListenerEndsAlone() {
+        Code loop;
+        loop.b = {0x99, 2, 0, uint8_t(-5), 0xFF};  // jumps to itself
+        Code c;
+        c.str("listener").num(0).str("Object").op(0x40).op(0x1D);
+        c.set("listener", "onResize", Code::function(loop));
+        c.call("Stage", "addListener", 1, Code().get("listener")).op(0x17);
+        c.then(assign("scaleMode", "noScale"));
+        c.str("after").trace();
+        auto run = play(c, MovieWindow{QSizeF(300, 200), 1, {}, {}});
+        QCOMPARE(run->lines, QStringList());  // the budget ran out in the listener
+        run->player->tick();
+        run->player->setWindow(QSizeF(640, 480), 1);
+        run->player->tick();
+        QVERIFY(!run->player->quitRequested());
+        QCOMPARE(run->player->stageFit().mode(), StageFit::Mode::NoScale);
+    }
+
     // A scaled stage keeps the frame's size whatever the window does, and
     // the edges alone change no size.
     void scaledStageIgnoresTheWindow() {
