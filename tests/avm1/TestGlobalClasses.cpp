@@ -34,6 +34,8 @@ class TestGlobalClasses : public QObject {
     void devicesAreAbsent();
     void packagesNeedVersion8_data();
     void packagesNeedVersion8();
+    void objectMethodsOfVersion6_data();
+    void objectMethodsOfVersion6();
     void externalInterfaceXmlRoundTrips();
     void externalInterfaceXmlEndsOnACycle();
     void accessorsCallingEachOtherShareOneDepth();
@@ -98,6 +100,27 @@ void TestGlobalClasses::packagesNeedVersion8_data() {
     QTest::newRow("6") << 6 << "undefined";
     QTest::newRow("7") << 7 << "undefined";
     QTest::newRow("8") << 8 << "object";
+}
+
+void TestGlobalClasses::objectMethodsOfVersion6_data() {
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("5") << 5 << "undefined";
+    QTest::newRow("6") << 6 << "function";
+    QTest::newRow("8") << 8 << "function";
+}
+
+// Objects of movies before version 6 have no hasOwnProperty, watch and the
+// rest of the methods version 6 brought; toString they always had.
+void TestGlobalClasses::objectMethodsOfVersion6() {
+    QFETCH(int, version);
+    QFETCH(QString, type);
+    Vm vm(version);
+    Object* o = vm.newObject(vm.objectProto);
+    for (const char* name : {"hasOwnProperty", "isPropertyEnumerable", "isPrototypeOf",
+                             "addProperty", "watch", "unwatch"})
+        QCOMPARE(vm.typeOf(vm.get(o, name)), type);
+    QCOMPARE(vm.typeOf(vm.get(o, "toString")), QString("function"));
 }
 
 void TestGlobalClasses::packagesNeedVersion8() {

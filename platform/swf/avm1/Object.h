@@ -13,8 +13,9 @@ namespace swf::avm1 {
 class Vm;
 class Object;
 
-// The flags ASSetPropFlags sets.
-enum PropertyFlag : int { kDontEnum = 1, kDontDelete = 2, kReadOnly = 4 };
+// The flags ASSetPropFlags sets; the version bits hide a property from
+// movies older than a version.
+enum PropertyFlag : int { kDontEnum = 1, kDontDelete = 2, kReadOnly = 4, kSinceVersion6 = 0x80 };
 
 struct Property {
     QString name;  // as first written; lookups go by the machine's key

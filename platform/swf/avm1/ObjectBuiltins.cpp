@@ -114,6 +114,10 @@ void installObjectAndFunction(Vm& vm) {
         Object* o = self.asObject();
         return Value(o && o->watchers.remove(vm.key(vm.toString(arg(args, 0)))) > 0);
     });
+    // Movies before version 6 do not see these.
+    for (const char* since6 : {"hasOwnProperty", "isPropertyEnumerable", "isPrototypeOf",
+                               "addProperty", "watch", "unwatch"})
+        op->find(vm.key(since6))->flags |= kSinceVersion6;
     vm.defineMethod(vm.objectCtor, "registerClass",
                     [](Vm&, const Value&, std::vector<Value>&) { return Value(false); });
 
