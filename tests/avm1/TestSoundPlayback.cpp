@@ -71,7 +71,36 @@ class TestSoundPlayback : public QObject {
     void aFileThatCannotBeReadFailsItsLoad();
     void onlyTheWholeMoviesSoundSetsItsVolume();
     void aSoundAimedWhereNoClipIsPlaysNothing();
+    void durationAndPositionComeWithTheSound_data();
+    void durationAndPositionComeWithTheSound();
 };
+
+// The object gets duration and position, which cannot be written, once a
+// sound is attached or loaded; before, they are ordinary names, and both
+// written stay ordinary.
+void TestSoundPlayback::durationAndPositionComeWithTheSound_data() {
+    QTest::addColumn<QStringList>("written");
+    QTest::addColumn<QString>("duration");
+    QTest::addColumn<QString>("position");
+    QTest::newRow("none written") << QStringList{} << "1000"
+                                  << "0";
+    QTest::newRow("one written") << QStringList{"position"} << "1000"
+                                 << "0";
+    QTest::newRow("both written") << QStringList{"duration", "position"} << "y"
+                                  << "x";
+}
+void TestSoundPlayback::durationAndPositionComeWithTheSound() {
+    QFETCH(QStringList, written);
+    QFETCH(QString, duration);
+    QFETCH(QString, position);
+    Fixture f;
+    QVERIFY(f.vm.get(f.sound, "duration").isUndefined());
+    for (const QString& name : written) f.vm.set(f.sound, name, "x");
+    f.call("attachSound", {"tone"});
+    f.vm.set(f.sound, "duration", "y");
+    QCOMPARE(f.vm.toString(f.vm.get(f.sound, "duration")), duration);
+    QCOMPARE(f.vm.toString(f.vm.get(f.sound, "position")), position);
+}
 
 void TestSoundPlayback::positionFollowsMovieTime() {
     Fixture f;

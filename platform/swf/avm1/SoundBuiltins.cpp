@@ -192,6 +192,36 @@ void cancelCompletions(Vm& vm, SoundTarget& t) {
     t.completions.clear();
 }
 
+Value duration(Vm& vm, const Value& self, std::vector<Value>&) {
+    std::optional<double> ms = durationOf(vm, self);
+    return ms ? Value(std::round(*ms)) : Value();
+}
+
+Value position(Vm& vm, const Value& self, std::vector<Value>&) {
+    std::optional<double> length = durationOf(vm, self);
+    SoundTarget* t = targetOf(self);
+    if (!length || !t) return Value();
+    return std::round(playedMs(vm, *t, *length));
+}
+
+void readOnlyProperty(Vm& vm, Object* o, const char* name, NativeFunction get) {
+    Property* p = o->find(vm.key(name));
+    if (!p) p = &o->add(vm.key(name), name);
+    p->value = Value();
+    p->flags = kDontEnum;
+    p->getter = vm.newFunction(std::move(get));
+    p->setter = nullptr;
+}
+
+// A sound attached or loaded gives its object duration and position, which
+// read it and cannot be written; values script wrote there before under
+// both names stay instead, as in the reference.
+void giveTimes(Vm& vm, const Value& self) {
+    Object* o = self.asObject();
+    if (!o || (o->find(vm.key("duration")) && o->find(vm.key("position")))) return;
+    readOnlyProperty(vm, o, "duration", duration);
+    readOnlyProperty(vm, o, "position", position);
+}
 Value attachSound(Vm& vm, const Value& self, std::vector<Value>& args) {
     SoundTarget* t = targetOf(self);
     QString name = vm.toString(arg(args, 0));
@@ -202,6 +232,7 @@ Value attachSound(Vm& vm, const Value& self, std::vector<Value>& args) {
     t->loading = false;
     ++t->loadGeneration;
     t->startedAt = t->stoppedAt = NAN;
+    giveTimes(vm, self);
     return Value();
 }
 
@@ -249,6 +280,7 @@ Value loadSound(Vm& vm, const Value& self, std::vector<Value>& args) {
     t->startedAt = t->stoppedAt = t->bytesTotal = NAN;
     int generation = ++t->loadGeneration;
     bool streaming = vm.toBool(arg(args, 1));
+    giveTimes(vm, self);
     deliverLoad(vm, self, generation, vm.host()->loadSound(vm.toString(arg(args, 0))), streaming);
     return Value();
 }
@@ -286,23 +318,6 @@ Value stop(Vm& vm, const Value& self, std::vector<Value>& args) {
     return Value();
 }
 
-Value duration(Vm& vm, const Value& self, std::vector<Value>&) {
-    std::optional<double> ms = durationOf(vm, self);
-    return ms ? Value(std::round(*ms)) : Value();
-}
-
-Value position(Vm& vm, const Value& self, std::vector<Value>&) {
-    std::optional<double> length = durationOf(vm, self);
-    SoundTarget* t = targetOf(self);
-    if (!length || !t) return Value();
-    return std::round(playedMs(vm, *t, *length));
-}
-
-void readOnlyProperty(Vm& vm, Object* proto, const char* name, NativeFunction get) {
-    Property& p = proto->add(vm.key(name), name);
-    p.flags = kDontEnum;
-    p.getter = vm.newFunction(std::move(get));
-}
 }  // namespace
 
 std::optional<SoundLevels> soundLevels(const Object* clip) {
@@ -343,8 +358,6 @@ void installSound(Vm& vm) {
     vm.defineMethod(proto, "getBytesLoaded", bytes);
     vm.defineMethod(proto, "getBytesTotal", bytes);
     vm.defineMethod(proto, "loadSound", loadSound);
-    readOnlyProperty(vm, proto, "duration", duration);
-    readOnlyProperty(vm, proto, "position", position);
 }
 
 }  // namespace swf::avm1
