@@ -86,8 +86,8 @@ void TShockwaveFlash::Load(const QString& path) {
     player_->setLoop(loop_);
     renderer_ = std::make_unique<swf::MovieRenderer>(decoded_);
     renderer_->setHighQuality(quality_ != QLatin1String("Low"));
-    rate_ = player_->playRate();
-    frameTimer_.setInterval(static_cast<int>(std::lround(1000.0 / rate_)));
+    rate_ = 0;
+    FollowFrameRate();  // before the sound, whose pace it sets
     StartSound();
 }
 

@@ -216,8 +216,14 @@ bool ScriptHost::flag(Timeline& t, const char* name) {
 }
 
 void ScriptHost::broadcast(Object* broadcaster, const char* method) {
+    guarded([&] { avm1::broadcast(vm_, broadcaster, method); });
+}
+
+// Script the window's events run ends alone when it runs away; a quit it
+// asks for is kept.
+void ScriptHost::guarded(const std::function<void()>& run) {
     try {
-        avm1::broadcast(vm_, broadcaster, method);
+        run();
     } catch (const avm1::ScriptAbort& a) {
         if (a.reason == avm1::ScriptAbort::Reason::Quit) quit_ = true;
     }
@@ -801,8 +807,8 @@ void ScriptHost::setScreen(const QSize& size) {
 
 void ScriptHost::measureView() {
     const Rect& frame = movie_->header().stage;
-    QSizeF own((frame.xMax - frame.xMin) / 20.0, (frame.yMax - frame.yMin) / 20.0);
-    QTransform shown = fit_.transform(frame, QRectF(QPointF(), window_.isEmpty() ? own : window_));
+    QSizeF shownIn = window_.isEmpty() ? StageFit::frameSize(frame) : window_;
+    QTransform shown = fit_.transform(frame, QRectF(QPointF(), shownIn));
     double scale = std::sqrt(std::abs(shown.determinant())) * 20 * pixelRatio_;
     if (std::isfinite(scale) && scale > 0) geometry_.setViewScale(scale);
 }
@@ -814,20 +820,15 @@ void ScriptHost::setStageFit(const QString& scaleMode, const QString& align) {
 }
 
 void ScriptHost::setWindow(const QSizeF& size, double pixelRatio) {
+    // The control tells the window with every pointer event.
+    if (size == window_ && pixelRatio == pixelRatio_) return;
     auto before = stageSize();
     window_ = size;
     if (std::isfinite(pixelRatio) && pixelRatio > 0) pixelRatio_ = pixelRatio;
     measureView();
     if (stageSize() == before) return;
-    Object* stage = vm_.get(vm_.global(), "Stage").asObject();
-    if (!stage) return;
-    // A listener that runs away ends there, as any handler of the window's
-    // events does.
-    try {
-        avm1::ListenerList::broadcast(vm_, stage, "onResize", {});
-    } catch (const avm1::ScriptAbort& a) {
-        if (a.reason == avm1::ScriptAbort::Reason::Quit) quit_ = true;
-    }
+    if (Object* stage = vm_.get(vm_.global(), "Stage").asObject())
+        guarded([&] { avm1::ListenerList::broadcast(vm_, stage, "onResize", {}); });
 }
 
 // A sound's linkage name is one of the movie the Sound object is aimed

@@ -148,6 +148,7 @@ class ScriptHost : public avm1::ClipHost {
     bool hearsUnload(const Timeline& t, const DisplayObject& d);
     // Tells the clips' geometry how many device pixels a stage pixel has.
     void measureView();
+    void guarded(const std::function<void()>& run);
     friend class MovieLoader;
     static Timeline* timeline(avm1::Object* clip);
     // The timeline at the top of `t`'s parents, and the name of its level.

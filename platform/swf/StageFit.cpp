@@ -33,9 +33,13 @@ double StageFit::offset(double free, bool nearEdge, bool farEdge) {
     return farEdge ? free : free / 2;
 }
 
+QSizeF StageFit::frameSize(const Rect& frame) {
+    return QSizeF((double(frame.xMax) - frame.xMin) / kTwips,
+                  (double(frame.yMax) - frame.yMin) / kTwips);
+}
+
 QTransform StageFit::transform(const Rect& frame, const QRectF& window) const {
-    double w = (double(frame.xMax) - frame.xMin) / kTwips;
-    double h = (double(frame.yMax) - frame.yMin) / kTwips;
+    const double w = frameSize(frame).width(), h = frameSize(frame).height();
     double sx = 1, sy = 1;
     if (w > 0 && h > 0 && mode_ != Mode::NoScale) {
         double across = window.width() / w, down = window.height() / h;
@@ -53,8 +57,7 @@ QTransform StageFit::transform(const Rect& frame, const QRectF& window) const {
 
 QSizeF StageFit::stageSize(const Rect& frame, const QSizeF& window) const {
     if (mode_ == Mode::NoScale && !window.isEmpty()) return window;
-    return QSizeF((double(frame.xMax) - frame.xMin) / kTwips,
-                  (double(frame.yMax) - frame.yMin) / kTwips);
+    return frameSize(frame);
 }
 
 }  // namespace swf

@@ -28,6 +28,8 @@ class StageFit {
     // The stage's size in pixels as script reads it: the window's with
     // noScale, else the frame's.
     QSizeF stageSize(const Rect& frame, const QSizeF& window) const;
+    // The frame's own size in pixels.
+    static QSizeF frameSize(const Rect& frame);
 
   private:
     static double offset(double free, bool nearEdge, bool farEdge);

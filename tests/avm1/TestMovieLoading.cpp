@@ -121,18 +121,8 @@ Bytes buttonMovie(int x, int y, const std::string& name) {
     using namespace fixtures::detail;
     MovieHeader h = header(100, 100);
     h.version = 8;
-    DefineButton b;
-    b.id = 2;
-    ButtonRecord part;
-    part.states = 0x0F;
-    part.characterId = 1;
-    part.depth = 1;
-    b.records = {part};
-    // One condition record, the last: over-down to over-up.
-    b.actions = {0, 0, 0x08, 0};
     Bytes code = ActionEncoder::encode(Script().str("button of " + name).trace().actions());
-    b.actions.insert(b.actions.end(), code.begin(), code.end());
-    return SwfWriter::encodeMovie(h, {rect(1, 0, 0, 30, 30, {0, 150, 0, 255}), b,
+    return SwfWriter::encodeMovie(h, {rect(1, 0, 0, 30, 30, {0, 150, 0, 255}), button(2, 1, code),
                                       place(1, 2, at(x, y)), ShowFrame{}, ShowFrame{}});
 }
 

@@ -77,6 +77,23 @@ inline PlaceObject moveTo(uint16_t depth, Matrix m) {
     return p;
 }
 
+// A button of one part, character `part` in all four states; `onRelease`,
+// action bytes ending in End, runs as the pointer is released over it.
+inline DefineButton button(uint16_t id, uint16_t part, const Bytes& onRelease = {}) {
+    DefineButton b;
+    b.id = id;
+    ButtonRecord r;
+    r.states = 0x0F;
+    r.characterId = part;
+    r.depth = 1;
+    b.records = {r};
+    if (onRelease.empty()) return b;
+    // One condition record, the last: over-down to over-up.
+    b.actions = {0, 0, 0x08, 0};
+    b.actions.insert(b.actions.end(), onRelease.begin(), onRelease.end());
+    return b;
+}
+
 inline DoAction actionsOf(std::vector<Action> list) {
     return DoAction{std::move(list)};
 }

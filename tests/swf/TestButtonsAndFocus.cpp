@@ -40,13 +40,7 @@ std::unique_ptr<Run> play(const Code& setup, uint8_t version = 8, bool holder = 
     parsed.header = header(200, 100);
     parsed.header.version = version;
     DefineShape box = rect(1, 0, 0, 60, 30, {0, 0, 200, 255});
-    DefineButton button;
-    button.id = 2;
-    ButtonRecord part;
-    part.states = 0x0F;
-    part.characterId = 1;
-    part.depth = 1;
-    button.records = {part};
+    DefineButton button = fixtures::detail::button(2, 1);
     DefineSprite clip{3, 1, {}};
     clip.tags.push_back(Tag{ShowFrame{}});
     Bytes first = setup.b;

@@ -62,8 +62,7 @@ void InputScript::give(MoviePlayer& player, const QJsonObject& event) const {
     // fitted to as the movie's script asks; a window of no given size is
     // the movie's frame.
     if (mouse && pos.size() == 2) {
-        const Rect& stage = player.movie().header().stage;
-        QSizeF frame((stage.xMax - stage.xMin) / 20.0, (stage.yMax - stage.yMin) / 20.0);
+        QSizeF frame = StageFit::frameSize(player.movie().header().stage);
         QRectF window(QPointF(), window_.isEmpty() ? frame : window_);
         QPointF at = QPointF(pos[0].toDouble(), pos[1].toDouble()) / pixelRatio_;
         at = player.stageToWindow(window).inverted().map(at) / 20.0;
