@@ -25,7 +25,6 @@ struct TestCase {
     int frames = 1;
     bool approximate = false;
     double epsilon = 0;
-    QString viewport;  // as swfrender's --viewport takes it; empty: the stage
 };
 
 QString readText(const QString& path) {
@@ -45,11 +44,6 @@ TestCase readCase(const QDir& dir) {
     QRegularExpression epsilon(R"(^\s*epsilon\s*=\s*([\d.eE+-]+))",
                                QRegularExpression::MultilineOption);
     if (auto m = epsilon.match(toml); m.hasMatch()) t.epsilon = m.captured(1).toDouble();
-    // The window the recording's pointer moved in.
-    QRegularExpression viewport(
-        R"(viewport_dimensions\s*=\s*\{\s*width\s*=\s*(\d+)\s*,\s*height\s*=\s*(\d+)\s*,\s*scale_factor\s*=\s*([\d.]+))");
-    if (auto m = viewport.match(toml); m.hasMatch())
-        t.viewport = m.captured(1) + "x" + m.captured(2) + "@" + m.captured(3);
     return t;
 }
 
@@ -82,8 +76,7 @@ enum class Outcome { Failed, Approximate, Exact };
 Outcome run(const QDir& dir, const TestCase& t) {
     std::ostringstream out, err;
     QStringList args{"--trace", dir.filePath("test.swf"), "--frames", QString::number(t.frames)};
-    if (dir.exists("input.json")) args << "--input" << dir.filePath("input.json");
-    if (!t.viewport.isEmpty()) args << "--viewport" << t.viewport;
+    // The trace run finds the recording's input.json and window beside the movie.
     swf::RenderCommand().run(args, out, err);
     QString got = QString::fromStdString(out.str());
     QString want = readText(dir.filePath("output.txt"));

@@ -286,6 +286,35 @@ class TestRenderCommand : public QObject {
         QVERIFY(trace({"--input", folder.filePath("other.json")}).endsWith("70\n"));
     }
 
+    // The window a recorded test names in its test.toml plays the trace run
+    // when no --viewport is given: here a 200-pixel stage in 400 device
+    // pixels at two a pixel, where the pointer in a clip reads as on a
+    // high-density screen.
+    void traceTakesTheRecordedWindowBesideTheMovie() {
+        QTemporaryDir folder;
+        write(folder, "test.swf", pointerMovie("c._ymouse", ClipPlace{1, 2005}));
+        QFile steps(folder.filePath("input.json"));
+        QVERIFY(steps.open(QIODevice::WriteOnly));
+        steps.write(R"([{"type":"MouseMove","pos":[10,181]}])");
+        steps.close();
+        auto ymouse = [&](QStringList args) {
+            std::ostringstream out, err;
+            RenderCommand().run(
+                QStringList{"--trace", folder.filePath("test.swf"), "--frames", "2"} << args, out,
+                err);
+            return QString::fromStdString(out.str()).split('\n').value(1);
+        };
+        QCOMPARE(ymouse({}), QString("81"));  // no window: the pointer at 181 on the stage
+        QFile toml(folder.filePath("test.toml"));
+        QVERIFY(toml.open(QIODevice::WriteOnly));
+        toml.write(
+            "num_frames = 2\n[player_options]\n"
+            "viewport_dimensions = { width = 400, height = 400, scale_factor = 2 }\n");
+        toml.close();
+        QCOMPARE(ymouse({}), QString("-9.5"));
+        QCOMPARE(ymouse({"--viewport", "200x200"}), QString("81"));  // a given window wins
+    }
+
     void infoPrintsHeaderAndTagCounts() {
         std::ostringstream out, err;
         QCOMPARE(RenderCommand().run(absolute({"--info", "stroke.swf"}), out, err), 0);

@@ -13,6 +13,7 @@
 #include "platform/swf/SwfError.h"
 #include "platform/swf/TagName.h"
 #include "tools/swfrender/InputScript.h"
+#include "tools/swfrender/RecordedWindow.h"
 #include "tools/swfrender/WavFile.h"
 
 namespace swf {
@@ -173,6 +174,13 @@ void RenderCommand::runTrace(const QString& path, int frames, std::ostream& out,
         if (QFileInfo(beside).isFile()) steps = beside;
     }
     InputScript script = InputScript::load(steps);
+    // So does the window it was played in, named in its test.toml.
+    if (viewport.isEmpty()) {
+        if (auto recorded = RecordedWindow::besideMovie(path)) {
+            viewport = recorded->size;
+            pixelRatio = recorded->pixelRatio;
+        }
+    }
     QSizeF window;
     if (!viewport.isEmpty()) window = QSizeF(viewport) / pixelRatio;
     script.setWindow(window, pixelRatio);
