@@ -50,6 +50,10 @@ Bytes tracingMovie() {
     return w.finish();
 }
 
+// GCC 12 with the sanitizers believes the clip's name, copied into its
+// record, overlaps itself (-Wrestrict); it does not.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 // Two frames that each trace `variable`, where the pointer is; with
 // `clip`, an empty clip "c" stands there, scaled to that many times its
 // size and that many twips down.
@@ -86,6 +90,7 @@ Bytes pointerMovie(const std::string& variable = "_xmouse", std::optional<ClipPl
     }
     return w.finish();
 }
+#pragma GCC diagnostic pop
 
 QString write(const QTemporaryDir& dir, const QString& name, const Bytes& bytes) {
     QFile f(dir.filePath(name));
