@@ -13,6 +13,7 @@
 #include "platform/swf/Limits.h"
 #include "platform/swf/PaintBuilder.h"
 #include "platform/swf/ScalingGrid.h"
+#include "platform/swf/StrokeCaps.h"
 #include "platform/swf/TextFieldState.h"
 #include "platform/swf/Timeline.h"
 #include "platform/swf/avm1/BitmapSurface.h"
@@ -483,6 +484,8 @@ void MovieRenderer::drawStroke(QPainter& p, const ShapePart& part, const CxForm&
     }
     if (line.pixelHinting)
         strokeHinted(p, part.path, pen, scale);
+    else if (StrokeCaps::differ(line) && !pen.isCosmetic())
+        p.fillPath(StrokeCaps::outline(part.path, pen, line.startCap, line.endCap), pen.brush());
     else
         p.strokePath(part.path, pen);
     p.restore();

@@ -73,6 +73,12 @@ Bytes strokes() {
     // A hairline (width 0) at the same zoom stays one pixel wide.
     w.add(square(id, 20, line(0, {0, 0, 0, 255})));
     w.add(place(id, id, at(220, 210, 4, 4)));
+    ++id;
+    // Flat at its start (310, 280), round at its end (390, 250).
+    LineStyle mixed = thick(CapStyle::None, JoinStyle::Round);
+    mixed.endCap = CapStyle::Round;
+    w.add(zigzag(id, 310, 220, mixed));
+    w.add(place(id, id));
     w.add(ShowFrame{});
     return w.finish();
 }

@@ -163,6 +163,10 @@ class TestRenderer : public QObject {
             << strokes() << 1 << strokeSize << QPoint(45, 106) << white;
         QTest::newRow("miter limit 10 keeps it")
             << strokes() << 1 << strokeSize << QPoint(170, 106) << QColor(30, 60, 160);
+        QTest::newRow("a flat start cap with a round end: the start stops")
+            << strokes() << 1 << strokeSize << QPoint(308, 285) << white;
+        QTest::newRow("a flat start cap with a round end: the end reaches past")
+            << strokes() << 1 << strokeSize << QPoint(394, 247) << QColor(30, 60, 160);
         QTest::newRow("gradient-filled stroke, red end")
             << strokes() << 1 << strokeSize << QPoint(272, 175) << QColor(220, 0, 0);
         QTest::newRow("scaled 2 px outline is 8 px wide")
