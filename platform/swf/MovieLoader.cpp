@@ -175,7 +175,7 @@ Timeline* MovieLoader::place(const Request& r, const Movie& movie, const Timelin
     }
     avm1::Vm& vm = host_.vm();
     *o = Object(avm1::ObjectKind::Clip);
-    o->proto = vm.clipProto;
+    o->proto = vm.clipProtoFor(movie.header().version);
     o->clip = fresh;
     host_.objects_.insert(fresh, o);
     return fresh;

@@ -54,11 +54,12 @@ ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budge
       buttons_(vm_, *this),
       focus_(vm_, *this, queue),
       input_(avm1::installKeyAndMouse(vm_)) {
-    TextFieldClass::install(vm_, texts_);
-    ButtonClass::install(vm_, buttons_);
-    SelectionClass::install(vm_, focus_);
-    classes_.install(vm_);
-    TextSnapshotClass::install(vm_, *movie_, [](Object* clip) { return timeline(clip); });
+    installClasses();
+    // A movie of the other kind of version sees classes of its own.
+    vm_.setWorldMade([this] {
+        avm1::installKeyAndMouse(vm_, input_);
+        installClasses();
+    });
     vm_.limits().actionsPerRun = Limits::kMaxActionsPerTick;
     // A movie may ask for shallower calls, not for deeper ones than ours.
     vm_.limits().maxCallDepth =
@@ -79,6 +80,14 @@ ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budge
     };
 }
 
+void ScriptHost::installClasses() {
+    TextFieldClass::install(vm_, texts_);
+    ButtonClass::install(vm_, buttons_);
+    SelectionClass::install(vm_, focus_);
+    classes_.install(vm_);
+    TextSnapshotClass::install(vm_, *movie_, [](Object* clip) { return timeline(clip); });
+}
+
 ScriptHost::~ScriptHost() {
     budget_.destroyed = nullptr;
 }
@@ -93,6 +102,7 @@ Object* ScriptHost::objectFor(Timeline& t) {
     auto it = objects_.constFind(&t);
     if (it != objects_.constEnd()) return *it;
     Object* o = vm_.newClip(&t);
+    o->proto = vm_.clipProtoFor(t.movie().header().version);
     objects_.insert(&t, o);
     // The path it is made at, to find its successor once it is gone.
     o->hidden = {targetPath(o)};
@@ -216,7 +226,9 @@ bool ScriptHost::flag(Timeline& t, const char* name) {
 }
 
 void ScriptHost::broadcast(Object* broadcaster, const char* method) {
-    guarded([&] { avm1::broadcast(vm_, broadcaster, method); });
+    guarded([&] {
+        for (Object* each : vm_.inEveryWorld(broadcaster)) avm1::broadcast(vm_, each, method);
+    });
 }
 
 // Script the window's events run ends alone when it runs away; a quit it

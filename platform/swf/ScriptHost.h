@@ -140,6 +140,7 @@ class ScriptHost : public avm1::ClipHost {
                   const avm1::BitmapDrawing& how) override;
 
   private:
+    void installClasses();
     // The properties whose names begin with an underscore: false for others.
     bool displayProperty(avm1::Object* clip, Timeline* t, DisplayObject* d, const QString& k,
                          avm1::Value& out);

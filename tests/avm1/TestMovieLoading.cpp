@@ -220,6 +220,63 @@ class TestMovieLoading : public QObject {
         QCOMPARE(play(folder, 2), (QStringList{"before", "asked", "child _level0 _level0.clip"}));
     }
 
+    // Movies before version 7 and from 7 on each see their own _global and
+    // built-in classes; a loaded movie's clip takes its own kind's
+    // MovieClip.prototype.
+    void versionsBefore7HaveGlobalsOfTheirOwn_data() {
+        QTest::addColumn<int>("parentVersion");
+        QTest::addColumn<int>("childVersion");
+        QTest::addColumn<QStringList>("expected");
+        // Before version 7, undefined joins a string as nothing.
+        QTest::newRow("6 in 8") << 8 << 6 << QStringList{"child sees ", "false", "parent"};
+        QTest::newRow("7 in 8") << 8 << 7 << QStringList{"child sees parent", "true", "child"};
+        QTest::newRow("6 in 6") << 6 << 6 << QStringList{"child sees parent", "true", "child"};
+        QTest::newRow("8 in 6") << 6 << 8 << QStringList{"child sees undefined", "false", "parent"};
+    }
+    void versionsBefore7HaveGlobalsOfTheirOwn() {
+        QFETCH(int, parentVersion);
+        QFETCH(int, childVersion);
+        QFETCH(QStringList, expected);
+        auto globalMark = [](Script& s) -> Script& { return s.getVar("_global").str("mark"); };
+        Folder folder;
+        Script child;
+        globalMark(child.str("child sees ")).op(0x4e).op(0x47).trace();
+        globalMark(child).str("child").op(0x4f);
+        folder.write("child.swf", movieFile(child, 3, uint8_t(childVersion)));
+        Script first;
+        globalMark(first).str("parent").op(0x4f);
+        makeClip(first).str("child.swf").getVar("clip").getUrl2(0x40);
+        Script second;
+        second.getVar("clip").str("__proto__").op(0x4e);
+        second.getVar("MovieClip").str("prototype").op(0x4e).op(0x66).trace();
+        globalMark(second).op(0x4e).trace();
+        MovieHeader h = fixtures::detail::header(100, 100);
+        h.version = uint8_t(parentVersion);
+        folder.write("parent.swf", SwfWriter::encodeMovie(
+                                       h, {DoAction(first.actions()), ShowFrame{},
+                                           DoAction(second.actions()), ShowFrame{}, ShowFrame{}}));
+        QCOMPARE(play(folder, 3), expected);
+    }
+
+    // Key tells the listeners of each world of the same key.
+    void keysReachListenersOfEveryVersion() {
+        Folder folder;
+        Script child;
+        child.str("o").num(0).str("Object").op(0x40).op(0x1d);
+        child.getVar("o").str("onKeyDown").function({}, Script().str("child heard").trace());
+        child.op(0x4f).getVar("o").num(1).getVar("Key").str("addListener").op(0x52).op(0x17);
+        folder.write("child.swf", movieFile(child, 3, 6));
+        Script s;
+        makeClip(s).str("child.swf").getVar("clip").getUrl2(0x40);
+        folder.write("parent.swf", movieFile(s));
+        QStringList lines;
+        MoviePlayer player(Movie::load(folder.path("parent.swf").toStdString()),
+                           [&](const QString& line) { lines << line; });
+        player.tick();
+        player.keyDown(65, 97);
+        QCOMPARE(lines, QStringList{"child heard"});
+    }
+
     // A loader hears the load start, progress with the file's bytes and
     // complete as the movie goes in, and init after its first frame ran.
     void loaderHearsTheLoadInOrder() {

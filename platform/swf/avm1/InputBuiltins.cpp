@@ -81,12 +81,15 @@ Object* makeMouse(Vm& vm, std::shared_ptr<InputState> state) {
 }
 }  // namespace
 
-std::shared_ptr<InputState> installKeyAndMouse(Vm& vm) {
-    auto state = std::make_shared<InputState>();
-    state->key = makeKey(vm, state);
-    state->mouse = makeMouse(vm, state);
-    vm.define(vm.global(), "Key", state->key);
-    vm.define(vm.global(), "Mouse", state->mouse);
+std::shared_ptr<InputState> installKeyAndMouse(Vm& vm, std::shared_ptr<InputState> state) {
+    Object* key = makeKey(vm, state ? state : state = std::make_shared<InputState>());
+    Object* mouse = makeMouse(vm, state);
+    if (!state->key) {
+        state->key = key;
+        state->mouse = mouse;
+    }
+    vm.define(vm.global(), "Key", key);
+    vm.define(vm.global(), "Mouse", mouse);
     // A clip with handlers takes the pointer and shows the hand unless
     // script turns either off.
     if (vm.clipProto) {

@@ -20,8 +20,9 @@ struct InputState {
     Object* mouse = nullptr;  // the Mouse object
 };
 
-// Installs Key and Mouse in the global object.
-std::shared_ptr<InputState> installKeyAndMouse(Vm& vm);
+// Installs Key and Mouse in the global object, reading `state` when given:
+// each world has its own objects for the same keyboard and mouse.
+std::shared_ptr<InputState> installKeyAndMouse(Vm& vm, std::shared_ptr<InputState> state = {});
 // Calls `method` on each listener added to `broadcaster`.
 void broadcast(Vm& vm, Object* broadcaster, const char* method);
 

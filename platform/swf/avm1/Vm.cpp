@@ -63,9 +63,72 @@ bool wrappedIndex(const QString& name, int32_t& index) {
 }
 }  // namespace
 
-Vm::Vm(int swfVersion, ClipHost* host) : version_(swfVersion), host_(host) {
+Vm::Vm(int swfVersion, ClipHost* host)
+    : world_(worldOf(swfVersion)), version_(swfVersion), host_(host) {
     resetBudget();
     installBuiltins(*this);
+    worlds_[world_].made = true;
+}
+
+// ---- worlds ----
+
+std::array<Object**, Vm::kWorldRoots> Vm::rootSlots() {
+    return {&global_,      &objectProto, &functionProto, &arrayProto, &stringProto, &numberProto,
+            &booleanProto, &dateProto,   &clipProto,     &errorProto, &objectCtor,  &arrayCtor};
+}
+
+Vm::World Vm::current() {
+    World w;
+    w.made = true;
+    auto place = rootSlots();
+    for (size_t i = 0; i < kWorldRoots; ++i) w.roots[i] = *place[i];
+    return w;
+}
+
+void Vm::setVersion(int version) {
+    version_ = version;
+    enterWorld(worldOf(version));
+}
+
+// The active world lives in the public members; the other waits here.
+void Vm::enterWorld(int world) {
+    if (world == world_) return;
+    worlds_[world_] = current();
+    world_ = world;
+    const World w = worlds_[world];
+    auto place = rootSlots();
+    for (size_t i = 0; i < kWorldRoots; ++i) *place[i] = w.roots[i];
+    if (w.made) return;
+    installBuiltins(*this);
+    if (worldMade_) worldMade_();
+    worlds_[world] = current();
+}
+
+Object* Vm::clipProtoFor(int version) {
+    if (worldOf(version) == world_) return clipProto;
+    int running = version_;
+    setVersion(version);
+    Object* proto = clipProto;
+    setVersion(running);
+    return proto;
+}
+
+std::vector<Object*> Vm::inEveryWorld(Object* o) const {
+    std::array<Object*, 2> globals{};
+    for (int i = 0; i < 2; ++i)
+        globals[i] = i == world_ ? global_ : worlds_[i].made ? worlds_[i].roots[0] : nullptr;
+    if (!globals[0] || !globals[1]) return {o};
+    for (Object* g : globals) {
+        for (const Property& p : g->properties()) {
+            if (p.value.asObject() != o) continue;
+            std::vector<Object*> all;
+            for (Object* each : globals)
+                if (const Property* q = each->find(key(p.name)))
+                    if (Object* twin = q->value.asObject()) all.push_back(twin);
+            return all;
+        }
+    }
+    return {o};
 }
 
 Vm::~Vm() = default;
@@ -901,10 +964,9 @@ void Vm::collect(const std::vector<Object*>& roots) {
     auto value = [&work](const Value& v) {
         if (Object* o = v.asObject()) work.push_back(o);
     };
-    work.push_back(global_);
-    for (Object* o : {objectProto, functionProto, arrayProto, stringProto, numberProto,
-                      booleanProto, dateProto, clipProto, errorProto, objectCtor, arrayCtor})
-        work.push_back(o);
+    for (Object* o : current().roots) work.push_back(o);
+    if (worlds_[1 - world_].made)
+        for (Object* o : worlds_[1 - world_].roots) work.push_back(o);
     for (const Value& v : stack) value(v);
     for (const Value& v : globalRegisters) value(v);
     for (const Timer& t : timers_) {

@@ -40,7 +40,17 @@ class Vm {
     // The version of the code running now: a movie loaded into another runs
     // by its own, which the interpreter sets while that code runs. Names
     // keep the case rule of the machine's own version: one heap holds them.
-    void setVersion(int version) { version_ = version; }
+    // Movies before version 7 and those from 7 on each see a world of their
+    // own, a global object and built-in classes, made the first time code of
+    // that kind runs.
+    void setVersion(int version);
+    // Called once a further world's built-ins are made, to add the host's.
+    void setWorldMade(std::function<void()> made) { worldMade_ = std::move(made); }
+    // The MovieClip prototype of the world a movie of `version` sees.
+    Object* clipProtoFor(int version);
+    // The global member named as `o` is, in each world made so far: Key,
+    // Mouse and Stage tell the listeners of every world.
+    std::vector<Object*> inEveryWorld(Object* o) const;
     ClipHost* host() const { return host_; }
     VmLimits& limits() { return limits_; }
     void setTrace(std::function<void(const QString&)> sink) { trace_ = std::move(sink); }
@@ -228,6 +238,20 @@ class Vm {
     Object* arrayCtor = nullptr;
 
   private:
+    static constexpr size_t kWorldRoots = 12;
+    // The global object, the prototypes and the constructors of a world.
+    struct World {
+        bool made = false;
+        std::array<Object*, kWorldRoots> roots{};
+    };
+    static int worldOf(int version) { return version >= 7 ? 1 : 0; }
+    std::array<Object**, kWorldRoots> rootSlots();
+    World current();
+    void enterWorld(int world);
+    std::array<World, 2> worlds_{};
+    int world_ = 0;
+    std::function<void()> worldMade_;
+
     bool clipGone(Object* clip);
     // Counts one getter or setter call of a property while it runs.
     struct AccessorGuard {
