@@ -37,8 +37,7 @@ QPainterPath StrokeCaps::outline(const QPainterPath& path, const QPen& pen, CapS
     return body.united(caps);
 }
 
-void StrokeCaps::addCap(QPainterPath& caps, QPointF tip, QPointF from, double width,
-                        CapStyle cap) {
+void StrokeCaps::addCap(QPainterPath& caps, QPointF tip, QPointF from, double width, CapStyle cap) {
     double half = width / 2;
     if (cap == CapStyle::Round) {
         caps.addEllipse(tip, half, half);

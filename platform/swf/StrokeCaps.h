@@ -18,8 +18,7 @@ class StrokeCaps {
                                 CapStyle end);
 
   private:
-    static void addCap(QPainterPath& caps, QPointF tip, QPointF from, double width,
-                       CapStyle cap);
+    static void addCap(QPainterPath& caps, QPointF tip, QPointF from, double width, CapStyle cap);
 };
 
 }  // namespace swf
