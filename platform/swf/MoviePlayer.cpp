@@ -14,11 +14,13 @@ constexpr double kTimerSteps = 100;
 }  // namespace
 
 MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie,
-                         std::function<void(const QString&)> trace, const MovieWindow& window)
+                         std::function<void(const QString&)> trace, const MovieWindow& window,
+                         std::shared_ptr<const avm1::SocketPeer> socketPeer)
     : movie_(std::move(movie)) {
     budget_.swfVersion = movie_->header().version;
     script_ = std::make_unique<ScriptHost>(movie_, budget_, queue_);
     script_->vm().setTrace(std::move(trace));
+    script_->vm().setSocketPeer(std::move(socketPeer));
     script_->setWindow(window.size, window.pixelRatio);
     // A player scaled for the display sees the screen in its own pixels, as
     // the reference does under the system's scaling.

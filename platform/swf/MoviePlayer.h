@@ -9,6 +9,7 @@
 #include "platform/swf/PointerInput.h"
 #include "platform/swf/ScriptHost.h"
 #include "platform/swf/Timeline.h"
+#include "platform/swf/avm1/SocketPeer.h"
 
 namespace swf {
 
@@ -30,9 +31,12 @@ struct MovieWindow {
 class MoviePlayer {
   public:
     // `trace` receives the trace() lines, from the first frame's on.
+    // `socketPeer` is the far end an XMLSocket connect reaches; by default
+    // none, and every connect is refused.
     explicit MoviePlayer(std::shared_ptr<const Movie> movie,
                          std::function<void(const QString&)> trace = {},
-                         const MovieWindow& window = {});
+                         const MovieWindow& window = {},
+                         std::shared_ptr<const avm1::SocketPeer> socketPeer = {});
 
     // One frame at the movie's rate.
     void tick();

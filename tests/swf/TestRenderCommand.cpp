@@ -5,6 +5,7 @@
 
 #include "tests/sound/SoundFixtures.h"
 #include "tests/swf/Fixtures.h"
+#include "tests/swf/ScriptCode.h"
 #include "tools/swfrender/RenderCommand.h"
 #include "tools/swfwriter/SwfWriter.h"
 
@@ -91,6 +92,30 @@ Bytes pointerMovie(const std::string& variable = "_xmouse", std::optional<ClipPl
     return w.finish();
 }
 #pragma GCC diagnostic pop
+
+// A movie that connects an XMLSocket and traces what it hears.
+Bytes socketMovie() {
+    using fixtures::Code;
+    Code code;
+    code.str("s").num(0).str("XMLSocket").op(0x40).op(0x1D);
+    code.handler("s", "onConnect", "connected").handler("s", "onClose", "closed");
+    Code traced;
+    traced.get("d").trace();
+    // function (d) { trace(d); }
+    Code onData;
+    onData.b = {0x9B, 7, 0, 0, 1, 0, 'd', 0, uint8_t(traced.b.size()), 0};
+    onData.then(traced);
+    code.set("s", "onData", onData);
+    code.call("s", "connect", 2, Code().num(1).str("localhost")).op(0x17);
+    MovieHeader h;
+    h.version = 8;
+    h.stage = Rect{0, 2000, 0, 2000};
+    h.frameCount = 3;
+    SwfWriter w(h);
+    w.add(DoAction({}, code.b));
+    for (int i = 0; i < 3; ++i) w.add(ShowFrame{});
+    return w.finish();
+}
 
 QString write(const QTemporaryDir& dir, const QString& name, const Bytes& bytes) {
     QFile f(dir.filePath(name));
@@ -289,6 +314,25 @@ class TestRenderCommand : public QObject {
         QVERIFY2(recorded.endsWith("30\n"), qPrintable(recorded));
         steps("other.json", 70);
         QVERIFY(trace({"--input", folder.filePath("other.json")}).endsWith("70\n"));
+    }
+
+    // A recorded test's socket.json beside the movie is the peer its
+    // XMLSocket talks to; without one the connect is refused.
+    void traceTakesTheRecordedSocketPeerBesideTheMovie() {
+        QTemporaryDir folder;
+        write(folder, "test.swf", socketMovie());
+        auto trace = [&] {
+            std::ostringstream out, err;
+            RenderCommand().run({"--trace", folder.filePath("test.swf"), "--frames", "3"}, out,
+                                err);
+            return QString::fromStdString(out.str());
+        };
+        QCOMPARE(trace(), QString("connected\n"));
+        QFile peer(folder.filePath("socket.json"));
+        QVERIFY(peer.open(QIODevice::WriteOnly));
+        peer.write(R"([{"type":"Send","payload":[104,105,0]},{"type":"Disconnect"}])");
+        peer.close();
+        QCOMPARE(trace(), QString("connected\nhi\nclosed\n"));
     }
 
     // The window a recorded test names in its test.toml plays the trace run

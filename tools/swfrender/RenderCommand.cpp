@@ -14,6 +14,7 @@
 #include "platform/swf/TagName.h"
 #include "tools/swfrender/InputScript.h"
 #include "tools/swfrender/RecordedWindow.h"
+#include "tools/swfrender/SocketScript.h"
 #include "tools/swfrender/WavFile.h"
 
 namespace swf {
@@ -189,7 +190,9 @@ void RenderCommand::runTrace(const QString& path, int frames, std::ostream& out,
         out << withoutLoneSurrogates(line).toStdString() << "\n" << std::flush;
     };
     // The recordings' harness reports its window as the screen.
-    MoviePlayer player(movie, print, MovieWindow{window, pixelRatio, {}, viewport});
+    // An XMLSocket reaches the peer the folder's socket.json plays, if any.
+    MoviePlayer player(movie, print, MovieWindow{window, pixelRatio, {}, viewport},
+                       SocketScript::load(QFileInfo(path).dir().filePath("socket.json")));
     script.feed(player, 0);
     for (int f = 1; f < frames && !player.quitRequested(); ++f) {
         player.tick();
