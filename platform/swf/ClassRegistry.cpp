@@ -12,20 +12,22 @@ void ClassRegistry::install(avm1::Vm& vm) {
     Object* objectCtor = vm.objectCtor;
     if (!objectCtor) return;
     // A null constructor takes the name's class away again; an object that
-    // cannot be called (a movie clip) is refused.
-    vm.defineMethod(objectCtor, "registerClass",
-                    [this](avm1::Vm& vm, const Value&, std::vector<Value>& args) {
-                        if (args.size() < 2) return Value(false);
-                        const Movie& movie = movieOf_(vm.scriptClip());
-                        uint16_t id = movie.exportedId(vm.toString(args[0]).toStdString());
-                        Object* ctor = args[1].asObject();
-                        if (ctor && !ctor->isFunction()) return Value(false);
-                        if (id && ctor && ctor->isFunction())
-                            classes_.insert_or_assign({&movie, id}, ctor);
-                        else
-                            classes_.erase({&movie, id});
-                        return Value(true);
-                    });
+    // cannot be called (a movie clip) is refused, and so is a number, a
+    // string or a boolean.
+    vm.defineMethod(
+        objectCtor, "registerClass", [this](avm1::Vm& vm, const Value&, std::vector<Value>& args) {
+            if (args.size() < 2) return Value(false);
+            const Movie& movie = movieOf_(vm.scriptClip());
+            uint16_t id = movie.exportedId(vm.toString(args[0]).toStdString());
+            Object* ctor = args[1].asObject();
+            if (ctor ? !ctor->isFunction() : !args[1].isNull() && !args[1].isUndefined())
+                return Value(false);
+            if (id && ctor && ctor->isFunction())
+                classes_.insert_or_assign({&movie, id}, ctor);
+            else
+                classes_.erase({&movie, id});
+            return Value(true);
+        });
 }
 
 void ClassRegistry::construct(avm1::Vm& vm, Object* clip, Object* ctor) {

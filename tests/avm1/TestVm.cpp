@@ -94,6 +94,8 @@ class TestVm : public QObject {
     void asNewTellsAConstructorCall();
     void deepRecursionStops();
     void collectionKeepsWhatIsReachable();
+    void watchersBefore7_data();
+    void watchersBefore7();
     void parsesIntegers_data();
     void parsesIntegers();
     void arrayMethodsRewriteElements_data();
@@ -344,6 +346,48 @@ void TestVm::deepRecursionStops() {
 
 // keep = ["kept"]; then 50 arrays nobody keeps; a collection frees those
 // and keep still reads back.
+// Before version 7 a watcher does not run again for its own property while
+// it runs, and that property reads and writes the value beneath its getter
+// and setter meanwhile; from 7 on watchers nest and accessors run.
+void TestVm::watchersBefore7_data() {
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QStringList>("heard");
+    QTest::newRow("6") << 6
+                       << QStringList{"watch 1", "inside reads ", "then reads w", "set r",
+                                      "after reads g"};
+    QTest::newRow("7") << 7
+                       << QStringList{"watch 1",      "inside reads g", "watch 2",      "set w",
+                                      "then reads g", "set r",          "after reads g"};
+}
+
+void TestVm::watchersBefore7() {
+    QFETCH(int, version);
+    QFETCH(QStringList, heard);
+    Vm vm(version);
+    QStringList log;
+    Object* o = vm.newObject();
+    Object* getter =
+        vm.newFunction([](Vm&, const Value&, std::vector<Value>&) { return Value("g"); });
+    Object* setter = vm.newFunction([&](Vm& vm, const Value&, std::vector<Value>& a) {
+        log << "set " + vm.toString(a.at(0));
+        return Value();
+    });
+    vm.callMethod(o, "addProperty", {"p", getter, setter});
+    int calls = 0;
+    Object* watcher = vm.newFunction([&](Vm& vm, const Value&, std::vector<Value>& a) {
+        log << "watch " + QString::number(++calls);
+        if (calls > 1) return a.at(2);
+        log << "inside reads " + vm.toString(vm.get(o, "p"));
+        vm.set(o, "p", "w");
+        log << "then reads " + vm.toString(vm.get(o, "p"));
+        return Value("r");
+    });
+    vm.callMethod(o, "watch", {"p", watcher});
+    vm.set(o, "p", "x");
+    log << "after reads " + vm.toString(vm.get(o, "p"));
+    QCOMPARE(log, heard);
+}
+
 void TestVm::collectionKeepsWhatIsReachable() {
     Vm vm(7);
     QStringList lines;

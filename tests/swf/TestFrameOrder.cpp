@@ -142,6 +142,7 @@ struct Run {
 
 Q_DECLARE_METATYPE(std::vector<TagValue>)
 Q_DECLARE_METATYPE(PushValue)
+Q_DECLARE_METATYPE(std::vector<Action>)
 
 class TestFrameOrder : public QObject {
     Q_OBJECT
@@ -295,20 +296,38 @@ class TestFrameOrder : public QObject {
         QCOMPARE(run.trace(), trace);
     }
 
-    // A movie clip is no constructor: registerClass refuses it and answers
+    // Only a function registers and only null or undefined takes a class
+    // away: a movie clip, a number, a string or a boolean is refused with
     // false.
-    void registerClassRefusesAClip() {
-        std::vector<Action> actions{push({text("this")}),
-                                    act(ActionCode::GetVariable),
-                                    push({text("Cls"), number(2), text("Object")}),
-                                    act(ActionCode::GetVariable),
-                                    push({text("registerClass")}),
-                                    act(ActionCode::CallMethod),
-                                    act(ActionCode::Trace),
-                                    act(ActionCode::Stop)};
+    void registerClassTakesFunctionsOrNothing_data() {
+        QTest::addColumn<std::vector<Action>>("second");
+        QTest::addColumn<QString>("answer");
+        PushValue null, undefined, boolean;
+        null.type = 2;
+        undefined.type = 3;
+        boolean.type = 5;
+        boolean.raw = {1};
+        QTest::newRow("a clip") << std::vector<Action>{push({text("this")}),
+                                                       act(ActionCode::GetVariable)}
+                                << "false";
+        QTest::newRow("a number") << std::vector<Action>{push({number(12)})} << "false";
+        QTest::newRow("a string") << std::vector<Action>{push({text("bar")})} << "false";
+        QTest::newRow("a boolean") << std::vector<Action>{push({boolean})} << "false";
+        QTest::newRow("null") << std::vector<Action>{push({null})} << "true";
+        QTest::newRow("undefined") << std::vector<Action>{push({undefined})} << "true";
+    }
+    void registerClassTakesFunctionsOrNothing() {
+        QFETCH(std::vector<Action>, second);
+        QFETCH(QString, answer);
+        std::vector<Action> actions = second;
+        for (const Action& a :
+             {push({text("Cls"), number(2), text("Object")}), act(ActionCode::GetVariable),
+              push({text("registerClass")}), act(ActionCode::CallMethod), act(ActionCode::Trace),
+              act(ActionCode::Stop)})
+            actions.push_back(a);
         Run run(movie({sprite(1, {ShowFrame{}}), ExportAssets{{{1, "Cls"}}}, DoAction(actions),
                        ShowFrame{}}));
-        QCOMPARE(run.trace(), QString("false"));
+        QCOMPARE(run.trace(), answer);
     }
 
     // A frame's init actions run before the clips it places are made, so the

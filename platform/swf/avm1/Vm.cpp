@@ -334,6 +334,12 @@ Vm::AccessorGuard::AccessorGuard(Vm& v, Object* holder, const QString& key)
     if (entered) ++*depth;
 }
 
+// Before version 7, while a property's watcher runs, the property reads and
+// writes the value beneath its getter and setter.
+bool Vm::watchBypassesAccessors(Object* o, const QString& key) const {
+    return version_ < 7 && !watching_.empty() && watchDepth(o, key) > 0;
+}
+
 int Vm::watchDepth(Object* o, const QString& key) const {
     return int(std::count_if(watching_.begin(), watching_.end(),
                              [&](const auto& a) { return a.first == o && a.second == key; }));
@@ -406,7 +412,7 @@ Value Vm::get(const Value& target, const QString& name) {
     Object* holder = nullptr;
     Property* p = lookup(o, name, &holder);
     if (!p) return Value();
-    if (p->getter) {
+    if (p->getter && !watchBypassesAccessors(o, key(name))) {
         Value stored = p->value;
         AccessorGuard guard(*this, holder, key(name));
         if (!guard.entered) return stored;
@@ -467,9 +473,10 @@ void Vm::set(const Value& target, const QString& name, const Value& value) {
     Value v = value;
     if (!o->watchers.isEmpty()) {
         auto w = o->watchers.constFind(k);
-        // A watcher nests at most as deep as a setter; past that the value
-        // goes in unwatched.
-        if (w != o->watchers.constEnd() && watchDepth(o, k) < kMaxAccessorDepth) {
+        // A watcher nests at most as deep as a setter, and before version 7
+        // not at all; past that the value goes in unwatched.
+        int deepest = version_ < 7 ? 1 : kMaxAccessorDepth;
+        if (w != o->watchers.constEnd() && watchDepth(o, k) < deepest) {
             Property* old = o->find(k);
             Object* watcher = *w;
             watching_.emplace_back(o, k);
@@ -495,6 +502,10 @@ void Vm::set(const Value& target, const QString& name, const Value& value) {
     if (setOwnSpecial(o, name, v)) return;
     Property* own = o->find(k);
     if (own && visible(*own, version_)) {
+        if (watchBypassesAccessors(o, k)) {
+            own->value = v;
+            return;
+        }
         if (own->setter) {
             storeThroughSetter(o, k, own->setter, target, v);
             return;

@@ -270,6 +270,7 @@ class Vm {
     };
     std::vector<std::pair<Object*, QString>> watching_;  // watchers running now
     int watchDepth(Object* o, const QString& key) const;
+    bool watchBypassesAccessors(Object* o, const QString& key) const;
     void storeThroughSetter(Object* holder, const QString& key, Object* setter, const Value& target,
                             const Value& v);
     // The clip a reference to a removed clip now means, or null.
