@@ -2,6 +2,7 @@
 
 #include "platform/swf/Movie.h"
 #include "platform/swf/avm1/Builtins.h"
+#include "platform/swf/avm1/ClassAliases.h"
 
 namespace swf {
 
@@ -20,6 +21,7 @@ void ClassRegistry::install(avm1::Vm& vm) {
                         uint16_t id = movie.exportedId(vm.toString(args[0]).toStdString());
                         Object* ctor = args[1].asObject();
                         if (ctor && !ctor->isFunction()) return Value(false);
+                        avm1::ClassAliases::record(vm, vm.toString(args[0]), ctor);
                         if (id && ctor && ctor->isFunction())
                             classes_.insert_or_assign({&movie, id}, ctor);
                         else

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <cmath>
 
+#include "platform/swf/avm1/Amf0Writer.h"
 #include "platform/swf/avm1/Builtins.h"
 #include "platform/swf/avm1/ClipHost.h"
 #include "platform/swf/avm1/Vm.h"
@@ -101,6 +102,26 @@ QByteArray serialized(Vm& vm, const Value& self) {
     return QJsonDocument(data.toObject()).toJson(QJsonDocument::Compact);
 }
 
+// The reference's shared object file: a header naming the object, then
+// each member of its data and the value in AMF0, as getSize counts it.
+QByteArray solFile(Vm& vm, const QString& name, const Value& data) {
+    Amf0Writer body(vm, Amf0Writer::Channel::Stored, kMaxFileSize);
+    body.writeName(name);
+    body.writeU32(0);  // AMF0
+    if (Object* o = data.asObject()) {
+        for (const QString& member : vm.enumerableNames(o)) {
+            body.writeName(member);
+            body.write(vm.get(o, member));
+            body.writeU8(0);
+        }
+    }
+    QByteArray file("\x00\xBF", 2);
+    const QByteArray tag("TCSO\x00\x04\x00\x00\x00\x00", 10);
+    const auto size = uint32_t(tag.size() + body.bytes().size());
+    for (int shift = 24; shift >= 0; shift -= 8) file.append(char(size >> shift));
+    return file + tag + body.bytes();
+}
+
 Value flush(Vm& vm, const Value& self, std::vector<Value>&) {
     std::optional<QString> path = fileFor(vm, vm.toString(vm.get(self, "_name")));
     if (!self.asObject() || !path) return false;
@@ -149,7 +170,9 @@ void installSharedObject(Vm& vm) {
     vm.defineMethod(proto, "flush", flush);
     vm.defineMethod(proto, "clear", clear);
     vm.defineMethod(proto, "getSize", [](Vm& vm, const Value& self, std::vector<Value>&) {
-        return Value(double(serialized(vm, self).size()));
+        if (!self.asObject()) return Value();
+        return Value(
+            double(solFile(vm, vm.toString(vm.get(self, "_name")), vm.get(self, "data")).size()));
     });
     vm.defineMethod(proto, "close", none);
     vm.defineMethod(proto, "connect",
