@@ -102,6 +102,7 @@ class TestVm : public QObject {
     void sortWithAShufflingCompareKeepsEveryElement();
     void sortOnReadsOwnFieldsOnly();
     void lengthWritesDropElements();
+    void superIntoArrayMakesAnArray();
     void elementNamesWrapTheLength_data();
     void elementNamesWrapTheLength();
     void unshiftKeepsWhatCannotBeDeleted();
@@ -706,6 +707,26 @@ void TestVm::lengthWritesDropElements() {
     QCOMPARE(vm.toNumber(vm.get(a, "length")), 10.0);
     vm.set(a, "length", 1.0);
     QVERIFY(vm.hasOwn(a, "07"));
+}
+
+// super() into Array, as a class whose prototype names Array its
+// __constructor__ calls it, makes the object an array; calling Array as a
+// function with the object as `this` leaves it alone.
+void TestVm::superIntoArrayMakesAnArray() {
+    Vm vm(8);
+    Object* base = vm.newObject(vm.arrayProto);
+    vm.set(base, "__constructor__", vm.arrayCtor);
+    Object* upgraded = vm.newObject(vm.arrayProto);
+    Object* super = vm.newObject();
+    super->kind = ObjectKind::Super;
+    super->superThis = upgraded;
+    super->superBase = base;
+    vm.call(super, Value(), {});
+    Object* untouched = vm.newObject(vm.arrayProto);
+    vm.call(vm.arrayCtor, untouched, {});
+    for (Object* o : {upgraded, untouched}) vm.set(o, "5", "x");
+    QCOMPARE(vm.toNumber(vm.get(upgraded, "length")), 6.0);
+    QVERIFY(vm.get(untouched, "length").isUndefined());
 }
 
 void TestVm::elementNamesWrapTheLength_data() {

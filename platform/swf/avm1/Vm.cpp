@@ -614,6 +614,11 @@ Value Vm::call(const Value& function, const Value& self, std::vector<Value> args
         Property* p = lookup(base, "__constructor__");
         if (!p) return Value();
         Value ctor = p->getter ? call(p->getter, f->superThis, {}) : p->value;
+        // Array's constructor makes the object super() runs on an array:
+        // its elements move its length on from then on.
+        if (Object* self = f->superThis.asObject();
+            ctor.asObject() == arrayCtor && self && self->kind == ObjectKind::Plain)
+            return arrayCtor->construct(*this, self, args);
         return call(ctor, f->superThis, std::move(args), base->proto);
     }
     if (!f->isFunction()) return Value();
