@@ -48,6 +48,11 @@ void registerClass(Vm& vm, const QString& name, const Value& cls) {
     vm.callMethod(vm.get(vm.global(), "Object"), "registerClass", {name, cls});
 }
 
+// Object.prototype.addProperty, which the global object does not inherit.
+void addProperty(Vm& vm, Object* o, std::vector<Value> args) {
+    QVERIFY(vm.toBool(vm.call(vm.get(vm.objectProto, "addProperty"), o, std::move(args))));
+}
+
 Value localConnection(Vm& vm) {
     return construct(vm, "LocalConnection");
 }
@@ -275,9 +280,9 @@ class TestAmf0 : public QObject {
         }
     }
 
-    // Arrays, dates and documents take the prototype the global class
-    // holds when they are read, as stored past any getter, without the
-    // class being called; a class that is gone leaves them without one.
+    // Arrays and documents take the prototype the global class holds when
+    // they are read, as stored past any getter, without the class being
+    // called; a class that is gone leaves them without one.
     void readObjectsTakeTheClassOfTheirTime() {
         Vm vm(8);
         Amf0Writer w(vm, Amf0Writer::Channel::Stored, 1 << 20);
@@ -296,7 +301,7 @@ class TestAmf0 : public QObject {
             ++calls;
             return Value();
         });
-        vm.callMethod(vm.global(), "addProperty", {"Array", getter, Null{}});
+        addProperty(vm, vm.global(), {"Array", getter, Null{}});
         vm.set(vm.global(), "XML", Value());
         Amf0Reader r(vm, w.bytes(), false);
         Object* a = r.read().asObject();
@@ -309,6 +314,32 @@ class TestAmf0 : public QObject {
         QCOMPARE(d->proto, vm.dateProto);
         QCOMPARE(doc->proto, nullptr);
         QVERIFY(XmlNode::of(doc));
+    }
+
+    // A date asks for Date as script reads it, and keeps its time only on
+    // Date's own prototype.
+    void readDatesAskForDate() {
+        Vm vm(8);
+        QByteArray bytes = written(vm, construct(vm, "Date", {5.0}), Amf0Writer::Channel::Stored);
+        Object* d = Amf0Reader(vm, bytes, false).read().asObject();
+        QVERIFY(d && d->kind == ObjectKind::Date && d->proto == vm.dateProto);
+        QCOMPARE(vm.toNumber(vm.callMethod(d, "getTime", {})), 5.0);
+
+        Object* replacement =
+            vm.newFunction([](Vm&, const Value&, std::vector<Value>&) { return Value(); });
+        Object* proto = vm.newObject(vm.dateProto);
+        vm.set(replacement, "prototype", proto);
+        int asked = 0;
+        Object* getter =
+            vm.newFunction([&asked, replacement](Vm&, const Value&, std::vector<Value>&) {
+                ++asked;
+                return Value(replacement);
+            });
+        addProperty(vm, vm.global(), {"Date", getter, Null{}});
+        d = Amf0Reader(vm, bytes, false).read().asObject();
+        QCOMPARE(asked, 1);
+        QVERIFY(d && d->kind == ObjectKind::Plain && d->proto == proto);
+        QVERIFY(vm.callMethod(d, "getTime", {}).isUndefined());
     }
 
     void readsBadInputAsUndefined_data() {

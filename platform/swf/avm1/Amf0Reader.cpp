@@ -156,9 +156,17 @@ Value Amf0Reader::readValue(int depth) {
         case M::kDate: {
             double time = readDouble();
             readU16();  // the zone
-            Object* d = vm_.newObject(classPrototype("Date"));
-            d->kind = ObjectKind::Date;
-            d->primitive = std::isfinite(time) ? time : std::nan("");
+            // Date is looked up as script reads it, getters and all; only
+            // Date's own prototype makes a date that keeps the time, another
+            // class's a plain object on that prototype.
+            Object* cls = vm_.get(vm_.global(), "Date").asObject();
+            Property* p = cls ? vm_.lookup(cls, "prototype") : nullptr;
+            Object* proto = p ? p->value.asObject() : nullptr;
+            Object* d = vm_.newObject(proto);
+            if (proto && proto == vm_.dateProto) {
+                d->kind = ObjectKind::Date;
+                d->primitive = std::isfinite(time) ? time : std::nan("");
+            }
             return d;
         }
         case M::kXml: {

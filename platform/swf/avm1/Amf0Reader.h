@@ -12,12 +12,13 @@ class Vm;
 class Object;
 
 // Reads AMF0 values back into script values, as the player rebuilds what a
-// shared object file or a local connection's message carries. Arrays,
-// dates and XML documents take the prototype the global class's
-// `prototype` holds now, read as stored (past any getter), without calling
-// the class: a movie that replaced or removed the class gets its objects
-// on the replacement's prototype, or on none. Class names are dropped.
-// Bad or truncated input reads as undefined and ends the reading.
+// shared object file or a local connection's message carries. Arrays and
+// XML documents take the prototype the global class's `prototype` holds
+// now, read as stored (past any getter), without calling the class: a
+// movie that replaced or removed the class gets its objects on the
+// replacement's prototype, or on none. A date asks for Date as script
+// does, and is a date only on Date's own prototype. Class names are
+// dropped. Bad or truncated input reads as undefined and ends the reading.
 class Amf0Reader {
   public:
     // `references`: whether a reference marker finds the object it names;

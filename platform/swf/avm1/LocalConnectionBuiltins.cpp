@@ -74,10 +74,10 @@ Value deliver(Vm& vm, const Value& sender, std::vector<Value>& args) {
         report(vm, t.value);
     }
     if (!receiver) return Value();
-    Amf0Reader reader(vm, message, false);
-    std::vector<Value> values;
-    for (int i = 0; i < count; ++i) values.push_back(reader.read());
     try {
+        Amf0Reader reader(vm, message, false);
+        std::vector<Value> values;
+        for (int i = 0; i < count; ++i) values.push_back(reader.read());
         vm.callMethod(receiver, method, std::move(values));
     } catch (const ScriptThrow& t) {
         report(vm, t.value);
