@@ -196,27 +196,32 @@ void Amf0Writer::writeObject(Object* o, int depth) {
     writeMembers(o, depth + 1);
 }
 
-// The enumerable members, own first and each object's in the order they
-// were made, as the reference writes them; then the end marker.
-void Amf0Writer::writeMembers(Object* o, int depth) {
-    std::vector<QString> enumerable = vm_.enumerableNames(o);
+std::vector<QString> Amf0Writer::memberNames(Vm& vm, Object* o) {
     QSet<QString> wanted;
-    for (const QString& name : enumerable) wanted.insert(vm_.key(name));
+    for (const QString& name : vm.enumerableNames(o)) wanted.insert(vm.key(name));
+    std::vector<QString> out;
     QSet<QString> seen;
     Object* holder = o;
-    for (int level = 0; holder && level < kMaxProtoChain && !overflowed_;
-         ++level, holder = holder->proto) {
-        for (size_t i = 0; i < holder->properties().size() && !overflowed_; ++i) {
-            QString name = holder->properties()[i].name;
-            QString k = vm_.key(name);
+    for (int level = 0; holder && level < kMaxProtoChain; ++level, holder = holder->proto) {
+        for (const Property& p : holder->properties()) {
+            QString k = vm.key(p.name);
             if (!wanted.contains(k) || seen.contains(k)) continue;
             seen.insert(k);
-            Value v = vm_.get(o, name);
-            Object* member = v.asObject();
-            if (channel_ == Channel::Remoting && member && member->isFunction()) continue;
-            writeName(name);
-            writeValue(v, depth);
+            out.push_back(p.name);
         }
+    }
+    return out;
+}
+
+// The members and their values, then the end marker.
+void Amf0Writer::writeMembers(Object* o, int depth) {
+    for (const QString& name : memberNames(vm_, o)) {
+        if (overflowed_) break;
+        Value v = vm_.get(o, name);
+        Object* member = v.asObject();
+        if (channel_ == Channel::Remoting && member && member->isFunction()) continue;
+        writeName(name);
+        writeValue(v, depth);
     }
     writeU16(0);
     writeU8(kObjectEnd);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <vector>
 
 #include "platform/swf/avm1/Value.h"
 
@@ -51,6 +52,9 @@ class Amf0Writer {
     // made by (its own `constructor`, else `__constructor__`) was last
     // registered with; empty for none.
     static QString aliasOf(Vm& vm, Object* o);
+    // The members an object is written with: the enumerable ones, its own
+    // first, each object's in the order they were made.
+    static std::vector<QString> memberNames(Vm& vm, Object* o);
 
     enum Marker : uint8_t {
         kNumber = 0x00,
