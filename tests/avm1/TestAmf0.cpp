@@ -411,6 +411,18 @@ class TestAmf0 : public QObject {
         QVERIFY(vm.toBool(vm.callMethod(b, "connect", {"name"})));
     }
 
+    // Only so many messages wait for their frame; once delivered, there is
+    // room again.
+    void localConnectionMessagesWaitingAreBounded() {
+        Vm vm(8);
+        Value sender = localConnection(vm);
+        int sent = 0;
+        while (sent < 10000 && vm.toBool(vm.callMethod(sender, "send", {"n", "m", "x"}))) ++sent;
+        QVERIFY(sent > 0 && sent < 10000);
+        vm.runTimers();
+        QVERIFY(vm.toBool(vm.callMethod(sender, "send", {"n", "m", "x"})));
+    }
+
     // getSize counts the file the reference writes: its header with the
     // name, then each member, its value and a closing byte.
     void sharedObjectSize() {

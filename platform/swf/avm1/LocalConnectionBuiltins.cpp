@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/swf/avm1/Amf0Reader.h"
 #include "platform/swf/avm1/Amf0Writer.h"
 #include "platform/swf/avm1/Builtins.h"
@@ -11,6 +13,18 @@ constexpr qsizetype kMaxMessage = 40 * 1024;
 // Connected names, each held until it closes: a receiver script lets go
 // of still hears its messages.
 constexpr size_t kMaxConnections = 1024;
+// Messages waiting for their frame; past these send() refuses, so a loop of
+// sends cannot fill memory.
+constexpr double kMaxWaiting = 256;
+
+// The table keeps the number of messages on their way.
+double waiting(const Object* table) {
+    return !table->hidden.empty() && table->hidden[0].isNumber() ? table->hidden[0].asNumber() : 0;
+}
+void setWaiting(Object* table, double n) {
+    if (table->hidden.empty()) table->hidden.resize(1);
+    table->hidden[0] = std::max(0.0, n);
+}
 
 // What an instance holds out of script's reach: the world's table of
 // connected names (a plain object, name to receiver) and its own name.
@@ -64,6 +78,7 @@ Value deliver(Vm& vm, const Value& sender, std::vector<Value>& args) {
     QString method = vm.toString(arg(args, 2));
     QByteArray message = vm.toString(arg(args, 3)).toLatin1();
     const int count = vm.toInt32(arg(args, 4));
+    if (table) setWaiting(table, waiting(table) - 1);
     const Property* found = table ? table->find(key) : nullptr;
     Object* receiver = found ? found->value.asObject() : nullptr;
     Object* status = vm.newObject();
@@ -101,7 +116,8 @@ Value send(Vm& vm, const Value& self, std::vector<Value>& args) {
     if (args[0].asString().isEmpty() || method.isEmpty() || reservedMethod(method)) return false;
     Amf0Writer writer(vm, Amf0Writer::Channel::Stored, kMaxMessage);
     for (size_t i = 2; i < args.size(); ++i) writer.writeArgument(args[i]);
-    if (writer.overflowed()) return false;
+    if (writer.overflowed() || waiting(table) >= kMaxWaiting) return false;
+    setWaiting(table, waiting(table) + 1);
     Vm::Timer t{};
     t.function = vm.newFunction(deliver);
     t.self = self;
