@@ -10,8 +10,8 @@ namespace swf::avm1 {
 namespace {
 // The reference refuses a message whose arguments take more than this.
 constexpr qsizetype kMaxMessage = 40 * 1024;
-// Connected names, each held until it closes: a receiver script lets go
-// of still hears its messages.
+// Connected names. Each receiver is held until it closes: one that script
+// no longer refers to still hears its messages.
 constexpr size_t kMaxConnections = 1024;
 // Messages waiting for their frame; past these send() refuses, so a loop of
 // sends cannot fill memory.
@@ -66,10 +66,6 @@ Value close(Vm&, const Value& self, std::vector<Value>&) {
     return Value();
 }
 
-void report(Vm& vm, const Value& thrown) {
-    vm.reportUncaught(thrown);
-}
-
 // Delivered on a later frame: the sender hears whether anyone listens on
 // the name, then the receiver's method runs with the arguments read back.
 Value deliver(Vm& vm, const Value& sender, std::vector<Value>& args) {
@@ -86,7 +82,7 @@ Value deliver(Vm& vm, const Value& sender, std::vector<Value>& args) {
     try {
         vm.callMethod(sender, "onStatus", {status});
     } catch (const ScriptThrow& t) {
-        report(vm, t.value);
+        vm.reportUncaught(t.value);
     }
     if (!receiver) return Value();
     try {
@@ -95,7 +91,7 @@ Value deliver(Vm& vm, const Value& sender, std::vector<Value>& args) {
         for (int i = 0; i < count; ++i) values.push_back(reader.read());
         vm.callMethod(receiver, method, std::move(values));
     } catch (const ScriptThrow& t) {
-        report(vm, t.value);
+        vm.reportUncaught(t.value);
     }
     return Value();
 }
