@@ -2,6 +2,7 @@
 
 #include "platform/swf/Movie.h"
 #include "platform/swf/avm1/Builtins.h"
+#include "platform/swf/avm1/ClassAliases.h"
 
 namespace swf {
 
@@ -22,6 +23,7 @@ void ClassRegistry::install(avm1::Vm& vm) {
             Object* ctor = args[1].asObject();
             if (ctor ? !ctor->isFunction() : !args[1].isNull() && !args[1].isUndefined())
                 return Value(false);
+            avm1::ClassAliases::record(vm, vm.toString(args[0]), ctor);
             if (id && ctor && ctor->isFunction())
                 classes_.insert_or_assign({&movie, id}, ctor);
             else

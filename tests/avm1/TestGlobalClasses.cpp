@@ -159,6 +159,17 @@ void TestGlobalClasses::devicesAreAbsent() {
     QCOMPARE(vm.get(connection, "isConnected").asBool(), false);
     QCOMPARE(vm.callMethod(connection, "connect", local).asBool(), true);
     QCOMPARE(vm.get(connection, "isConnected").asBool(), true);
+    // A remoting gateway is only noted: no status comes, connected or not.
+    Value gateway = vm.construct(global(vm, "NetConnection"), {});
+    int statuses = 0;
+    vm.set(gateway, "onStatus", vm.newFunction([&statuses](Vm&, const Value&, std::vector<Value>&) {
+        ++statuses;
+        return Value();
+    }));
+    QCOMPARE(vm.callMethod(gateway, "connect", {"http://localhost/gateway"}).asBool(), true);
+    QCOMPARE(vm.get(gateway, "isConnected").asBool(), false);
+    vm.runTimers();
+    QCOMPARE(statuses, 0);
 }
 
 void TestGlobalClasses::packagesNeedVersion8_data() {

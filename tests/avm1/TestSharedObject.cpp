@@ -55,7 +55,7 @@ class TestSharedObject : public QObject {
         QCOMPARE(vm.toString(vm.get(data, "name")), "小明");
         QCOMPARE(vm.toNumber(vm.get(data, "best")), 42.0);
         QCOMPARE(vm.toString(vm.get(data, "list")), "1,two,true");
-        QCOMPARE(filesUnder(dir.path()), QStringList{"game/scores.json"});
+        QCOMPARE(filesUnder(dir.path()), QStringList{"game/scores.sol"});
     }
 
     void namesThatLeaveTheFolderStoreNothing_data() {
@@ -124,6 +124,102 @@ class TestSharedObject : public QObject {
         Value first = getLocal(vm, a);
         QVERIFY(first.isObject());
         QCOMPARE(Vm::strictEquals(first, getLocal(vm, b)), same);
+    }
+
+    // What AMF0 carries comes back in the next run: dates, documents,
+    // undefined members, holes, named members of arrays and objects held
+    // twice, each member in its place.
+    void valuesComeBackAsTheyWere() {
+        QTemporaryDir dir;
+        {
+            StorageHost host(dir.path());
+            Vm vm(8, &host);
+            Value data = vm.get(getLocal(vm, "kinds"), "data");
+            Object* sparse = vm.newArray();
+            vm.set(sparse, "0", "a");
+            vm.set(sparse, "3", "d");
+            vm.set(sparse, "name", "n");
+            Object* shared = vm.newObject();
+            vm.set(shared, "k", 1);
+            vm.set(data, "when", vm.construct(vm.get(vm.global(), "Date"), {86400000.0}));
+            vm.set(data, "doc", vm.construct(vm.get(vm.global(), "XML"), {"<a b='1'><c/></a>"}));
+            vm.set(data, "nothing", Value());
+            vm.set(data, "sparse", sparse);
+            vm.set(data, "one", shared);
+            vm.set(data, "two", shared);
+            QVERIFY(vm.toBool(vm.callMethod(getLocal(vm, "kinds"), "flush", {})));
+        }
+        StorageHost host(dir.path());
+        Vm vm(8, &host);
+        Object* data = vm.get(getLocal(vm, "kinds"), "data").asObject();
+        QVERIFY(data);
+        QCOMPARE(vm.toNumber(vm.callMethod(vm.get(data, "when"), "getTime", {})), 86400000.0);
+        QCOMPARE(vm.toString(vm.get(data, "doc")), QString("<a b=\"1\"><c /></a>"));
+        QVERIFY(vm.hasOwn(data, "nothing"));
+        Value sparse = vm.get(data, "sparse");
+        QCOMPARE(vm.toNumber(vm.get(sparse, "length")), 4.0);
+        QVERIFY(!vm.hasOwn(sparse.asObject(), "1"));
+        QCOMPARE(vm.toString(vm.get(sparse, "name")), QString("n"));
+        QVERIFY(Vm::strictEquals(vm.get(data, "one"), vm.get(data, "two")));
+        QStringList order;
+        for (const Property& p : data->properties()) order << p.name;
+        QCOMPARE(order, (QStringList{"when", "doc", "nothing", "sparse", "one", "two"}));
+    }
+
+    // A file of an earlier version of the program is read; the next flush
+    // replaces it.
+    void earlierJsonFilesAreRead() {
+        QTemporaryDir dir;
+        QFile old(QDir(dir.path()).filePath("old.json"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(R"({"object":{"n":{"array":[1,"x"]}}})");
+        old.close();
+        StorageHost host(dir.path());
+        Vm vm(8, &host);
+        Value so = getLocal(vm, "old");
+        QCOMPARE(vm.toString(vm.get(vm.get(so, "data"), "n")), QString("1,x"));
+        QVERIFY(vm.toBool(vm.callMethod(so, "flush", {})));
+        QCOMPARE(filesUnder(dir.path()), QStringList{"old.sol"});
+    }
+
+    // A damaged file gives what it holds before the damage, or nothing.
+    void damagedFilesReadSafely_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("members");
+        const QByteArray head = QByteArray::fromHex("00BF");
+        const QByteArray tag = QByteArray("TCSO") + QByteArray::fromHex("000400000000");
+        const QByteArray name = QByteArray::fromHex("0001") + "d" + QByteArray::fromHex("00000000");
+        auto file = [&](const QByteArray& body) {
+            QByteArray rest = tag + name + body;
+            QByteArray size(4, '\0');
+            for (int i = 0; i < 4; ++i) size[i] = char(rest.size() >> (24 - 8 * i));
+            return head + size + rest;
+        };
+        const QByteArray member = QByteArray::fromHex("0001") + "a" + QByteArray::fromHex("010100");
+        QTest::newRow("whole") << file(member) << "a";
+        QTest::newRow("cut in the second member")
+            << file(member + QByteArray::fromHex("0001") + "b" + QByteArray::fromHex("02FFFF61"))
+            << "a";
+        QTest::newRow("wrong size") << file(member).append('x') << "";
+        QTest::newRow("not a shared object") << QByteArray("garbage") << "";
+        QTest::newRow("AMF3") << file(member).replace(19, 4, QByteArray::fromHex("00000003")) << "";
+        QTest::newRow("empty") << QByteArray() << "";
+    }
+    void damagedFilesReadSafely() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, members);
+        QTemporaryDir dir;
+        QFile f(QDir(dir.path()).filePath("d.sol"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        StorageHost host(dir.path());
+        Vm vm(8, &host);
+        Object* data = vm.get(getLocal(vm, "d"), "data").asObject();
+        QVERIFY(data);
+        QStringList names;
+        for (const Property& p : data->properties()) names << p.name;
+        QCOMPARE(names.join(','), members);
     }
 
     // Without a folder the data lives for the run and flush says so.

@@ -104,6 +104,7 @@ class TestVm : public QObject {
     void sortWithAShufflingCompareKeepsEveryElement();
     void sortOnReadsOwnFieldsOnly();
     void lengthWritesDropElements();
+    void superIntoArrayMakesAnArray();
     void elementNamesWrapTheLength_data();
     void elementNamesWrapTheLength();
     void unshiftKeepsWhatCannotBeDeleted();
@@ -741,11 +742,35 @@ void TestVm::lengthWritesDropElements() {
     vm.set(a, "length", 5.0);
     QVERIFY(!vm.hasOwn(a, "4"));
     QVERIFY(vm.hasOwn(a, "3"));
-    // A name that only looks like a number is an ordinary property.
+    // A name that only reads as a number moves the length on, but is no
+    // element: a shorter length leaves it.
     vm.set(a, "07", "x");
-    QCOMPARE(vm.toNumber(vm.get(a, "length")), 5.0);
+    QCOMPARE(vm.toNumber(vm.get(a, "length")), 8.0);
+    QVERIFY(!vm.hasOwn(a, "7"));
     vm.set(a, "9", "y");
     QCOMPARE(vm.toNumber(vm.get(a, "length")), 10.0);
+    vm.set(a, "length", 1.0);
+    QVERIFY(vm.hasOwn(a, "07"));
+}
+
+// super() into Array, as a class whose prototype names Array its
+// __constructor__ calls it, makes the object an array; calling Array as a
+// function with the object as `this` leaves it alone.
+void TestVm::superIntoArrayMakesAnArray() {
+    Vm vm(8);
+    Object* base = vm.newObject(vm.arrayProto);
+    vm.set(base, "__constructor__", vm.arrayCtor);
+    Object* upgraded = vm.newObject(vm.arrayProto);
+    Object* super = vm.newObject();
+    super->kind = ObjectKind::Super;
+    super->superThis = upgraded;
+    super->superBase = base;
+    vm.call(super, Value(), {});
+    Object* untouched = vm.newObject(vm.arrayProto);
+    vm.call(vm.arrayCtor, untouched, {});
+    for (Object* o : {upgraded, untouched}) vm.set(o, "5", "x");
+    QCOMPARE(vm.toNumber(vm.get(upgraded, "length")), 6.0);
+    QVERIFY(vm.get(untouched, "length").isUndefined());
 }
 
 void TestVm::elementNamesWrapTheLength_data() {
@@ -765,7 +790,11 @@ void TestVm::elementNamesWrapTheLength_data() {
         << QStringList{"2147483647", "-4294967296"} << 1.0 << "-4294967296,2147483647";
     QTest::newRow("2^78 + 2^31 - 1, digit by digit")
         << QStringList{"302231454903659441160191"} << -2147483648.0 << "302231454903659441160191";
-    QTest::newRow("leading zero: no element") << QStringList{"07"} << 4.0 << "07,3,2,1,0";
+    QTest::newRow("leading zeros") << QStringList{"007"} << 8.0 << "007,3,2,1,0";
+    QTest::newRow("leading white") << QStringList{" \t5"} << 6.0 << " \t5,3,2,1,0";
+    QTest::newRow("plus sign") << QStringList{"+5"} << 6.0 << "+5,3,2,1,0";
+    QTest::newRow("trailing white: no number") << QStringList{"5 "} << 4.0 << "5 ,3,2,1,0";
+    QTest::newRow("sign alone: no number") << QStringList{"+"} << 4.0 << "+,3,2,1,0";
 }
 
 // An element's name moves the length as a 32-bit signed index would: its

@@ -332,9 +332,16 @@ Value concat(Vm& vm, const Value& self, std::vector<Value>& args) {
 void installArray(Vm& vm) {
     vm.arrayProto = vm.newObject(vm.objectProto);
     Object* ap = vm.arrayProto;
+    // `new` and super() make an array of the object they give; called as
+    // a function, Array makes a new one.
     auto make = [](Vm& vm, const Value& self, std::vector<Value>& args) -> Value {
-        Object* a = vm.newArray();
-        if (Object* s = self.asObject(); s && s->proto) a->proto = s->proto;
+        Object* a = self.asObject();
+        if (a && a->kind == ObjectKind::Plain) {
+            a->kind = ObjectKind::Array;
+            a->length = 0;
+        } else {
+            a = vm.newArray();
+        }
         if (args.size() == 1 && args[0].isNumber()) {
             double n = args[0].asNumber();
             if (n >= 0 && n == std::trunc(n)) {

@@ -26,8 +26,10 @@ Value status(Vm& vm, const char* level, const char* code) {
     return info;
 }
 
-// Only local playback needs no server: connect(null) succeeds, any address
-// fails, since the player reaches no network.
+// Only local playback needs no server: connect(null) succeeds. A remoting
+// address (http or https) is only noted, as the reference notes it: no
+// status comes until a call is answered, and offline none is. Any other
+// address fails, since the player reaches no server.
 void installNetConnection(Vm& vm) {
     Object* proto = vm.newObject();
     Object* ctor = makeClass(vm, "NetConnection", proto, nothing,
@@ -40,6 +42,9 @@ void installNetConnection(Vm& vm) {
         Value where = arg(args, 0);
         bool local = where.isNull() || (where.isString() && where.asString() == "null");
         vm.set(self, "isConnected", local);
+        if (where.isString() && (where.asString().startsWith("http://", Qt::CaseInsensitive) ||
+                                 where.asString().startsWith("https://", Qt::CaseInsensitive)))
+            return Value(true);
         callLater(vm, self, "onStatus",
                   {local ? status(vm, "status", "NetConnection.Connect.Success")
                          : status(vm, "error", "NetConnection.Connect.Failed")});

@@ -1,6 +1,7 @@
 #include <QStringList>
 
 #include "platform/swf/avm1/Builtins.h"
+#include "platform/swf/avm1/ClassAliases.h"
 #include "platform/swf/avm1/Vm.h"
 
 namespace swf::avm1 {
@@ -124,8 +125,14 @@ void installObjectAndFunction(Vm& vm) {
     for (const char* since6 : {"hasOwnProperty", "isPropertyEnumerable", "isPrototypeOf",
                                "addProperty", "watch", "unwatch"})
         op->find(vm.key(since6))->flags |= kSinceVersion6;
+    // Without a host no sprite takes the class, but the name still names
+    // it for the AMF0 writer.
     vm.defineMethod(vm.objectCtor, "registerClass",
-                    [](Vm&, const Value&, std::vector<Value>&) { return Value(false); });
+                    [](Vm& vm, const Value&, std::vector<Value>& args) {
+                        if (args.size() >= 2)
+                            ClassAliases::record(vm, vm.toString(args[0]), args[1].asObject());
+                        return Value(false);
+                    });
 
     Object* fp = vm.functionProto;
     auto functionCtor = [](Vm& vm, const Value&, std::vector<Value>&) -> Value {

@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <cmath>
 
+#include "platform/swf/avm1/Amf0Reader.h"
+#include "platform/swf/avm1/Amf0Writer.h"
 #include "platform/swf/avm1/Builtins.h"
 #include "platform/swf/avm1/ClipHost.h"
 #include "platform/swf/avm1/Vm.h"
@@ -21,13 +23,13 @@ constexpr qint64 kMaxFileSize = 1 << 20;
 // The file a name is kept in, under the host's storage folder; nothing for
 // a name the reference refuses or one that could leave the folder. Names
 // may have folders ("game/scores"), never empty, "." or ".." steps.
-std::optional<QString> fileFor(Vm& vm, const QString& name) {
+std::optional<QString> fileFor(Vm& vm, const QString& name, const char* suffix = ".sol") {
     static const QRegularExpression allowed("^[A-Za-z0-9_\\-./]{1,200}$");
     QString folder = vm.host() ? vm.host()->storageFolder() : QString();
     if (folder.isEmpty() || !allowed.match(name).hasMatch()) return std::nullopt;
     for (const QString& step : name.split('/'))
         if (step.isEmpty() || step == "." || step == "..") return std::nullopt;
-    return QDir(folder).filePath(name + ".json");
+    return QDir(folder).filePath(name + suffix);
 }
 
 // A name the reference refuses: empty, a character it forbids, an empty
@@ -49,24 +51,6 @@ QString canonicalName(QString name) {
     }
 }
 
-QJsonValue toJson(Vm& vm, const Value& v, int depth) {
-    if (v.isBool()) return v.asBool();
-    if (v.isNumber()) return std::isfinite(v.asNumber()) ? QJsonValue(v.asNumber()) : QJsonValue();
-    if (v.isString()) return v.asString();
-    Object* o = v.asObject();
-    if (!o || o->isFunction() || depth >= kMaxDepth) return QJsonValue();
-    if (o->kind == ObjectKind::Array) {
-        QJsonArray a;
-        for (const Value& e : Vm::ownElements(o)) a.append(toJson(vm, e, depth + 1));
-        return QJsonObject{{"array", a}};
-    }
-    QJsonObject fields;
-    for (const Property& p : o->properties())
-        if (!(p.flags & kDontEnum) && !p.getter)
-            fields.insert(p.name, toJson(vm, p.value, depth + 1));
-    return QJsonObject{{"object", fields}};
-}
-
 Value fromJson(Vm& vm, const QJsonValue& j, int depth) {
     if (j.isBool()) return j.toBool();
     if (j.isDouble()) return j.toDouble();
@@ -86,8 +70,35 @@ Value fromJson(Vm& vm, const QJsonValue& j, int depth) {
     return made;
 }
 
+// The data of a shared object file, or null when the file is not one.
+// Members whose values cannot be read end the reading.
+Object* readSol(Vm& vm, const QByteArray& bytes) {
+    Amf0Reader r(vm, bytes, true);
+    bool header = r.readU16() == 0x00BF && r.readU32() == uint32_t(bytes.size() - 6) &&
+                  r.readU32() == 0x5443534F /* TCSO */;
+    r.readU16();
+    r.readU32();
+    r.readName();
+    if (!header || r.readU32() != 0 || r.failed()) return nullptr;  // AMF0 only
+    Object* data = vm.newObject();
+    while (!r.atEnd() && !r.failed()) {
+        QString member = r.readName();
+        Value v = r.read();
+        r.readU8();
+        if (r.failed()) break;
+        vm.set(data, member, v);
+    }
+    return data;
+}
+
+// What was stored under the name: the shared object file, else the JSON
+// file earlier versions of the program kept, else nothing yet.
 Object* readData(Vm& vm, const QString& name) {
-    std::optional<QString> path = fileFor(vm, name);
+    std::optional<QString> sol = fileFor(vm, name);
+    if (QFile f(sol.value_or(QString()));
+        sol && f.size() <= kMaxFileSize && f.open(QIODevice::ReadOnly))
+        if (Object* data = readSol(vm, f.readAll())) return data;
+    std::optional<QString> path = fileFor(vm, name, ".json");
     QFile f(path.value_or(QString()));
     if (path && f.size() <= kMaxFileSize && f.open(QIODevice::ReadOnly)) {
         Value v = fromJson(vm, QJsonDocument::fromJson(f.readAll()).object(), 0);
@@ -96,26 +107,44 @@ Object* readData(Vm& vm, const QString& name) {
     return vm.newObject();
 }
 
-QByteArray serialized(Vm& vm, const Value& self) {
-    QJsonValue data = toJson(vm, vm.get(self, "data"), 0);
-    return QJsonDocument(data.toObject()).toJson(QJsonDocument::Compact);
+// The reference's shared object file: a header naming the object, then
+// each member of its data and the value in AMF0, as getSize counts it.
+QByteArray solFile(Vm& vm, const QString& name, const Value& data) {
+    Amf0Writer body(vm, Amf0Writer::Channel::Stored, kMaxFileSize);
+    body.writeName(name);
+    body.writeU32(0);  // AMF0
+    if (Object* o = data.asObject()) {
+        for (const QString& member : Amf0Writer::memberNames(vm, o)) {
+            body.writeName(member);
+            body.write(vm.get(o, member));
+            body.writeU8(0);
+        }
+    }
+    QByteArray file("\x00\xBF", 2);
+    const QByteArray tag("TCSO\x00\x04\x00\x00\x00\x00", 10);
+    const auto size = uint32_t(tag.size() + body.bytes().size());
+    for (int shift = 24; shift >= 0; shift -= 8) file.append(char(size >> shift));
+    return file + tag + body.bytes();
 }
 
 Value flush(Vm& vm, const Value& self, std::vector<Value>&) {
-    std::optional<QString> path = fileFor(vm, vm.toString(vm.get(self, "_name")));
+    const QString name = vm.toString(vm.get(self, "_name"));
+    std::optional<QString> path = fileFor(vm, name);
     if (!self.asObject() || !path) return false;
-    QByteArray bytes = serialized(vm, self);
+    QByteArray bytes = solFile(vm, name, vm.get(self, "data"));
     QSaveFile f(*path);
     bool ok = QDir().mkpath(QFileInfo(*path).absolutePath()) && bytes.size() <= kMaxFileSize &&
               f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+    if (ok) QFile::remove(*fileFor(vm, name, ".json"));
     return ok;
 }
 
 Value clear(Vm& vm, const Value& self, std::vector<Value>&) {
     if (!self.asObject()) return Value();
     vm.set(self, "data", vm.newObject());
-    if (std::optional<QString> path = fileFor(vm, vm.toString(vm.get(self, "_name"))))
-        QFile::remove(*path);
+    const QString name = vm.toString(vm.get(self, "_name"));
+    for (const char* suffix : {".sol", ".json"})
+        if (std::optional<QString> path = fileFor(vm, name, suffix)) QFile::remove(*path);
     return Value();
 }
 
@@ -135,9 +164,9 @@ Value getLocal(Vm& vm, const Value& self, std::vector<Value>& args) {
 }
 }  // namespace
 
-// Local shared objects, kept as small JSON files under the program's own
-// per-user folder (the host's storage folder). Without one they live for
-// the run only.
+// Local shared objects, kept as the reference's shared object files (AMF0)
+// under the program's own per-user folder (the host's storage folder).
+// Without one they live for the run only.
 void installSharedObject(Vm& vm) {
     Object* proto = vm.newObject(vm.objectProto);
     auto none = [](Vm&, const Value&, std::vector<Value>&) { return Value(); };
@@ -149,7 +178,9 @@ void installSharedObject(Vm& vm) {
     vm.defineMethod(proto, "flush", flush);
     vm.defineMethod(proto, "clear", clear);
     vm.defineMethod(proto, "getSize", [](Vm& vm, const Value& self, std::vector<Value>&) {
-        return Value(double(serialized(vm, self).size()));
+        if (!self.asObject()) return Value();
+        return Value(
+            double(solFile(vm, vm.toString(vm.get(self, "_name")), vm.get(self, "data")).size()));
     });
     vm.defineMethod(proto, "close", none);
     vm.defineMethod(proto, "connect",

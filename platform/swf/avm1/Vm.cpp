@@ -46,19 +46,24 @@ bool Vm::isArrayIndex(const QString& name, size_t& index) {
 }
 
 namespace {
-// How the reference reads an element's name to move an array's length: an
-// optional minus and decimal digits, taken modulo 2^32 as a signed index, so
-// "4294967296" counts as 0 and "-1" as itself.
+// How the reference reads an element's name to move an array's length, as
+// C reads a number: white space, a sign and decimal digits to the end,
+// leading zeros and all, taken modulo 2^32 as a signed index, so
+// "4294967296" counts as 0, "-1" as itself and " 02" as 2. The element
+// keeps the name it was given: it is not the element "2".
 bool wrappedIndex(const QString& name, int32_t& index) {
-    qsizetype i = (!name.isEmpty() && name[0] == '-') ? 1 : 0;
-    if (name.size() <= i || (name.size() > i + 1 && name[i] == '0')) return false;
+    qsizetype i = 0;
+    while (i < name.size() && (name[i] == ' ' || (name[i] >= '\t' && name[i] <= '\r'))) ++i;
+    const bool negative = i < name.size() && name[i] == '-';
+    if (i < name.size() && (name[i] == '-' || name[i] == '+')) ++i;
+    if (i == name.size()) return false;
     uint32_t n = 0;
     for (; i < name.size(); ++i) {
         QChar c = name[i];
         if (c < '0' || c > '9') return false;
         n = n * 10u + uint32_t(c.unicode() - '0');
     }
-    index = int32_t(name[0] == '-' ? 0u - n : n);
+    index = int32_t(negative ? 0u - n : n);
     return true;
 }
 }  // namespace
@@ -620,6 +625,11 @@ Value Vm::call(const Value& function, const Value& self, std::vector<Value> args
         Property* p = lookup(base, "__constructor__");
         if (!p) return Value();
         Value ctor = p->getter ? call(p->getter, f->superThis, {}) : p->value;
+        // Array's constructor makes the object super() runs on an array:
+        // its elements move its length on from then on.
+        if (Object* self = f->superThis.asObject();
+            ctor.asObject() == arrayCtor && self && self->kind == ObjectKind::Plain)
+            return arrayCtor->construct(*this, self, args);
         return call(ctor, f->superThis, std::move(args), base->proto);
     }
     if (!f->isFunction()) return Value();
