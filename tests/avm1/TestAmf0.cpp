@@ -392,6 +392,32 @@ class TestAmf0 : public QObject {
         QCOMPARE(got.size(), size_t(1));
     }
 
+    // A message finds its receiver where it was sent: a listener that
+    // connects only after the send does not get it.
+    void localConnectionListenerMustBeThereWhenSent() {
+        Vm vm(8);
+        Value receiver = localConnection(vm);
+        Value sender = localConnection(vm);
+        std::vector<std::vector<Value>> got, statuses;
+        vm.set(receiver, "onMessage", recorder(vm, got));
+        vm.set(sender, "onStatus", recorder(vm, statuses));
+        QVERIFY(vm.toBool(vm.callMethod(sender, "send", {"late", "onMessage"})));
+        QVERIFY(vm.toBool(vm.callMethod(receiver, "connect", {"late"})));
+        vm.runTimers();
+        QCOMPARE(statuses.size(), size_t(1));
+        QCOMPARE(vm.toString(vm.get(statuses[0][0], "level")), QString("error"));
+        QVERIFY(got.empty());
+    }
+
+    // A subclass's instance gets its connection through super(), called as
+    // a function on the instance.
+    void localConnectionSubclassConnects() {
+        Vm vm(8);
+        Value instance = vm.newObject();
+        vm.call(vm.get(vm.global(), "LocalConnection"), instance, {});
+        QVERIFY(vm.toBool(vm.call(vm.get(localConnection(vm), "connect"), instance, {"sub"})));
+    }
+
     void localConnectionRefuses() {
         Vm vm(8);
         Value a = localConnection(vm);

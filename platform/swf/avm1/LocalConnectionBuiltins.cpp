@@ -74,8 +74,11 @@ Value deliver(Vm& vm, const Value& sender, std::vector<Value>& args) {
     QString method = vm.toString(arg(args, 2));
     QByteArray message = vm.toString(arg(args, 3)).toLatin1();
     const int count = vm.toInt32(arg(args, 4));
+    const bool heardWhenSent = vm.toBool(arg(args, 5));
     if (table) setWaiting(table, waiting(table) - 1);
-    const Property* found = table ? table->find(key) : nullptr;
+    // Nobody listening when it was sent: a listener that connects before
+    // the frame ends does not get it.
+    const Property* found = table && heardWhenSent ? table->find(key) : nullptr;
     Object* receiver = found ? found->value.asObject() : nullptr;
     Object* status = vm.newObject();
     vm.set(status, "level", receiver ? "status" : "error");
@@ -119,8 +122,10 @@ Value send(Vm& vm, const Value& self, std::vector<Value>& args) {
     t.self = self;
     // The bytes ride as a string of one unit per byte, which the collector
     // need not look into.
-    t.args = {table, keyFor(args[0].asString()), method, QString::fromLatin1(writer.bytes()),
-              int(args.size() - 2)};
+    QString key = keyFor(args[0].asString());
+    bool listening = table->find(key) != nullptr;
+    t.args = {table,    key, method, QString::fromLatin1(writer.bytes()), int(args.size() - 2),
+              listening};
     t.interval = 0;
     t.due = vm.clock();
     t.repeat = false;
@@ -139,8 +144,14 @@ void installLocalConnection(Vm& vm) {
         if (Object* o = self.asObject()) o->hidden = {table, Value()};
         return self;
     };
-    auto none = [](Vm&, const Value&, std::vector<Value>&) { return Value(); };
-    Object* ctor = makeClass(vm, "LocalConnection", proto, none, made);
+    // Called, not made: a subclass's super() gives the instance its table;
+    // other objects stay as they are.
+    auto called = [table](Vm&, const Value& self, std::vector<Value>&) {
+        Object* o = self.asObject();
+        if (o && o->kind == ObjectKind::Plain && o->hidden.empty()) o->hidden = {table, Value()};
+        return Value();
+    };
+    Object* ctor = makeClass(vm, "LocalConnection", proto, called, made);
     ctor->nativeInstances = true;
     // The constructor keeps the table, and with it every receiver.
     ctor->hidden.push_back(table);
