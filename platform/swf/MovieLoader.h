@@ -66,6 +66,11 @@ class MovieLoader {
     // The levels' part of a tick: their clips hear enterFrame. They move
     // on with the root's, since they share its instance budget.
     void queueEnterFrame(std::vector<PendingActions>& queue);
+    // While held, what is asked for (between frames, by timers) waits for
+    // runHeld, as the next frame ends, instead of the end of this frame.
+    void hold(bool held) { held_ = held; }
+    // Plays the loads held before; whether there were any.
+    bool runHeld();
     // What script objects the pending loads hold, for the collector.
     void roots(std::vector<avm1::Object*>& out) const;
 
@@ -108,7 +113,7 @@ class MovieLoader {
     void leaveLevel(int level);
     // Calls listener.broadcastMessage(event, target, numbers..., text,
     // status).
-    void tell(avm1::Object* listener, const char* event, avm1::Object* target,
+    void tell(avm1::Object* listener, const char* event, const avm1::Value& target,
               const std::vector<double>& numbers = {}, const QString& text = {},
               std::optional<double> status = std::nullopt);
 
@@ -122,6 +127,8 @@ class MovieLoader {
     qint64 bytes_ = 0;
     std::map<const Timeline*, Loaded> loaded_;
     std::map<int, std::unique_ptr<Timeline>> levels_;
+    bool held_ = false;
+    std::vector<Request> heldRequests_;
     TimelineDef empty_;  // what an unloaded clip, or a file no movie, plays
 };
 

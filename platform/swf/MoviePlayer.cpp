@@ -75,12 +75,17 @@ void MoviePlayer::tick() {
 void MoviePlayer::runTimers() {
     double frame = 1000.0 / playRate();
     double step = std::max(1.0, frame / kTimerSteps);
+    // What the timers of the frame before asked to load arrives now, as
+    // this frame ends; what these ask for arrives as the next one ends.
+    if (script_->loader().runHeld()) runQueue();
+    script_->loader().hold(true);
     for (double at = clock_;; at = std::min(at + step, clock_ + frame)) {
         script_->vm().setClock(at);
         script_->vm().runTimers();
         runQueue();
         if (at >= clock_ + frame || script_->quitRequested()) break;
     }
+    script_->loader().hold(false);
     script_->vm().setClock(clock_);
 }
 
