@@ -14,10 +14,12 @@ constexpr double kTimerSteps = 100;
 }  // namespace
 
 MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie,
-                         std::function<void(const QString&)> trace, const MovieWindow& window)
+                         std::function<void(const QString&)> trace, const MovieWindow& window,
+                         avm1::SocketOpener sockets)
     : movie_(std::move(movie)) {
     budget_.swfVersion = movie_->header().version;
     script_ = std::make_unique<ScriptHost>(movie_, budget_, queue_);
+    script_->setSocketOpener(std::move(sockets));
     script_->vm().setTrace(std::move(trace));
     script_->setWindow(window.size, window.pixelRatio);
     // A player scaled for the display sees the screen in its own pixels, as

@@ -29,10 +29,11 @@ struct MovieWindow {
 // actions run: the movie plays on load.
 class MoviePlayer {
   public:
-    // `trace` receives the trace() lines, from the first frame's on.
+    // `trace` receives the trace() lines, from the first frame's on;
+    // `sockets` opens the connections the movie asks for (none: refused).
     explicit MoviePlayer(std::shared_ptr<const Movie> movie,
                          std::function<void(const QString&)> trace = {},
-                         const MovieWindow& window = {});
+                         const MovieWindow& window = {}, avm1::SocketOpener sockets = {});
 
     // One frame at the movie's rate.
     void tick();

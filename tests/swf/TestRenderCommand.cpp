@@ -6,6 +6,7 @@
 #include "tests/sound/SoundFixtures.h"
 #include "tests/swf/Fixtures.h"
 #include "tools/swfrender/RenderCommand.h"
+#include "tools/swfrender/ScriptedSocket.h"
 #include "tools/swfwriter/SwfWriter.h"
 
 using namespace swf;
@@ -289,6 +290,41 @@ class TestRenderCommand : public QObject {
         QVERIFY2(recorded.endsWith("30\n"), qPrintable(recorded));
         steps("other.json", 70);
         QVERIFY(trace({"--input", folder.filePath("other.json")}).endsWith("70\n"));
+    }
+
+    // A recorded server waits for what it expects, sends what it holds in
+    // between, and hangs up when told to or when the movie sends other
+    // bytes; without steps nothing can be opened.
+    void scriptedSocketPlaysItsSteps_data() {
+        QTest::addColumn<QByteArray>("movieSends");
+        QTest::addColumn<QByteArray>("movieHears");
+        QTest::addColumn<bool>("hungUp");
+        QTest::newRow("nothing yet") << QByteArray() << QByteArray("first\0", 6) << false;
+        QTest::newRow("in part") << QByteArray("h") << QByteArray("first\0", 6) << false;
+        QTest::newRow("as expected")
+            << QByteArray("hi\0", 3) << QByteArray("first\0second\0", 13) << true;
+        QTest::newRow("other bytes") << QByteArray("ho") << QByteArray("first\0", 6) << true;
+    }
+    void scriptedSocketPlaysItsSteps() {
+        QFETCH(QByteArray, movieSends);
+        QFETCH(QByteArray, movieHears);
+        QFETCH(bool, hungUp);
+        QTemporaryDir folder;
+        QVERIFY(!ScriptedSocket::opener(ScriptedSocket::load(folder.filePath("socket.json"))));
+        QFile f(folder.filePath("socket.json"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(R"([{"type":"Send","payload":[102,105,114,115,116,0]},
+                    {"type":"Receive","expected":[104,105,0]},
+                    {"type":"Send","payload":[115,101,99,111,110,100,0]},
+                    {"type":"Disconnect"}])");
+        f.close();
+        auto open = ScriptedSocket::opener(ScriptedSocket::load(f.fileName()));
+        QVERIFY(open);
+        auto peer = open("localhost", 8001);
+        QVERIFY(peer);
+        peer->receive(movieSends);
+        QCOMPARE(peer->take(), movieHears);
+        QCOMPARE(peer->hungUp(), hungUp);
     }
 
     // The window a recorded test names in its test.toml plays the trace run
