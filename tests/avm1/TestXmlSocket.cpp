@@ -168,6 +168,21 @@ class TestXmlSocket : public QObject {
         QCOMPARE(log, (QStringList{"connect true", "data [<a/>]"}));
     }
 
+    // A peer that sends more than the player holds without ending a
+    // message is hung up on, what it sent dropped.
+    void endlessMessagesAreCutOff() {
+        SocketHost host;
+        host.wire.chunks = {QByteArray(16 << 20, 'x'), QByteArray("y")};
+        Vm vm(8, &host);
+        QStringList log;
+        Object* socket = vm.construct(socketClass(vm), {}).asObject();
+        listen(vm, socket, log);
+        vm.callMethod(socket, "connect", {"localhost", 8001});
+        runFor(vm);
+        QCOMPARE(log, (QStringList{"connect true", "close"}));
+        QVERIFY(host.wire.closed);
+    }
+
     // The prototype's onData reads the message as XML for onXML.
     void dataIsReadAsXml() {
         SocketHost host;

@@ -49,15 +49,16 @@ void poll(Vm& vm, Object* self) {
     SocketState* s = stateOf(self);
     if (!s || !s->peer) return;
     s->pending += s->peer->take();
-    if (s->pending.size() > kMaxPendingBytes) s->pending.clear();
-    bool hungUp = s->peer->hungUp() || s->pending.size() >= kMaxPendingBytes;
-    for (qsizetype end; (s = stateOf(self)) && s->peer && (end = s->pending.indexOf('\0')) >= 0;) {
+    const bool hungUp = s->peer->hungUp();
+    while ((s = stateOf(self)) && s->peer) {
+        const qsizetype end = s->pending.indexOf('\0');
+        if (end < 0) break;
         QString message = vm.checkedString(QString::fromUtf8(s->pending.left(end)));
         s->pending.remove(0, end + 1);
         callHandler(vm, self, "onData", {message});
     }
     s = stateOf(self);
-    if (!s || !s->peer || !hungUp) return;
+    if (!s || !s->peer || (!hungUp && s->pending.size() <= kMaxPendingBytes)) return;
     shut(vm, *s);
     callHandler(vm, self, "onClose", {});
 }
