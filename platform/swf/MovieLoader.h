@@ -18,9 +18,10 @@ class ScriptHost;
 // Plays the movies script loads into clips and levels (loadMovie,
 // loadMovieNum, getURL into a target, MovieClipLoader). A load asked for
 // in a frame arrives as that frame ends, all of that frame's loads
-// together: each loader hears onLoadStart, onLoadProgress and
-// onLoadComplete as its movie takes the clip's place, the movies' first
-// frames run, and then onLoadInit comes, the last load's first. Files come
+// together (one asked for by a timer, as the next frame ends): each loader
+// hears onLoadStart, onLoadProgress and onLoadComplete as its movie takes
+// the clip's place, the movies' first frames run, newest first, and then
+// onLoadInit comes, the last load's first. Files come
 // only through the host's MovieFolder; what is loaded stays until the
 // player goes, within the caps below.
 class MovieLoader {
