@@ -47,6 +47,23 @@ MovieLoader::~MovieLoader() {
 bool MovieLoader::request(const QString& url, Object* clip, int level, Object* listener) {
     if (!clip && (level < 0 || level > avm1::kMaxLevel)) return false;
     if (clip && !ScriptHost::timeline(clip)) return false;
+    // A level's root is asked for by its number: a load after an unload of
+    // the same frame goes to the level, not to the root the unload took.
+    if (Timeline* t = clip ? ScriptHost::timeline(clip) : nullptr; t && !t->parent()) {
+        level = levelOf(*t);
+        clip = nullptr;
+    }
+    std::vector<Request>& waiting = held_ ? heldRequests_ : pending_;
+    // An unload takes back the loads asked for there before it, unheard.
+    if (url.isEmpty())
+        std::erase_if(waiting, [&](const Request& r) {
+            return !r.url.isEmpty() && r.clip == clip && (clip || r.level == level);
+        });
+    if (held_) {
+        if (heldRequests_.size() < kMaxMovies)
+            heldRequests_.push_back({url, clip, level, listener});
+        return true;
+    }
     // The first load of a frame asks to be woken as the frame ends; the
     // others of that frame wait with it.
     if (pending_.empty()) {
@@ -74,11 +91,33 @@ QString MovieLoader::fileUrl(const QString& url) const {
            query;
 }
 
+bool MovieLoader::runHeld() {
+    if (heldRequests_.empty()) return false;
+    pending_.insert(pending_.begin(), heldRequests_.begin(), heldRequests_.end());
+    heldRequests_.clear();
+    runPending();
+    return true;
+}
+
 void MovieLoader::runPending() {
     std::vector<Request> batch;
     batch.swap(pending_);
     std::vector<Waiting> inits;
-    for (const Request& r : batch) load(r, inits);
+    // What each load queued (its movie's first frame) runs newest first, as
+    // the player runs its clips.
+    const size_t first = queue_.size();
+    std::vector<size_t> starts;
+    for (const Request& r : batch) {
+        starts.push_back(queue_.size());
+        load(r, inits);
+    }
+    if (starts.size() > 1 && queue_.size() > first) {
+        std::vector<PendingActions> reordered(queue_.begin(), queue_.begin() + first);
+        size_t end = queue_.size();
+        for (auto it = starts.rbegin(); it != starts.rend(); end = *it++)
+            reordered.insert(reordered.end(), queue_.begin() + *it, queue_.begin() + end);
+        queue_.swap(reordered);
+    }
     // The movies' first frames are queued; the loaders hear they are in
     // after those, the last load first.
     for (auto it = inits.rbegin(); it != inits.rend(); ++it) {
@@ -92,18 +131,22 @@ void MovieLoader::load(const Request& r, std::vector<Waiting>& inits) {
     File file = read(r.url);
     const std::shared_ptr<const Movie>& movie = file.movie;
     const qint64 size = file.size;
-    if (!file.found) {
-        if (r.listener)
-            tell(r.listener, "onLoadError", r.clip, {}, QStringLiteral("URLNotFound"), 0.0);
-        return;
-    }
+    // A failed load into a level names the level, by its name while no
+    // movie plays there.
+    auto failed = [&] {
+        if (!r.listener) return;
+        Value target = r.clip;
+        if (!r.clip && r.level == 0 && host_.root_)
+            target = host_.objectFor(*host_.root_);
+        else if (!r.clip)
+            target = level(r.level) ? Value(host_.objectFor(*level(r.level)))
+                                    : Value("_level" + QString::number(r.level));
+        tell(r.listener, "onLoadError", target, {}, QStringLiteral("URLNotFound"), 0.0);
+    };
+    if (!file.found) return failed();
     // A file that is no movie empties the clip, as a movie of no frames would.
     Timeline* fresh = movie ? place(r, *movie, movie->root()) : place(r, host_.mainMovie(), empty_);
-    if (!fresh) {
-        if (r.listener)
-            tell(r.listener, "onLoadError", r.clip, {}, QStringLiteral("URLNotFound"), 0.0);
-        return;
-    }
+    if (!fresh) return failed();
     int version = movie && !file.image ? movie->header().version : -1;
     loaded_[fresh] = Loaded{movie, size, fileUrl(r.url), version};
     Object* o = host_.objectFor(*fresh);
@@ -219,18 +262,15 @@ void MovieLoader::leaveEveryLevel() {
     for (int number : playing) leaveLevel(number);
 }
 
-// What played in the level hears it goes, and lives on until the unload
-// handlers of its clips have run.
+// What played in the level goes without a word: neither it nor its clips
+// hear onUnload.
 void MovieLoader::leaveLevel(int level) {
     auto it = levels_.find(level);
-    if (it == levels_.end()) return;
-    host_.callHandler(*it->second, "onUnload");
-    it = levels_.find(level);
     if (it == levels_.end()) return;
     DisplayObject gone;
     gone.sprite = std::move(it->second);
     levels_.erase(it);
-    gone.sprite->leave();
+    gone.sprite->leaveUnheard();
     budget_.removed.push_back(std::move(gone));
 }
 
@@ -243,7 +283,7 @@ void MovieLoader::loadInit(Timeline& t) {
     tell(w.listener, "onLoadInit", w.clip);
 }
 
-void MovieLoader::tell(Object* listener, const char* event, Object* target,
+void MovieLoader::tell(Object* listener, const char* event, const Value& target,
                        const std::vector<double>& numbers, const QString& text,
                        std::optional<double> status) {
     std::vector<Value> args;
@@ -323,9 +363,10 @@ void MovieLoader::queueEnterFrame(std::vector<PendingActions>& queue) {
 }
 
 void MovieLoader::roots(std::vector<Object*>& out) const {
-    for (const Request& r : pending_)
-        for (Object* o : {r.clip, r.listener})
-            if (o) out.push_back(o);
+    for (const auto* requests : {&pending_, &heldRequests_})
+        for (const Request& r : *requests)
+            for (Object* o : {r.clip, r.listener})
+                if (o) out.push_back(o);
     for (const Waiting& w : waiting_)
         for (Object* o : {w.clip, w.listener})
             if (o) out.push_back(o);

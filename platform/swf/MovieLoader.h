@@ -18,9 +18,10 @@ class ScriptHost;
 // Plays the movies script loads into clips and levels (loadMovie,
 // loadMovieNum, getURL into a target, MovieClipLoader). A load asked for
 // in a frame arrives as that frame ends, all of that frame's loads
-// together: each loader hears onLoadStart, onLoadProgress and
-// onLoadComplete as its movie takes the clip's place, the movies' first
-// frames run, and then onLoadInit comes, the last load's first. Files come
+// together (one asked for by a timer, as the next frame ends): each loader
+// hears onLoadStart, onLoadProgress and onLoadComplete as its movie takes
+// the clip's place, the movies' first frames run, newest first, and then
+// onLoadInit comes, the last load's first. Files come
 // only through the host's MovieFolder; what is loaded stays until the
 // player goes, within the caps below.
 class MovieLoader {
@@ -66,6 +67,11 @@ class MovieLoader {
     // The levels' part of a tick: their clips hear enterFrame. They move
     // on with the root's, since they share its instance budget.
     void queueEnterFrame(std::vector<PendingActions>& queue);
+    // While held, what is asked for (between frames, by timers) waits for
+    // runHeld, as the next frame ends, instead of the end of this frame.
+    void hold(bool held) { held_ = held; }
+    // Plays the loads held before; whether there were any.
+    bool runHeld();
     // What script objects the pending loads hold, for the collector.
     void roots(std::vector<avm1::Object*>& out) const;
 
@@ -108,7 +114,7 @@ class MovieLoader {
     void leaveLevel(int level);
     // Calls listener.broadcastMessage(event, target, numbers..., text,
     // status).
-    void tell(avm1::Object* listener, const char* event, avm1::Object* target,
+    void tell(avm1::Object* listener, const char* event, const avm1::Value& target,
               const std::vector<double>& numbers = {}, const QString& text = {},
               std::optional<double> status = std::nullopt);
 
@@ -122,6 +128,8 @@ class MovieLoader {
     qint64 bytes_ = 0;
     std::map<const Timeline*, Loaded> loaded_;
     std::map<int, std::unique_ptr<Timeline>> levels_;
+    bool held_ = false;
+    std::vector<Request> heldRequests_;
     TimelineDef empty_;  // what an unloaded clip, or a file no movie, plays
 };
 

@@ -15,12 +15,12 @@ constexpr double kTimerSteps = 100;
 
 MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie,
                          std::function<void(const QString&)> trace, const MovieWindow& window,
-                         std::shared_ptr<const avm1::SocketPeer> socketPeer)
+                         avm1::SocketOpener sockets)
     : movie_(std::move(movie)) {
     budget_.swfVersion = movie_->header().version;
     script_ = std::make_unique<ScriptHost>(movie_, budget_, queue_);
+    script_->setSocketOpener(std::move(sockets));
     script_->vm().setTrace(std::move(trace));
-    script_->vm().setSocketPeer(std::move(socketPeer));
     script_->setWindow(window.size, window.pixelRatio);
     // A player scaled for the display sees the screen in its own pixels, as
     // the reference does under the system's scaling.
@@ -77,12 +77,17 @@ void MoviePlayer::tick() {
 void MoviePlayer::runTimers() {
     double frame = 1000.0 / playRate();
     double step = std::max(1.0, frame / kTimerSteps);
+    // What the timers of the frame before asked to load arrives now, as
+    // this frame ends; what these ask for arrives as the next one ends.
+    if (script_->loader().runHeld()) runQueue();
+    script_->loader().hold(true);
     for (double at = clock_;; at = std::min(at + step, clock_ + frame)) {
         script_->vm().setClock(at);
         script_->vm().runTimers();
         runQueue();
         if (at >= clock_ + frame || script_->quitRequested()) break;
     }
+    script_->loader().hold(false);
     script_->vm().setClock(clock_);
 }
 

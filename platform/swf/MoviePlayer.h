@@ -9,7 +9,6 @@
 #include "platform/swf/PointerInput.h"
 #include "platform/swf/ScriptHost.h"
 #include "platform/swf/Timeline.h"
-#include "platform/swf/avm1/SocketPeer.h"
 
 namespace swf {
 
@@ -30,13 +29,11 @@ struct MovieWindow {
 // actions run: the movie plays on load.
 class MoviePlayer {
   public:
-    // `trace` receives the trace() lines, from the first frame's on.
-    // `socketPeer` is the far end an XMLSocket connect reaches; by default
-    // none, and every connect is refused.
+    // `trace` receives the trace() lines, from the first frame's on;
+    // `sockets` opens the connections the movie asks for (none: refused).
     explicit MoviePlayer(std::shared_ptr<const Movie> movie,
                          std::function<void(const QString&)> trace = {},
-                         const MovieWindow& window = {},
-                         std::shared_ptr<const avm1::SocketPeer> socketPeer = {});
+                         const MovieWindow& window = {}, avm1::SocketOpener sockets = {});
 
     // One frame at the movie's rate.
     void tick();

@@ -114,8 +114,12 @@ Object* ScriptHost::successor(Object* clip) {
         !clip->hidden[0].isString() || !root_)
         return nullptr;
     QStringList names = clip->hidden[0].asString().split('.');
-    if (names.isEmpty() || names.takeFirst() != "_level0") return nullptr;
-    Timeline* at = root_;
+    std::optional<int> level =
+        names.isEmpty() ? std::nullopt : avm1::levelNumber(names.takeFirst());
+    if (!level) return nullptr;
+    // A level's clips are found in the movie playing there now.
+    Timeline* at = *level == 0 ? root_ : loader_->level(*level);
+    if (!at) return nullptr;
     for (const QString& name : names) {
         Timeline* next = childClip(*at, name);
         if (!next) return nullptr;

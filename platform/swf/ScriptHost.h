@@ -134,6 +134,11 @@ class ScriptHost : public avm1::ClipHost {
     void setClipColor(avm1::Object* clip, const avm1::ClipColor& c) override;
     std::optional<std::array<double, 4>> pixelBounds(avm1::Object* clip) override;
     void setStorageFolder(const QString& folder) { storageFolder_ = folder; }
+    // Where the movie's sockets lead; without an opener, nowhere.
+    void setSocketOpener(avm1::SocketOpener opener) { sockets_ = std::move(opener); }
+    std::unique_ptr<avm1::SocketPeer> openSocket(const QString& host, int port) override {
+        return sockets_ ? sockets_(host, port) : nullptr;
+    }
     bool exportedBitmap(const QString& linkage, int& width, int& height,
                         std::vector<uint32_t>& pixels) override;
     void drawClip(avm1::Object* clip, avm1::BitmapSurface& target,
@@ -204,6 +209,7 @@ class ScriptHost : public avm1::ClipHost {
     TimelineDef emptyClip_;  // what createEmptyMovieClip plays
     bool quit_ = false;
     QString storageFolder_;
+    avm1::SocketOpener sockets_;
     StageFit fit_;
     RootReplacer replaceRoot_;
     QSizeF window_;

@@ -163,6 +163,9 @@ class Timeline {
     // Takes a timeline without a parent (a level) off the stage: script no
     // longer finds it, and its clips' unload handlers are queued.
     void leave();
+    // The same without the unload handlers: a level script unloads goes
+    // unannounced.
+    void leaveUnheard() { detached_ = true; }
 
   private:
     void enter(uint32_t frame, std::vector<PendingActions>& queue, bool runActions);

@@ -8,6 +8,8 @@
 
 using namespace swf::avm1;
 
+Q_DECLARE_METATYPE(swf::avm1::Value)
+
 namespace {
 Value global(Vm& vm, const QString& path) {
     Value v = vm.global();
@@ -55,6 +57,11 @@ class TestGlobalClasses : public QObject {
     void errorListsItsMembers();
     void colorLocksWhatItHolds();
     void textFormatListsItsMembers();
+    void fileReferencesHoldTheirDetails();
+    void fileReferencePostDataIsText_data();
+    void fileReferencePostDataIsText();
+    void fileListenersArePerInstance_data();
+    void fileListenersArePerInstance();
 };
 
 void TestGlobalClasses::broadcasterOrdersItsListeners() {
@@ -568,6 +575,71 @@ void TestGlobalClasses::textFormatListsItsMembers() {
     QCOMPARE(names.last(), QString("letterSpacing"));
     QCOMPARE(vm.toString(vm.get(format, "font")), QString("Arial"));
     QCOMPARE(vm.toNumber(vm.get(format, "size")), 12.0);
+}
+
+// A FileReference holds the chosen file's details and its postData as
+// members of its own, listed before its listeners; with no file chosen
+// the details read undefined whatever is written, and go when deleted.
+void TestGlobalClasses::fileReferencesHoldTheirDetails() {
+    Vm vm(8);
+    Object* file = vm.construct(global(vm, "flash.net.FileReference"), {}).asObject();
+    QVERIFY(file);
+    std::vector<QString> all = vm.enumerableNames(file);
+    QCOMPARE(QStringList(all.begin(), all.end()),
+             QStringList({"_listeners", "postData", "creator", "creationDate", "modificationDate",
+                          "size", "type", "name"}));
+    QVERIFY(
+        !vm.hasOwn(vm.get(global(vm, "flash.net.FileReference"), "prototype").asObject(), "name"));
+    vm.set(file, "name", "changed");
+    QVERIFY(vm.get(file, "name").isUndefined());
+    QVERIFY(vm.remove(file, "name"));
+    QVERIFY(!vm.hasOwn(file, "name"));
+}
+
+void TestGlobalClasses::fileReferencePostDataIsText_data() {
+    QTest::addColumn<Value>("written");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("text") << Value("a=1") << "a=1";
+    QTest::newRow("number") << Value(5) << "5";
+    QTest::newRow("undefined") << Value() << "undefined";
+    QTest::newRow("null") << Value(Null{}) << "undefined";
+}
+void TestGlobalClasses::fileReferencePostDataIsText() {
+    QFETCH(Value, written);
+    QFETCH(QString, read);
+    Vm vm(8);
+    Object* file = vm.construct(global(vm, "flash.net.FileReference"), {}).asObject();
+    QVERIFY(vm.get(file, "postData").isUndefined());
+    vm.set(file, "postData", written);
+    Value got = vm.get(file, "postData");
+    QVERIFY(got.isString());
+    QCOMPARE(got.asString(), read);
+}
+
+// Each FileReference and FileReferenceList has a listener list of its own,
+// enumerable; one whose own list was deleted adds to its prototype's.
+void TestGlobalClasses::fileListenersArePerInstance_data() {
+    QTest::addColumn<QString>("cls");
+    QTest::newRow("FileReference") << "flash.net.FileReference";
+    QTest::newRow("FileReferenceList") << "flash.net.FileReferenceList";
+}
+void TestGlobalClasses::fileListenersArePerInstance() {
+    QFETCH(QString, cls);
+    Vm vm(8);
+    QStringList log;
+    Object *a = vm.construct(global(vm, cls), {}).asObject(),
+           *b = vm.construct(global(vm, cls), {}).asObject();
+    QVERIFY(a && b);
+    QVERIFY(vm.hasOwn(a, "_listeners"));
+    QVERIFY(vm.get(a, "_listeners").asObject() != vm.get(b, "_listeners").asObject());
+    QVERIFY(vm.toBool(vm.callMethod(a, "isPropertyEnumerable", {"_listeners"})));
+    Object* proto = vm.get(global(vm, cls), "prototype").asObject();
+    QVERIFY(vm.remove(a, "_listeners"));
+    QVERIFY(vm.toBool(vm.callMethod(a, "addListener", {listener(vm, "a", log)})));
+    QCOMPARE(vm.toNumber(vm.get(vm.get(proto, "_listeners"), "length")), 1.0);
+    vm.callMethod(a, "broadcastMessage", {"onPing"});
+    vm.callMethod(b, "broadcastMessage", {"onPing"});
+    QCOMPARE(log, QStringList{"a:onPing"});
 }
 
 QTEST_GUILESS_MAIN(TestGlobalClasses)

@@ -3,6 +3,7 @@
 // went, when, and what their loaders heard.
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
 #include "platform/swf/ActionEncoder.h"
 #include "platform/swf/Limits.h"
@@ -165,6 +166,41 @@ Script& loadWithLoader(Script& s, const std::string& url) {
     body.str(" ").num(1).getVar("arguments").str("join").op(0x52).trace();
     s.getVar("loader").str("broadcastMessage").function({}, body).op(0x4f);
     return s.getVar("clip").str(url).num(2).getVar("loader").str("loadClip").op(0x52).trace();
+}
+
+// A movie whose frames run `scripts` one each, then stand for two more.
+Bytes framesMovie(const std::vector<Script>& scripts) {
+    MovieHeader h = fixtures::detail::header(100, 100);
+    h.version = 8;
+    std::vector<TagValue> tags;
+    for (const Script& s : scripts) {
+        tags.push_back(DoAction(s.actions()));
+        tags.push_back(ShowFrame{});
+    }
+    tags.push_back(ShowFrame{});
+    tags.push_back(ShowFrame{});
+    return SwfWriter::encodeMovie(h, tags);
+}
+
+// loadMovieNum(url, level): an empty url unloads the level.
+Script& loadLevel(Script& s, const std::string& url, int level) {
+    return s.str(url).str("_level" + std::to_string(level)).getUrl2(0);
+}
+
+// loader = new MovieClipLoader(), whose events are traced with their
+// arguments joined.
+Script& tracingLoader(Script& s) {
+    s.str("loader").num(0).str("MovieClipLoader").op(0x40).op(0x1d);
+    Script body;
+    body.str(" ").num(1).getVar("arguments").str("join").op(0x52).trace();
+    return s.getVar("loader").str("broadcastMessage").function({}, body).op(0x4f);
+}
+
+// loader.method(args...), its result dropped; `args` push themselves.
+Script& callLoader(Script& s, const char* method, const std::function<void(Script&)>& args,
+                   int count) {
+    args(s);
+    return s.num(count).getVar("loader").str(method).op(0x52).op(0x17);
 }
 
 class Folder {
@@ -360,6 +396,130 @@ class TestMovieLoading : public QObject {
                          h, {DoAction(s.actions()), ShowFrame{}, DoAction(later.actions()),
                              ShowFrame{}, DoAction(third.actions()), ShowFrame{}, ShowFrame{}}));
         QCOMPARE(play(folder, 3), (QStringList{"child _level3 _level3", "_level3", "undefined"}));
+    }
+
+    // A level script unloads goes unannounced: neither its root nor its
+    // clips hear onUnload.
+    void unloadedLevelsHearNoUnload() {
+        Folder folder;
+        Script child;
+        child.getVar("this").str("onUnload").function({}, Script().str("root heard").trace());
+        child.op(0x4f);
+        makeClip(child).getVar("clip").str("onUnload");
+        child.function({}, Script().str("clip heard").trace()).op(0x4f);
+        folder.write("child.swf", movieFile(child));
+        Script first, second, third;
+        loadLevel(first, "child.swf", 1);
+        loadLevel(second, "", 1);
+        third.getVar("_level1").trace();
+        folder.write("parent.swf", framesMovie({first, second, third}));
+        QCOMPARE(play(folder, 4), QStringList{"undefined"});
+    }
+
+    // An unload takes back the loads of the same frame asked for there
+    // before it: their movies never play and their loaders hear nothing.
+    // What is asked for after it still goes in, also when the unload named
+    // the level by the clip playing there.
+    void unloadsTakeBackEarlierLoads_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("by number") << "1";
+        QTest::newRow("by clip") << "_level1";
+    }
+    void unloadsTakeBackEarlierLoads() {
+        QFETCH(QString, target);
+        Folder folder;
+        Bytes child = movieFile(childScript("child "));
+        folder.write("child.swf", child);
+        auto at = [&](Script& s) {
+            bool ok = false;
+            int n = target.toInt(&ok);
+            ok ? s.num(n) : s.getVar(target.toStdString());
+        };
+        Script first, second;
+        loadLevel(first, "child.swf", 1);
+        tracingLoader(second);
+        // Asked for and taken back: heard by nobody.
+        callLoader(
+            second, "loadClip",
+            [&](Script& s) {
+                at(s);
+                s.str("other.swf");
+            },
+            2);
+        callLoader(second, "unloadClip", at, 1);
+        callLoader(
+            second, "loadClip",
+            [&](Script& s) {
+                at(s);
+                s.str("child.swf");
+            },
+            2);
+        folder.write("other.swf", movieFile(Script().str("never").trace()));
+        folder.write("parent.swf", framesMovie({first, second}));
+        QString bytes = QString::number(child.size());
+        QCOMPARE(play(folder, 4), (QStringList{"child _level1 _level1", "onLoadStart _level1",
+                                               "onLoadProgress _level1 " + bytes + " " + bytes,
+                                               "onLoadComplete _level1 0", "child _level1 _level1",
+                                               "onLoadInit _level1"}));
+    }
+
+    // A load into a level that fails names the level to its loader, by
+    // name while nothing plays there.
+    void failedLevelLoadsNameTheLevel() {
+        Folder folder;
+        Script s;
+        tracingLoader(s);
+        callLoader(
+            s, "loadClip", [](Script& a) { a.num(4).str("absent.swf"); }, 2);
+        folder.write("parent.swf", movieFile(s));
+        QCOMPARE(play(folder, 3), QStringList{"onLoadError _level4 URLNotFound 0"});
+    }
+
+    // The movies one frame loads run their first frames newest first.
+    void loadsOfAFrameRunNewestFirst() {
+        Folder folder;
+        folder.write("a.swf", movieFile(Script().str("a").trace()));
+        folder.write("b.swf", movieFile(Script().str("b").trace()));
+        Script s;
+        loadLevel(s, "a.swf", 1);
+        loadLevel(s, "b.swf", 2);
+        folder.write("parent.swf", movieFile(s));
+        QCOMPARE(play(folder, 2), (QStringList{"b", "a"}));
+    }
+
+    // What a timer asks to load between frames arrives as the next frame
+    // ends: a level a timer unloads runs that frame's onEnterFrame still.
+    void loadsAskedBetweenFramesWaitForTheNextFrame() {
+        Folder folder;
+        Script child;
+        child.getVar("this").str("onEnterFrame");
+        child.function({}, Script().str("child enterFrame").trace()).op(0x4f);
+        folder.write("child.swf", movieFile(child));
+        Script unload;
+        loadLevel(unload, "", 1);
+        Script first, second, third;
+        loadLevel(first, "child.swf", 1);
+        second.num(1).function({}, unload).num(2).str("setTimeout").op(0x3d).op(0x17);
+        third.str("third frame").trace();
+        folder.write("parent.swf", framesMovie({first, second, third}));
+        QCOMPARE(play(folder, 5),
+                 (QStringList{"child enterFrame", "child enterFrame", "third frame"}));
+    }
+
+    // A reference to a level's movie that went finds the movie loaded
+    // there since.
+    void levelReferencesFindTheNextMovieThere() {
+        Folder folder;
+        folder.write("child.swf", movieFile(Script()));
+        Script first, second, third, fourth;
+        loadLevel(first, "child.swf", 1);
+        second.str("saved").getVar("_level1").op(0x1d);
+        loadLevel(second, "", 1);
+        third.getVar("saved").trace();
+        loadLevel(third, "child.swf", 1);
+        fourth.getVar("saved").trace();
+        folder.write("parent.swf", framesMovie({first, second, third, fourth}));
+        QCOMPARE(play(folder, 5), (QStringList{"", "_level1"}));
     }
 
     // A movie loaded into level 0 takes the place of the player's: its own

@@ -73,6 +73,29 @@ QStringList run(int version, const std::vector<std::shared_ptr<const std::vector
     }
     return lines;
 }
+// A class as ImplementsOp and instanceof see one: an object whose own
+// prototype member is a fresh object.
+Object* newClass(Vm& vm) {
+    Object* c = vm.newObject();
+    vm.set(c, "prototype", vm.newObject());
+    return c;
+}
+
+// ImplementsOp: the class named `ctor` implements the variables named in
+// `interfaces` ("" pushes undefined), all read from `timeline`.
+void implement(Vm& vm, Object* timeline, const std::string& ctor,
+               const std::vector<std::string>& interfaces) {
+    Asm a;
+    for (const std::string& name : interfaces) {
+        if (name.empty())
+            a.pushUndefined();
+        else
+            a.push(name).op(0x1C);
+    }
+    a.push(int32_t(interfaces.size())).push(ctor).op(0x1C).op(0x2C);
+    vm.resetBudget();
+    vm.runBlock(a.done(), timeline);
+}
 }  // namespace
 
 class TestVm : public QObject {
@@ -114,6 +137,9 @@ class TestVm : public QObject {
     void addAsksTheRightOperandFirst();
     void registersStartEmptyInEachBlock();
     void traceOfAThrowingToStringStillPrints();
+    void implementsKeepsTheFirstList_data();
+    void implementsKeepsTheFirstList();
+    void interfacesMatchByPrototype();
 };
 
 void TestVm::printsNumbers_data() {
@@ -947,6 +973,64 @@ void TestVm::enumeratesPrototypeMembersFirst() {
     for (const char* name : {"o1", "shared", "o2"}) vm.set(o, name, 1);
     vm.define(o, "hidden", 1, kDontEnum);
     QCOMPARE(keysOf(vm, o), QString("b2,b1,p2,p1,o2,shared,o1"));
+}
+
+// A class's first list of interfaces stands, even one of nothing usable;
+// an empty list is none.
+void TestVm::implementsKeepsTheFirstList_data() {
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<bool>("secondCounts");
+    QTest::newRow("nothing first") << QStringList{} << true;
+    QTest::newRow("undefined first") << QStringList{""} << false;
+    QTest::newRow("another first") << QStringList{"B"} << false;
+}
+void TestVm::implementsKeepsTheFirstList() {
+    QFETCH(QStringList, first);
+    QFETCH(bool, secondCounts);
+    Vm vm(8);
+    Object* timeline = vm.newObject();
+    Object* c = newClass(vm);
+    for (const char* name : {"A", "B"}) vm.set(timeline, name, newClass(vm));
+    vm.set(timeline, "C", c);
+    std::vector<std::string> names;
+    for (const QString& n : first) names.push_back(n.toStdString());
+    implement(vm, timeline, "C", names);
+    implement(vm, timeline, "C", {"A"});
+    Object* obj = vm.newObject(vm.get(c, "prototype").asObject());
+    QCOMPARE(vm.instanceOf(obj, vm.get(timeline, "A")), secondCounts);
+    QCOMPARE(vm.instanceOf(obj, vm.get(timeline, "B")), first == QStringList{"B"});
+}
+
+// An interface is its prototype as it was when implemented, read past a
+// getter over it without calling it: any object holding that prototype
+// matches, an interface's own interfaces count, its prototype chain does
+// not, and a prototype given later does not.
+void TestVm::interfacesMatchByPrototype() {
+    Vm vm(8);
+    Object* timeline = vm.newObject();
+    Object *c = newClass(vm), *a = newClass(vm), *nested = newClass(vm), *x = newClass(vm);
+    Object* late = vm.newObject();
+    Object* fake = vm.newObject();
+    vm.set(fake, "prototype", vm.get(a, "prototype"));
+    int getterCalls = 0;
+    Object* getter = vm.newFunction([&getterCalls](Vm&, const Value&, std::vector<Value>&) {
+        ++getterCalls;
+        return Value(42);
+    });
+    vm.callMethod(a, "addProperty", {"prototype", getter, Value(Null{})});
+    for (auto [name, o] : {std::pair{"C", c}, {"A", a}, {"N", nested}, {"L", late}})
+        vm.set(timeline, name, o);
+    implement(vm, timeline, "C", {"A", "L"});
+    implement(vm, timeline, "A", {"N"});
+    vm.set(late, "prototype", vm.newObject());
+    vm.get(nested, "prototype").asObject()->proto = vm.get(x, "prototype").asObject();
+    Object* obj = vm.newObject(vm.get(c, "prototype").asObject());
+    QVERIFY(vm.instanceOf(obj, a));
+    QVERIFY(vm.instanceOf(obj, fake));
+    QVERIFY(vm.instanceOf(obj, nested));
+    QVERIFY(!vm.instanceOf(obj, x));
+    QVERIFY(!vm.instanceOf(obj, late));
+    QCOMPARE(getterCalls, 0);
 }
 
 QTEST_GUILESS_MAIN(TestVm)

@@ -4,14 +4,10 @@
 #include <QtTest>
 #include <cmath>
 
-#include "platform/swf/avm1/Builtins.h"
 #include "platform/swf/avm1/Vm.h"
 #include "platform/swf/avm1/XmlNode.h"
 
 using namespace swf::avm1;
-
-using Steps = std::vector<SocketStep>;
-Q_DECLARE_METATYPE(Steps)
 
 namespace {
 Value newXml(Vm& vm, const QString& markup, bool ignoreWhite = false) {
@@ -36,79 +32,11 @@ QString tokensOf(Vm& vm, Object* tokens) {
     }
     return out.join(' ');
 }
-
-using Kind = SocketStep::Kind;
-
-// What an XMLSocket's handlers heard, over a few frames, connected to
-// `peer` (none: no peer at all). It sends `hello` once connected, and
-// closes itself on hearing `closeOn`.
-QStringList socketLog(const SocketPeer* peer, const QString& hello, const QString& closeOn) {
-    Vm vm(8);
-    if (peer) vm.setSocketPeer(std::make_shared<const SocketPeer>(*peer));
-    QStringList log;
-    Value socket = vm.construct(vm.get(vm.global(), "XMLSocket"), {});
-    Object* o = socket.asObject();
-    vm.defineMethod(o, "onConnect", [&](Vm& vm, const Value& self, std::vector<Value>& a) {
-        log << "connect " + vm.toString(arg(a, 0));
-        if (vm.toBool(arg(a, 0)) && !hello.isEmpty()) vm.callMethod(self, "send", {hello});
-        return Value();
-    });
-    vm.defineMethod(o, "onData", [&](Vm& vm, const Value& self, std::vector<Value>& a) {
-        log << "data " + vm.toString(arg(a, 0));
-        if (vm.toString(arg(a, 0)) == closeOn) vm.callMethod(self, "close", {});
-        return Value();
-    });
-    vm.defineMethod(o, "onClose", [&](Vm&, const Value&, std::vector<Value>&) {
-        log << "closed";
-        return Value();
-    });
-    vm.callMethod(socket, "send", {"too early"});
-    vm.callMethod(socket, "connect", {"localhost", 8001.0});
-    for (int frame = 0; frame < 4; ++frame) vm.runTimers();
-    return log;
-}
 }  // namespace
 
 class TestXml : public QObject {
     Q_OBJECT
   private slots:
-    // The peer a test plays: it takes what the movie sends, its messages
-    // end at zero bytes however they are cut, and a close from either end
-    // ends the talk.
-    void socketTalksToItsPeer_data() {
-        QTest::addColumn<bool>("hasPeer");
-        QTest::addColumn<Steps>("peer");
-        QTest::addColumn<QString>("hello");
-        QTest::addColumn<QString>("closeOn");
-        QTest::addColumn<QStringList>("heard");
-        QByteArray zero(1, '\0');
-        QTest::newRow("no peer refuses") << false << Steps{} << ""
-                                         << "" << QStringList{"connect false"};
-        QTest::newRow("messages cut anywhere")
-            << true
-            << Steps{{Kind::Receive, "hi" + zero},
-                     {Kind::Send, "a" + zero + "b"},
-                     {Kind::Send, "c" + zero},
-                     {Kind::Disconnect, {}}}
-            << "hi"
-            << "" << QStringList{"connect true", "data a", "data bc", "closed"};
-        QTest::newRow("waits for what the movie never sends")
-            << true << Steps{{Kind::Receive, "x" + zero}, {Kind::Send, "y" + zero}} << ""
-            << "" << QStringList{"connect true"};
-        QTest::newRow("the movie closes it in a handler")
-            << true << Steps{{Kind::Send, "a" + zero + "b" + zero}, {Kind::WaitForDisconnect, {}}}
-            << ""
-            << "a" << QStringList{"connect true", "data a"};
-    }
-    void socketTalksToItsPeer() {
-        QFETCH(bool, hasPeer);
-        QFETCH(Steps, peer);
-        QFETCH(QString, hello);
-        QFETCH(QString, closeOn);
-        QFETCH(QStringList, heard);
-        QCOMPARE(socketLog(hasPeer ? &peer : nullptr, hello, closeOn), heard);
-    }
-
     void readsAndWritesBack_data() {
         QTest::addColumn<QString>("markup");
         QTest::addColumn<bool>("ignoreWhite");

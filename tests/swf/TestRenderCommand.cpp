@@ -5,8 +5,8 @@
 
 #include "tests/sound/SoundFixtures.h"
 #include "tests/swf/Fixtures.h"
-#include "tests/swf/ScriptCode.h"
 #include "tools/swfrender/RenderCommand.h"
+#include "tools/swfrender/ScriptedSocket.h"
 #include "tools/swfwriter/SwfWriter.h"
 
 using namespace swf;
@@ -92,30 +92,6 @@ Bytes pointerMovie(const std::string& variable = "_xmouse", std::optional<ClipPl
     return w.finish();
 }
 #pragma GCC diagnostic pop
-
-// A movie that connects an XMLSocket and traces what it hears.
-Bytes socketMovie() {
-    using fixtures::Code;
-    Code code;
-    code.str("s").num(0).str("XMLSocket").op(0x40).op(0x1D);
-    code.handler("s", "onConnect", "connected").handler("s", "onClose", "closed");
-    Code traced;
-    traced.get("d").trace();
-    // function (d) { trace(d); }
-    Code onData;
-    onData.b = {0x9B, 7, 0, 0, 1, 0, 'd', 0, uint8_t(traced.b.size()), 0};
-    onData.then(traced);
-    code.set("s", "onData", onData);
-    code.call("s", "connect", 2, Code().num(1).str("localhost")).op(0x17);
-    MovieHeader h;
-    h.version = 8;
-    h.stage = Rect{0, 2000, 0, 2000};
-    h.frameCount = 3;
-    SwfWriter w(h);
-    w.add(DoAction({}, code.b));
-    for (int i = 0; i < 3; ++i) w.add(ShowFrame{});
-    return w.finish();
-}
 
 QString write(const QTemporaryDir& dir, const QString& name, const Bytes& bytes) {
     QFile f(dir.filePath(name));
@@ -316,23 +292,39 @@ class TestRenderCommand : public QObject {
         QVERIFY(trace({"--input", folder.filePath("other.json")}).endsWith("70\n"));
     }
 
-    // A recorded test's socket.json beside the movie is the peer its
-    // XMLSocket talks to; without one the connect is refused.
-    void traceTakesTheRecordedSocketPeerBesideTheMovie() {
+    // A recorded server waits for what it expects, sends what it holds in
+    // between, and hangs up when told to or when the movie sends other
+    // bytes; without steps nothing can be opened.
+    void scriptedSocketPlaysItsSteps_data() {
+        QTest::addColumn<QByteArray>("movieSends");
+        QTest::addColumn<QByteArray>("movieHears");
+        QTest::addColumn<bool>("hungUp");
+        QTest::newRow("nothing yet") << QByteArray() << QByteArray("first\0", 6) << false;
+        QTest::newRow("in part") << QByteArray("h") << QByteArray("first\0", 6) << false;
+        QTest::newRow("as expected")
+            << QByteArray("hi\0", 3) << QByteArray("first\0second\0", 13) << true;
+        QTest::newRow("other bytes") << QByteArray("ho") << QByteArray("first\0", 6) << true;
+    }
+    void scriptedSocketPlaysItsSteps() {
+        QFETCH(QByteArray, movieSends);
+        QFETCH(QByteArray, movieHears);
+        QFETCH(bool, hungUp);
         QTemporaryDir folder;
-        write(folder, "test.swf", socketMovie());
-        auto trace = [&] {
-            std::ostringstream out, err;
-            RenderCommand().run({"--trace", folder.filePath("test.swf"), "--frames", "3"}, out,
-                                err);
-            return QString::fromStdString(out.str());
-        };
-        QCOMPARE(trace(), QString("connected\n"));
-        QFile peer(folder.filePath("socket.json"));
-        QVERIFY(peer.open(QIODevice::WriteOnly));
-        peer.write(R"([{"type":"Send","payload":[104,105,0]},{"type":"Disconnect"}])");
-        peer.close();
-        QCOMPARE(trace(), QString("connected\nhi\nclosed\n"));
+        QVERIFY(!ScriptedSocket::opener(ScriptedSocket::load(folder.filePath("socket.json"))));
+        QFile f(folder.filePath("socket.json"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(R"([{"type":"Send","payload":[102,105,114,115,116,0]},
+                    {"type":"Receive","expected":[104,105,0]},
+                    {"type":"Send","payload":[115,101,99,111,110,100,0]},
+                    {"type":"Disconnect"}])");
+        f.close();
+        auto open = ScriptedSocket::opener(ScriptedSocket::load(f.fileName()));
+        QVERIFY(open);
+        auto peer = open("localhost", 8001);
+        QVERIFY(peer);
+        peer->receive(movieSends);
+        QCOMPARE(peer->take(), movieHears);
+        QCOMPARE(peer->hungUp(), hungUp);
     }
 
     // The window a recorded test names in its test.toml plays the trace run

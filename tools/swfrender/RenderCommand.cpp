@@ -14,7 +14,7 @@
 #include "platform/swf/TagName.h"
 #include "tools/swfrender/InputScript.h"
 #include "tools/swfrender/RecordedWindow.h"
-#include "tools/swfrender/SocketScript.h"
+#include "tools/swfrender/ScriptedSocket.h"
 #include "tools/swfrender/WavFile.h"
 
 namespace swf {
@@ -189,10 +189,11 @@ void RenderCommand::runTrace(const QString& path, int frames, std::ostream& out,
     auto print = [&out](const QString& line) {
         out << withoutLoneSurrogates(line).toStdString() << "\n" << std::flush;
     };
+    // And the server its movie talks to, if any.
+    auto sockets = ScriptedSocket::opener(
+        ScriptedSocket::load(QFileInfo(path).dir().filePath(QStringLiteral("socket.json"))));
     // The recordings' harness reports its window as the screen.
-    // An XMLSocket reaches the peer the folder's socket.json plays, if any.
-    MoviePlayer player(movie, print, MovieWindow{window, pixelRatio, {}, viewport},
-                       SocketScript::load(QFileInfo(path).dir().filePath("socket.json")));
+    MoviePlayer player(movie, print, MovieWindow{window, pixelRatio, {}, viewport}, sockets);
     script.feed(player, 0);
     for (int f = 1; f < frames && !player.quitRequested(); ++f) {
         player.tick();

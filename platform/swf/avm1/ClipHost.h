@@ -3,10 +3,12 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "platform/swf/avm1/SocketPeer.h"
 #include "platform/swf/avm1/Value.h"
 
 namespace swf::avm1 {
@@ -179,6 +181,11 @@ class ClipHost {
     virtual std::optional<std::pair<double, double>> loadProgress(Object* clip) {
         (void)clip;
         return std::nullopt;
+    }
+    // A connection to `host` on `port` for XMLSocket; null when refused.
+    virtual std::unique_ptr<SocketPeer> openSocket(const QString& host, int port) {
+        (void)host, (void)port;
+        return nullptr;
     }
 };
 

@@ -10,6 +10,7 @@
 #include "platform/swf/avm1/Builtins.h"
 #include "platform/swf/avm1/ClipHost.h"
 #include "platform/swf/avm1/FrameNumber.h"
+#include "platform/swf/avm1/Interfaces.h"
 #include "platform/swf/avm1/LevelName.h"
 #include "platform/swf/avm1/NumberFormat.h"
 
@@ -820,12 +821,7 @@ bool Interpreter::stepObjects(uint8_t code) {
         case ActionCode::ImplementsOp: {
             Value ctor = pop();
             std::vector<Value> ifaces = popArgs();
-            Object* prototype = ctor.asObject() ? vm_.get(ctor, "prototype").asObject() : nullptr;
-            if (prototype) {
-                prototype->interfaces.clear();
-                for (const Value& i : ifaces)
-                    if (i.asObject()) prototype->interfaces.push_back(i.asObject());
-            }
+            Interfaces::implement(vm_, ctor, ifaces);
             return true;
         }
         case ActionCode::Extends: {

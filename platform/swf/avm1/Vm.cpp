@@ -7,6 +7,7 @@
 
 #include "platform/swf/avm1/Builtins.h"
 #include "platform/swf/avm1/ClipHost.h"
+#include "platform/swf/avm1/Interfaces.h"
 #include "platform/swf/avm1/Interpreter.h"
 #include "platform/swf/avm1/NumberFormat.h"
 
@@ -698,18 +699,14 @@ bool Vm::instanceOf(const Value& v, const Value& constructor, bool coerceClass) 
     Object* c = constructor.asObject();
     if (!c && coerceClass) c = coerceToObject(constructor);
     if (!c || (c->kind == ObjectKind::Clip && clipGone(c))) return false;
-    const Property* own = c->find(key("prototype"));
-    Value stored = own && !own->getter ? own->value : Value();
+    Value stored = Interfaces::ownPrototype(*this, c);
     Object* prototype = stored.asObject();
     if (!prototype) prototype = coerceToObject(stored);
     if (!prototype || prototype->kind == ObjectKind::Clip) return false;
     if (o->kind == ObjectKind::Clip && clipGone(o)) return false;
     Object* p = o->proto;
-    for (int i = 0; p && i < kMaxProtoChain; ++i, p = p->proto) {
-        if (p == prototype) return true;
-        for (Object* iface : p->interfaces)
-            if (iface == c) return true;
-    }
+    for (int i = 0; p && i < kMaxProtoChain; ++i, p = p->proto)
+        if (p == prototype || Interfaces::implemented(p, prototype)) return true;
     return false;
 }
 

@@ -10,7 +10,6 @@
 
 #include "platform/swf/avm1/Object.h"
 #include "platform/swf/avm1/ScriptError.h"
-#include "platform/swf/avm1/SocketPeer.h"
 #include "platform/swf/avm1/Value.h"
 
 namespace swf::avm1 {
@@ -58,9 +57,6 @@ class Vm {
     void trace(const QString& line) {
         if (trace_) trace_(line);
     }
-    // What answers an XMLSocket's connect: nothing unless a test plays a peer.
-    void setSocketPeer(std::shared_ptr<const SocketPeer> peer) { socketPeer_ = std::move(peer); }
-    const std::shared_ptr<const SocketPeer>& socketPeer() const { return socketPeer_; }
     // Milliseconds of movie time: getTimer, Date and intervals read it.
     void setClock(double ms) { clock_ = ms; }
     double clock() const { return clock_; }
@@ -288,7 +284,6 @@ class Vm {
     std::vector<std::unique_ptr<Object>> heap_;
     Object* global_ = nullptr;
     std::function<void(const QString&)> trace_;
-    std::shared_ptr<const SocketPeer> socketPeer_;
     double clock_ = 0;
     uint32_t seed_ = 0x2545F491;
     int actionsLeft_ = 0;

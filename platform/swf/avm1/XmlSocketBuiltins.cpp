@@ -1,110 +1,118 @@
 #include "platform/swf/avm1/Builtins.h"
+#include "platform/swf/avm1/ClipHost.h"
+#include "platform/swf/avm1/SocketPeer.h"
 #include "platform/swf/avm1/Vm.h"
 
 namespace swf::avm1 {
 
 namespace {
-// One connection of an XMLSocket to the peer a test plays.
-struct SocketLink : HostData {
-    void references(std::vector<Object*>& out) const override { out.push_back(pump); }
-    Object* pump = nullptr;  // what the frame's timers call to move the peer on
-    std::shared_ptr<const SocketPeer> peer;
-    size_t step = 0;
-    bool connected = false;
-    bool open = true;
-    QByteArray sent;     // what the movie sent that the peer has not taken
-    QByteArray arrived;  // what came in after the last message's zero byte
+// Messages end in a zero byte; what the peer sends past the last one waits
+// for the rest. A peer that sends more than this without ending a message
+// is hung up on.
+constexpr qsizetype kMaxPendingBytes = 16 << 20;
+// How often an open connection is looked at, in movie milliseconds.
+constexpr double kPollInterval = 10;
+
+// An open connection, kept on the object that connected (any object may:
+// the methods work on whatever they are called on).
+struct SocketState : HostData {
+    std::unique_ptr<SocketPeer> peer;
+    QByteArray pending;
+    int pollTimer = 0;
+    void references(std::vector<Object*>&) const override {}
 };
 
-SocketLink* linkOf(const Value& self) {
-    Object* o = self.asObject();
-    return o && o->hostData ? dynamic_cast<SocketLink*>(o->hostData.get()) : nullptr;
+SocketState* stateOf(Object* o) {
+    return o ? dynamic_cast<SocketState*>(o->hostData.get()) : nullptr;
 }
 
-void pumpLater(Vm& vm, const Value& self, Object* pump) {
+void callHandler(Vm& vm, Object* self, const QString& name, std::vector<Value> args) {
+    try {
+        vm.callMethod(self, name, std::move(args));
+    } catch (const ScriptThrow& t) {
+        vm.reportUncaught(t.value);
+    }
+}
+
+// The movie's end goes; what was on its way is dropped.
+void shut(Vm& vm, SocketState& s) {
+    if (s.pollTimer) vm.removeTimer(s.pollTimer);
+    s.pollTimer = 0;
+    if (s.peer) s.peer->close();
+    s.peer.reset();
+    s.pending.clear();
+}
+
+// Hands each whole message to onData, stopping when a handler closes the
+// connection; then, once the peer has hung up, onClose.
+void poll(Vm& vm, Object* self) {
+    SocketState* s = stateOf(self);
+    if (!s || !s->peer) return;
+    s->pending += s->peer->take();
+    const bool hungUp = s->peer->hungUp();
+    while ((s = stateOf(self)) && s->peer) {
+        const qsizetype end = s->pending.indexOf('\0');
+        if (end < 0) break;
+        QString message = vm.checkedString(QString::fromUtf8(s->pending.left(end)));
+        s->pending.remove(0, end + 1);
+        callHandler(vm, self, "onData", {message});
+    }
+    s = stateOf(self);
+    if (!s || !s->peer || (!hungUp && s->pending.size() <= kMaxPendingBytes)) return;
+    shut(vm, *s);
+    callHandler(vm, self, "onClose", {});
+}
+
+// The connection is opened on a later frame, where the answer comes too,
+// as onConnect(true) or, refused or with no peer at all, onConnect(false).
+Value connect(Vm& vm, const Value& self, std::vector<Value>& args) {
+    Object* o = self.asObject();
+    if (!o || (o->hostData && !stateOf(o))) return false;
+    QString host = arg(args, 0).isVoid() ? QString() : vm.toString(arg(args, 0));
+    int port = vm.toInt32(arg(args, 1));
+    if (SocketState* s = stateOf(o)) shut(vm, *s);
     Vm::Timer t{};
-    t.function = pump;
-    t.self = self;
-    t.interval = 0;
+    t.self = o;
+    t.function = vm.newFunction([host, port](Vm& vm, const Value& self, std::vector<Value>&) {
+        Object* o = self.asObject();
+        if (!o || (o->hostData && !stateOf(o))) return Value();
+        std::unique_ptr<SocketPeer> peer = vm.host() ? vm.host()->openSocket(host, port) : nullptr;
+        if (!peer) {
+            callHandler(vm, o, "onConnect", {false});
+            return Value();
+        }
+        auto state = std::make_unique<SocketState>();
+        state->peer = std::move(peer);
+        Vm::Timer p{};
+        p.self = o;
+        p.function = vm.newFunction([](Vm& vm, const Value& self, std::vector<Value>&) {
+            poll(vm, self.asObject());
+            return Value();
+        });
+        p.interval = kPollInterval;
+        p.due = vm.clock();
+        p.repeat = true;
+        state->pollTimer = vm.addTimer(std::move(p));
+        o->hostData = std::move(state);
+        callHandler(vm, o, "onConnect", {true});
+        return Value();
+    });
     t.due = vm.clock();
-    t.repeat = false;
     vm.addTimer(std::move(t));
-}
-
-// Each message ends with a zero byte; its text goes to onData.
-void deliver(Vm& vm, const Value& self, SocketLink& link, const QByteArray& bytes) {
-    link.arrived += bytes;
-    qsizetype end;
-    while (link.open && (end = link.arrived.indexOf('\0')) >= 0) {
-        QString message = QString::fromUtf8(link.arrived.left(end));
-        link.arrived.remove(0, end + 1);
-        vm.callMethod(self, "onData", {message});
-    }
-}
-
-// Runs the peer's steps until one waits for the movie; a step that waits
-// is tried again on the next frame.
-bool runStep(Vm& vm, const Value& self, SocketLink& link) {
-    const SocketStep& s = (*link.peer)[link.step];
-    switch (s.kind) {
-        case SocketStep::Kind::Receive:
-            if (link.sent.size() < s.bytes.size()) return false;
-            link.sent.remove(0, s.bytes.size());
-            break;
-        case SocketStep::Kind::Send:
-            deliver(vm, self, link, s.bytes);
-            break;
-        case SocketStep::Kind::Disconnect:
-            link.open = false;
-            vm.callMethod(self, "onClose", {});
-            break;
-        case SocketStep::Kind::WaitForDisconnect:
-            if (link.open) return false;
-            break;
-    }
-    ++link.step;
     return true;
 }
 
-Value pump(Vm& vm, const Value& self, std::vector<Value>&) {
-    SocketLink* link = linkOf(self);
-    if (!link) return Value();
-    if (!link->connected) {
-        // Without a peer the connect is refused, as the reference reports a
-        // refused one: by onConnect(false) on a later frame.
-        link->peer = vm.socketPeer();
-        link->connected = link->open = link->peer != nullptr;
-        vm.callMethod(self, "onConnect", {link->connected});
-        if (!(link = linkOf(self))) return Value();
-    }
-    // The handlers may close the socket or connect it again.
-    while ((link = linkOf(self)) && link->open && link->step < link->peer->size())
-        if (!runStep(vm, self, *link)) break;
-    if (link && link->open && link->step < link->peer->size()) pumpLater(vm, self, link->pump);
-    return Value();
-}
-
-// The connection is made, or refused, on a later frame.
-Value connect(Vm& vm, const Value& self, Object* pump) {
-    Object* o = self.asObject();
-    if (!o || (o->hostData && !linkOf(self))) return false;
-    auto link = std::make_unique<SocketLink>();
-    link->pump = pump;
-    o->hostData = std::move(link);
-    pumpLater(vm, self, pump);
-    return true;
-}
-
+// Sends the text of what it is given, ended by a zero byte.
 Value send(Vm& vm, const Value& self, std::vector<Value>& args) {
-    SocketLink* link = linkOf(self);
-    if (!link || !link->connected || !link->open) return Value();
-    link->sent += vm.toString(arg(args, 0)).toUtf8();
-    link->sent += '\0';
+    SocketState* s = stateOf(self.asObject());
+    if (!s || !s->peer || args.empty()) return Value();
+    s->peer->receive(vm.toString(args[0]).toUtf8() + '\0');
     return Value();
 }
 
-Value close(Vm&, const Value& self, std::vector<Value>&) {
-    if (SocketLink* link = linkOf(self)) link->open = false;
+// The movie's own close is not reported back to it.
+Value close(Vm& vm, const Value& self, std::vector<Value>&) {
+    if (SocketState* s = stateOf(self.asObject())) shut(vm, *s);
     return Value();
 }
 
@@ -119,12 +127,7 @@ Value onData(Vm& vm, const Value& self, std::vector<Value>& args) {
 void installXmlSocket(Vm& vm) {
     Object* proto = vm.newObject(vm.objectProto);
     makeClass(vm, "XMLSocket", proto, nothing, nothing);
-    Object* pumpFunction = vm.newFunction(pump);
-    proto->hidden = {pumpFunction};  // kept alive for the links that call it
-    vm.defineMethod(proto, "connect",
-                    [pumpFunction](Vm& vm, const Value& self, std::vector<Value>&) {
-                        return connect(vm, self, pumpFunction);
-                    });
+    vm.defineMethod(proto, "connect", connect);
     vm.defineMethod(proto, "send", send);
     vm.defineMethod(proto, "close", close);
     vm.defineMethod(proto, "onData", onData);
