@@ -310,8 +310,9 @@ void TestGlobalClasses::nativeMethodsTakeTheirNumbersInTurn() {
 }
 
 // ASnative(200, i) is Math's i-th function as the player numbers them; a
-// number past them still reads two numbers and answers NaN; an unknown
-// category has nothing.
+// number past them still reads two numbers and answers NaN; any number of
+// a category the player has gives a function, which answers undefined where
+// the category has none; an unknown category has nothing.
 void TestGlobalClasses::nativeTableFindsMathByNumber() {
     Vm vm(8);
     Value native = global(vm, "ASnative");
@@ -332,7 +333,13 @@ void TestGlobalClasses::nativeTableFindsMathByNumber() {
     Value past = at(200, 50);
     QVERIFY(std::isnan(vm.toNumber(vm.call(past, Value(), {counted, counted, counted}))));
     QCOMPARE(read, 2);
-    QVERIFY(at(9999, 0).isUndefined());
+    for (double category : {1.0, 2.0, 103.0, 300.0, 2101.0, 2900.0}) {
+        Value f = at(category, 9999);
+        QVERIFY2(f.asObject() && f.asObject()->isFunction(), qPrintable(QString::number(category)));
+        QVERIFY(vm.call(f, Value(), {1.0}).isUndefined());
+    }
+    for (double category : {0.0, 6.0, 199.0, 2103.0, 9999.0, 1.5, -1.0})
+        QVERIFY2(at(category, 0).isUndefined(), qPrintable(QString::number(category)));
 }
 
 // AsSetupError splits its argument by the value's own split(","), then
