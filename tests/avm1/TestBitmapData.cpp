@@ -422,6 +422,14 @@ void TestBitmapData::mergesAndMaps() {
     f.call(faint, "paletteMap",
            {faint, f.rect(0, 0, 1, 1), f.point(0, 0), Value(), Value(), Value(), empty});
     QCOMPARE(f.rows(faint, true), QStringList({"00000000"}));
+    // A clip is a table with nothing in it, whatever members script gave it.
+    Value white = f.bitmap(1, 1, false, 0xFFFFFF);
+    Object* clip = f.vm.newObject();
+    clip->kind = ObjectKind::Clip;
+    f.vm.set(clip, "255", 0x10000);
+    f.vm.set(clip, "length", 256);
+    f.call(white, "paletteMap", {white, f.rect(0, 0, 1, 1), f.point(0, 0), clip});
+    QCOMPARE(f.rows(white), QStringList({"00ffff"}));
 }
 
 void TestBitmapData::mergesWithinBounds() {

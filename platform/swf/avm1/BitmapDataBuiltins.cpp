@@ -823,7 +823,8 @@ Value merge(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
 // paletteMap(source, rect, point, red, green, blue, alpha): each channel
 // looks itself up in its table and the four answers are added. Any object
 // serves as a table, by the members named 0 to 255 (what it lacks is 0);
-// a channel without one stays as it is. Answers -1 even when done.
+// a channel without one stays as it is, and a display object is a table of
+// 0s. Answers -1 even when done.
 Value paletteMap(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
     if (int fault = sourceFault(vm, args[0], args[1])) return fault;
     BitmapSurface* source = liveSurface(args[0]);
@@ -834,8 +835,16 @@ Value paletteMap(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
     uint32_t table[4][256];
     for (size_t i = 0; i < 4; ++i) {
         Object* a = arg(args, 3 + i).asObject();
-        for (uint32_t v = 0; v < 256; ++v)
-            table[i][v] = a ? uint32_t(vm.toInt32(vm.get(a, QString::number(v)))) : v << shifts[i];
+        // The player reads no members off a display object: its table is
+        // all 0, whatever script put on it.
+        bool empty = a && a->isDisplayObject();
+        for (uint32_t v = 0; v < 256; ++v) {
+            if (empty)
+                table[i][v] = 0;
+            else
+                table[i][v] =
+                    a ? uint32_t(vm.toInt32(vm.get(a, QString::number(v)))) : v << shifts[i];
+        }
     }
     spendPixels(vm, int64_t(span.w) * span.h);
     std::vector<uint32_t> from = sourcePixels(*source, span);
