@@ -7,6 +7,7 @@
 #include "platform/swf/avm1/Builtins.h"
 #include "platform/swf/avm1/ClipHost.h"
 #include "platform/swf/avm1/GeomClasses.h"
+#include "platform/swf/avm1/TargetPath.h"
 #include "platform/swf/avm1/Vm.h"
 
 namespace swf::avm1 {
@@ -912,9 +913,13 @@ void drawBitmap(Vm& vm, BitmapSurface& s, const BitmapSurface& source, const Bit
 
 // draw(source, matrix, colorTransform, blendMode, clipRect, smoothing): 0
 // when drawn, -2 for a source that is neither bitmap nor display object, -3
-// for a disposed bitmap.
+// for a disposed bitmap. A string names the clip by its path from the
+// calling script's clip.
 Value draw(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
     Value source = arg(args, 0);
+    if (source.isString())
+        if (Object* named = TargetPath::resolve(vm, vm.scriptClip(), vm.toString(source)))
+            source = named;
     Object* o = source.asObject();
     BitmapSurface* bitmap = liveSurface(source);
     if (!bitmap && sharedSurface(source)) return -3;
