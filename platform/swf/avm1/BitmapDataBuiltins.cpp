@@ -2,10 +2,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/swf/avm1/BitmapFilter.h"
 #include "platform/swf/avm1/BitmapFilters.h"
 #include "platform/swf/avm1/BitmapSurface.h"
 #include "platform/swf/avm1/Builtins.h"
 #include "platform/swf/avm1/ClipHost.h"
+#include "platform/swf/avm1/FilterRect.h"
 #include "platform/swf/avm1/GeomClasses.h"
 #include "platform/swf/avm1/TargetPath.h"
 #include "platform/swf/avm1/Vm.h"
@@ -983,12 +985,17 @@ Value applyFilter(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
     return 0;
 }
 
-Value generateFilterRect(Vm& vm, BitmapSurface&, Object*, std::vector<Value>& args) {
-    if (!arg(args, 0).asObject()) return Value();
-    IntRect r = readRect(vm, args[0]);
-    auto [left, top, right, bottom] = BitmapFilters::reach(vm, arg(args, 1).asObject());
-    return makeRectangle(vm, double(r.x) - left, double(r.y) - top, double(r.w) + left + right,
-                         double(r.h) + top + bottom);
+// generateFilterRect(sourceRect, filter): the rectangle the filter's
+// result covers; -1 for a rectangle short of its own members, -2 for what
+// is no filter.
+Value generateFilterRect(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
+    FilterRect::Edges part;
+    if (!FilterRect::source(vm, args[0], s.width(), s.height(), part)) return -1;
+    const FilterState* filter = filterState(args[1]);
+    if (!filter || filter->kind == FilterClass::Base) return -2;
+    FilterRect::Edges e = FilterRect::grow(*filter, part, s.width(), s.height());
+    return makeRectangle(vm, double(e.xMin), double(e.yMin), double(e.xMax - e.xMin),
+                         double(e.yMax - e.yMin));
 }
 
 bool validSize(int version, int w, int h) {
@@ -1082,7 +1089,7 @@ void installBitmapData(Vm& vm) {
     method(vm, proto, "copyChannel", copyChannel, -1, 5);
     method(vm, proto, "clone", cloneBitmap);
     method(vm, proto, "dispose", dispose);
-    method(vm, proto, "generateFilterRect", generateFilterRect, -1);
+    method(vm, proto, "generateFilterRect", generateFilterRect, -1, 2);
     method(vm, proto, "compare", compare, -1, 1);
 }
 
