@@ -43,6 +43,8 @@ class TestGlobalClasses : public QObject {
     void accessorsCallingEachOtherShareOneDepth();
     void nativeAccessorsTakeTheTablesPairs();
     void nativeTableFindsMathByNumber();
+    void classesCallThroughAsNative_data();
+    void classesCallThroughAsNative();
     void nativeMethodsTakeTheirNumbersInTurn();
     void setupErrorMakesAnErrorPerName();
     void contextMenuMethodsNeedVersion7_data();
@@ -340,6 +342,86 @@ void TestGlobalClasses::nativeTableFindsMathByNumber() {
     }
     for (double category : {0.0, 6.0, 199.0, 2103.0, 9999.0, 1.5, -1.0})
         QVERIFY2(at(category, 0).isUndefined(), qPrintable(QString::number(category)));
+}
+
+// Camera, Microphone, NetConnection, FileReference, System.Product and
+// RemoteLSOUsage fetch their natives through whatever ASnative the script
+// sees, at each call, and pass it what the reference's script passes; the
+// machine's own ASnative answers as the offline player.
+void TestGlobalClasses::classesCallThroughAsNative_data() {
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("seen");
+    QTest::addColumn<QString>("answered");
+    QTest::newRow("Camera.get") << "camera"
+                                << "2102,200(3)"
+                                << "null";
+    QTest::newRow("Microphone.get") << "microphone"
+                                    << "2104,200(undefined)"
+                                    << "null";
+    QTest::newRow("new NetConnection") << "netconnection"
+                                       << "2100,200(object)"
+                                       << "undefined";
+    QTest::newRow("new FileReference") << "filereference"
+                                       << "2204,200(object)"
+                                       << "undefined";
+    QTest::newRow("isRunning") << "isRunning"
+                               << "2201,0(p)"
+                               << "false";
+    QTest::newRow("isInstalled") << "isInstalled"
+                                 << "2201,1(p)"
+                                 << "false";
+    QTest::newRow("launch") << "launch"
+                            << "2201,2(p,x)"
+                            << "false";
+    QTest::newRow("download") << "download"
+                              << "2201,3(object,p,x)"
+                              << "true";
+    QTest::newRow("installedVersion") << "installedVersion"
+                                      << "2201,4(p)"
+                                      << "undefined";
+    QTest::newRow("getURLPageSupport") << "lso"
+                                       << "2198,101()"
+                                       << "undefined";
+}
+
+void TestGlobalClasses::classesCallThroughAsNative() {
+    QFETCH(QString, call);
+    QFETCH(QString, seen);
+    QFETCH(QString, answered);
+    Vm vm(10);
+    Value real = global(vm, "ASnative");
+    QStringList log;
+    // Logs each number asked for and what the native is given, then
+    // answers through the real one.
+    auto spy = [&log, real](Vm& vm, const Value&, std::vector<Value>& args) {
+        QString name = vm.toString(args.at(0)) + "," + vm.toString(args.at(1));
+        Value native = vm.call(real, Value(), args);
+        return Value(vm.newFunction(
+            [&log, name, native](Vm& vm, const Value& self, std::vector<Value>& given) {
+                QStringList parts;
+                for (const Value& v : given) parts << (v.isObject() ? "object" : vm.toString(v));
+                log << name + "(" + parts.join(',') + ")";
+                return vm.call(native, self, given);
+            }));
+    };
+    auto run = [&] {
+        if (call == "camera") return vm.callMethod(global(vm, "Camera"), "get", {3.0});
+        if (call == "microphone") return vm.callMethod(global(vm, "Microphone"), "get", {});
+        if (call == "netconnection")
+            return vm.construct(global(vm, "NetConnection"), {"a"}), Value();
+        if (call == "filereference")
+            return vm.construct(global(vm, "flash.net.FileReference"), {}), Value();
+        if (call == "lso")
+            return vm.callMethod(global(vm, "RemoteLSOUsage"), "getURLPageSupport", {"u"});
+        Value product = vm.construct(global(vm, "System.Product"), {"p"});
+        return vm.callMethod(product, call, {"x", "y"});
+    };
+    // Without a spy the machine's own natives answer.
+    QCOMPARE(vm.toString(run()), answered);
+    QVERIFY(log.isEmpty());
+    vm.set(vm.global(), "ASnative", vm.newFunction(spy));
+    QCOMPARE(vm.toString(run()), answered);
+    QCOMPARE(log, QStringList{seen});
 }
 
 // AsSetupError splits its argument by the value's own split(","), then

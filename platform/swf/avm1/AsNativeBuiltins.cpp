@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/swf/avm1/Builtins.h"
+#include "platform/swf/avm1/NativeCalls.h"
 #include "platform/swf/avm1/Vm.h"
 #include "platform/swf/avm1/XmlTokenizer.h"
 
@@ -57,6 +58,9 @@ Value nativeFunction(Vm& vm, Object* table, double category, double index) {
             return vm.get(table->hidden[kMath], name);
         return vm.newFunction(mathMethod(-1));
     }
+    if (index >= 0 && index < 65536 && index == std::floor(index))
+        if (NativeFunction f = NativeCalls::find(int(category), int(index)))
+            return vm.newFunction(std::move(f));
     if (hasCategory(category)) return vm.newFunction(nothing);
     return Value();
 }

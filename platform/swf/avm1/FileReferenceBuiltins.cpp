@@ -1,5 +1,6 @@
 #include "platform/swf/avm1/Builtins.h"
 #include "platform/swf/avm1/ListenerList.h"
+#include "platform/swf/avm1/NativeCalls.h"
 #include "platform/swf/avm1/Vm.h"
 
 namespace swf::avm1 {
@@ -7,6 +8,13 @@ namespace swf::avm1 {
 namespace {
 Value construct(Vm& vm, const Value& self, std::vector<Value>&) {
     if (Object* o = self.asObject()) ListenerList::attach(vm, o);
+    return Value();
+}
+
+// A single file's constructor asks its native to set it up.
+Value constructFile(Vm& vm, const Value& self, std::vector<Value>& args) {
+    construct(vm, self, args);
+    NativeCalls::call(vm, 2204, 200, self, {self});
     return Value();
 }
 
@@ -19,10 +27,11 @@ Value browse(Vm& vm, const Value& self, std::vector<Value>&) {
     return true;
 }
 
-Object* fileClass(Vm& vm, Object* package, const char* name, bool nativeInstances) {
+Object* fileClass(Vm& vm, Object* package, const char* name, bool single) {
     Object* proto = vm.newObject(vm.objectProto);
-    Object* ctor = vm.newFunction(construct, construct);
-    ctor->nativeInstances = nativeInstances;
+    NativeFunction made = single ? constructFile : construct;
+    Object* ctor = vm.newFunction(made, made);
+    ctor->nativeInstances = single;
     vm.define(ctor, "prototype", proto, kDontEnum | kDontDelete);
     vm.define(proto, "constructor", ctor);
     vm.define(package, name, ctor);

@@ -1,4 +1,5 @@
 #include "platform/swf/avm1/Builtins.h"
+#include "platform/swf/avm1/NativeCalls.h"
 #include "platform/swf/avm1/Vm.h"
 
 namespace swf::avm1 {
@@ -8,13 +9,16 @@ Value constructed(Vm&, const Value& self, std::vector<Value>&) {
     return self;
 }
 
-// A trainer has no camera or microphone: get() finds none and the list of
-// names is empty, as the reference reports on a machine without them.
-void installCaptureDevice(Vm& vm, const char* name, std::initializer_list<const char*> methods) {
+// A trainer has no camera or microphone: get() finds none (through its
+// native, `category`) and the list of names is empty, as the reference
+// reports on a machine without them.
+void installCaptureDevice(Vm& vm, const char* name, int category,
+                          std::initializer_list<const char*> methods) {
     Object* proto = vm.newObject();
     Object* ctor = makeClass(vm, name, proto, nothing, constructed);
-    vm.defineMethod(ctor, "get",
-                    [](Vm&, const Value&, std::vector<Value>&) { return Value(Null{}); });
+    vm.defineMethod(ctor, "get", [category](Vm& vm, const Value&, std::vector<Value>& args) {
+        return NativeCalls::call(vm, category, 200, Value(), {arg(args, 0)});
+    });
     vm.define(ctor, "names", vm.newArray());
     for (const char* method : methods) vm.defineMethod(proto, method, nothing);
 }
@@ -32,6 +36,7 @@ void installNetConnection(Vm& vm) {
     Object* proto = vm.newObject();
     Object* ctor = makeClass(vm, "NetConnection", proto, nothing,
                              [](Vm& vm, const Value& self, std::vector<Value>&) {
+                                 NativeCalls::call(vm, 2100, 200, self, {self});
                                  vm.set(self, "isConnected", false);
                                  return self;
                              });
@@ -80,9 +85,9 @@ void installNetStream(Vm& vm) {
 
 void installMedia(Vm& vm) {
     installCaptureDevice(
-        vm, "Camera",
+        vm, "Camera", 2102,
         {"setMode", "setQuality", "setKeyFrameInterval", "setMotionLevel", "setLoopback"});
-    installCaptureDevice(vm, "Microphone",
+    installCaptureDevice(vm, "Microphone", 2104,
                          {"setGain", "setRate", "setSilenceLevel", "setUseEchoSuppression"});
     installNetConnection(vm);
     installNetStream(vm);

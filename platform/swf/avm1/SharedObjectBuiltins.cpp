@@ -9,6 +9,7 @@
 
 #include "platform/swf/avm1/Builtins.h"
 #include "platform/swf/avm1/ClipHost.h"
+#include "platform/swf/avm1/RemoteLsoUsage.h"
 #include "platform/swf/avm1/Vm.h"
 
 namespace swf::avm1 {
@@ -139,6 +140,7 @@ Value getLocal(Vm& vm, const Value& self, std::vector<Value>& args) {
 // per-user folder (the host's storage folder). Without one they live for
 // the run only.
 void installSharedObject(Vm& vm) {
+    installRemoteLsoUsage(vm);
     Object* proto = vm.newObject(vm.objectProto);
     auto none = [](Vm&, const Value&, std::vector<Value>&) { return Value(); };
     Object* ctor = makeClass(vm, "SharedObject", proto, none, none);

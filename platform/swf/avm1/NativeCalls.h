@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/swf/avm1/Object.h"
+#include "platform/swf/avm1/Value.h"
+
+namespace swf::avm1 {
+
+class Vm;
+
+// Where the reference writes a class in script over its numbered natives,
+// the class's methods fetch them at each call through `ASnative`, as the
+// calling script sees that name: a movie that puts its own ASnative in
+// its way sees every call the class makes.
+class NativeCalls {
+  public:
+    // ASnative(category, index), found as the calling script finds it, then
+    // called on `self` with `args`; undefined when either is no function.
+    static Value call(Vm& vm, int category, int index, const Value& self, std::vector<Value> args);
+    // The function this machine has for ASnative(category, index) of the
+    // classes that call through it; null for any other number.
+    static NativeFunction find(int category, int index);
+};
+
+}  // namespace swf::avm1
