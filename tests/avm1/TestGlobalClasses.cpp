@@ -382,6 +382,20 @@ void TestGlobalClasses::classesCallThroughAsNative_data() {
     QTest::newRow("getURLPageSupport") << "lso"
                                        << "2198,101()"
                                        << "undefined";
+    // A stream's methods name themselves; given no arguments they pass all
+    // of theirs, else as many as given, times in milliseconds.
+    QTest::newRow("play, nothing given") << "play"
+                                         << "2101,202(object,play,null,undefined,NaN,NaN,undefined)"
+                                         << "undefined";
+    QTest::newRow("play, two given") << "play x 2"
+                                     << "2101,202(object,play,null,x,2000)"
+                                     << "undefined";
+    QTest::newRow("seek") << "seek 1.5"
+                          << "2101,202(object,seek,null,1500)"
+                          << "undefined";
+    QTest::newRow("publish, past its own") << "publish a b c"
+                                           << "2101,202(object,publish,null,a,b)"
+                                           << "undefined";
 }
 
 void TestGlobalClasses::classesCallThroughAsNative() {
@@ -404,6 +418,16 @@ void TestGlobalClasses::classesCallThroughAsNative() {
                 return vm.call(native, self, given);
             }));
     };
+    // The stream asks its connection for itself once made; what the
+    // connection answers goes to the stream's native.
+    Object* connection = vm.newObject();
+    vm.defineMethod(connection, "call", [&log](Vm& vm, const Value&, std::vector<Value>& args) {
+        log << "call:" + vm.toString(args.at(0));
+        return vm.callMethod(args.at(1), "onResult", {7.0});
+    });
+    Value stream = vm.construct(global(vm, "NetStream"), {connection});
+    QCOMPARE(log, QStringList{"call:createStream"});
+    log.clear();
     auto run = [&] {
         if (call == "camera") return vm.callMethod(global(vm, "Camera"), "get", {3.0});
         if (call == "microphone") return vm.callMethod(global(vm, "Microphone"), "get", {});
@@ -413,6 +437,17 @@ void TestGlobalClasses::classesCallThroughAsNative() {
             return vm.construct(global(vm, "flash.net.FileReference"), {}), Value();
         if (call == "lso")
             return vm.callMethod(global(vm, "RemoteLSOUsage"), "getURLPageSupport", {"u"});
+        if (call.contains(' ')) {
+            QStringList words = call.split(' ');
+            std::vector<Value> given;
+            for (const QString& w : words.mid(1)) {
+                bool number = false;
+                double n = w.toDouble(&number);
+                given.push_back(number ? Value(n) : Value(w));
+            }
+            return vm.callMethod(stream, words[0], std::move(given));
+        }
+        if (call == "play") return vm.callMethod(stream, "play", {});
         Value product = vm.construct(global(vm, "System.Product"), {"p"});
         return vm.callMethod(product, call, {"x", "y"});
     };
@@ -422,6 +457,10 @@ void TestGlobalClasses::classesCallThroughAsNative() {
     vm.set(vm.global(), "ASnative", vm.newFunction(spy));
     QCOMPARE(vm.toString(run()), answered);
     QCOMPARE(log, QStringList{seen});
+    log.clear();
+    vm.construct(global(vm, "NetStream"), {connection});
+    QCOMPARE(log,
+             (QStringList{"2101,200(object,object,0)", "call:createStream", "2101,201(object,7)"}));
 }
 
 // AsSetupError splits its argument by the value's own split(","), then

@@ -35,12 +35,12 @@ struct Entry {
 
 // What is not listed answers undefined.
 constexpr Entry kEntries[] = {
-    {2102, 200, noDevice},  // Camera.get
-    {2104, 200, noDevice},  // Microphone.get
-    {2201, 0, refused},     // System.Product: isRunning
-    {2201, 1, refused},     // isInstalled
-    {2201, 2, refused},     // launch
-    {2201, 3, started},     // download
+    {2101, 202, netStreamCall}, {2102, 200, noDevice},  // Camera.get
+    {2104, 200, noDevice},                              // Microphone.get
+    {2201, 0, refused},                                 // System.Product: isRunning
+    {2201, 1, refused},                                 // isInstalled
+    {2201, 2, refused},                                 // launch
+    {2201, 3, started},                                 // download
 };
 
 }  // namespace

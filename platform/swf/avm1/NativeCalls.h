@@ -23,4 +23,8 @@ class NativeCalls {
     static NativeFunction find(int category, int index);
 };
 
+// ASnative(2101, 202), what a NetStream's methods ask of the player: the
+// stream, the method's name, null, then its arguments (MediaBuiltins).
+Value netStreamCall(Vm& vm, const Value& self, std::vector<Value>& args);
+
 }  // namespace swf::avm1
