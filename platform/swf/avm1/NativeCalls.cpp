@@ -35,12 +35,18 @@ struct Entry {
 
 // What is not listed answers undefined.
 constexpr Entry kEntries[] = {
-    {2101, 202, netStreamCall}, {2102, 200, noDevice},  // Camera.get
-    {2104, 200, noDevice},                              // Microphone.get
-    {2201, 0, refused},                                 // System.Product: isRunning
-    {2201, 1, refused},                                 // isInstalled
-    {2201, 2, refused},                                 // launch
-    {2201, 3, started},                                 // download
+    // clang-format off
+    {2101, 202, netStreamCall},     // NetStream's methods
+    {2102, 200, noDevice},          // Camera.get
+    {2104, 200, noDevice},          // Microphone.get
+    {2106, 202, sharedObjectFind},  // SharedObject.getLocal: the one the run has
+    {2106, 204, sharedObjectOpen},  // a new one opened
+    {2106, 205, refused},           // getRemote: offline, none opens
+    {2201, 0, refused},             // System.Product: isRunning
+    {2201, 1, refused},             // isInstalled
+    {2201, 2, refused},             // launch
+    {2201, 3, started},             // download
+    // clang-format on
 };
 
 }  // namespace

@@ -27,4 +27,9 @@ class NativeCalls {
 // stream, the method's name, null, then its arguments (MediaBuiltins).
 Value netStreamCall(Vm& vm, const Value& self, std::vector<Value>& args);
 
+// ASnative(2106, 202): the shared object the run has for a name, if any;
+// ASnative(2106, 204): opens a new one for a name (SharedObjectBuiltins).
+Value sharedObjectFind(Vm& vm, const Value& self, std::vector<Value>& args);
+Value sharedObjectOpen(Vm& vm, const Value& self, std::vector<Value>& args);
+
 }  // namespace swf::avm1
