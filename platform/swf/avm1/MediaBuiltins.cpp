@@ -62,7 +62,7 @@ void installNetConnection(Vm& vm) {
 // as given up to its own, or all of them when none is given. Times go in
 // milliseconds.
 struct StreamMethod {
-    const char* name;
+    const char* name = "";
     std::vector<bool> milliseconds;  // one per argument
 };
 

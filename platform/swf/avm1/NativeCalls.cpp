@@ -28,9 +28,9 @@ Value started(Vm&, const Value&, std::vector<Value>&) {
 }
 
 struct Entry {
-    int category;
-    int index;
-    Value (*function)(Vm&, const Value&, std::vector<Value>&);
+    int category = 0;
+    int index = 0;
+    Value (*function)(Vm&, const Value&, std::vector<Value>&) = nullptr;
 };
 
 // What is not listed answers undefined.
