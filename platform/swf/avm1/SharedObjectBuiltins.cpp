@@ -126,30 +126,29 @@ Object* instances(Vm& vm) {
     return vm.get(vm.get(vm.global(), "SharedObject"), "_instances").asObject();
 }
 
-// getLocal(name, path, secure): the object the run has for the name, else a
-// new one its native opens; null when that fails. As the reference's
-// script does, both steps go through ASnative(2106, ...).
-Value getLocal(Vm& vm, const Value& self, std::vector<Value>& args) {
-    std::vector<Value> given{arg(args, 0), arg(args, 1), arg(args, 2)};
-    Value known = NativeCalls::call(vm, 2106, 202, self, given);
+// As the reference's script does: the object the run has for the first
+// `count` arguments (ASnative(2106, find)), else a new one that
+// ASnative(2106, find + 2) opens; null when it does not.
+Value opened(Vm& vm, const Value& self, std::vector<Value>& args, size_t count, int find) {
+    std::vector<Value> given;
+    for (size_t i = 0; i < count; ++i) given.push_back(arg(args, i));
+    Value known = NativeCalls::call(vm, 2106, find, self, given);
     if (known.isObject()) return known;
     Value proto = vm.get(self, "prototype");
     Object* so = vm.newObject(proto.asObject() ? proto.asObject() : vm.objectProto);
     given.insert(given.begin(), so);
-    if (!vm.toBool(NativeCalls::call(vm, 2106, 204, self, std::move(given)))) return Null{};
+    if (!vm.toBool(NativeCalls::call(vm, 2106, find + 2, self, std::move(given)))) return Null{};
     return so;
 }
 
-// getRemote(name, uri, persistence, secure): offline, its native opens none.
+// getLocal(name, path, secure).
+Value getLocal(Vm& vm, const Value& self, std::vector<Value>& args) {
+    return opened(vm, self, args, 3, 202);
+}
+
+// getRemote(name, uri, persistence, secure): offline, none opens.
 Value getRemote(Vm& vm, const Value& self, std::vector<Value>& args) {
-    std::vector<Value> given{arg(args, 0), arg(args, 1), arg(args, 2), arg(args, 3)};
-    Value known = NativeCalls::call(vm, 2106, 203, self, given);
-    if (known.isObject()) return known;
-    Value proto = vm.get(self, "prototype");
-    Object* so = vm.newObject(proto.asObject() ? proto.asObject() : vm.objectProto);
-    given.insert(given.begin(), so);
-    if (!vm.toBool(NativeCalls::call(vm, 2106, 205, self, std::move(given)))) return Null{};
-    return so;
+    return opened(vm, self, args, 4, 203);
 }
 }  // namespace
 
@@ -175,8 +174,6 @@ Value sharedObjectOpen(Vm& vm, const Value&, std::vector<Value>& args) {
     vm.define(cache, name, so);
     return true;
 }
-
-namespace {}  // namespace
 
 // Local shared objects, kept as small JSON files under the program's own
 // per-user folder (the host's storage folder). Without one they live for
