@@ -70,7 +70,8 @@ void takeFont(const Tag& t, TextFormatData& f) {
         if (auto c = htmlColor(t.attributes["color"])) f.color = *c;
     if (t.attributes.contains("letterspacing"))
         f.letterSpacing = t.attributes["letterspacing"].toDouble();
-    if (t.attributes.contains("kerning")) f.kerning = t.attributes["kerning"] == "1";
+    if (t.attributes.contains("kerning"))
+        f.kerning = t.attributes["kerning"].trimmed().toInt() != 0;
 }
 
 void takeParagraph(const Tag& t, TextFormatData& f) {
@@ -264,6 +265,7 @@ QString HtmlText::parse(const QString& html, bool condenseWhite, bool multiline,
             f.url = t.attributes.value("href");
             f.target = t.attributes.value("target");
             styled(f, "a");
+            if (t.attributes.contains("class")) styled(f, "." + t.attributes["class"]);
             push(n, f);
         } else if (n == "p" && paragraphOpen) {
             // A P inside a P is not one: the first "</p>" ends them both.

@@ -9,14 +9,22 @@ namespace swf {
 
 namespace {
 
-// Fractions are cut; what does not read as a number is not kept.
+// The whole number the value starts with, as far as its digits go ("40.9px"
+// is 40); a value that starts with no number is not kept.
 std::optional<int> wholeNumber(const QHash<QString, QString>& attributes, const QString& name) {
     auto it = attributes.constFind(name);
     if (it == attributes.constEnd()) return std::nullopt;
-    bool ok = false;
-    double n = it->trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(n)) return std::nullopt;
-    return int(std::clamp(std::trunc(n), -2147483648.0, 2147483647.0));
+    QString written = it->trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < written.size() && (written[i] == '+' || written[i] == '-'))
+        negative = written[i++] == '-';
+    qsizetype first = i;
+    double n = 0;
+    for (; i < written.size() && written[i].isDigit(); ++i)
+        n = std::min(n * 10 + written[i].digitValue(), 2147483648.0);
+    if (i == first) return std::nullopt;
+    return int(std::clamp(negative ? -n : n, -2147483648.0, 2147483647.0));
 }
 
 std::optional<QString> text(const QHash<QString, QString>& attributes, const QString& name) {
@@ -37,6 +45,8 @@ std::optional<InlineImage> InlineImage::fromAttributes(const QHash<QString, QStr
     image.hspace = wholeNumber(attributes, QStringLiteral("hspace"));
     image.align = text(attributes, QStringLiteral("align"));
     image.id = text(attributes, QStringLiteral("id"));
+    if (std::optional<QString> check = text(attributes, QStringLiteral("checkpolicyfile")))
+        image.checkPolicyFile = check->compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     return image;
 }
 
@@ -54,6 +64,7 @@ QString InlineImage::tag() const {
     number("HSPACE", hspace);
     word("ALIGN", align);
     word("ID", id);
+    if (checkPolicyFile) out += " CHECKPOLICYFILE=\"true\"";
     return out + ">";
 }
 

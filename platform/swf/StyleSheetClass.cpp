@@ -17,11 +17,11 @@ namespace {
 
 constexpr int kMethodFlags = avm1::kDontEnum | avm1::kDontDelete | avm1::kReadOnly;
 
-// A style is kept and handed out as a shallow copy; what is not an object
-// becomes null.
+// A style is kept and handed out as a shallow copy; what typeof does not
+// call an object (a clip, a function) becomes null.
 Value copied(Vm& vm, const Value& style) {
     Object* from = style.asObject();
-    if (!from) return Null{};
+    if (!from || vm.typeOf(style) != QLatin1String("object")) return Null{};
     Object* to = vm.newObject();
     std::vector<QString> names = vm.enumerableNames(from);
     for (auto it = names.rbegin(); it != names.rend(); ++it) vm.set(to, *it, vm.get(from, *it));

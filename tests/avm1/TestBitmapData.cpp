@@ -107,6 +107,8 @@ class TestBitmapData : public QObject {
     void displacesByMap();
     void farArgumentsTouchNothing();
     void scriptMemoryIsCapped();
+    void generatesFilterRects_data();
+    void generatesFilterRects();
 };
 
 void TestBitmapData::refusesSizes_data() {
@@ -422,6 +424,14 @@ void TestBitmapData::mergesAndMaps() {
     f.call(faint, "paletteMap",
            {faint, f.rect(0, 0, 1, 1), f.point(0, 0), Value(), Value(), Value(), empty});
     QCOMPARE(f.rows(faint, true), QStringList({"00000000"}));
+    // A clip is a table with nothing in it, whatever members script gave it.
+    Value white = f.bitmap(1, 1, false, 0xFFFFFF);
+    Object* clip = f.vm.newObject();
+    clip->kind = ObjectKind::Clip;
+    f.vm.set(clip, "255", 0x10000);
+    f.vm.set(clip, "length", 256);
+    f.call(white, "paletteMap", {white, f.rect(0, 0, 1, 1), f.point(0, 0), clip});
+    QCOMPARE(f.rows(white), QStringList({"00ffff"}));
 }
 
 void TestBitmapData::mergesWithinBounds() {
@@ -755,8 +765,9 @@ void TestBitmapData::rectanglesComeFromTheMoviesClass() {
     f.vm.set(f.vm.get(f.vm.global(), "flash"), "geom", 4);
     QCOMPARE(f.vm.toNumber(f.vm.get(bmp, "rectangle")), -1.0);
     QCOMPARE(f.vm.toNumber(f.call(bmp, "getColorBoundsRect", {0, 0})), -1.0);
-    QCOMPARE(f.vm.toNumber(f.call(bmp, "generateFilterRect", {f.rect(0, 0, 3, 2), f.object({})})),
-             -1.0);
+    Value blur = f.vm.construct(
+        f.vm.get(f.vm.get(f.vm.get(f.vm.global(), "flash"), "filters"), "BlurFilter"), {});
+    QCOMPARE(f.vm.toNumber(f.call(bmp, "generateFilterRect", {f.rect(0, 0, 3, 2), blur})), -1.0);
 }
 
 void TestBitmapData::noiseAndDissolveFollowTheSeed() {
@@ -1029,6 +1040,108 @@ void TestBitmapData::scriptMemoryIsCapped() {
     held.clear();
     f.vm.collect({});
     for (int i = 0; i < made; ++i) QVERIFY(f.bitmap(4095, 4096, false, 0).isObject());
+}
+
+// generateFilterRect cuts the rectangle to the bitmap (100 by 80) and grows
+// it by what the filter reaches: blurs by half their amount per pass (one
+// more for an even number of passes, at least one), shadows and bevels
+// along their whole-pixel offsets, inner ones no further than the bitmap.
+// An empty part stands at the reference's empty corner, still grown.
+void TestBitmapData::generatesFilterRects_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QList<double>>("args");
+    QTest::addColumn<QList<double>>("rect");
+    QTest::addColumn<QString>("result");
+    const double nan = std::nan("");
+    const QList<double> part{20, 20, 10, 10};
+    QTest::newRow("blur, one pass")
+        << "BlurFilter" << QList<double>{6, 6, 1} << part << "(x=17, y=17, w=16, h=16)";
+    QTest::newRow("blur, two passes")
+        << "BlurFilter" << QList<double>{6, 2, 2} << part << "(x=13, y=17, w=24, h=16)";
+    QTest::newRow("blur, three passes")
+        << "BlurFilter" << QList<double>{2, 2, 3} << part << "(x=17, y=17, w=16, h=16)";
+    QTest::newRow("no blur") << "BlurFilter" << QList<double>{0, 0, 1} << part
+                             << "(x=19, y=19, w=12, h=12)";
+    QTest::newRow("glow") << "GlowFilter" << QList<double>{0, 1, 10, 10, 1, 1, 0}
+                          << QList<double>{95, 75, 5, 5} << "(x=90, y=70, w=15, h=15)";
+    QTest::newRow("inner glow") << "GlowFilter" << QList<double>{0, 1, 10, 10, 1, 1, 1}
+                                << QList<double>{95, 75, 5, 5} << "(x=90, y=70, w=10, h=10)";
+    QTest::newRow("shadow below") << "DropShadowFilter" << QList<double>{5, 90, 0, 1, 2, 2, 1, 1}
+                                  << part << "(x=19, y=20, w=12, h=16)";
+    QTest::newRow("shadow to the left, whole pixels")
+        << "DropShadowFilter" << QList<double>{5.9, 180, 0, 1, 2, 2, 1, 1} << part
+        << "(x=14, y=19, w=16, h=12)";
+    QTest::newRow("shadow rounded down")
+        << "DropShadowFilter" << QList<double>{10, 135, 0, 1, 2, 2, 1, 1} << part
+        << "(x=11, y=20, w=19, h=18)";
+    QTest::newRow("bevel, inside the bitmap")
+        << "BevelFilter" << QList<double>{4, 45, 0xFFFFFF, 1, 0, 1, 2, 2, 1, 1}
+        << QList<double>{0, 0, 10, 10} << "(x=0, y=0, w=13, h=13)";
+    QTest::newRow("gradient glow, inner")
+        << "GradientGlowFilter" << QList<double>{4, 45} << QList<double>{0, 0, 10, 10}
+        << "(x=0, y=0, w=17, h=17)";
+    QTest::newRow("convolution") << "ConvolutionFilter" << QList<double>{3, 5} << part
+                                 << "(x=19, y=18, w=12, h=14)";
+    QTest::newRow("colour matrix")
+        << "ColorMatrixFilter" << QList<double>{} << part << "(x=20, y=20, w=10, h=10)";
+    QTest::newRow("colour matrix, nothing wide")
+        << "ColorMatrixFilter" << QList<double>{} << QList<double>{20, 20, 0, 10}
+        << "(x=20, y=20, w=0, h=10)";
+    QTest::newRow("blur, nothing wide")
+        << "BlurFilter" << QList<double>{4, 4, 1} << QList<double>{20, 20, 0, 10}
+        << "(x=134217725, y=134217725, w=4, h=4)";
+    QTest::newRow("fractions cut")
+        << "ColorMatrixFilter" << QList<double>{} << QList<double>{20.7, 20.2, 10.9, 10.9}
+        << "(x=20, y=20, w=10, h=10)";
+    QTest::newRow("cut to the bitmap") << "ColorMatrixFilter" << QList<double>{}
+                                       << QList<double>{95, -5, 10, 10} << "(x=95, y=0, w=5, h=5)";
+    QTest::newRow("outside") << "BlurFilter" << QList<double>{4, 4, 1}
+                             << QList<double>{200, 10, 10, 10}
+                             << "(x=134217725, y=134217725, w=4, h=4)";
+    QTest::newRow("negative width")
+        << "ColorMatrixFilter" << QList<double>{} << QList<double>{20, 20, -1, 10}
+        << "(x=134217727, y=134217727, w=0, h=0)";
+    QTest::newRow("NaN corner, wrapping width")
+        << "ColorMatrixFilter" << QList<double>{} << QList<double>{nan, 20, 2147483653.0, 10}
+        << "(x=0, y=20, w=5, h=10)";
+    QTest::newRow("corner past 32 bits")
+        << "ColorMatrixFilter" << QList<double>{} << QList<double>{4294967316.0, 20, 10, 10}
+        << "(x=0, y=20, w=0, h=10)";
+    QTest::newRow("end past 32 bits")
+        << "ColorMatrixFilter" << QList<double>{} << QList<double>{50, 20, 2147483647.0, 10}
+        << "(x=134217727, y=134217727, w=0, h=0)";
+}
+
+void TestBitmapData::generatesFilterRects() {
+    QFETCH(QString, filter);
+    QFETCH(QList<double>, args);
+    QFETCH(QList<double>, rect);
+    QFETCH(QString, result);
+    Fixture f;
+    Value bmp = f.bitmap(100, 80);
+    Value filters = f.vm.get(f.vm.get(f.vm.global(), "flash"), "filters");
+    std::vector<Value> given(args.begin(), args.end());
+    if (filter == "GradientGlowFilter") {
+        // Two stops, blur 4 in two passes, of the class's own inner type.
+        given.push_back(f.vm.newArray({0.0, 0xFF0000}));
+        given.push_back(f.vm.newArray({0.0, 1.0}));
+        given.push_back(f.vm.newArray({0.0, 255.0}));
+        for (double v : {4.0, 4.0, 1.0, 2.0}) given.push_back(v);
+    } else if (filter == "ConvolutionFilter") {
+        given.push_back(f.vm.newArray());
+    }
+    Value made = f.vm.construct(f.vm.get(filters, filter), std::move(given));
+    QVERIFY(made.isObject());
+    Value area =
+        f.object({{"x", rect[0]}, {"y", rect[1]}, {"width", rect[2]}, {"height", rect[3]}});
+    QCOMPARE(f.vm.toString(f.call(bmp, "generateFilterRect", {area, made})), result);
+    // A rectangle must hold its members itself; what is no filter is -2.
+    Object* inherited = f.vm.newObject();
+    inherited->proto = area.asObject();
+    QCOMPARE(f.vm.toString(f.call(bmp, "generateFilterRect", {inherited, made})), QString("-1"));
+    QCOMPARE(f.vm.toString(f.call(bmp, "generateFilterRect", {area, f.object({{"blurX", 4}})})),
+             QString("-2"));
+    QCOMPARE(f.vm.toString(f.call(bmp, "generateFilterRect", {area})), QString("-1"));
 }
 
 QTEST_APPLESS_MAIN(TestBitmapData)

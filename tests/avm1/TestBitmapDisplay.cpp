@@ -128,6 +128,37 @@ QStringList loadTraces() {
     return lines;
 }
 
+// What draw(path) answers and the middle pixel it leaves, for a root that
+// holds `m`, a red square 10 by 10, which holds an empty clip `k`.
+QStringList drawByPath(const QString& path) {
+    using namespace fixtures::detail;
+    Script s;
+    s.str("m").num(1).str("m").num(2).var("_root").str("createEmptyMovieClip").op(0x52).op(0x1D);
+    s.str("k").num(1).str("k").num(2).var("m").str("createEmptyMovieClip").op(0x52).op(0x17);
+    s.num(0xFF0000).num(1).var("m").str("beginFill").op(0x52).op(0x17);
+    auto to = [&](const char* how, int x, int y) {
+        s.num(y).num(x).num(2).var("m").str(how).op(0x52).op(0x17);
+    };
+    to("moveTo", 0, 0);
+    to("lineTo", 10, 0);
+    to("lineTo", 10, 10);
+    to("lineTo", 0, 10);
+    s.num(0).var("m").str("endFill").op(0x52).op(0x17);
+    s.str("d").num(0).boolean(true).num(10).num(10).num(4);
+    s.var("flash").member("display").str("BitmapData").op(0x53).op(0x1D);
+    s.str(path.toStdString()).num(1).var("d").str("draw").op(0x52).op(0x26);
+    s.num(5).num(5).num(2).var("d").str("getPixel32").op(0x52).op(0x26);
+    s.code.push_back(0);
+    ParsedMovie parsed;
+    parsed.header = header(20, 20);
+    parsed.header.version = 8;
+    parsed.tags = {Tag{DoAction({}, s.code)}, Tag{ShowFrame{}}};
+    QStringList lines;
+    MoviePlayer player(Movie::fromParsed(std::move(parsed)),
+                       [&](const QString& line) { lines << line; });
+    return lines;
+}
+
 QImage render() {
     using namespace fixtures::detail;
     ParsedMovie parsed;
@@ -168,6 +199,26 @@ class TestBitmapDisplay : public QObject {
         QFETCH(uint, rgb);
         static const QImage image = render();
         QCOMPARE(QString::number(image.pixel(x, y) & 0xFFFFFF, 16), QString::number(rgb, 16));
+    }
+    // draw takes a clip's path as the clip, read from the calling script's
+    // clip; a path that names no clip is no source.
+    void drawsClipsByPath_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("drawn");
+        const QStringList red{"0", QString::number(int32_t(0xFFFF0000u))};
+        for (const char* path : {"m", "/m", "_root.m", "_root/m", "_level0:m", ":m", "/:m", "m/",
+                                 "m/..", "m/../m", "m/..:m", "/", "m/k/.."})
+            QTest::newRow(path) << QString(path) << red;
+        QTest::newRow("the empty child") << "m.k" << QStringList{"0", "0"};
+        // Names keep their case from version 7.
+        for (const char* path :
+             {"", ".m", "/.m", "//", ".", "..", "missing", "/m/missing", "_level1:m", "M"})
+            QTest::newRow(path[0] ? path : "empty") << QString(path) << QStringList{"-2", "0"};
+    }
+    void drawsClipsByPath() {
+        QFETCH(QString, path);
+        QFETCH(QStringList, drawn);
+        QCOMPARE(drawByPath(path), drawn);
     }
     void loadsExportedBitmaps() {
         // Width, the opaque pixel's colour, the translucent one read back

@@ -45,6 +45,8 @@ class TestGlobalClasses : public QObject {
     void accessorsCallingEachOtherShareOneDepth();
     void nativeAccessorsTakeTheTablesPairs();
     void nativeTableFindsMathByNumber();
+    void classesCallThroughAsNative_data();
+    void classesCallThroughAsNative();
     void nativeMethodsTakeTheirNumbersInTurn();
     void setupErrorMakesAnErrorPerName();
     void contextMenuMethodsNeedVersion7_data();
@@ -328,8 +330,9 @@ void TestGlobalClasses::nativeMethodsTakeTheirNumbersInTurn() {
 }
 
 // ASnative(200, i) is Math's i-th function as the player numbers them; a
-// number past them still reads two numbers and answers NaN; an unknown
-// category has nothing.
+// number past them still reads two numbers and answers NaN; any number of
+// a category the player has gives a function, which answers undefined where
+// the category has none; an unknown category has nothing.
 void TestGlobalClasses::nativeTableFindsMathByNumber() {
     Vm vm(8);
     Value native = global(vm, "ASnative");
@@ -350,7 +353,132 @@ void TestGlobalClasses::nativeTableFindsMathByNumber() {
     Value past = at(200, 50);
     QVERIFY(std::isnan(vm.toNumber(vm.call(past, Value(), {counted, counted, counted}))));
     QCOMPARE(read, 2);
-    QVERIFY(at(9999, 0).isUndefined());
+    for (double category : {1.0, 2.0, 103.0, 300.0, 2101.0, 2900.0}) {
+        Value f = at(category, 9999);
+        QVERIFY2(f.asObject() && f.asObject()->isFunction(), qPrintable(QString::number(category)));
+        QVERIFY(vm.call(f, Value(), {1.0}).isUndefined());
+    }
+    for (double category : {0.0, 6.0, 199.0, 2103.0, 9999.0, 1.5, -1.0})
+        QVERIFY2(at(category, 0).isUndefined(), qPrintable(QString::number(category)));
+}
+
+// Camera, Microphone, NetConnection, FileReference, System.Product and
+// RemoteLSOUsage fetch their natives through whatever ASnative the script
+// sees, at each call, and pass it what the reference's script passes; the
+// machine's own ASnative answers as the offline player.
+void TestGlobalClasses::classesCallThroughAsNative_data() {
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("seen");
+    QTest::addColumn<QString>("answered");
+    QTest::newRow("Camera.get") << "camera"
+                                << "2102,200(3)"
+                                << "null";
+    QTest::newRow("Microphone.get") << "microphone"
+                                    << "2104,200(undefined)"
+                                    << "null";
+    QTest::newRow("new NetConnection") << "netconnection"
+                                       << "2100,200(object)"
+                                       << "undefined";
+    QTest::newRow("new FileReference") << "filereference"
+                                       << "2204,200(object)"
+                                       << "undefined";
+    QTest::newRow("isRunning") << "isRunning"
+                               << "2201,0(p)"
+                               << "false";
+    QTest::newRow("isInstalled") << "isInstalled"
+                                 << "2201,1(p)"
+                                 << "false";
+    QTest::newRow("launch") << "launch"
+                            << "2201,2(p,x)"
+                            << "false";
+    QTest::newRow("download") << "download"
+                              << "2201,3(object,p,x)"
+                              << "true";
+    QTest::newRow("installedVersion") << "installedVersion"
+                                      << "2201,4(p)"
+                                      << "undefined";
+    QTest::newRow("getURLPageSupport") << "lso"
+                                       << "2198,101()"
+                                       << "undefined";
+    // A stream's methods name themselves; given no arguments they pass all
+    // of theirs, else as many as given, times in milliseconds.
+    QTest::newRow("play, nothing given") << "play"
+                                         << "2101,202(object,play,null,undefined,NaN,NaN,undefined)"
+                                         << "undefined";
+    QTest::newRow("play, two given") << "play x 2"
+                                     << "2101,202(object,play,null,x,2000)"
+                                     << "undefined";
+    QTest::newRow("seek") << "seek 1.5"
+                          << "2101,202(object,seek,null,1500)"
+                          << "undefined";
+    QTest::newRow("publish, past its own") << "publish a b c"
+                                           << "2101,202(object,publish,null,a,b)"
+                                           << "undefined";
+}
+
+void TestGlobalClasses::classesCallThroughAsNative() {
+    QFETCH(QString, call);
+    QFETCH(QString, seen);
+    QFETCH(QString, answered);
+    Vm vm(10);
+    Value real = global(vm, "ASnative");
+    QStringList log;
+    // Logs each number asked for and what the native is given, then
+    // answers through the real one.
+    auto spy = [&log, real](Vm& vm, const Value&, std::vector<Value>& args) {
+        QString name = vm.toString(args.at(0)) + "," + vm.toString(args.at(1));
+        Value native = vm.call(real, Value(), args);
+        return Value(vm.newFunction(
+            [&log, name, native](Vm& vm, const Value& self, std::vector<Value>& given) {
+                QStringList parts;
+                for (const Value& v : given) parts << (v.isObject() ? "object" : vm.toString(v));
+                log << name + "(" + parts.join(',') + ")";
+                return vm.call(native, self, given);
+            }));
+    };
+    // The stream asks its connection for itself once made; what the
+    // connection answers goes to the stream's native.
+    Object* connection = vm.newObject();
+    vm.defineMethod(connection, "call", [&log](Vm& vm, const Value&, std::vector<Value>& args) {
+        log << "call:" + vm.toString(args.at(0));
+        return vm.callMethod(args.at(1), "onResult", {7.0});
+    });
+    Value stream = vm.construct(global(vm, "NetStream"), {connection});
+    QCOMPARE(log, QStringList{"call:createStream"});
+    log.clear();
+    auto run = [&] {
+        if (call == "camera") return vm.callMethod(global(vm, "Camera"), "get", {3.0});
+        if (call == "microphone") return vm.callMethod(global(vm, "Microphone"), "get", {});
+        if (call == "netconnection")
+            return vm.construct(global(vm, "NetConnection"), {"a"}), Value();
+        if (call == "filereference")
+            return vm.construct(global(vm, "flash.net.FileReference"), {}), Value();
+        if (call == "lso")
+            return vm.callMethod(global(vm, "RemoteLSOUsage"), "getURLPageSupport", {"u"});
+        if (call.contains(' ')) {
+            QStringList words = call.split(' ');
+            std::vector<Value> given;
+            for (const QString& w : words.mid(1)) {
+                bool number = false;
+                double n = w.toDouble(&number);
+                given.push_back(number ? Value(n) : Value(w));
+            }
+            return vm.callMethod(stream, words[0], std::move(given));
+        }
+        if (call == "play") return vm.callMethod(stream, "play", {});
+        Value product = vm.construct(global(vm, "System.Product"), {"p"});
+        return vm.callMethod(product, call, {"x", "y"});
+    };
+    // Without a spy the machine's own natives answer.
+    QCOMPARE(vm.toString(run()), answered);
+    QVERIFY(log.isEmpty());
+    vm.set(vm.global(), "ASnative", vm.newFunction(spy));
+    QCOMPARE(vm.toString(run()), answered);
+    QCOMPARE(log, QStringList{seen});
+    log.clear();
+    vm.construct(global(vm, "NetStream"), {connection});
+    QCOMPARE(log,
+             (QStringList{"2101,200(object,object,0)", "call:createStream", "2101,201(object,7)"}));
 }
 
 // AsSetupError splits its argument by the value's own split(","), then

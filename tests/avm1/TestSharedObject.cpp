@@ -241,6 +241,55 @@ class TestSharedObject : public QObject {
         QVERIFY(vm.get(vm.get(so, "data"), "a").isUndefined());
         QCOMPARE(filesUnder(dir.path()), QStringList{});
     }
+
+    // A secure object needs a server: none opens offline, and it is not the
+    // one the same name already has.
+    void secureObjectsDoNotOpen() {
+        QTemporaryDir dir;
+        StorageHost host(dir.path());
+        Vm vm(8, &host);
+        Value shared = vm.get(vm.global(), "SharedObject");
+        QVERIFY(getLocal(vm, "s").isObject());
+        QVERIFY(vm.callMethod(shared, "getLocal", {"s", "/", true}).isNull());
+        QVERIFY(vm.callMethod(shared, "getLocal", {"t", "/", true}).isNull());
+        QVERIFY(vm.callMethod(shared, "getRemote", {"s", "rtmp://a/b"}).isNull());
+    }
+
+    // getLocal, getRemote, deleteAll and getDiskUsage reach the player
+    // through whatever ASnative the script sees: first the object the run
+    // has, then a new one to open.
+    void callsGoThroughAsNative() {
+        QTemporaryDir dir;
+        StorageHost host(dir.path());
+        Vm vm(8, &host);
+        Value real = vm.get(vm.global(), "ASnative");
+        QStringList log;
+        vm.set(vm.global(), "ASnative",
+               vm.newFunction([&log, real](Vm& vm, const Value&, std::vector<Value>& args) {
+                   QString name = vm.toString(args.at(1));
+                   Value native = vm.call(real, Value(), args);
+                   return Value(vm.newFunction(
+                       [&log, name, native](Vm& vm, const Value& self, std::vector<Value>& given) {
+                           QStringList parts;
+                           for (const Value& v : given)
+                               parts << (v.isObject() ? "so" : vm.toString(v));
+                           Value out = vm.call(native, self, given);
+                           log << name + "(" + parts.join(',') + ")=" + vm.toString(out);
+                           return out;
+                       }));
+               }));
+        Value shared = vm.get(vm.global(), "SharedObject");
+        Value so = vm.callMethod(shared, "getLocal", {"s", "/"});
+        QVERIFY(Vm::strictEquals(vm.callMethod(shared, "getLocal", {"s"}), so));
+        vm.callMethod(shared, "getRemote", {"r"});
+        vm.callMethod(shared, "deleteAll", {"u", "v"});
+        vm.callMethod(shared, "getDiskUsage", {"u"});
+        QCOMPARE(log, (QStringList{"202(s,/,undefined)=undefined", "204(so,s,/,undefined)=true",
+                                   "202(s,undefined,undefined)=[object Object]",
+                                   "203(r,undefined,undefined,undefined)=undefined",
+                                   "205(so,r,undefined,undefined,undefined)=false",
+                                   "206(u)=undefined", "207(u)=undefined"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSharedObject)

@@ -103,6 +103,12 @@ class TestTextField : public QObject {
         QCOMPARE(runs[0].format.size.value_or(0), 30.0);
         QCOMPARE(runs[1].format.color.value_or(1), 0u);
         QCOMPARE(runs[1].format.size.value_or(0), 30.0);
+        // A link takes its class's style too.
+        HtmlText::parse("<a href='u' class='red'>a</a>", false, false,
+                        TextFormatData::fieldDefault(), runs, styles);
+        QCOMPARE(runs.size(), size_t(1));
+        QCOMPARE(runs[0].format.color.value_or(0), 0xFF0000u);
+        QCOMPARE(runs[0].format.url.value_or(QString()), QString("u"));
     }
 
     // Colours as the reference reads them: the last six hex digits.
@@ -207,6 +213,25 @@ class TestTextField : public QObject {
             << plain + "a<FONT SIZE=\"2\"><IMG SRC=\"p\"> <IMG SRC=\"p\"> </FONT></FONT></P>";
         QTest::newRow("no image without a source")
             << "a<img width='4'>b" << plain + "ab</FONT></P>";
+        QTest::newRow("image numbers as they start")
+            << "<img src='p' width='40.9px' height='30xyz' vspace='+6.2' hspace='px4'>"
+            << "<P ALIGN=\"LEFT\"><FONT FACE=\"F\" SIZE=\"2\" COLOR=\"#000000\" "
+               "LETTERSPACING=\"0\" KERNING=\"0\"><IMG SRC=\"p\" WIDTH=\"40\" HEIGHT=\"30\" "
+               "VSPACE=\"6\"> </FONT></P>";
+        // Only a true policy check is kept; the last of a repeated attribute
+        // counts.
+        QTest::newRow("policy check kept")
+            << "a<img src='p' checkPolicyFile='false' checkPolicyFile='TRUE'>"
+            << plain +
+                   "a<FONT SIZE=\"2\"><IMG SRC=\"p\" CHECKPOLICYFILE=\"true\"> </FONT></FONT></P>";
+        QTest::newRow("policy check dropped")
+            << "a<img src='p' checkPolicyFile='true' checkPolicyFile='false'>"
+            << plain + "a<FONT SIZE=\"2\"><IMG SRC=\"p\"> </FONT></FONT></P>";
+        // Kerning is on for any whole number but 0.
+        QTest::newRow("kerning by number")
+            << "<font kerning='1' kerning='2'>a</font><font kerning='0'>b</font>"
+            << "<P ALIGN=\"LEFT\"><FONT FACE=\"F\" SIZE=\"6\" COLOR=\"#000000\" "
+               "LETTERSPACING=\"0\" KERNING=\"1\">a<FONT KERNING=\"0\">b</FONT></FONT></P>";
     }
     void runsBecomeHtml() {
         QFETCH(QString, html);

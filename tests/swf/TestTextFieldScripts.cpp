@@ -129,6 +129,24 @@ class TestTextFieldScripts : public QObject {
         QCOMPARE(traces(code.op(0)), (QStringList{"ya x", "2"}));
     }
 
+    // A style sheet keeps a copy of what typeof calls an object, and null
+    // for a clip or a function, under the name all the same.
+    void styleSheetsCopyOnlyObjects() {
+        Code code;
+        code.str("s").num(0).get("TextField").str("StyleSheet").op(0x53).op(0x1D);
+        code.call("_root", "createEmptyMovieClip", 2, Code().num(1).str("c")).op(0x17);
+        code.set("c", "color", Code().str("#FF0000"));
+        code.call("s", "setStyle", 2, Code().get("c").str("p")).op(0x17);
+        code.call("s", "getStyle", 1, Code().str("p")).trace();
+        Code object = Code().str("color").str("#00FF00").num(1).op(0x43);
+        code.call("s", "setStyle", 2, Code(object).str("q")).op(0x17);
+        code.call("s", "getStyle", 1, Code().str("q")).str("color").op(0x4E).trace();
+        code.call("s", "setStyle", 2, Code::function(Code()).str("f")).op(0x17);
+        code.call("s", "getStyle", 1, Code().str("f")).trace();
+        code.call("s", "getStyleNames", 0).str("length").op(0x4E).trace();
+        QCOMPARE(traces(code.op(0)), (QStringList{"null", "#00FF00", "null", "3"}));
+    }
+
     // bottomScroll is the last line the field's height shows from the
     // line scrolled to, at least that line.
     void bottomScrollCountsWhatFits_data() {

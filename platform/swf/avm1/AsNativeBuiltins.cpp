@@ -1,10 +1,12 @@
 // ASnative(category, index): the player's own functions by number, and
 // ASSetNative / ASSetNativeAccessor, which put them on an object by name.
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
 #include "platform/swf/avm1/Builtins.h"
+#include "platform/swf/avm1/NativeCalls.h"
 #include "platform/swf/avm1/Vm.h"
 #include "platform/swf/avm1/XmlTokenizer.h"
 
@@ -25,6 +27,20 @@ constexpr int kDateCount = int(std::size(kDateOrder));
 // prototype as installed, whatever a movie later puts in their place.
 enum Slot : size_t { kMath = 0, kDate, kAsNew, kXmlTokens, kSlots };
 
+// The categories the player has tables for, in order. Any number in one of
+// them gives a function, even past the functions the category holds; those
+// this machine does not have answer undefined.
+constexpr int kCategories[] = {
+    1,    2,    3,    4,    5,    9,    11,   12,   13,   14,   15,   100,  101,  102,  103,
+    104,  105,  106,  107,  110,  111,  112,  113,  200,  250,  251,  252,  253,  300,  301,
+    400,  500,  600,  666,  667,  700,  800,  900,  901,  1021, 1066, 1067, 1100, 1101, 1102,
+    1103, 1105, 1106, 1107, 1108, 1109, 1110, 1111, 1112, 1999, 2100, 2101, 2102, 2104, 2106,
+    2107, 2108, 2150, 2151, 2198, 2200, 2201, 2204, 2205, 2401, 2700, 2800, 2900};
+
+bool hasCategory(double category) {
+    return std::binary_search(std::begin(kCategories), std::end(kCategories), category);
+}
+
 Value nativeFunction(Vm& vm, Object* table, double category, double index) {
     if (!table || !std::isfinite(category) || !std::isfinite(index)) return Value();
     if (category == 2 && index == 0) return table->hidden[kAsNew];
@@ -32,7 +48,7 @@ Value nativeFunction(Vm& vm, Object* table, double category, double index) {
     if (category == kDateCategory) {
         if (index >= 0 && index < kDateCount && index == std::floor(index))
             return vm.get(table->hidden[kDate], kDateOrder[int(index)]);
-        return Value();
+        return vm.newFunction(nothing);
     }
     if (category == kMathCategory) {
         // A number past Math's functions still reads two numbers, then has
@@ -42,6 +58,10 @@ Value nativeFunction(Vm& vm, Object* table, double category, double index) {
             return vm.get(table->hidden[kMath], name);
         return vm.newFunction(mathMethod(-1));
     }
+    if (index >= 0 && index < 65536 && index == std::floor(index))
+        if (NativeFunction f = NativeCalls::find(int(category), int(index)))
+            return vm.newFunction(std::move(f));
+    if (hasCategory(category)) return vm.newFunction(nothing);
     return Value();
 }
 

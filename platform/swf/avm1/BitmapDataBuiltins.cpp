@@ -2,11 +2,14 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/swf/avm1/BitmapFilter.h"
 #include "platform/swf/avm1/BitmapFilters.h"
 #include "platform/swf/avm1/BitmapSurface.h"
 #include "platform/swf/avm1/Builtins.h"
 #include "platform/swf/avm1/ClipHost.h"
+#include "platform/swf/avm1/FilterRect.h"
 #include "platform/swf/avm1/GeomClasses.h"
+#include "platform/swf/avm1/TargetPath.h"
 #include "platform/swf/avm1/Vm.h"
 
 namespace swf::avm1 {
@@ -823,7 +826,8 @@ Value merge(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
 // paletteMap(source, rect, point, red, green, blue, alpha): each channel
 // looks itself up in its table and the four answers are added. Any object
 // serves as a table, by the members named 0 to 255 (what it lacks is 0);
-// a channel without one stays as it is. Answers -1 even when done.
+// a channel without one stays as it is, and a display object is a table of
+// 0s. Answers -1 even when done.
 Value paletteMap(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
     if (int fault = sourceFault(vm, args[0], args[1])) return fault;
     BitmapSurface* source = liveSurface(args[0]);
@@ -834,8 +838,16 @@ Value paletteMap(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
     uint32_t table[4][256];
     for (size_t i = 0; i < 4; ++i) {
         Object* a = arg(args, 3 + i).asObject();
-        for (uint32_t v = 0; v < 256; ++v)
-            table[i][v] = a ? uint32_t(vm.toInt32(vm.get(a, QString::number(v)))) : v << shifts[i];
+        // The player reads no members off a display object: its table is
+        // all 0, whatever script put on it.
+        bool empty = a && a->isDisplayObject();
+        for (uint32_t v = 0; v < 256; ++v) {
+            if (empty)
+                table[i][v] = 0;
+            else
+                table[i][v] =
+                    a ? uint32_t(vm.toInt32(vm.get(a, QString::number(v)))) : v << shifts[i];
+        }
     }
     spendPixels(vm, int64_t(span.w) * span.h);
     std::vector<uint32_t> from = sourcePixels(*source, span);
@@ -903,9 +915,13 @@ void drawBitmap(Vm& vm, BitmapSurface& s, const BitmapSurface& source, const Bit
 
 // draw(source, matrix, colorTransform, blendMode, clipRect, smoothing): 0
 // when drawn, -2 for a source that is neither bitmap nor display object, -3
-// for a disposed bitmap.
+// for a disposed bitmap. A string names the clip by its path from the
+// calling script's clip.
 Value draw(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
     Value source = arg(args, 0);
+    if (source.isString())
+        if (Object* named = TargetPath::resolve(vm, vm.scriptClip(), vm.toString(source)))
+            source = named;
     Object* o = source.asObject();
     BitmapSurface* bitmap = liveSurface(source);
     if (!bitmap && sharedSurface(source)) return -3;
@@ -969,12 +985,17 @@ Value applyFilter(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
     return 0;
 }
 
-Value generateFilterRect(Vm& vm, BitmapSurface&, Object*, std::vector<Value>& args) {
-    if (!arg(args, 0).asObject()) return Value();
-    IntRect r = readRect(vm, args[0]);
-    auto [left, top, right, bottom] = BitmapFilters::reach(vm, arg(args, 1).asObject());
-    return makeRectangle(vm, double(r.x) - left, double(r.y) - top, double(r.w) + left + right,
-                         double(r.h) + top + bottom);
+// generateFilterRect(sourceRect, filter): the rectangle the filter's
+// result covers; -1 for a rectangle short of its own members, -2 for what
+// is no filter.
+Value generateFilterRect(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
+    FilterRect::Edges part;
+    if (!FilterRect::source(vm, args[0], s.width(), s.height(), part)) return -1;
+    const FilterState* filter = filterState(args[1]);
+    if (!filter || filter->kind == FilterClass::Base) return -2;
+    FilterRect::Edges e = FilterRect::grow(*filter, part, s.width(), s.height());
+    return makeRectangle(vm, double(e.xMin), double(e.yMin), double(e.xMax - e.xMin),
+                         double(e.yMax - e.yMin));
 }
 
 bool validSize(int version, int w, int h) {
@@ -1068,7 +1089,7 @@ void installBitmapData(Vm& vm) {
     method(vm, proto, "copyChannel", copyChannel, -1, 5);
     method(vm, proto, "clone", cloneBitmap);
     method(vm, proto, "dispose", dispose);
-    method(vm, proto, "generateFilterRect", generateFilterRect, -1);
+    method(vm, proto, "generateFilterRect", generateFilterRect, -1, 2);
     method(vm, proto, "compare", compare, -1, 1);
 }
 

@@ -91,17 +91,6 @@ bool BitmapFilters::apply(Vm& vm, Object* filter, std::vector<uint32_t>& pixels,
     return false;
 }
 
-std::array<int, 4> BitmapFilters::reach(Vm& vm, Object* filter) {
-    if (!filter) return {0, 0, 0, 0};
-    if (isBlur(vm, filter) || isShadow(vm, filter)) {
-        int passes = std::max(1, blurPasses(vm, filter));
-        int x = blurRadius(vm, filter, "blurX") * passes,
-            y = blurRadius(vm, filter, "blurY") * passes;
-        return {x, y, x, y};
-    }
-    return {0, 0, 0, 0};
-}
-
 // The matrix works on straight colour: rows give red, green, blue and
 // alpha from the four channels and an offset.
 void BitmapFilters::colorMatrix(const double m[20], std::vector<uint32_t>& pixels) {

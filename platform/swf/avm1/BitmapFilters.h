@@ -18,9 +18,6 @@ class BitmapFilters {
     // Filters `pixels` (premultiplied ARGB, width by height) in place; false
     // for a filter it does not know.
     static bool apply(Vm& vm, Object* filter, std::vector<uint32_t>& pixels, int width, int height);
-    // How far the filter reaches beyond a rectangle: left, top, right,
-    // bottom in pixels.
-    static std::array<int, 4> reach(Vm& vm, Object* filter);
 
   private:
     static void colorMatrix(const double m[20], std::vector<uint32_t>& pixels);

@@ -2,6 +2,7 @@
 
 #include "platform/swf/avm1/Builtins.h"
 #include "platform/swf/avm1/ListenerList.h"
+#include "platform/swf/avm1/NativeCalls.h"
 #include "platform/swf/avm1/Vm.h"
 
 namespace swf::avm1 {
@@ -98,6 +99,8 @@ void installFileReference(Vm& vm) {
             for (const char* name : kDetails) defineOwnAccessor(vm, o, name, a.detail, a.ignore);
             defineOwnAccessor(vm, o, "postData", a.readPostData, a.writePostData);
             ownListeners(vm, o);
+            // A single file's constructor then asks its native to set it up.
+            NativeCalls::call(vm, 2204, 200, self, {self});
             return Value();
         });
     file->nativeInstances = true;

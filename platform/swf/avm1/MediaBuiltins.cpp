@@ -1,4 +1,5 @@
 #include "platform/swf/avm1/Builtins.h"
+#include "platform/swf/avm1/NativeCalls.h"
 #include "platform/swf/avm1/Vm.h"
 
 namespace swf::avm1 {
@@ -8,13 +9,16 @@ Value constructed(Vm&, const Value& self, std::vector<Value>&) {
     return self;
 }
 
-// A trainer has no camera or microphone: get() finds none and the list of
-// names is empty, as the reference reports on a machine without them.
-void installCaptureDevice(Vm& vm, const char* name, std::initializer_list<const char*> methods) {
+// A trainer has no camera or microphone: get() finds none (through its
+// native, `category`) and the list of names is empty, as the reference
+// reports on a machine without them.
+void installCaptureDevice(Vm& vm, const char* name, int category,
+                          std::initializer_list<const char*> methods) {
     Object* proto = vm.newObject();
     Object* ctor = makeClass(vm, name, proto, nothing, constructed);
-    vm.defineMethod(ctor, "get",
-                    [](Vm&, const Value&, std::vector<Value>&) { return Value(Null{}); });
+    vm.defineMethod(ctor, "get", [category](Vm& vm, const Value&, std::vector<Value>& args) {
+        return NativeCalls::call(vm, category, 200, Value(), {arg(args, 0)});
+    });
     vm.define(ctor, "names", vm.newArray());
     for (const char* method : methods) vm.defineMethod(proto, method, nothing);
 }
@@ -34,6 +38,7 @@ void installNetConnection(Vm& vm) {
     Object* proto = vm.newObject();
     Object* ctor = makeClass(vm, "NetConnection", proto, nothing,
                              [](Vm& vm, const Value& self, std::vector<Value>&) {
+                                 NativeCalls::call(vm, 2100, 200, self, {self});
                                  vm.set(self, "isConnected", false);
                                  return self;
                              });
@@ -57,37 +62,84 @@ void installNetConnection(Vm& vm) {
     vm.defineMethod(proto, "call", nothing);
 }
 
+// A stream method as the reference's script calls its native, ASnative(2101,
+// 202): the stream, the method's name, null, then its arguments, as many
+// as given up to its own, or all of them when none is given. Times go in
+// milliseconds.
+struct StreamMethod {
+    const char* name = "";
+    std::vector<bool> milliseconds;  // one per argument
+};
+
+NativeFunction streamMethod(const StreamMethod& m) {
+    return [m](Vm& vm, const Value& self, std::vector<Value>& args) {
+        std::vector<Value> passed{self, m.name, Null{}};
+        size_t count =
+            args.empty() ? m.milliseconds.size() : std::min(args.size(), m.milliseconds.size());
+        for (size_t i = 0; i < count; ++i) {
+            Value v = arg(args, i);
+            passed.push_back(m.milliseconds[i] ? Value(vm.toNumber(v) * 1000) : v);
+        }
+        return NativeCalls::call(vm, 2101, 202, self, std::move(passed));
+    };
+}
+
 // Streams are not played: a play() reports the stream as not found, which
-// is what a movie sees for a file the player cannot open.
+// is what a movie sees for a file the player cannot open. The constructor
+// asks the connection for a stream, whose answer goes to ASnative(2101, 201).
 void installNetStream(Vm& vm) {
     Object* proto = vm.newObject();
-    makeClass(vm, "NetStream", proto, nothing, [](Vm& vm, const Value& self, std::vector<Value>&) {
-        const std::pair<const char*, double> fields[] = {
-            {"time", 0},       {"bufferLength", 0}, {"bufferTime", 0.1}, {"bytesLoaded", 0},
-            {"bytesTotal", 0}, {"currentFps", 0},   {"liveDelay", 0}};
-        for (auto [name, v] : fields) vm.set(self, name, v);
-        return self;
-    });
-    vm.defineMethod(proto, "play", [](Vm& vm, const Value& self, std::vector<Value>&) {
-        callLater(vm, self, "onStatus", {status(vm, "error", "NetStream.Play.StreamNotFound")});
-        return Value();
-    });
+    makeClass(
+        vm, "NetStream", proto, nothing, [](Vm& vm, const Value& self, std::vector<Value>& args) {
+            const std::pair<const char*, double> fields[] = {
+                {"time", 0},       {"bufferLength", 0}, {"bufferTime", 0.1}, {"bytesLoaded", 0},
+                {"bytesTotal", 0}, {"currentFps", 0},   {"liveDelay", 0}};
+            for (auto [name, v] : fields) vm.set(self, name, v);
+            Value connection = arg(args, 0);
+            NativeCalls::call(vm, 2101, 200, self, {self, connection, 0.0});
+            Object* responder = vm.newObject();
+            responder->hidden.push_back(self);
+            vm.defineMethod(
+                responder, "onResult", [](Vm& vm, const Value& me, std::vector<Value>& got) {
+                    Object* o = me.asObject();
+                    Value stream = o && !o->hidden.empty() ? o->hidden.front() : Value();
+                    return NativeCalls::call(vm, 2101, 201, stream, {stream, arg(got, 0)});
+                });
+            if (connection.isObject())
+                vm.callMethod(connection, "call", {"createStream", responder});
+            return self;
+        });
+    const StreamMethod methods[] = {
+        {"publish", {false, false}},
+        {"play", {false, true, true, false}},
+        {"play2", {false}},
+        {"receiveAudio", {false}},
+        {"receiveVideo", {false}},
+        {"pause", {false, true}},
+        {"seek", {true}},
+    };
+    for (const StreamMethod& m : methods) vm.defineMethod(proto, m.name, streamMethod(m));
     vm.defineMethod(proto, "setBufferTime",
                     [](Vm& vm, const Value& self, std::vector<Value>& args) {
                         vm.set(self, "bufferTime", vm.toNumber(arg(args, 0)));
                         return Value();
                     });
-    for (const char* method : {"pause", "seek", "close", "attachAudio", "attachVideo", "publish",
-                               "receiveAudio", "receiveVideo", "send"})
+    for (const char* method : {"close", "attachAudio", "attachVideo", "send"})
         vm.defineMethod(proto, method, nothing);
 }
 }  // namespace
 
+Value netStreamCall(Vm& vm, const Value&, std::vector<Value>& args) {
+    if (vm.toString(arg(args, 1)) == QLatin1String("play") && arg(args, 0).isObject())
+        callLater(vm, args[0], "onStatus", {status(vm, "error", "NetStream.Play.StreamNotFound")});
+    return Value();
+}
+
 void installMedia(Vm& vm) {
     installCaptureDevice(
-        vm, "Camera",
+        vm, "Camera", 2102,
         {"setMode", "setQuality", "setKeyFrameInterval", "setMotionLevel", "setLoopback"});
-    installCaptureDevice(vm, "Microphone",
+    installCaptureDevice(vm, "Microphone", 2104,
                          {"setGain", "setRate", "setSilenceLevel", "setUseEchoSuppression"});
     installNetConnection(vm);
     installNetStream(vm);

@@ -11,6 +11,8 @@
 #include "platform/swf/avm1/Amf0Writer.h"
 #include "platform/swf/avm1/Builtins.h"
 #include "platform/swf/avm1/ClipHost.h"
+#include "platform/swf/avm1/NativeCalls.h"
+#include "platform/swf/avm1/RemoteLsoUsage.h"
 #include "platform/swf/avm1/Vm.h"
 
 namespace swf::avm1 {
@@ -149,32 +151,77 @@ Value clear(Vm& vm, const Value& self, std::vector<Value>&) {
 }
 
 // One object per name for the whole run, kept on the class itself.
-Value getLocal(Vm& vm, const Value& self, std::vector<Value>& args) {
-    QString given = vm.toString(arg(args, 0));
-    Object* cache = vm.get(self, "_instances").asObject();
-    if (!validName(given) || !cache) return Null{};
-    QString name = canonicalName(given);
-    if (Object* known = vm.get(cache, name).asObject()) return known;
+Object* instances(Vm& vm) {
+    return vm.get(vm.get(vm.global(), "SharedObject"), "_instances").asObject();
+}
+
+// As the reference's script does: the object the run has for the first
+// `count` arguments (ASnative(2106, find)), else a new one that
+// ASnative(2106, find + 2) opens; null when it does not.
+Value opened(Vm& vm, const Value& self, std::vector<Value>& args, size_t count, int find) {
+    std::vector<Value> given;
+    for (size_t i = 0; i < count; ++i) given.push_back(arg(args, i));
+    Value known = NativeCalls::call(vm, 2106, find, self, given);
+    if (known.isObject()) return known;
     Value proto = vm.get(self, "prototype");
     Object* so = vm.newObject(proto.asObject() ? proto.asObject() : vm.objectProto);
+    given.insert(given.begin(), so);
+    if (!vm.toBool(NativeCalls::call(vm, 2106, find + 2, self, std::move(given)))) return Null{};
+    return so;
+}
+
+// getLocal(name, path, secure).
+Value getLocal(Vm& vm, const Value& self, std::vector<Value>& args) {
+    return opened(vm, self, args, 3, 202);
+}
+
+// getRemote(name, uri, persistence, secure): offline, none opens.
+Value getRemote(Vm& vm, const Value& self, std::vector<Value>& args) {
+    return opened(vm, self, args, 4, 203);
+}
+}  // namespace
+
+Value sharedObjectFind(Vm& vm, const Value&, std::vector<Value>& args) {
+    QString given = vm.toString(arg(args, 0));
+    Object* cache = instances(vm);
+    // Secure objects are kept apart from the others, and offline none opens.
+    if (!validName(given) || !cache || vm.toBool(arg(args, 2))) return Value();
+    Value known = vm.get(cache, canonicalName(given));
+    return known.isObject() ? known : Value();
+}
+
+// Opens `so` for the name; refused for a name the reference refuses and
+// for a secure one, which needs a server the offline player never has.
+Value sharedObjectOpen(Vm& vm, const Value&, std::vector<Value>& args) {
+    Object* so = arg(args, 0).asObject();
+    QString given = vm.toString(arg(args, 1));
+    Object* cache = instances(vm);
+    if (!so || !cache || !validName(given) || vm.toBool(arg(args, 3))) return false;
+    QString name = canonicalName(given);
     vm.define(so, "_name", name);
     vm.set(so, "data", readData(vm, name));
     vm.define(cache, name, so);
-    return so;
+    return true;
 }
-}  // namespace
 
 // Local shared objects, kept as the reference's shared object files (AMF0)
 // under the program's own per-user folder (the host's storage folder).
 // Without one they live for the run only.
 void installSharedObject(Vm& vm) {
+    installRemoteLsoUsage(vm);
     Object* proto = vm.newObject(vm.objectProto);
     auto none = [](Vm&, const Value&, std::vector<Value>&) { return Value(); };
     Object* ctor = makeClass(vm, "SharedObject", proto, none, none);
     vm.define(ctor, "_instances", vm.newObject());
     vm.defineMethod(ctor, "getLocal", getLocal);
-    vm.defineMethod(ctor, "getRemote",
-                    [](Vm&, const Value&, std::vector<Value>&) { return Value(Null{}); });
+    vm.defineMethod(ctor, "getRemote", getRemote);
+    // What is kept for a site's pages: its natives know nothing offline.
+    vm.defineMethod(ctor, "deleteAll", [](Vm& vm, const Value& self, std::vector<Value>& args) {
+        return NativeCalls::call(vm, 2106, 206, self, {arg(args, 0)});
+    });
+    vm.defineMethod(ctor, "getDiskUsage", [](Vm& vm, const Value& self, std::vector<Value>& args) {
+        return NativeCalls::call(vm, 2106, 207, self, {arg(args, 0)});
+    });
     vm.defineMethod(proto, "flush", flush);
     vm.defineMethod(proto, "clear", clear);
     vm.defineMethod(proto, "getSize", [](Vm& vm, const Value& self, std::vector<Value>&) {

@@ -1,4 +1,5 @@
 #include "platform/swf/avm1/Builtins.h"
+#include "platform/swf/avm1/ProductClass.h"
 #include "platform/swf/avm1/Vm.h"
 
 namespace swf::avm1 {
@@ -59,6 +60,7 @@ void installSystem(Vm& vm) {
     vm.define(system, "exactSettings", true, 0);
     vm.defineMethod(system, "showSettings", nothing);
     vm.defineMethod(system, "setClipboard", nothing);
+    installProductClass(vm, system);
 }
 
 }  // namespace swf::avm1
