@@ -158,6 +158,8 @@ class TestClipTransforms : public QObject {
     void hitTestReadsPointsInTheRoots();
     void clipScaledToNothingStandsAtAPoint();
     void hitTestFindsPaths();
+    void sizeOfDrawnClips_data();
+    void sizeOfDrawnClips();
 };
 
 void TestClipTransforms::readsPlacement_data() {
@@ -421,6 +423,79 @@ void TestClipTransforms::hitTestFindsPaths() {
         s.traceCall(
             "a", "hitTest", [path](Script& v) { v.push(std::string(path)); }, 1);
     QCOMPARE(play(s)->lines, (QStringList{"true", "true", "false", "false"}));
+}
+
+namespace {
+// A filled w by h box at (x, y) in `clip`: a line where a side is 0.
+void drawBox(Script& s, const QString& clip, double x, double y, double w, double h) {
+    s.call(clip, "beginFill", {double(0xFF0000)}).call(clip, "moveTo", {x, y});
+    s.call(clip, "lineTo", {x + w, y}).call(clip, "lineTo", {x + w, y + h});
+    s.call(clip, "lineTo", {x, y + h}).call(clip, "endFill", {});
+}
+void makeClip(Script& s, const QString& parent, const std::string& name, double depth) {
+    s.push(depth).push(name).push(2.0).value(parent).push("createEmptyMovieClip");
+    s.op(0x52).op(0x17);
+}
+}  // namespace
+
+// A new clip "d" holds what `contents` names; its properties are set in
+// order, then some read.
+void TestClipTransforms::sizeOfDrawnClips_data() {
+    QTest::addColumn<QString>("contents");
+    QTest::addColumn<QStringList>("sets");
+    QTest::addColumn<QStringList>("reads");
+    QTest::addColumn<QStringList>("printed");
+    QTest::newRow("a side the box lacks scales to nothing")
+        << "line" << QStringList{"_width=150"} << QStringList{"_xscale", "_yscale"}
+        << QStringList{"300", "0"};
+    QTest::newRow("a size given to nothing scales to nothing")
+        << "nothing" << QStringList{"_width=150"} << QStringList{"_xscale", "_yscale"}
+        << QStringList{"0", "0"};
+    // Turned a quarter, the line has no width to scale.
+    QTest::newRow("a turned line's width scales to nothing")
+        << "line" << QStringList{"_rotation=90", "_width=150"}
+        << QStringList{"_xscale", "_yscale", "_height"} << QStringList{"0", "100", "0"};
+    // 80 pixels over the turned line's 8.7, in pixels: the last digit tells.
+    QTest::newRow("sizes divide in pixels")
+        << "line" << QStringList{"_rotation=10", "_height=80"} << QStringList{"_yscale"}
+        << QStringList{"919.540229885058"};
+    // The second square's corner stands at 565.69 twips down, kept at 566:
+    // its far corner reaches 1131.69, a whole twip past the unrounded 1131.37.
+    QTest::newRow("a child's placement stands on whole twips")
+        << "squares" << QStringList{"_rotation=45"} << QStringList{"_width", "_height"}
+        << QStringList{"28.3", "56.6"};
+    QTest::newRow("a text field counts in the box")
+        << "field" << QStringList{} << QStringList{"_width", "_height"} << QStringList{"60", "40"};
+}
+
+void TestClipTransforms::sizeOfDrawnClips() {
+    QFETCH(QString, contents);
+    QFETCH(QStringList, sets);
+    QFETCH(QStringList, reads);
+    QFETCH(QStringList, printed);
+    Script s;
+    makeClip(s, "_root", "d", 5);
+    if (contents == "line") drawBox(s, "d", 0, 0, 50, 0);
+    if (contents == "squares" || contents == "field") {
+        makeClip(s, "d", "a", 1);
+        drawBox(s, "d.a", 0, 0, 20, 20);
+    }
+    if (contents == "squares") {
+        makeClip(s, "d", "b", 2);
+        drawBox(s, "d.b", 0, 0, 20, 20);
+        s.assign("d.b", "_x", [](Script& v) { v.push(20.0); });
+        s.assign("d.b", "_y", [](Script& v) { v.push(20.0); });
+    }
+    if (contents == "field") {
+        for (double n : {20.0, 40.0, 20.0, 20.0, 2.0}) s.push(n);
+        s.push("t").push(6.0).value("d").push("createTextField").op(0x52).op(0x17);
+    }
+    for (const QString& set : sets) {
+        double value = set.section('=', 1).toDouble();
+        s.assign("d", set.section('=', 0, 0).toStdString(), [value](Script& v) { v.push(value); });
+    }
+    for (const QString& read : reads) s.trace("d." + read);
+    QCOMPARE(play(s)->lines, printed);
 }
 
 QTEST_MAIN(TestClipTransforms)
