@@ -294,7 +294,11 @@ void DisplayGeometry::setScaleOrRotation(Matrix& m, const QString& property, dou
 // the clip keeps the scale and turn script gave for reading back.
 void DisplayGeometry::setScaledRotation(Matrix& m, double sx, double sy, double r) {
     constexpr double kFixed = 65536;
-    const auto fixed = [](double v) { return std::round(v * kFixed) / kFixed; };
+    // Script may ask for an infinite scale or turn: the matrix keeps what
+    // its 16.16 numbers can hold, and nothing for what has no value.
+    const auto fixed = [](double v) {
+        return std::isnan(v) ? 0 : std::round(std::clamp(v, -32768.0, 32768.0) * kFixed) / kFixed;
+    };
     m.a = fixed(sx * std::cos(r));
     m.b = fixed(sx * std::sin(r));
     m.c = fixed(-sy * std::sin(r));
@@ -308,7 +312,8 @@ double DisplayGeometry::scaleOrRotation(const DisplayObject& o, const QString& p
     return o.scaleKnown ? o.rotation : std::atan2(m.b, m.a) * 180 / std::numbers::pi;
 }
 
-// Rotations are kept from -180 to 180 degrees, both ends as given.
+// Rotations are kept from -180 to 180 degrees, both ends as given; an
+// infinite one is no angle.
 void DisplayGeometry::setScaleOrRotation(DisplayObject& o, const QString& property, double value) {
     if (!o.scaleKnown) {
         o.xScale = scaleOrRotation(o, "_xscale");

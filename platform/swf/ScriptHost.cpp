@@ -14,6 +14,7 @@
 #include "platform/swf/Limits.h"
 #include "platform/swf/MovieFolder.h"
 #include "platform/swf/Mp3Scan.h"
+#include "platform/swf/PropertyValues.h"
 #include "platform/swf/ScriptFilters.h"
 #include "platform/swf/SelectionClass.h"
 #include "platform/swf/TextFieldClass.h"
@@ -393,14 +394,12 @@ bool ScriptHost::displayProperty(Object* clip, Timeline* t, DisplayObject* d, co
     if (k == "_url") return out = urlOf(*t), true;
     // Unset, a clip's own root is not locked; a set one is the clip's own.
     if (k == "_lockroot") return out = false, true;
-    if (k == "_quality") return out = "HIGH", true;
-    if (k == "_highquality") return out = 1.0, true;
+    if (globals_.get(k, out)) return true;
     if (k == "_focusrect") {
         if (t == root_ || focus_.rectShared()) return out = focus_.rootRect(), true;
         auto it = focusRect_.constFind(t);
         return out = it == focusRect_.constEnd() ? Value(avm1::Null{}) : Value(*it), true;
     }
-    if (k == "_soundbuftime") return out = 5.0, true;
     return false;
 }
 
@@ -464,7 +463,9 @@ bool ScriptHost::setProperty(Object* clip, const QString& name, const Value& v) 
     }
     DisplayObject* d = displayOf(*t);
     if (!kWritable.contains(k)) return false;
+    if (globals_.set(vm_, k, v)) return true;
     if (!d) return true;
+    if (k == "_name") return d->name = PropertyValues::name(vm_, v).toStdString(), true;
     double n = vm_.toNumber(v);
     if (auto scales = geometry_.scalesFor(*t, k, n)) {
         for (const auto& [scale, value] : *scales) setProperty(clip, scale, value);
@@ -477,11 +478,10 @@ bool ScriptHost::setProperty(Object* clip, const QString& name, const Value& v) 
     // A value that is no number leaves the clip as it was.
     if (k == "_visible" && !std::isnan(n)) d->visible = n != 0;
     if (k == "_visible" && !d->visible) focus_.lose(clip);
-    if (k == "_name") d->name = vm_.toString(v).toStdString();
-    if (!std::isfinite(n)) return true;
-    if (k == "_x") m.tx = int32_t(std::lround(n * kTwips));
-    if (k == "_y") m.ty = int32_t(std::lround(n * kTwips));
-    if (k == "_alpha") d->colorTransform.aMul = int16_t(std::clamp(n * 2.56, -32768.0, 32767.0));
+    if (std::isnan(n)) return true;
+    if (k == "_x") m.tx = PropertyValues::twips(n);
+    if (k == "_y") m.ty = PropertyValues::twips(n);
+    if (k == "_alpha") d->colorTransform.aMul = PropertyValues::alphaMultiplier(n);
     if (k == "_xscale" || k == "_yscale" || k == "_rotation")
         DisplayGeometry::setScaleOrRotation(*d, k, n);
     return true;

@@ -13,6 +13,7 @@
 #include "platform/swf/ClassRegistry.h"
 #include "platform/swf/ClipEffects.h"
 #include "platform/swf/ClipGeometry.h"
+#include "platform/swf/GlobalProperties.h"
 #include "platform/swf/KeyboardFocus.h"
 #include "platform/swf/MovieLoader.h"
 #include "platform/swf/StageFit.h"
@@ -196,6 +197,7 @@ class ScriptHost : public avm1::ClipHost {
     ClipEffects effects_;
     ButtonHost buttons_;
     KeyboardFocus focus_;
+    GlobalProperties globals_;
     std::shared_ptr<avm1::InputState> input_;
     QHash<const Timeline*, avm1::Object*> objects_;
     QHash<const Timeline*, int32_t> tabIndex_;  // clips' tabIndex

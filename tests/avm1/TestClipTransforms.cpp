@@ -160,6 +160,7 @@ class TestClipTransforms : public QObject {
     void hitTestFindsPaths();
     void sizeOfDrawnClips_data();
     void sizeOfDrawnClips();
+    void nameIsWhatToStringGives();
 };
 
 void TestClipTransforms::readsPlacement_data() {
@@ -296,6 +297,42 @@ void TestClipTransforms::displayProperties_data() {
     QTest::newRow("visible takes a numeric string")
         << QStringList{"_visible=0", "_visible='1'"} << "_visible"
         << "true";
+    // What a whole number of twips cannot hold is the integer's least.
+    QTest::newRow("an infinite x") << QStringList{"_x=inf"} << "_x"
+                                   << "-107374182.4";
+    QTest::newRow("a NaN leaves x") << QStringList{"_x=5", "_x=nan"} << "_x"
+                                    << "5";
+    QTest::newRow("an infinite alpha is none") << QStringList{"_alpha=-inf"} << "_alpha"
+                                               << "0";
+    QTest::newRow("an infinite scale reads back") << QStringList{"_yscale=-inf"} << "_yscale"
+                                                  << "-Infinity";
+    QTest::newRow("an infinite turn is no angle") << QStringList{"_rotation=inf"} << "_rotation"
+                                                  << "NaN";
+    QTest::newRow("a NaN names the clip 0") << QStringList{"_name=nan"} << "_root.0._name"
+                                            << "0";
+    QTest::newRow("quality by name") << QStringList{"_quality='best'"} << "_highquality"
+                                     << "2";
+    QTest::newRow("quality of no name stays")
+        << QStringList{"_quality='low'", "_quality='10'"} << "_quality"
+        << "LOW";
+    QTest::newRow("high quality below one is low") << QStringList{"_highquality=0.5"} << "_quality"
+                                                   << "LOW";
+    QTest::newRow("high quality from two is best") << QStringList{"_highquality=inf"} << "_quality"
+                                                   << "BEST";
+    QTest::newRow("negative high quality is high")
+        << QStringList{"_highquality=0", "_highquality=-5"} << "_quality"
+        << "HIGH";
+    QTest::newRow("quality is the player's") << QStringList{"_quality='low'"} << "_root._quality"
+                                             << "LOW";
+    QTest::newRow("sound buffer time in whole seconds")
+        << QStringList{"_soundbuftime=1.5"} << "_soundbuftime"
+        << "1";
+    QTest::newRow("an infinite sound buffer time")
+        << QStringList{"_soundbuftime=inf"} << "_soundbuftime"
+        << "-2147483648";
+    QTest::newRow("text that is no number leaves the focus rectangle")
+        << QStringList{"_root._focusrect=0", "_root._focusrect='abc'"} << "_root._focusrect"
+        << "false";
 }
 
 void TestClipTransforms::displayProperties() {
@@ -304,15 +341,17 @@ void TestClipTransforms::displayProperties() {
     QFETCH(QString, printed);
     Script s;
     for (const QString& set : sets) {
-        QString name = set.section('=', 0, 0), value = set.section('=', 1);
-        s.assign("w", name.toStdString(), [value](Script& v) {
+        // A name may say whose it is ("_root._focusrect"); else it is w's.
+        QString target = set.section('=', 0, 0), value = set.section('=', 1);
+        QString object = target.contains('.') ? target.section('.', 0, -2) : "w";
+        s.assign(object, target.section('.', -1).toStdString(), [value](Script& v) {
             if (value.startsWith('\''))
                 v.push(value.mid(1, value.size() - 2).toStdString());
             else
                 v.push(value.toDouble());
         });
     }
-    s.trace("w." + read);
+    s.trace(read.contains('.') ? read : "w." + read);
     QCOMPARE(play(s)->lines, QStringList{printed});
 }
 
@@ -496,6 +535,18 @@ void TestClipTransforms::sizeOfDrawnClips() {
     }
     for (const QString& read : reads) s.trace("d." + read);
     QCOMPARE(play(s)->lines, printed);
+}
+
+// A name is text: an object's toString that gives a number names the
+// object's type, and the object is asked for no number first.
+void TestClipTransforms::nameIsWhatToStringGives() {
+    Script s;
+    s.push("o").push(0.0).push("Object").op(0x40).op(0x1D);
+    s.assign("o", "toString", [](Script& v) { v.value("Math.floor"); });
+    s.assign("o", "valueOf", [](Script& v) { v.value("Math.floor"); });
+    s.assign("w", "_name", [](Script& v) { v.value("o"); });
+    s.trace("_root.[type Object]._name");
+    QCOMPARE(play(s)->lines, QStringList{"[type Object]"});
 }
 
 QTEST_MAIN(TestClipTransforms)

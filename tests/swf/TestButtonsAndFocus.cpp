@@ -211,8 +211,12 @@ class TestButtonsAndFocus : public QObject {
         QTest::newRow("the root's off by a zero string")
             << 8 << "_root" << QStringList{"s:0"} << "_root._focusrect"
             << "false";
-        QTest::newRow("the root's on by an empty string")
+        // Text that is no number is no setting at all.
+        QTest::newRow("the root's kept through an empty string")
             << 8 << "_root" << QStringList{"n:0", "s:"} << "_root._focusrect"
+            << "false";
+        QTest::newRow("the root's kept through text that is no number")
+            << 8 << "_root" << QStringList{"n:1", "s:abc"} << "_root._focusrect"
             << "true";
         QTest::newRow("the root's off by an object")
             << 8 << "_root" << QStringList{"obj"} << "_root._focusrect"
