@@ -47,7 +47,7 @@ ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budge
       geometry_(
           vm_, *movie_,
           [this](const Value& v, Timeline& from) -> Timeline* {
-              if (!v.isString()) return timeline(v.asObject());
+              if (!v.isString()) return targetClip(v.asObject());
               return v.asString().isEmpty() ? nullptr : clipAt(from, v.asString());
           },
           [this](const Timeline& t) { return slashPath(t); }),
@@ -112,10 +112,14 @@ Object* ScriptHost::objectFor(Timeline& t) {
 
 Object* ScriptHost::successor(Object* clip) {
     if (!clip || clip->kind != avm1::ObjectKind::Clip || timeline(clip) || clip->hidden.empty() ||
-        !clip->hidden[0].isString() || !root_)
+        !clip->hidden[0].isString())
         return nullptr;
-    QStringList names = clip->hidden[0].asString().split('.');
-    if (names.isEmpty() || names.takeFirst() != "_level0") return nullptr;
+    return clipAtPath(clip->hidden[0].asString());
+}
+
+Object* ScriptHost::clipAtPath(const QString& path) {
+    QStringList names = path.split('.');
+    if (!root_ || names.isEmpty() || names.takeFirst() != "_level0") return nullptr;
     Timeline* at = root_;
     for (const QString& name : names) {
         Timeline* next = childClip(*at, name);
@@ -123,6 +127,15 @@ Object* ScriptHost::successor(Object* clip) {
         at = next;
     }
     return objectFor(*at);
+}
+
+// A clip given as the target of a method is found again by its path, as
+// the reference finds it: another clip of its name may stand before it.
+Timeline* ScriptHost::targetClip(Object* clip) {
+    Timeline* t = timeline(clip);
+    if (!t) return timeline(successor(clip));
+    Object* found = t->parent() ? clipAtPath(targetPath(clip)) : nullptr;
+    return found ? timeline(found) : t;
 }
 
 void ScriptHost::run(Timeline& t, const DoAction& actions) {
@@ -682,6 +695,7 @@ void ScriptHost::swapDepths(Timeline& t, const Value& other) {
     if (!d || !parent) return;
     std::optional<Depth> to;
     if (Object* o = other.asObject(); o && o->isDisplayObject()) {
+        if (Timeline* target = targetClip(o)) o = objectFor(*target);
         Timeline* owner = nullptr;
         DisplayObject* od = entryOf(o, owner);
         if (od && owner == parent) to = od->depth;

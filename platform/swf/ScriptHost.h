@@ -153,6 +153,8 @@ class ScriptHost : public avm1::ClipHost {
     void guarded(const std::function<void()>& run);
     friend class MovieLoader;
     static Timeline* timeline(avm1::Object* clip);
+    avm1::Object* clipAtPath(const QString& dottedPath);
+    Timeline* targetClip(avm1::Object* clip);
     // The timeline at the top of `t`'s parents, and the name of its level.
     static const Timeline& top(const Timeline& t);
     QString levelName(const Timeline& t);

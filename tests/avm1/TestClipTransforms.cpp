@@ -161,6 +161,7 @@ class TestClipTransforms : public QObject {
     void sizeOfDrawnClips_data();
     void sizeOfDrawnClips();
     void nameIsWhatToStringGives();
+    void aTargetClipIsFoundByItsPath();
 };
 
 void TestClipTransforms::readsPlacement_data() {
@@ -547,6 +548,27 @@ void TestClipTransforms::nameIsWhatToStringGives() {
     s.assign("w", "_name", [](Script& v) { v.value("o"); });
     s.trace("_root.[type Object]._name");
     QCOMPARE(play(s)->lines, QStringList{"[type Object]"});
+}
+
+// A clip given as a method's target is looked up by its path: "twin" now
+// names the newer clip, which stands before the older at a lower depth.
+void TestClipTransforms::aTargetClipIsFoundByItsPath() {
+    Script s;
+    makeClip(s, "_root", "probe", 1);
+    drawBox(s, "probe", 0, 0, 10, 10);
+    for (auto [name, depth, x] : {std::tuple{"older", 50.0, 100.0}, {"newer", 40.0, 300.0}}) {
+        s.push(name).push(depth).push("twin").push(2.0).value("_root");
+        s.push("createEmptyMovieClip").op(0x52).op(0x1D);
+        s.assign(name, "_x", [x = x](Script& v) { v.push(x); });
+    }
+    s.value("older").push(1.0).value("probe").push("getBounds").op(0x52);
+    s.push("xMin").op(0x4E).op(0x26);
+    s.value("older").push(1.0).value("probe").push("swapDepths").op(0x52).op(0x17);
+    s.traceCall(
+        "probe", "getDepth", [](Script&) {}, 0);
+    s.traceCall(
+        "older", "getDepth", [](Script&) {}, 0);
+    QCOMPARE(play(s)->lines, (QStringList{"-300", "40", "50"}));
 }
 
 QTEST_MAIN(TestClipTransforms)
