@@ -162,6 +162,7 @@ class TestClipTransforms : public QObject {
     void sizeOfDrawnClips();
     void nameIsWhatToStringGives();
     void aTargetClipIsFoundByItsPath();
+    void aRemovedClipIsTheOneNowAtItsPath();
 };
 
 void TestClipTransforms::readsPlacement_data() {
@@ -569,6 +570,31 @@ void TestClipTransforms::aTargetClipIsFoundByItsPath() {
     s.traceCall(
         "older", "getDepth", [](Script&) {}, 0);
     QCOMPARE(play(s)->lines, (QStringList{"-300", "40", "50"}));
+}
+
+// A listener or a Color's clip that left the stage is the clip made at its
+// path since; with none there, no listener is told.
+void TestClipTransforms::aRemovedClipIsTheOneNowAtItsPath() {
+    auto remove = [](Script& s, const QString& clip) {
+        s.push(0.0).value(clip).push("removeMovieClip").op(0x52).op(0x17);
+    };
+    Script s;
+    s.push("b").push(0.0).push("Object").op(0x40).op(0x1D);
+    s.value("b").push(1.0).value("AsBroadcaster").push("initialize").op(0x52).op(0x17);
+    makeClip(s, "_root", "l", 5);
+    s.value("l").push(1.0).value("b").push("addListener").op(0x52).op(0x17);
+    remove(s, "l");
+    s.push("onFoo").push(1.0).value("b").push("broadcastMessage").op(0x52).op(0x26);
+    makeClip(s, "_root", "l", 5);
+    s.push("onFoo").push(1.0).value("b").push("broadcastMessage").op(0x52).op(0x26);
+    s.value("l").push(1.0).value("b").push("removeListener").op(0x52).op(0x26);
+    makeClip(s, "_root", "k", 6);
+    s.push("c").value("k").push(1.0).push("Color").op(0x40).op(0x1D);
+    remove(s, "k");
+    makeClip(s, "_root", "k", 6);
+    s.call("c", "setRGB", {double(0x00FF00)});
+    s.push(0.0).value("k").push(1.0).push("Color").op(0x40).push("getRGB").op(0x52).op(0x26);
+    QCOMPARE(play(s)->lines, (QStringList{"undefined", "true", "true", "65280"}));
 }
 
 QTEST_MAIN(TestClipTransforms)
