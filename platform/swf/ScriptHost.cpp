@@ -360,6 +360,7 @@ std::optional<std::pair<double, double>> ScriptHost::loadProgress(Object* clip) 
     // An empty clip made by script has loaded nothing; a level's root has
     // a placement of its own but is its file.
     if (d && t->parent() && !d->characterId && !loader_->fileSize(*t)) return std::pair{0.0, 0.0};
+    if (loader_->emptied(*t)) return std::pair{0.0, 0.0};
     for (const Timeline* at = t; at; at = at->parent())
         if (std::optional<qint64> size = loader_->fileSize(*at))
             return std::pair{double(*size), double(*size)};
@@ -392,8 +393,11 @@ bool ScriptHost::displayProperty(Object* clip, Timeline* t, DisplayObject* d, co
     // a movie loaded into it is on its first.
     bool madeEmpty =
         t->parent() && d && !d->characterId && !t->advanced() && !t->playsLoadedMovie();
-    if (k == "_currentframe") return out = madeEmpty ? 0.0 : double(t->currentFrame() + 1), true;
-    if (k == "_totalframes" || k == "_framesloaded") return out = double(t->frameCount()), true;
+    const bool emptied = loader_->emptied(*t);
+    if (k == "_currentframe")
+        return out = madeEmpty || emptied ? 0.0 : double(t->currentFrame() + 1), true;
+    if (k == "_totalframes" || k == "_framesloaded")
+        return out = emptied ? 0.0 : double(t->frameCount()), true;
     if (k == "_name") return out = nameOf(*t), true;
     if (k == "_target") return out = slashPath(*t), true;
     if (k == "_x") return out = m.tx / kTwips, true;

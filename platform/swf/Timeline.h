@@ -75,6 +75,7 @@ class Timeline {
 
     uint32_t currentFrame() const { return frame_; }
     uint32_t frameCount() const { return static_cast<uint32_t>(def_.frames.size()); }
+    const TimelineDef& definition() const { return def_; }
     bool playing() const { return playing_; }
     void setPlaying(bool playing) { playing_ = playing; }
     const std::map<Depth, DisplayObject>& displayList() const { return list_; }

@@ -163,6 +163,7 @@ class TestClipTransforms : public QObject {
     void nameIsWhatToStringGives();
     void aTargetClipIsFoundByItsPath();
     void aRemovedClipIsTheOneNowAtItsPath();
+    void anUnloadedClipHasNoFrames();
 };
 
 void TestClipTransforms::readsPlacement_data() {
@@ -595,6 +596,20 @@ void TestClipTransforms::aRemovedClipIsTheOneNowAtItsPath() {
     s.call("c", "setRGB", {double(0x00FF00)});
     s.push(0.0).value("k").push(1.0).push("Color").op(0x40).push("getRGB").op(0x52).op(0x26);
     QCOMPARE(play(s)->lines, (QStringList{"undefined", "true", "true", "65280"}));
+}
+
+// Unloaded as the frame ends, the clip plays nothing: no frames, loaded or
+// to load, and no bytes.
+void TestClipTransforms::anUnloadedClipHasNoFrames() {
+    Script first;
+    first.trace("w._totalframes");
+    first.push(0.0).value("w").push("unloadMovie").op(0x52).op(0x17);
+    Script second;
+    for (const char* read : {"w._currentframe", "w._totalframes", "w._framesloaded"})
+        second.trace(read);
+    second.traceCall(
+        "w", "getBytesTotal", [](Script&) {}, 0);
+    QCOMPARE(play(first, &second)->lines, (QStringList{"1", "0", "0", "0", "0"}));
 }
 
 QTEST_MAIN(TestClipTransforms)
