@@ -756,9 +756,17 @@ bool ScriptHost::callMethod(Object* clip, const QString& name, std::vector<Value
     Timeline* t = timeline(clip);
     if (!t && name == "duplicateMovieClip") {
         TextFieldState* f = TextFieldHost::field(clip);
+        QString copyName = vm_.toString(avm1::arg(args, 0));
         std::optional<Depth> at = listDepth(avm1::arg(args, 1));
-        if (f && at) result = texts_.duplicate(*f, vm_.toString(avm1::arg(args, 0)), *at);
-        return f != nullptr;
+        if (f && at) result = texts_.duplicate(*f, copyName, *at);
+        if (f) return true;
+        // Buttons and videos are copied as clips are.
+        Timeline* owner = nullptr;
+        DisplayObject* b = buttons_.button(clip, &owner);
+        if (!b || !owner) return false;
+        DisplayObject* made = at ? owner->attachCopy(*at, *b, copyName.toStdString()) : nullptr;
+        if (made) result = buttons_.objectFor(*owner, *made);
+        return true;
     }
     if (!t && name == "removeMovieClip") return removeOther(clip);
     if (!t) return false;

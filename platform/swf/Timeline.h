@@ -135,6 +135,10 @@ class Timeline {
     // null past the instance limits.
     Timeline* attach(Depth depth, uint16_t characterId, const TimelineDef& def,
                      const std::string& name);
+    // A copy of a button or a video this timeline shows, made by script at
+    // `depth` with its placement, replacing what is there; null past the
+    // instance limits.
+    DisplayObject* attachCopy(Depth depth, const DisplayObject& source, const std::string& name);
     // Takes the object at `depth` off the list; its clips' unload handlers
     // are queued, children's first.
     void removeAt(Depth depth);

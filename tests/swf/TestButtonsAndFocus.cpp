@@ -161,6 +161,17 @@ class TestButtonsAndFocus : public QObject {
         QCOMPARE(run->take(), (QStringList{"object", "-16383", "_level0.btn2"}));
     }
 
+    // duplicateMovieClip copies a button as it copies a clip: the copy
+    // stands where the button does, and script finds it by its name.
+    void duplicateCopiesAButton() {
+        Code code;
+        code.str("btn2").str("copy").num(16384 + 50).op(0x24);
+        code.get("copy").trace().get("copy._x").trace().get("copy.enabled").trace();
+        code.call("copy", "getDepth", 0).trace();
+        auto run = play(code);
+        QCOMPARE(run->take(), (QStringList{"_level0.copy", "100", "true", "50"}));
+    }
+
     // Clips and buttons keep tabIndex as a 32-bit integer; what does not
     // fit, and what is no number, reads as the least one.
     void tabIndexIsAnInteger_data() {
