@@ -84,12 +84,14 @@ std::optional<std::vector<std::pair<QString, double>>> ClipGeometry::scalesFor(T
     QTransform turned;
     turned.rotate(DisplayGeometry::scaleOrRotation(*d, "_rotation"));
     QRectF unscaled = geometry_.contentBounds(t, turned);
-    double other = extent(geometry_.contentBounds(t, ColorMath::toQt(d->matrix)), !width);
-    const double sides[] = {width ? n * kTwips : other, width ? other : n * kTwips};
-    const double boxes[] = {unscaled.width(), unscaled.height()};
+    double other = extent(geometry_.contentBounds(t, ColorMath::toQt(d->matrix)), !width) / kTwips;
+    // Sizes are in pixels, as script reads them. A side the box does not
+    // have scales to nothing: no size can be made of it.
+    const double sides[] = {width ? n : other, width ? other : n};
+    const double boxes[] = {extent(unscaled, true) / kTwips, extent(unscaled, false) / kTwips};
     const char* names[] = {"_xscale", "_yscale"};
     for (size_t i = 0; i < 2; ++i)
-        if (boxes[i] > 0) out.emplace_back(names[i], sides[i] / boxes[i] * 100);
+        out.emplace_back(names[i], boxes[i] > 0 ? sides[i] / boxes[i] * 100 : 0);
     return out;
 }
 

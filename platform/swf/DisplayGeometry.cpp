@@ -10,6 +10,7 @@
 #include "platform/swf/ColorMath.h"
 #include "platform/swf/Limits.h"
 #include "platform/swf/PaintBuilder.h"
+#include "platform/swf/TextFieldState.h"
 #include "platform/swf/Timeline.h"
 
 namespace swf {
@@ -39,6 +40,13 @@ DisplayGeometry::Box mapped(const QTransform& t, const QRectF& own) {
     if (own.isNull()) return std::nullopt;
     return toTwips(t, own);
 }
+// The reference composes a child's placement with its parent's and keeps
+// the translation of each step in whole twips, as a placement is kept.
+QTransform placedIn(const Matrix& m, const QTransform& t) {
+    QTransform c = ColorMath::toQt(m) * t;
+    return QTransform(c.m11(), c.m12(), c.m13(), c.m21(), c.m22(), c.m23(), std::round(c.dx()),
+                      std::round(c.dy()), c.m33());
+}
 // Boxes of no size join in too, which Qt's union leaves out.
 void join(DisplayGeometry::Box& out, const DisplayGeometry::Box& r) {
     if (!r) return;
@@ -66,7 +74,10 @@ struct InMovie {
 DisplayGeometry::Box DisplayGeometry::extent(const DisplayObject& o, const QTransform& t,
                                              int nesting) {
     const Character* c = current_->character(o.characterId);
-    if ((!c && !o.sprite) || nesting > Limits::kMaxInstanceNesting) return std::nullopt;
+    if (nesting > Limits::kMaxInstanceNesting) return std::nullopt;
+    // A field's box is its own, which script may have resized.
+    if (o.textField) return mapped(t, box(o.textField->bounds));
+    if (!c && !o.sprite) return std::nullopt;
     if (o.sprite) return contentExtent(*o.sprite, t, nesting + 1);
     if (auto* s = std::get_if<DefineShape>(c)) return mapped(t, box(s->bounds));
     if (auto* m = std::get_if<DefineMorphShape>(c)) {
@@ -79,7 +90,7 @@ DisplayGeometry::Box DisplayGeometry::extent(const DisplayObject& o, const QTran
     if (auto* e = std::get_if<DefineEditText>(c)) return mapped(t, box(e->bounds));
     Box out;
     for (const DisplayObject& part : o.children)
-        join(out, extent(part, ColorMath::toQt(part.matrix) * t, nesting + 1));
+        join(out, extent(part, placedIn(part.matrix, t), nesting + 1));
     return out;
 }
 
@@ -90,7 +101,7 @@ DisplayGeometry::Box DisplayGeometry::contentExtent(const Timeline& timeline, co
     if (ClipDrawing* d = timeline.drawing()) join(out, mapped(t, d->bounds()));
     if (ClipBitmaps* b = timeline.bitmaps()) join(out, mapped(t, b->bounds()));
     for (const auto& [depth, child] : timeline.displayList())
-        join(out, extent(child, ColorMath::toQt(child.matrix) * t, nesting));
+        join(out, extent(child, placedIn(child.matrix, t), nesting));
     return out;
 }
 
@@ -283,7 +294,11 @@ void DisplayGeometry::setScaleOrRotation(Matrix& m, const QString& property, dou
 // the clip keeps the scale and turn script gave for reading back.
 void DisplayGeometry::setScaledRotation(Matrix& m, double sx, double sy, double r) {
     constexpr double kFixed = 65536;
-    const auto fixed = [](double v) { return std::round(v * kFixed) / kFixed; };
+    // Script may ask for an infinite scale or turn: the matrix keeps what
+    // its 16.16 numbers can hold, and nothing for what has no value.
+    const auto fixed = [](double v) {
+        return std::isnan(v) ? 0 : std::round(std::clamp(v, -32768.0, 32768.0) * kFixed) / kFixed;
+    };
     m.a = fixed(sx * std::cos(r));
     m.b = fixed(sx * std::sin(r));
     m.c = fixed(-sy * std::sin(r));
@@ -297,7 +312,8 @@ double DisplayGeometry::scaleOrRotation(const DisplayObject& o, const QString& p
     return o.scaleKnown ? o.rotation : std::atan2(m.b, m.a) * 180 / std::numbers::pi;
 }
 
-// Rotations are kept from -180 to 180 degrees, both ends as given.
+// Rotations are kept from -180 to 180 degrees, both ends as given; an
+// infinite one is no angle.
 void DisplayGeometry::setScaleOrRotation(DisplayObject& o, const QString& property, double value) {
     if (!o.scaleKnown) {
         o.xScale = scaleOrRotation(o, "_xscale");

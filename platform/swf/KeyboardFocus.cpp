@@ -28,19 +28,18 @@ std::optional<int32_t> KeyboardFocus::tabIndexOf(avm1::Vm& vm, const Value& v) {
     return int32_t(n);
 }
 
+// An object hides the rectangle unasked; what is no number (text that is
+// none, even where version 4 would read it as 0, undefined and null in
+// every version) leaves it as it was.
 void KeyboardFocus::setShowsRect(const Value& v) {
     if (v.isUndefined() || v.isNull()) return;
-    if (v.isBool()) {
-        showsRect_ = v.asBool();
-    } else if (v.isNumber()) {
-        showsRect_ = v.asNumber() != 0;
-    } else if (v.isString()) {
-        // Text that is no number shows the rectangle, even where version 4
-        // would read it as 0.
-        showsRect_ = avm1::Vm::stringToNumber(v.asString(), std::max(vm_.version(), 5)) != 0;
-    } else {
+    if (v.isObject()) {
         showsRect_ = false;
+        return;
     }
+    double n = v.isString() ? avm1::Vm::stringToNumber(v.asString(), std::max(vm_.version(), 5))
+                            : vm_.toNumber(v);
+    if (!std::isnan(n)) showsRect_ = n != 0;
 }
 
 std::optional<bool> KeyboardFocus::ownRect(avm1::Vm& vm, const Value& v) {

@@ -54,6 +54,9 @@ class MovieLoader {
     int levelOf(const Timeline& top) const;
     // The bytes of the file playing in `t`, when a load put it there.
     std::optional<qint64> fileSize(const Timeline& t) const;
+    // Whether a clip plays nothing since it was unloaded, or given a file
+    // that is no movie: it has no frames, loaded or to load.
+    bool emptied(const Timeline& t) const { return &t.definition() == &empty_; }
     // The movie a timeline's code belongs to, kept alive by what holds it.
     std::shared_ptr<const Movie> owner(const Timeline& t, std::shared_ptr<const Movie> main) const;
     // The url `t` was loaded from and the version of what plays there,

@@ -14,6 +14,7 @@
 #include "platform/swf/Limits.h"
 #include "platform/swf/MovieFolder.h"
 #include "platform/swf/Mp3Scan.h"
+#include "platform/swf/PropertyValues.h"
 #include "platform/swf/ScriptFilters.h"
 #include "platform/swf/SelectionClass.h"
 #include "platform/swf/TextFieldClass.h"
@@ -46,7 +47,7 @@ ScriptHost::ScriptHost(std::shared_ptr<const Movie> movie, InstanceBudget& budge
       geometry_(
           vm_, *movie_,
           [this](const Value& v, Timeline& from) -> Timeline* {
-              if (!v.isString()) return timeline(v.asObject());
+              if (!v.isString()) return targetClip(v.asObject());
               return v.asString().isEmpty() ? nullptr : clipAt(from, v.asString());
           },
           [this](const Timeline& t) { return slashPath(t); }),
@@ -111,9 +112,13 @@ Object* ScriptHost::objectFor(Timeline& t) {
 
 Object* ScriptHost::successor(Object* clip) {
     if (!clip || clip->kind != avm1::ObjectKind::Clip || timeline(clip) || clip->hidden.empty() ||
-        !clip->hidden[0].isString() || !root_)
+        !clip->hidden[0].isString())
         return nullptr;
-    QStringList names = clip->hidden[0].asString().split('.');
+    return clipAtPath(clip->hidden[0].asString());
+}
+
+Object* ScriptHost::clipAtPath(const QString& path) {
+    QStringList names = path.split('.');
     std::optional<int> level =
         names.isEmpty() ? std::nullopt : avm1::levelNumber(names.takeFirst());
     if (!level) return nullptr;
@@ -126,6 +131,15 @@ Object* ScriptHost::successor(Object* clip) {
         at = next;
     }
     return objectFor(*at);
+}
+
+// A clip given as the target of a method is found again by its path, as
+// the reference finds it: another clip of its name may stand before it.
+Timeline* ScriptHost::targetClip(Object* clip) {
+    Timeline* t = timeline(clip);
+    if (!t) return timeline(successor(clip));
+    Object* found = t->parent() ? clipAtPath(targetPath(clip)) : nullptr;
+    return found ? timeline(found) : t;
 }
 
 void ScriptHost::run(Timeline& t, const DoAction& actions) {
@@ -350,6 +364,7 @@ std::optional<std::pair<double, double>> ScriptHost::loadProgress(Object* clip) 
     // An empty clip made by script has loaded nothing; a level's root has
     // a placement of its own but is its file.
     if (d && t->parent() && !d->characterId && !loader_->fileSize(*t)) return std::pair{0.0, 0.0};
+    if (loader_->emptied(*t)) return std::pair{0.0, 0.0};
     for (const Timeline* at = t; at; at = at->parent())
         if (std::optional<qint64> size = loader_->fileSize(*at))
             return std::pair{double(*size), double(*size)};
@@ -382,8 +397,11 @@ bool ScriptHost::displayProperty(Object* clip, Timeline* t, DisplayObject* d, co
     // a movie loaded into it is on its first.
     bool madeEmpty =
         t->parent() && d && !d->characterId && !t->advanced() && !t->playsLoadedMovie();
-    if (k == "_currentframe") return out = madeEmpty ? 0.0 : double(t->currentFrame() + 1), true;
-    if (k == "_totalframes" || k == "_framesloaded") return out = double(t->frameCount()), true;
+    const bool emptied = loader_->emptied(*t);
+    if (k == "_currentframe")
+        return out = madeEmpty || emptied ? 0.0 : double(t->currentFrame() + 1), true;
+    if (k == "_totalframes" || k == "_framesloaded")
+        return out = emptied ? 0.0 : double(t->frameCount()), true;
     if (k == "_name") return out = nameOf(*t), true;
     if (k == "_target") return out = slashPath(*t), true;
     if (k == "_x") return out = m.tx / kTwips, true;
@@ -397,14 +415,12 @@ bool ScriptHost::displayProperty(Object* clip, Timeline* t, DisplayObject* d, co
     if (k == "_url") return out = urlOf(*t), true;
     // Unset, a clip's own root is not locked; a set one is the clip's own.
     if (k == "_lockroot") return out = false, true;
-    if (k == "_quality") return out = "HIGH", true;
-    if (k == "_highquality") return out = 1.0, true;
+    if (globals_.get(k, out)) return true;
     if (k == "_focusrect") {
         if (t == root_ || focus_.rectShared()) return out = focus_.rootRect(), true;
         auto it = focusRect_.constFind(t);
         return out = it == focusRect_.constEnd() ? Value(avm1::Null{}) : Value(*it), true;
     }
-    if (k == "_soundbuftime") return out = 5.0, true;
     return false;
 }
 
@@ -468,7 +484,9 @@ bool ScriptHost::setProperty(Object* clip, const QString& name, const Value& v) 
     }
     DisplayObject* d = displayOf(*t);
     if (!kWritable.contains(k)) return false;
+    if (globals_.set(vm_, k, v)) return true;
     if (!d) return true;
+    if (k == "_name") return d->name = PropertyValues::name(vm_, v).toStdString(), true;
     double n = vm_.toNumber(v);
     if (auto scales = geometry_.scalesFor(*t, k, n)) {
         for (const auto& [scale, value] : *scales) setProperty(clip, scale, value);
@@ -481,11 +499,10 @@ bool ScriptHost::setProperty(Object* clip, const QString& name, const Value& v) 
     // A value that is no number leaves the clip as it was.
     if (k == "_visible" && !std::isnan(n)) d->visible = n != 0;
     if (k == "_visible" && !d->visible) focus_.lose(clip);
-    if (k == "_name") d->name = vm_.toString(v).toStdString();
-    if (!std::isfinite(n)) return true;
-    if (k == "_x") m.tx = int32_t(std::lround(n * kTwips));
-    if (k == "_y") m.ty = int32_t(std::lround(n * kTwips));
-    if (k == "_alpha") d->colorTransform.aMul = int16_t(std::clamp(n * 2.56, -32768.0, 32767.0));
+    if (std::isnan(n)) return true;
+    if (k == "_x") m.tx = PropertyValues::twips(n);
+    if (k == "_y") m.ty = PropertyValues::twips(n);
+    if (k == "_alpha") d->colorTransform.aMul = PropertyValues::alphaMultiplier(n);
     if (k == "_xscale" || k == "_yscale" || k == "_rotation")
         DisplayGeometry::setScaleOrRotation(*d, k, n);
     return true;
@@ -686,6 +703,7 @@ void ScriptHost::swapDepths(Timeline& t, const Value& other) {
     if (!d || !parent) return;
     std::optional<Depth> to;
     if (Object* o = other.asObject(); o && o->isDisplayObject()) {
+        if (Timeline* target = targetClip(o)) o = objectFor(*target);
         Timeline* owner = nullptr;
         DisplayObject* od = entryOf(o, owner);
         if (od && owner == parent) to = od->depth;
@@ -742,9 +760,17 @@ bool ScriptHost::callMethod(Object* clip, const QString& name, std::vector<Value
     Timeline* t = timeline(clip);
     if (!t && name == "duplicateMovieClip") {
         TextFieldState* f = TextFieldHost::field(clip);
+        QString copyName = vm_.toString(avm1::arg(args, 0));
         std::optional<Depth> at = listDepth(avm1::arg(args, 1));
-        if (f && at) result = texts_.duplicate(*f, vm_.toString(avm1::arg(args, 0)), *at);
-        return f != nullptr;
+        if (f && at) result = texts_.duplicate(*f, copyName, *at);
+        if (f) return true;
+        // Buttons and videos are copied as clips are.
+        Timeline* owner = nullptr;
+        DisplayObject* b = buttons_.button(clip, &owner);
+        if (!b || !owner) return false;
+        DisplayObject* made = at ? owner->attachCopy(*at, *b, copyName.toStdString()) : nullptr;
+        if (made) result = buttons_.objectFor(*owner, *made);
+        return true;
     }
     if (!t && name == "removeMovieClip") return removeOther(clip);
     if (!t) return false;

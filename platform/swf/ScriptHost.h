@@ -13,6 +13,7 @@
 #include "platform/swf/ClassRegistry.h"
 #include "platform/swf/ClipEffects.h"
 #include "platform/swf/ClipGeometry.h"
+#include "platform/swf/GlobalProperties.h"
 #include "platform/swf/KeyboardFocus.h"
 #include "platform/swf/MovieLoader.h"
 #include "platform/swf/StageFit.h"
@@ -157,6 +158,8 @@ class ScriptHost : public avm1::ClipHost {
     void guarded(const std::function<void()>& run);
     friend class MovieLoader;
     static Timeline* timeline(avm1::Object* clip);
+    avm1::Object* clipAtPath(const QString& dottedPath);
+    Timeline* targetClip(avm1::Object* clip);
     // The timeline at the top of `t`'s parents, and the name of its level.
     static const Timeline& top(const Timeline& t);
     QString levelName(const Timeline& t);
@@ -201,6 +204,7 @@ class ScriptHost : public avm1::ClipHost {
     ClipEffects effects_;
     ButtonHost buttons_;
     KeyboardFocus focus_;
+    GlobalProperties globals_;
     std::shared_ptr<avm1::InputState> input_;
     QHash<const Timeline*, avm1::Object*> objects_;
     QHash<const Timeline*, int32_t> tabIndex_;  // clips' tabIndex

@@ -136,6 +136,22 @@ Timeline* Timeline::attach(Depth depth, uint16_t characterId, const TimelineDef&
     return made;
 }
 
+DisplayObject* Timeline::attachCopy(Depth depth, const DisplayObject& source,
+                                    const std::string& name) {
+    if (budget_.alive >= Limits::kMaxInstances) return nullptr;
+    DisplayObject o;
+    o.characterId = source.characterId;
+    o.depth = depth;
+    o.name = name;
+    o.copyPlacement(source);
+    o.ratio = source.ratio;
+    o.blendMode = source.blendMode;
+    o.filters = source.filters;
+    o.events = source.events;
+    instantiate(o, queue_, nesting_);
+    return &list_.insert_or_assign(depth, std::move(o)).first->second;
+}
+
 Timeline* Timeline::load(Depth depth, const Movie& movie, const TimelineDef& def) {
     auto it = list_.find(depth);
     if (it == list_.end() || !it->second.sprite || budget_.alive >= Limits::kMaxInstances)

@@ -75,6 +75,7 @@ class Timeline {
 
     uint32_t currentFrame() const { return frame_; }
     uint32_t frameCount() const { return static_cast<uint32_t>(def_.frames.size()); }
+    const TimelineDef& definition() const { return def_; }
     bool playing() const { return playing_; }
     void setPlaying(bool playing) { playing_ = playing; }
     const std::map<Depth, DisplayObject>& displayList() const { return list_; }
@@ -134,6 +135,10 @@ class Timeline {
     // null past the instance limits.
     Timeline* attach(Depth depth, uint16_t characterId, const TimelineDef& def,
                      const std::string& name);
+    // A copy of a button or a video this timeline shows, made by script at
+    // `depth` with its placement, replacing what is there; null past the
+    // instance limits.
+    DisplayObject* attachCopy(Depth depth, const DisplayObject& source, const std::string& name);
     // Takes the object at `depth` off the list; its clips' unload handlers
     // are queued, children's first.
     void removeAt(Depth depth);

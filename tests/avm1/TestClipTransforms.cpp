@@ -158,6 +158,12 @@ class TestClipTransforms : public QObject {
     void hitTestReadsPointsInTheRoots();
     void clipScaledToNothingStandsAtAPoint();
     void hitTestFindsPaths();
+    void sizeOfDrawnClips_data();
+    void sizeOfDrawnClips();
+    void nameIsWhatToStringGives();
+    void aTargetClipIsFoundByItsPath();
+    void aRemovedClipIsTheOneNowAtItsPath();
+    void anUnloadedClipHasNoFrames();
 };
 
 void TestClipTransforms::readsPlacement_data() {
@@ -294,6 +300,42 @@ void TestClipTransforms::displayProperties_data() {
     QTest::newRow("visible takes a numeric string")
         << QStringList{"_visible=0", "_visible='1'"} << "_visible"
         << "true";
+    // What a whole number of twips cannot hold is the integer's least.
+    QTest::newRow("an infinite x") << QStringList{"_x=inf"} << "_x"
+                                   << "-107374182.4";
+    QTest::newRow("a NaN leaves x") << QStringList{"_x=5", "_x=nan"} << "_x"
+                                    << "5";
+    QTest::newRow("an infinite alpha is none") << QStringList{"_alpha=-inf"} << "_alpha"
+                                               << "0";
+    QTest::newRow("an infinite scale reads back") << QStringList{"_yscale=-inf"} << "_yscale"
+                                                  << "-Infinity";
+    QTest::newRow("an infinite turn is no angle") << QStringList{"_rotation=inf"} << "_rotation"
+                                                  << "NaN";
+    QTest::newRow("a NaN names the clip 0") << QStringList{"_name=nan"} << "_root.0._name"
+                                            << "0";
+    QTest::newRow("quality by name") << QStringList{"_quality='best'"} << "_highquality"
+                                     << "2";
+    QTest::newRow("quality of no name stays")
+        << QStringList{"_quality='low'", "_quality='10'"} << "_quality"
+        << "LOW";
+    QTest::newRow("high quality below one is low") << QStringList{"_highquality=0.5"} << "_quality"
+                                                   << "LOW";
+    QTest::newRow("high quality from two is best") << QStringList{"_highquality=inf"} << "_quality"
+                                                   << "BEST";
+    QTest::newRow("negative high quality is high")
+        << QStringList{"_highquality=0", "_highquality=-5"} << "_quality"
+        << "HIGH";
+    QTest::newRow("quality is the player's") << QStringList{"_quality='low'"} << "_root._quality"
+                                             << "LOW";
+    QTest::newRow("sound buffer time in whole seconds")
+        << QStringList{"_soundbuftime=1.5"} << "_soundbuftime"
+        << "1";
+    QTest::newRow("an infinite sound buffer time")
+        << QStringList{"_soundbuftime=inf"} << "_soundbuftime"
+        << "-2147483648";
+    QTest::newRow("text that is no number leaves the focus rectangle")
+        << QStringList{"_root._focusrect=0", "_root._focusrect='abc'"} << "_root._focusrect"
+        << "false";
 }
 
 void TestClipTransforms::displayProperties() {
@@ -302,15 +344,17 @@ void TestClipTransforms::displayProperties() {
     QFETCH(QString, printed);
     Script s;
     for (const QString& set : sets) {
-        QString name = set.section('=', 0, 0), value = set.section('=', 1);
-        s.assign("w", name.toStdString(), [value](Script& v) {
+        // A name may say whose it is ("_root._focusrect"); else it is w's.
+        QString target = set.section('=', 0, 0), value = set.section('=', 1);
+        QString object = target.contains('.') ? target.section('.', 0, -2) : "w";
+        s.assign(object, target.section('.', -1).toStdString(), [value](Script& v) {
             if (value.startsWith('\''))
                 v.push(value.mid(1, value.size() - 2).toStdString());
             else
                 v.push(value.toDouble());
         });
     }
-    s.trace("w." + read);
+    s.trace(read.contains('.') ? read : "w." + read);
     QCOMPARE(play(s)->lines, QStringList{printed});
 }
 
@@ -421,6 +465,151 @@ void TestClipTransforms::hitTestFindsPaths() {
         s.traceCall(
             "a", "hitTest", [path](Script& v) { v.push(std::string(path)); }, 1);
     QCOMPARE(play(s)->lines, (QStringList{"true", "true", "false", "false"}));
+}
+
+namespace {
+// A filled w by h box at (x, y) in `clip`: a line where a side is 0.
+void drawBox(Script& s, const QString& clip, double x, double y, double w, double h) {
+    s.call(clip, "beginFill", {double(0xFF0000)}).call(clip, "moveTo", {x, y});
+    s.call(clip, "lineTo", {x + w, y}).call(clip, "lineTo", {x + w, y + h});
+    s.call(clip, "lineTo", {x, y + h}).call(clip, "endFill", {});
+}
+void makeClip(Script& s, const QString& parent, const std::string& name, double depth) {
+    s.push(depth).push(name).push(2.0).value(parent).push("createEmptyMovieClip");
+    s.op(0x52).op(0x17);
+}
+}  // namespace
+
+// A new clip "d" holds what `contents` names; its properties are set in
+// order, then some read.
+void TestClipTransforms::sizeOfDrawnClips_data() {
+    QTest::addColumn<QString>("contents");
+    QTest::addColumn<QStringList>("sets");
+    QTest::addColumn<QStringList>("reads");
+    QTest::addColumn<QStringList>("printed");
+    QTest::newRow("a side the box lacks scales to nothing")
+        << "line" << QStringList{"_width=150"} << QStringList{"_xscale", "_yscale"}
+        << QStringList{"300", "0"};
+    QTest::newRow("a size given to nothing scales to nothing")
+        << "nothing" << QStringList{"_width=150"} << QStringList{"_xscale", "_yscale"}
+        << QStringList{"0", "0"};
+    // Turned a quarter, the line has no width to scale.
+    QTest::newRow("a turned line's width scales to nothing")
+        << "line" << QStringList{"_rotation=90", "_width=150"}
+        << QStringList{"_xscale", "_yscale", "_height"} << QStringList{"0", "100", "0"};
+    // 80 pixels over the turned line's 8.7, in pixels: the last digit tells.
+    QTest::newRow("sizes divide in pixels")
+        << "line" << QStringList{"_rotation=10", "_height=80"} << QStringList{"_yscale"}
+        << QStringList{"919.540229885058"};
+    // The second square's corner stands at 565.69 twips down, kept at 566:
+    // its far corner reaches 1131.69, a whole twip past the unrounded 1131.37.
+    QTest::newRow("a child's placement stands on whole twips")
+        << "squares" << QStringList{"_rotation=45"} << QStringList{"_width", "_height"}
+        << QStringList{"28.3", "56.6"};
+    QTest::newRow("a text field counts in the box")
+        << "field" << QStringList{} << QStringList{"_width", "_height"} << QStringList{"60", "40"};
+}
+
+void TestClipTransforms::sizeOfDrawnClips() {
+    QFETCH(QString, contents);
+    QFETCH(QStringList, sets);
+    QFETCH(QStringList, reads);
+    QFETCH(QStringList, printed);
+    Script s;
+    makeClip(s, "_root", "d", 5);
+    if (contents == "line") drawBox(s, "d", 0, 0, 50, 0);
+    if (contents == "squares" || contents == "field") {
+        makeClip(s, "d", "a", 1);
+        drawBox(s, "d.a", 0, 0, 20, 20);
+    }
+    if (contents == "squares") {
+        makeClip(s, "d", "b", 2);
+        drawBox(s, "d.b", 0, 0, 20, 20);
+        s.assign("d.b", "_x", [](Script& v) { v.push(20.0); });
+        s.assign("d.b", "_y", [](Script& v) { v.push(20.0); });
+    }
+    if (contents == "field") {
+        for (double n : {20.0, 40.0, 20.0, 20.0, 2.0}) s.push(n);
+        s.push("t").push(6.0).value("d").push("createTextField").op(0x52).op(0x17);
+    }
+    for (const QString& set : sets) {
+        double value = set.section('=', 1).toDouble();
+        s.assign("d", set.section('=', 0, 0).toStdString(), [value](Script& v) { v.push(value); });
+    }
+    for (const QString& read : reads) s.trace("d." + read);
+    QCOMPARE(play(s)->lines, printed);
+}
+
+// A name is text: an object's toString that gives a number names the
+// object's type, and the object is asked for no number first.
+void TestClipTransforms::nameIsWhatToStringGives() {
+    Script s;
+    s.push("o").push(0.0).push("Object").op(0x40).op(0x1D);
+    s.assign("o", "toString", [](Script& v) { v.value("Math.floor"); });
+    s.assign("o", "valueOf", [](Script& v) { v.value("Math.floor"); });
+    s.assign("w", "_name", [](Script& v) { v.value("o"); });
+    s.trace("_root.[type Object]._name");
+    QCOMPARE(play(s)->lines, QStringList{"[type Object]"});
+}
+
+// A clip given as a method's target is looked up by its path: "twin" now
+// names the newer clip, which stands before the older at a lower depth.
+void TestClipTransforms::aTargetClipIsFoundByItsPath() {
+    Script s;
+    makeClip(s, "_root", "probe", 1);
+    drawBox(s, "probe", 0, 0, 10, 10);
+    for (auto [name, depth, x] : {std::tuple{"older", 50.0, 100.0}, {"newer", 40.0, 300.0}}) {
+        s.push(name).push(depth).push("twin").push(2.0).value("_root");
+        s.push("createEmptyMovieClip").op(0x52).op(0x1D);
+        s.assign(name, "_x", [x = x](Script& v) { v.push(x); });
+    }
+    s.value("older").push(1.0).value("probe").push("getBounds").op(0x52);
+    s.push("xMin").op(0x4E).op(0x26);
+    s.value("older").push(1.0).value("probe").push("swapDepths").op(0x52).op(0x17);
+    s.traceCall(
+        "probe", "getDepth", [](Script&) {}, 0);
+    s.traceCall(
+        "older", "getDepth", [](Script&) {}, 0);
+    QCOMPARE(play(s)->lines, (QStringList{"-300", "40", "50"}));
+}
+
+// A listener or a Color's clip that left the stage is the clip made at its
+// path since; with none there, no listener is told.
+void TestClipTransforms::aRemovedClipIsTheOneNowAtItsPath() {
+    auto remove = [](Script& s, const QString& clip) {
+        s.push(0.0).value(clip).push("removeMovieClip").op(0x52).op(0x17);
+    };
+    Script s;
+    s.push("b").push(0.0).push("Object").op(0x40).op(0x1D);
+    s.value("b").push(1.0).value("AsBroadcaster").push("initialize").op(0x52).op(0x17);
+    makeClip(s, "_root", "l", 5);
+    s.value("l").push(1.0).value("b").push("addListener").op(0x52).op(0x17);
+    remove(s, "l");
+    s.push("onFoo").push(1.0).value("b").push("broadcastMessage").op(0x52).op(0x26);
+    makeClip(s, "_root", "l", 5);
+    s.push("onFoo").push(1.0).value("b").push("broadcastMessage").op(0x52).op(0x26);
+    s.value("l").push(1.0).value("b").push("removeListener").op(0x52).op(0x26);
+    makeClip(s, "_root", "k", 6);
+    s.push("c").value("k").push(1.0).push("Color").op(0x40).op(0x1D);
+    remove(s, "k");
+    makeClip(s, "_root", "k", 6);
+    s.call("c", "setRGB", {double(0x00FF00)});
+    s.push(0.0).value("k").push(1.0).push("Color").op(0x40).push("getRGB").op(0x52).op(0x26);
+    QCOMPARE(play(s)->lines, (QStringList{"undefined", "true", "true", "65280"}));
+}
+
+// Unloaded as the frame ends, the clip plays nothing: no frames, loaded or
+// to load, and no bytes.
+void TestClipTransforms::anUnloadedClipHasNoFrames() {
+    Script first;
+    first.trace("w._totalframes");
+    first.push(0.0).value("w").push("unloadMovie").op(0x52).op(0x17);
+    Script second;
+    for (const char* read : {"w._currentframe", "w._totalframes", "w._framesloaded"})
+        second.trace(read);
+    second.traceCall(
+        "w", "getBytesTotal", [](Script&) {}, 0);
+    QCOMPARE(play(first, &second)->lines, (QStringList{"1", "0", "0", "0", "0"}));
 }
 
 QTEST_MAIN(TestClipTransforms)

@@ -161,6 +161,17 @@ class TestButtonsAndFocus : public QObject {
         QCOMPARE(run->take(), (QStringList{"object", "-16383", "_level0.btn2"}));
     }
 
+    // duplicateMovieClip copies a button as it copies a clip: the copy
+    // stands where the button does, and script finds it by its name.
+    void duplicateCopiesAButton() {
+        Code code;
+        code.str("btn2").str("copy").num(16384 + 50).op(0x24);
+        code.get("copy").trace().get("copy._x").trace().get("copy.enabled").trace();
+        code.call("copy", "getDepth", 0).trace();
+        auto run = play(code);
+        QCOMPARE(run->take(), (QStringList{"_level0.copy", "100", "true", "50"}));
+    }
+
     // Clips and buttons keep tabIndex as a 32-bit integer; what does not
     // fit, and what is no number, reads as the least one.
     void tabIndexIsAnInteger_data() {
@@ -211,8 +222,12 @@ class TestButtonsAndFocus : public QObject {
         QTest::newRow("the root's off by a zero string")
             << 8 << "_root" << QStringList{"s:0"} << "_root._focusrect"
             << "false";
-        QTest::newRow("the root's on by an empty string")
+        // Text that is no number is no setting at all.
+        QTest::newRow("the root's kept through an empty string")
             << 8 << "_root" << QStringList{"n:0", "s:"} << "_root._focusrect"
+            << "false";
+        QTest::newRow("the root's kept through text that is no number")
+            << 8 << "_root" << QStringList{"n:1", "s:abc"} << "_root._focusrect"
             << "true";
         QTest::newRow("the root's off by an object")
             << 8 << "_root" << QStringList{"obj"} << "_root._focusrect"

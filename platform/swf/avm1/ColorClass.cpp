@@ -37,6 +37,9 @@ Object* clipOf(Vm& vm, const Value& self) {
     if (!data || !vm.host()) return nullptr;
     Object* clip = data->target.asObject();
     if (!clip && data->target.isString()) clip = clipAtPath(vm, data->target.asString());
+    // A clip that left the stage colours the one now at its path.
+    if (clip && clip->kind == ObjectKind::Clip && !vm.host()->alive(clip))
+        clip = vm.host()->successor(clip);
     return clip && clip->kind == ObjectKind::Clip && vm.host()->alive(clip) ? clip : nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/swf/avm1/Builtins.h"
+#include "platform/swf/avm1/ClipHost.h"
 #include "platform/swf/avm1/Vm.h"
 
 namespace swf::avm1 {
@@ -47,8 +48,8 @@ Value broadcastMessage(Vm& vm, const Value& self, std::vector<Value>& args) {
     Object* list = listenersOf(vm, self);
     if (!list || Vm::ownElements(list).empty()) return Value();
     std::vector<Value> rest(args.begin() + 1, args.end());
-    ListenerList::broadcast(vm, self.asObject(), vm.toString(args[0]), rest);
-    return true;
+    return ListenerList::broadcast(vm, self.asObject(), vm.toString(args[0]), rest) ? Value(true)
+                                                                                    : Value();
 }
 
 NativeFunction methodNamed(const char* name) {
@@ -82,20 +83,27 @@ void ListenerList::install(Vm& vm) {
     });
 }
 
-void ListenerList::broadcast(Vm& vm, Object* o, const QString& event,
+bool ListenerList::broadcast(Vm& vm, Object* o, const QString& event,
                              const std::vector<Value>& args) {
     Object* list = listenersOf(vm, o);
-    if (!list) return;
+    if (!list) return false;
     // A listener may remove itself (or others) while being told.
     std::vector<Value> snapshot = Vm::ownElements(list);
+    bool told = false;
     // An empty name calls each listener itself, as a call of a method
     // without a name does.
     for (const Value& listener : snapshot) {
+        Object* l = listener.asObject();
+        ClipHost* host = vm.host();
+        if (l && l->kind == ObjectKind::Clip && host && !host->alive(l) && !host->successor(l))
+            continue;
+        told = true;
         if (event.isEmpty())
             vm.call(listener, Value(), args);
         else
             vm.callMethod(listener, event, args);
     }
+    return told;
 }
 
 void ListenerList::broadcastLater(Vm& vm, Object* o, const QString& event,

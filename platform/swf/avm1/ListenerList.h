@@ -21,7 +21,9 @@ class ListenerList {
     static void install(Vm& vm);
     // Calls `event` on every listener of `o`, in the order they were added,
     // with `args`.
-    static void broadcast(Vm& vm, Object* o, const QString& event, const std::vector<Value>& args);
+    // Whether there was a listener to tell: a clip that left the stage,
+    // with none at its path, is none.
+    static bool broadcast(Vm& vm, Object* o, const QString& event, const std::vector<Value>& args);
     // The same on a later frame, as the reference reports what a load or a
     // dialog came to.
     static void broadcastLater(Vm& vm, Object* o, const QString& event, std::vector<Value> args);

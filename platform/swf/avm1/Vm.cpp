@@ -928,6 +928,9 @@ bool Vm::strictEqualsClips(const Value& a, const Value& b) {
     if (strictEquals(a, b)) return true;
     Object* x = a.asObject();
     Object* y = b.asObject();
+    // A clip that left the stage is the one now at its path.
+    if (Object* next = successor(x)) x = next;
+    if (Object* next = successor(y)) y = next;
     return x && y && x->kind == ObjectKind::Clip && y->kind == ObjectKind::Clip && host_ &&
            host_->targetPath(x) == host_->targetPath(y);
 }
