@@ -24,6 +24,14 @@ Object* listener(Vm& vm, const QString& name, QStringList& log) {
     });
     return o;
 }
+
+// What for..in lists of `o` once ASSetPropFlags uncovered its own members,
+// in for..in's order.
+QStringList uncovered(Vm& vm, Object* o) {
+    vm.call(vm.get(vm.global(), "ASSetPropFlags"), Value(), {o, Value(Null{}), 0, 1});
+    std::vector<QString> all = vm.enumerableNames(o);
+    return QStringList(all.begin(), all.end());
+}
 }  // namespace
 
 class TestGlobalClasses : public QObject {
@@ -55,6 +63,13 @@ class TestGlobalClasses : public QObject {
     void errorListsItsMembers();
     void colorLocksWhatItHolds();
     void textFormatListsItsMembers();
+    void textFormatDisplayIsAlwaysAMode_data();
+    void textFormatDisplayIsAlwaysAMode();
+    void scriptFunctionsHavePrototypes_data();
+    void scriptFunctionsHavePrototypes();
+    void securityIsMadeByItsConstructor();
+    void productLocksItsName();
+    void xmlLoadedIsABooleanOnceSet();
 };
 
 void TestGlobalClasses::broadcasterOrdersItsListeners() {
@@ -557,6 +572,126 @@ void TestGlobalClasses::textFormatListsItsMembers() {
     QCOMPARE(names.last(), QString("letterSpacing"));
     QCOMPARE(vm.toString(vm.get(format, "font")), QString("Arial"));
     QCOMPARE(vm.toNumber(vm.get(format, "size")), 12.0);
+}
+
+void TestGlobalClasses::textFormatDisplayIsAlwaysAMode_data() {
+    QTest::addColumn<QVariant>("written");  // a string, null for null, none for undefined
+    QTest::addColumn<QString>("read");
+    QTest::newRow("inline") << QVariant(QString("inline")) << "inline";
+    QTest::newRow("none") << QVariant(QString("none")) << "none";
+    QTest::newRow("block") << QVariant(QString("block")) << "block";
+    QTest::newRow("unknown") << QVariant(QString("sideways")) << "block";
+    QTest::newRow("undefined") << QVariant() << "block";
+    QTest::newRow("null") << QVariant::fromValue(nullptr) << "block";
+}
+
+// A format's display is listed among its members and never null: a new
+// format lays out as a block, and a mode it does not know goes back to one.
+void TestGlobalClasses::textFormatDisplayIsAlwaysAMode() {
+    QFETCH(QVariant, written);
+    QFETCH(QString, read);
+    Value value = written.isNull() ? (written.isValid() ? Value(Null{}) : Value())
+                                   : Value(written.toString());
+    Vm vm(8);
+    Object* format = vm.construct(global(vm, "TextFormat"), {}).asObject();
+    QVERIFY(format);
+    QCOMPARE(vm.typeOf(vm.get(format, "display")), QString("string"));
+    QCOMPARE(vm.toString(vm.get(format, "display")), QString("block"));
+    vm.set(format, "display", "inline");
+    vm.set(format, "display", value);
+    QCOMPARE(vm.toString(vm.get(format, "display")), read);
+    QVERIFY(!vm.hasOwn(format, "display"));
+    std::vector<QString> all = vm.enumerableNames(format);
+    QStringList names(all.rbegin(), all.rend());
+    QCOMPARE(names.indexOf("display"), names.indexOf("bullet") + 1);
+}
+
+void TestGlobalClasses::scriptFunctionsHavePrototypes_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("AsSetupError") << "AsSetupError";
+    QTest::newRow("addRequestHeader") << "addRequestHeader";
+    QTest::newRow("clearRequestHeaders") << "clearRequestHeaders";
+    QTest::newRow("RemoteLSOUsage") << "RemoteLSOUsage";
+    QTest::newRow("AssetCache") << "AssetCache";
+    QTest::newRow("PolicyFileResolver") << "System.security.PolicyFileResolver";
+    QTest::newRow("Product") << "System.Product";
+}
+
+// Globals the reference writes in script are functions with prototypes,
+// hidden on their holder, and `new` makes script objects of them.
+void TestGlobalClasses::scriptFunctionsHavePrototypes() {
+    QFETCH(QString, path);
+    Vm vm(8);
+    Value f = global(vm, path);
+    QCOMPARE(vm.typeOf(f), QString("function"));
+    QVERIFY(vm.get(f, "prototype").isObject());
+    Object* holder = global(vm, path.section('.', 0, -2)).asObject();
+    if (!path.contains('.')) holder = vm.global();
+    QVERIFY(holder);
+    std::vector<QString> listed = vm.enumerableNames(holder);
+    QVERIFY(std::find(listed.begin(), listed.end(), path.section('.', -1)) == listed.end());
+    Object* made = vm.construct(f, {}).asObject();
+    QVERIFY(made);
+    QVERIFY(vm.strictEquals(vm.get(made, "__constructor__"), f));
+}
+
+// System.security is an object its own constructor made: it holds that
+// constructor and its prototype, hidden; its resolver lists its method.
+void TestGlobalClasses::securityIsMadeByItsConstructor() {
+    Vm vm(8);
+    Object* security = global(vm, "System.security").asObject();
+    QVERIFY(security);
+    QVERIFY(vm.hasOwn(security, "__proto__"));
+    Value ctor = vm.get(security, "__constructor__");
+    QCOMPARE(vm.typeOf(ctor), QString("function"));
+    QVERIFY(vm.strictEquals(vm.get(security, "__proto__"), vm.get(ctor, "prototype")));
+    QCOMPARE(vm.typeOf(vm.get(security, "allowDomain")), QString("function"));
+    Object* resolver =
+        vm.construct(global(vm, "System.security.PolicyFileResolver"), {}).asObject();
+    QVERIFY(resolver);
+    QCOMPARE(uncovered(vm, resolver), QStringList({"resolve", "__constructor__", "__proto__"}));
+    QVERIFY(!vm.hasOwn(resolver, "resolve"));
+}
+
+// A product keeps its name, and locks it with __proto__ and __constructor__;
+// offline, no product is installed, but a download is taken.
+void TestGlobalClasses::productLocksItsName() {
+    Vm vm(8);
+    Object* product = vm.construct(global(vm, "System.Product"), {"viewer"}).asObject();
+    QVERIFY(product);
+    QVERIFY(vm.enumerableNames(product).empty());
+    for (const char* name : {"name", "__proto__", "__constructor__"}) {
+        Value before = vm.get(product, name);
+        vm.set(product, name, "changed");
+        QVERIFY2(vm.strictEquals(vm.get(product, name), before), name);
+        QVERIFY2(!vm.remove(product, name), name);
+    }
+    QCOMPARE(vm.toString(vm.get(product, "name")), QString("viewer"));
+    QCOMPARE(uncovered(vm, product), QStringList({"name", "__constructor__", "__proto__"}));
+    QCOMPARE(vm.callMethod(product, "isInstalled", {}).asBool(), false);
+    QCOMPARE(vm.callMethod(product, "isRunning", {}).asBool(), false);
+    QCOMPARE(vm.callMethod(product, "launch", {"x"}).asBool(), false);
+    QCOMPARE(vm.callMethod(product, "download", {"x"}).asBool(), true);
+    QVERIFY(vm.callMethod(product, "installedVersion", {}).isUndefined());
+}
+
+// A document's loaded is undefined until something sets it, then a
+// boolean whatever it was given; it stays on the prototype.
+void TestGlobalClasses::xmlLoadedIsABooleanOnceSet() {
+    Vm vm(8);
+    Object* doc = vm.construct(global(vm, "XML"), {}).asObject();
+    QVERIFY(doc);
+    QVERIFY(vm.get(doc, "loaded").isUndefined());
+    vm.set(doc, "loaded", "yes");
+    QCOMPARE(vm.typeOf(vm.get(doc, "loaded")), QString("boolean"));
+    QCOMPARE(vm.get(doc, "loaded").asBool(), true);
+    vm.set(doc, "loaded", 0);
+    QCOMPARE(vm.get(doc, "loaded").asBool(), false);
+    QVERIFY(!vm.hasOwn(doc, "loaded"));
+    Object* other = vm.construct(global(vm, "XML"), {}).asObject();
+    QVERIFY(vm.get(other, "loaded").isUndefined());
+    std::vector<QString> listed = vm.enumerableNames(doc);
+    QVERIFY(std::find(listed.begin(), listed.end(), "loaded") != listed.end());
 }
 
 QTEST_GUILESS_MAIN(TestGlobalClasses)

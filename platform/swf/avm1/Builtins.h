@@ -35,6 +35,9 @@ void installLoaders(Vm& vm);
 void installExternalInterface(Vm& vm);
 void installStage(Vm& vm);
 void installSystem(Vm& vm);
+// System.security and System.Product, on the System object.
+void installSecurity(Vm& vm, Object* system);
+void installProduct(Vm& vm, Object* system);
 void installMovieClipLoader(Vm& vm);
 void installContextMenu(Vm& vm);
 void installLocalConnection(Vm& vm);

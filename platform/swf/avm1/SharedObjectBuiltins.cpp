@@ -9,6 +9,7 @@
 
 #include "platform/swf/avm1/Builtins.h"
 #include "platform/swf/avm1/ClipHost.h"
+#include "platform/swf/avm1/ScriptMethods.h"
 #include "platform/swf/avm1/Vm.h"
 
 namespace swf::avm1 {
@@ -152,6 +153,12 @@ void installSharedObject(Vm& vm) {
         return Value(double(serialized(vm, self).size()));
     });
     vm.defineMethod(proto, "close", none);
+    // What the browser's page allows of remote shared objects: offline
+    // there is no page to ask.
+    Object* usage = vm.newFunction(none, none);
+    vm.define(vm.global(), "RemoteLSOUsage", usage);
+    asScriptMethods(vm, vm.global(), {"RemoteLSOUsage"});
+    vm.defineMethod(usage, "getURLPageSupport", none);
     vm.defineMethod(proto, "connect",
                     [](Vm&, const Value&, std::vector<Value>&) { return Value(false); });
 }
