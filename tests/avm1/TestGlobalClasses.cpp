@@ -70,6 +70,10 @@ class TestGlobalClasses : public QObject {
     void securityIsMadeByItsConstructor();
     void productLocksItsName();
     void xmlLoadedIsABooleanOnceSet();
+    void fileReferenceHoldsItsFacts();
+    void fileListsHoldTheirOwnListeners_data();
+    void fileListsHoldTheirOwnListeners();
+    void loaderKeepsItsListenersOutOfSight();
 };
 
 void TestGlobalClasses::broadcasterOrdersItsListeners() {
@@ -692,6 +696,95 @@ void TestGlobalClasses::xmlLoadedIsABooleanOnceSet() {
     QVERIFY(vm.get(other, "loaded").isUndefined());
     std::vector<QString> listed = vm.enumerableNames(doc);
     QVERIFY(std::find(listed.begin(), listed.end(), "loaded") != listed.end());
+}
+
+// A file holds its facts as getters of its own, listed and deletable,
+// undefined while no file is chosen and deaf to writes; postData keeps
+// what it is given as text.
+void TestGlobalClasses::fileReferenceHoldsItsFacts() {
+    Vm vm(8);
+    Object* file = vm.construct(global(vm, "flash.net.FileReference"), {}).asObject();
+    QVERIFY(file);
+    QVERIFY(!vm.hasOwn(file, "__proto__"));
+    std::vector<QString> all = vm.enumerableNames(file);
+    QCOMPARE(QStringList(all.begin(), all.end()),
+             QStringList({"_listeners", "postData", "creator", "creationDate", "modificationDate",
+                          "size", "type", "name"}));
+    vm.set(file, "name", "picked.png");
+    QVERIFY(vm.get(file, "name").isUndefined());
+    QVERIFY(vm.remove(file, "name"));
+    QVERIFY(!vm.hasOwn(file, "name"));
+    QVERIFY(vm.get(file, "postData").isUndefined());
+    vm.set(file, "postData", 5);
+    QCOMPARE(vm.typeOf(vm.get(file, "postData")), QString("string"));
+    QCOMPARE(vm.toString(vm.get(file, "postData")), QString("5"));
+    vm.set(file, "postData", Value(Null{}));
+    QCOMPARE(vm.get(file, "postData").asString(), QString("undefined"));
+}
+
+void TestGlobalClasses::fileListsHoldTheirOwnListeners_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("FileReference") << "flash.net.FileReference";
+    QTest::newRow("FileReferenceList") << "flash.net.FileReferenceList";
+}
+
+// Each instance has a listener array of its own, listed; the methods, and
+// an array to fall back on once the instance's is deleted, are the
+// prototype's.
+void TestGlobalClasses::fileListsHoldTheirOwnListeners() {
+    QFETCH(QString, path);
+    Vm vm(8);
+    QStringList log;
+    Object* a = vm.construct(global(vm, path), {}).asObject();
+    Object* b = vm.construct(global(vm, path), {}).asObject();
+    QVERIFY(a && b);
+    for (const char* name : {"addListener", "removeListener", "broadcastMessage"})
+        QVERIFY2(!vm.hasOwn(a, name) && vm.get(a, name).isObject(), name);
+    Object* own = vm.get(a, "_listeners").asObject();
+    QVERIFY(own && own != vm.get(b, "_listeners").asObject());
+    std::vector<QString> listed = vm.enumerableNames(a);
+    QVERIFY(std::find(listed.begin(), listed.end(), "_listeners") != listed.end());
+    std::vector<Value> addA{listener(vm, "a", log)}, ping{"onPing"};
+    vm.callMethod(a, "addListener", addA);
+    vm.callMethod(b, "broadcastMessage", ping);
+    QVERIFY(log.isEmpty());
+    vm.callMethod(a, "broadcastMessage", ping);
+    QCOMPARE(log, QStringList{"a:onPing"});
+    Value shared = vm.get(vm.get(global(vm, path), "prototype"), "_listeners");
+    QVERIFY(shared.isObject());
+    QVERIFY(vm.remove(a, "_listeners"));
+    vm.callMethod(a, "addListener", addA);
+    QVERIFY(vm.strictEquals(vm.get(a, "_listeners"), shared));
+    QCOMPARE(vm.toNumber(vm.get(shared, "length")), 1.0);
+}
+
+// A loader shows no members of its own, even uncovered, yet it is its own
+// first listener and each loader tells only its own listeners.
+void TestGlobalClasses::loaderKeepsItsListenersOutOfSight() {
+    Vm vm(8);
+    QStringList log;
+    Object* loader = vm.construct(global(vm, "MovieClipLoader"), {}).asObject();
+    Object* other = vm.construct(global(vm, "MovieClipLoader"), {}).asObject();
+    QVERIFY(loader && other);
+    QVERIFY(uncovered(vm, loader).isEmpty());
+    vm.defineMethod(loader, "onPing", [&log](Vm&, const Value&, std::vector<Value>&) {
+        log << "loader:onPing";
+        return Value();
+    });
+    std::vector<Value> addB{listener(vm, "b", log)}, ping{"onPing"}, self{loader};
+    QVERIFY(vm.toBool(vm.callMethod(loader, "addListener", addB)));
+    vm.callMethod(other, "broadcastMessage", ping);
+    QVERIFY(log.isEmpty());
+    vm.callMethod(loader, "broadcastMessage", ping);
+    QCOMPARE(log, (QStringList{"loader:onPing", "b:onPing"}));
+    QVERIFY(vm.toBool(vm.callMethod(loader, "removeListener", self)));
+    log.clear();
+    vm.callMethod(loader, "broadcastMessage", ping);
+    QCOMPARE(log, QStringList{"b:onPing"});
+    vm.collect({loader});
+    log.clear();
+    vm.callMethod(loader, "broadcastMessage", ping);
+    QCOMPARE(log, QStringList{"b:onPing"});
 }
 
 QTEST_GUILESS_MAIN(TestGlobalClasses)
