@@ -74,6 +74,9 @@ class TestGlobalClasses : public QObject {
     void fileListsHoldTheirOwnListeners_data();
     void fileListsHoldTheirOwnListeners();
     void loaderKeepsItsListenersOutOfSight();
+    void connectionsAndSocketsListWhatTheyHold();
+    void membersFillThePrototypeOnce_data();
+    void membersFillThePrototypeOnce();
 };
 
 void TestGlobalClasses::broadcasterOrdersItsListeners() {
@@ -178,6 +181,8 @@ void TestGlobalClasses::devicesAreAbsent() {
     QCOMPARE(vm.get(connection, "isConnected").asBool(), false);
     QCOMPARE(vm.callMethod(connection, "connect", local).asBool(), true);
     QCOMPARE(vm.get(connection, "isConnected").asBool(), true);
+    vm.callMethod(connection, "close", {});
+    QCOMPARE(vm.get(connection, "isConnected").asBool(), false);
 }
 
 void TestGlobalClasses::packagesNeedVersion8_data() {
@@ -785,6 +790,63 @@ void TestGlobalClasses::loaderKeepsItsListenersOutOfSight() {
     log.clear();
     vm.callMethod(loader, "broadcastMessage", ping);
     QCOMPARE(log, QStringList{"b:onPing"});
+}
+
+// A connection lists only its content type; whether it is connected is
+// the prototype's to answer. A socket lists its timeout.
+void TestGlobalClasses::connectionsAndSocketsListWhatTheyHold() {
+    Vm vm(8);
+    Object* connection = vm.construct(global(vm, "NetConnection"), {}).asObject();
+    QVERIFY(connection);
+    QCOMPARE(uncovered(vm, connection), QStringList{"contentType"});
+    QCOMPARE(vm.typeOf(vm.get(connection, "contentType")), QString("string"));
+    QCOMPARE(vm.get(connection, "isConnected").asBool(), false);
+    QVERIFY(!vm.hasOwn(connection, "isConnected"));
+    Object* socket = vm.construct(global(vm, "XMLSocket"), {}).asObject();
+    QVERIFY(socket);
+    std::vector<QString> listed = vm.enumerableNames(socket);
+    QCOMPARE(QStringList(listed.begin(), listed.end()), QStringList{"timeout"});
+    QVERIFY(vm.toNumber(vm.get(socket, "timeout")) > 0);
+}
+
+void TestGlobalClasses::membersFillThePrototypeOnce_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<bool>("connected");  // made with a connected NetConnection
+    QTest::newRow("PrintJob") << "PrintJob"
+                              << "orientation" << false;
+    QTest::newRow("NetStream, connected") << "NetStream"
+                                          << "time" << true;
+    QTest::newRow("NetStream, unconnected") << "NetStream"
+                                            << "time" << false;
+}
+
+// Some classes give the prototype of the first instance made their members,
+// listed, once per prototype object: deleted, they do not come back. A
+// stream does so only on a connected NetConnection.
+void TestGlobalClasses::membersFillThePrototypeOnce() {
+    QFETCH(QString, path);
+    QFETCH(QString, member);
+    QFETCH(bool, connected);
+    Vm vm(8);
+    Value ctor = global(vm, path);
+    Object* connection = vm.construct(global(vm, "NetConnection"), {}).asObject();
+    std::vector<Value> local{Value(Null{})};
+    if (connected) vm.callMethod(connection, "connect", local);
+    Object* fresh = vm.newObject();
+    vm.set(ctor, "prototype", fresh);
+    QVERIFY(!vm.hasOwn(fresh, member));
+    Object* made = vm.construct(ctor, {connection}).asObject();
+    QVERIFY(made);
+    QCOMPARE(vm.hasOwn(fresh, member), connected || path == "PrintJob");
+    QVERIFY(!vm.hasOwn(made, member));
+    if (!vm.hasOwn(fresh, member)) return;
+    std::vector<QString> listed = vm.enumerableNames(fresh);
+    QVERIFY(std::find(listed.begin(), listed.end(), member) != listed.end());
+    QCOMPARE(vm.typeOf(vm.get(made, member)), QString("number"));
+    QVERIFY(vm.remove(fresh, member));
+    vm.construct(ctor, {connection});
+    QVERIFY(!vm.hasOwn(fresh, member));
 }
 
 QTEST_GUILESS_MAIN(TestGlobalClasses)
