@@ -77,6 +77,8 @@ class TestGlobalClasses : public QObject {
     void connectionsAndSocketsListWhatTheyHold();
     void membersFillThePrototypeOnce_data();
     void membersFillThePrototypeOnce();
+    void automationAnswersNothing_data();
+    void automationAnswersNothing();
 };
 
 void TestGlobalClasses::broadcasterOrdersItsListeners() {
@@ -847,6 +849,43 @@ void TestGlobalClasses::membersFillThePrototypeOnce() {
     QVERIFY(vm.remove(fresh, member));
     vm.construct(ctor, {connection});
     QVERIFY(!vm.hasOwn(fresh, member));
+}
+
+void TestGlobalClasses::automationAnswersNothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");  // the instance as text
+    QTest::addColumn<QString>("listed");
+    QTest::newRow("Configuration")
+        << "Configuration"
+        << "[AutomationConfiguration]"
+        << "toString,valueOf,setDeviceConfiguration,getDeviceConfiguration,"
+           "getTestAutomationConfiguration";
+    QTest::newRow("ActionGenerator") << "ActionGenerator"
+                                     << "undefined"
+                                     << "toString,valueOf,generateActions,generateAction";
+    QTest::newRow("StageCapture") << "StageCapture"
+                                  << "undefined"
+                                  << "";
+}
+
+// Without a harness the automation classes answer undefined; for..in lists
+// their prototypes' methods, and a configuration alone names itself.
+void TestGlobalClasses::automationAnswersNothing() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, listed);
+    Vm vm(8);
+    Value ctor = global(vm, "flash.automation." + name);
+    QVERIFY(vm.get(ctor, "prototype").isObject());
+    Object* o = vm.construct(ctor, {}).asObject();
+    QVERIFY(o);
+    QVERIFY(vm.hasOwn(o, "__constructor__"));
+    QCOMPARE(vm.toString(vm.add("", o)), text);
+    std::vector<QString> all = vm.enumerableNames(o);
+    QCOMPARE(QStringList(all.begin(), all.end()).join(","), listed);
+    for (const QString& method : QStringList(all.begin(), all.end()))
+        if (method != "valueOf" && method != "toString")
+            QVERIFY2(vm.callMethod(o, method, {}).isUndefined(), qPrintable(method));
 }
 
 QTEST_GUILESS_MAIN(TestGlobalClasses)

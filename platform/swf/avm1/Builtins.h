@@ -56,6 +56,7 @@ void installDesktop(Vm& vm);
 void installBitmapData(Vm& vm);
 void installAsNative(Vm& vm);
 void installAsSetupError(Vm& vm);
+void installAutomation(Vm& vm);
 
 // Sets the variables "a=1&b=2" names on `target`.
 void decodeVariables(Vm& vm, Object* target, const QString& text);
