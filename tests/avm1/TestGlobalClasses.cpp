@@ -174,6 +174,13 @@ void TestGlobalClasses::devicesAreAbsent() {
     QCOMPARE(vm.toNumber(global(vm, "Camera.names.length")), 0.0);
     Value job = vm.construct(global(vm, "PrintJob"), {});
     QCOMPARE(vm.callMethod(job, "start", {}).asBool(), false);
+    // With no job started the page sizes are 0, listed on the prototype and
+    // deaf to writes.
+    std::vector<QString> sizes = vm.enumerableNames(job.asObject());
+    QCOMPARE(QStringList(sizes.begin(), sizes.end()),
+             QStringList({"orientation", "pageWidth", "pageHeight", "paperWidth", "paperHeight"}));
+    vm.set(job, "pageWidth", 600);
+    QCOMPARE(vm.toNumber(vm.get(job, "pageWidth")), 0.0);
     QCOMPARE(vm.toBool(vm.callMethod(global(vm, "Accessibility"), "isActive", {})), false);
     QCOMPARE(vm.toString(vm.callMethod(global(vm, "System.IME"), "getConversionMode", {})),
              QString("UNKNOWN"));
@@ -815,17 +822,15 @@ void TestGlobalClasses::membersFillThePrototypeOnce_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("member");
     QTest::addColumn<bool>("connected");  // made with a connected NetConnection
-    QTest::newRow("PrintJob") << "PrintJob"
-                              << "orientation" << false;
     QTest::newRow("NetStream, connected") << "NetStream"
                                           << "time" << true;
     QTest::newRow("NetStream, unconnected") << "NetStream"
                                             << "time" << false;
 }
 
-// Some classes give the prototype of the first instance made their members,
-// listed, once per prototype object: deleted, they do not come back. A
-// stream does so only on a connected NetConnection.
+// A stream made on a connected NetConnection gives the prototype of the
+// first one made its members, listed, once per prototype object: deleted,
+// they do not come back.
 void TestGlobalClasses::membersFillThePrototypeOnce() {
     QFETCH(QString, path);
     QFETCH(QString, member);
@@ -840,7 +845,7 @@ void TestGlobalClasses::membersFillThePrototypeOnce() {
     QVERIFY(!vm.hasOwn(fresh, member));
     Object* made = vm.construct(ctor, {connection}).asObject();
     QVERIFY(made);
-    QCOMPARE(vm.hasOwn(fresh, member), connected || path == "PrintJob");
+    QCOMPARE(vm.hasOwn(fresh, member), connected);
     QVERIFY(!vm.hasOwn(made, member));
     if (!vm.hasOwn(fresh, member)) return;
     std::vector<QString> listed = vm.enumerableNames(fresh);
