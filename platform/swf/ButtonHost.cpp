@@ -107,10 +107,18 @@ Object* ButtonHost::parent(Object* o) {
     return button(o, &owner) ? host_.objectFor(*owner) : nullptr;
 }
 
+bool ButtonHost::isEffect(const QString& name) const {
+    if (!effects_.has(name)) return false;
+    for (const char* n : {"filters", "blendMode", "cacheAsBitmap", "scale9Grid"})
+        if (vm_.sameName(name, QLatin1String(n))) return true;
+    return false;
+}
+
 bool ButtonHost::getProperty(Object* o, const QString& name, Value& out) {
     Timeline* owner = nullptr;
     DisplayObject* d = button(o, &owner);
     if (!d) return false;
+    if (isEffect(name)) return effects_.get(d, owner->movie(), name, out);
     QString k = name.toLower();
     const Matrix& m = d->matrix;
     if (k == "_x") return out = m.tx / kTwips, true;
@@ -168,6 +176,7 @@ bool ButtonHost::setProperty(Object* o, const QString& name, const Value& v) {
     static const QStringList kReadOnly = {"_target", "_parent", "_root",  "_xmouse",
                                           "_ymouse", "_width",  "_height"};
     if (!d) return false;
+    if (isEffect(name)) return effects_.set(d, name, v);
     if (k == "tabindex") {
         static_cast<Ref*>(o->clip)->tabIndex = KeyboardFocus::tabIndexOf(vm_, v);
         return true;

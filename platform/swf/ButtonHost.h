@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/swf/ClipEffects.h"
 #include "platform/swf/Movie.h"
 #include "platform/swf/Timeline.h"
 #include "platform/swf/avm1/Vm.h"
@@ -20,7 +21,7 @@ class ScriptHost;
 // once the button has left, it stands for nothing.
 class ButtonHost {
   public:
-    ButtonHost(avm1::Vm& vm, ScriptHost& host) : vm_(vm), host_(host) {}
+    ButtonHost(avm1::Vm& vm, ScriptHost& host) : vm_(vm), host_(host), effects_(vm) {}
 
     // The one object of the button at `button` in `owner`'s list.
     avm1::Object* objectFor(Timeline& owner, const DisplayObject& button);
@@ -64,8 +65,12 @@ class ButtonHost {
     };
     using Key = std::tuple<const Timeline*, Depth, uint16_t>;
 
+    // The Flash 8 display properties a button has of a clip's.
+    bool isEffect(const QString& name) const;
+
     avm1::Vm& vm_;
     ScriptHost& host_;
+    ClipEffects effects_;
     std::map<Key, Ref> refs_;
 };
 

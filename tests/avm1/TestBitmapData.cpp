@@ -98,6 +98,7 @@ class TestBitmapData : public QObject {
     void rectanglesComeFromTheMoviesClass();
     void noiseAndDissolveFollowTheSeed();
     void noiseDrawsAsTheReference();
+    void perlinNoiseFollowsItsSettings();
     void dissolvesRoundAnOrder();
     void drawsBitmapsThroughMatrix();
     void appliesColourMatrix();
@@ -812,6 +813,43 @@ void TestBitmapData::noiseDrawsAsTheReference() {
     QVERIFY(noise(true, {5, 0, 255, 15}) != noise(true, {5, 0, 255, 7}));
     // A high below the low gives the low.
     QCOMPARE(noise(true, {5, 40, 20, 8}), QString("0 ") + QStringList(9, "28000000").join(' '));
+}
+
+// perlinNoise draws the same picture for the same seed and settings, moves
+// it by the offsets given, keeps to the channels asked for, and answers -1
+// for a call short of its six settings.
+void TestBitmapData::perlinNoiseFollowsItsSettings() {
+    Fixture f;
+    auto draw = [&](std::vector<Value> args, int w = 12) {
+        Value bmp = f.bitmap(w, 6, true, 0);
+        Value answer = f.call(bmp, "perlinNoise", std::move(args));
+        return std::make_pair(f.vm.toNumber(answer), bmp);
+    };
+    auto [answer, a] = draw({8, 8, 2, 7, false, true, 7, true});
+    QCOMPARE(answer, 0.0);
+    QCOMPARE(f.rows(a, true), f.rows(draw({8, 8, 2, 7, false, true, 7, true}).second, true));
+    QVERIFY(f.rows(a, true) != f.rows(draw({8, 8, 2, 8, false, true, 7, true}).second, true));
+    QSet<uint32_t> seen;
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            uint32_t p = f.pixel(a, x, y);
+            QCOMPARE(p >> 24, 0xFFu);              // alpha not asked for: full
+            QCOMPARE((p >> 16) & 0xFF, p & 0xFF);  // grey
+            QCOMPARE((p >> 8) & 0xFF, p & 0xFF);
+            seen.insert(p);
+        }
+    }
+    QVERIFY(seen.size() > 4);
+    // One octave moved four pixels right reads as the picture four on.
+    Value moved = f.vm.newArray({f.point(4, 0)});
+    Value plain = draw({8, 8, 1, 3, false, false, 2}, 16).second;
+    Value shifted = draw({8, 8, 1, 3, false, false, 2, false, moved}, 16).second;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x + 4 < 16; ++x) QCOMPARE(f.pixel(shifted, x, y), f.pixel(plain, x + 4, y));
+    QCOMPARE(f.pixel(plain, 5, 3) & 0x00FF00FFu, 0u);  // green only
+    // No octaves: the middle of a fractal's range.
+    QCOMPARE(f.pixel(draw({8, 8, 0, 3, false, true, 1}).second, 2, 2), 0xFF800000u);
+    QCOMPARE(draw({8, 8, 1, 3, false}).first, -1.0);
 }
 
 void TestBitmapData::dissolvesRoundAnOrder() {

@@ -173,8 +173,8 @@ void TestFilterClasses::defaultsInPrototypeOrder_data() {
         << "DisplacementMapFilter"
         << "mapBitmap=undefined, mapPoint=(x=0, y=0), componentX=0, componentY=0, scaleX=0, "
            "scaleY=0, mode=wrap, color=0, alpha=0, clone=[type Function]";
-    QTest::newRow("the base class shows nothing") << "BitmapFilter"
-                                                  << "";
+    QTest::newRow("the base class shows its clone") << "BitmapFilter"
+                                                    << "clone=[type Function]";
 }
 
 void TestFilterClasses::defaultsInPrototypeOrder() {

@@ -26,6 +26,13 @@ Object* listener(Vm& vm, const QString& name, QStringList& log) {
     });
     return o;
 }
+// What for..in lists of `o` once ASSetPropFlags uncovered its own members,
+// in for..in's order.
+QStringList uncovered(Vm& vm, Object* o) {
+    vm.call(vm.get(vm.global(), "ASSetPropFlags"), Value(), {o, Value(Null{}), 0, 1});
+    std::vector<QString> all = vm.enumerableNames(o);
+    return QStringList(all.begin(), all.end());
+}
 }  // namespace
 
 class TestGlobalClasses : public QObject {
@@ -64,6 +71,19 @@ class TestGlobalClasses : public QObject {
     void fileReferencePostDataIsText();
     void fileListenersArePerInstance_data();
     void fileListenersArePerInstance();
+    void textFormatDisplayIsAlwaysAMode_data();
+    void textFormatDisplayIsAlwaysAMode();
+    void scriptFunctionsHavePrototypes_data();
+    void scriptFunctionsHavePrototypes();
+    void securityIsMadeByItsConstructor();
+    void productLocksItsName();
+    void xmlLoadedIsABooleanOnceSet();
+    void loaderKeepsItsListenersOutOfSight();
+    void connectionsAndSocketsListWhatTheyHold();
+    void membersFillThePrototypeOnce_data();
+    void membersFillThePrototypeOnce();
+    void automationAnswersNothing_data();
+    void automationAnswersNothing();
 };
 
 void TestGlobalClasses::broadcasterOrdersItsListeners() {
@@ -159,6 +179,13 @@ void TestGlobalClasses::devicesAreAbsent() {
     QCOMPARE(vm.toNumber(global(vm, "Camera.names.length")), 0.0);
     Value job = vm.construct(global(vm, "PrintJob"), {});
     QCOMPARE(vm.callMethod(job, "start", {}).asBool(), false);
+    // With no job started the page sizes are 0, listed on the prototype and
+    // deaf to writes.
+    std::vector<QString> sizes = vm.enumerableNames(job.asObject());
+    QCOMPARE(QStringList(sizes.begin(), sizes.end()),
+             QStringList({"orientation", "pageWidth", "pageHeight", "paperWidth", "paperHeight"}));
+    vm.set(job, "pageWidth", 600);
+    QCOMPARE(vm.toNumber(vm.get(job, "pageWidth")), 0.0);
     QCOMPARE(vm.toBool(vm.callMethod(global(vm, "Accessibility"), "isActive", {})), false);
     QCOMPARE(vm.toString(vm.callMethod(global(vm, "System.IME"), "getConversionMode", {})),
              QString("UNKNOWN"));
@@ -168,6 +195,8 @@ void TestGlobalClasses::devicesAreAbsent() {
     QCOMPARE(vm.get(connection, "isConnected").asBool(), false);
     QCOMPARE(vm.callMethod(connection, "connect", local).asBool(), true);
     QCOMPARE(vm.get(connection, "isConnected").asBool(), true);
+    vm.callMethod(connection, "close", {});
+    QCOMPARE(vm.get(connection, "isConnected").asBool(), false);
     // A remoting gateway is only noted: no status comes, connected or not.
     Value gateway = vm.construct(global(vm, "NetConnection"), {});
     int statuses = 0;
@@ -768,6 +797,247 @@ void TestGlobalClasses::fileListenersArePerInstance() {
     vm.callMethod(a, "broadcastMessage", {"onPing"});
     vm.callMethod(b, "broadcastMessage", {"onPing"});
     QCOMPARE(log, QStringList{"a:onPing"});
+}
+
+void TestGlobalClasses::textFormatDisplayIsAlwaysAMode_data() {
+    QTest::addColumn<QVariant>("written");  // a string, null for null, none for undefined
+    QTest::addColumn<QString>("read");
+    QTest::newRow("inline") << QVariant(QString("inline")) << "inline";
+    QTest::newRow("none") << QVariant(QString("none")) << "none";
+    QTest::newRow("block") << QVariant(QString("block")) << "block";
+    QTest::newRow("unknown") << QVariant(QString("sideways")) << "block";
+    QTest::newRow("undefined") << QVariant() << "block";
+    QTest::newRow("null") << QVariant::fromValue(nullptr) << "block";
+}
+
+// A format's display is listed among its members and never null: a new
+// format lays out as a block, and a mode it does not know goes back to one.
+void TestGlobalClasses::textFormatDisplayIsAlwaysAMode() {
+    QFETCH(QVariant, written);
+    QFETCH(QString, read);
+    Value value = written.isNull() ? (written.isValid() ? Value(Null{}) : Value())
+                                   : Value(written.toString());
+    Vm vm(8);
+    Object* format = vm.construct(global(vm, "TextFormat"), {}).asObject();
+    QVERIFY(format);
+    QCOMPARE(vm.typeOf(vm.get(format, "display")), QString("string"));
+    QCOMPARE(vm.toString(vm.get(format, "display")), QString("block"));
+    vm.set(format, "display", "inline");
+    vm.set(format, "display", value);
+    QCOMPARE(vm.toString(vm.get(format, "display")), read);
+    QVERIFY(!vm.hasOwn(format, "display"));
+    std::vector<QString> all = vm.enumerableNames(format);
+    QStringList names(all.rbegin(), all.rend());
+    QCOMPARE(names.indexOf("display"), names.indexOf("bullet") + 1);
+}
+
+void TestGlobalClasses::scriptFunctionsHavePrototypes_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("AsSetupError") << "AsSetupError";
+    QTest::newRow("addRequestHeader") << "addRequestHeader";
+    QTest::newRow("clearRequestHeaders") << "clearRequestHeaders";
+    QTest::newRow("RemoteLSOUsage") << "RemoteLSOUsage";
+    QTest::newRow("AssetCache") << "AssetCache";
+    QTest::newRow("PolicyFileResolver") << "System.security.PolicyFileResolver";
+    QTest::newRow("Product") << "System.Product";
+}
+
+// Globals the reference writes in script are functions with prototypes,
+// hidden on their holder, and `new` makes script objects of them.
+void TestGlobalClasses::scriptFunctionsHavePrototypes() {
+    QFETCH(QString, path);
+    Vm vm(8);
+    Value f = global(vm, path);
+    QCOMPARE(vm.typeOf(f), QString("function"));
+    QVERIFY(vm.get(f, "prototype").isObject());
+    Object* holder = global(vm, path.section('.', 0, -2)).asObject();
+    if (!path.contains('.')) holder = vm.global();
+    QVERIFY(holder);
+    std::vector<QString> listed = vm.enumerableNames(holder);
+    QVERIFY(std::find(listed.begin(), listed.end(), path.section('.', -1)) == listed.end());
+    Object* made = vm.construct(f, {}).asObject();
+    QVERIFY(made);
+    QVERIFY(vm.strictEquals(vm.get(made, "__constructor__"), f));
+}
+
+// System.security is an object its own constructor made: it holds that
+// constructor and its prototype, hidden; its resolver lists its method.
+void TestGlobalClasses::securityIsMadeByItsConstructor() {
+    Vm vm(8);
+    Object* security = global(vm, "System.security").asObject();
+    QVERIFY(security);
+    QVERIFY(vm.hasOwn(security, "__proto__"));
+    Value ctor = vm.get(security, "__constructor__");
+    QCOMPARE(vm.typeOf(ctor), QString("function"));
+    QVERIFY(vm.strictEquals(vm.get(security, "__proto__"), vm.get(ctor, "prototype")));
+    QCOMPARE(vm.typeOf(vm.get(security, "allowDomain")), QString("function"));
+    Object* resolver =
+        vm.construct(global(vm, "System.security.PolicyFileResolver"), {}).asObject();
+    QVERIFY(resolver);
+    QCOMPARE(uncovered(vm, resolver), QStringList({"resolve", "__constructor__", "__proto__"}));
+    QVERIFY(!vm.hasOwn(resolver, "resolve"));
+}
+
+// A product keeps its name, and locks it with __proto__ and __constructor__;
+// offline, no product is installed, but a download is taken.
+void TestGlobalClasses::productLocksItsName() {
+    Vm vm(8);
+    Object* product = vm.construct(global(vm, "System.Product"), {"viewer"}).asObject();
+    QVERIFY(product);
+    QVERIFY(vm.enumerableNames(product).empty());
+    for (const char* name : {"name", "__proto__", "__constructor__"}) {
+        Value before = vm.get(product, name);
+        vm.set(product, name, "changed");
+        QVERIFY2(vm.strictEquals(vm.get(product, name), before), name);
+        QVERIFY2(!vm.remove(product, name), name);
+    }
+    QCOMPARE(vm.toString(vm.get(product, "name")), QString("viewer"));
+    QCOMPARE(uncovered(vm, product), QStringList({"name", "__constructor__", "__proto__"}));
+    QCOMPARE(vm.callMethod(product, "isInstalled", {}).asBool(), false);
+    QCOMPARE(vm.callMethod(product, "isRunning", {}).asBool(), false);
+    QCOMPARE(vm.callMethod(product, "launch", {"x"}).asBool(), false);
+    QCOMPARE(vm.callMethod(product, "download", {"x"}).asBool(), true);
+    QVERIFY(vm.callMethod(product, "installedVersion", {}).isUndefined());
+}
+
+// A document's loaded is undefined until something sets it, then a
+// boolean whatever it was given; it stays on the prototype.
+void TestGlobalClasses::xmlLoadedIsABooleanOnceSet() {
+    Vm vm(8);
+    Object* doc = vm.construct(global(vm, "XML"), {}).asObject();
+    QVERIFY(doc);
+    QVERIFY(vm.get(doc, "loaded").isUndefined());
+    vm.set(doc, "loaded", "yes");
+    QCOMPARE(vm.typeOf(vm.get(doc, "loaded")), QString("boolean"));
+    QCOMPARE(vm.get(doc, "loaded").asBool(), true);
+    vm.set(doc, "loaded", 0);
+    QCOMPARE(vm.get(doc, "loaded").asBool(), false);
+    QVERIFY(!vm.hasOwn(doc, "loaded"));
+    Object* other = vm.construct(global(vm, "XML"), {}).asObject();
+    QVERIFY(vm.get(other, "loaded").isUndefined());
+    std::vector<QString> listed = vm.enumerableNames(doc);
+    QVERIFY(std::find(listed.begin(), listed.end(), "loaded") != listed.end());
+}
+
+// A loader shows no members of its own, even uncovered, yet it is its own
+// first listener and each loader tells only its own listeners.
+void TestGlobalClasses::loaderKeepsItsListenersOutOfSight() {
+    Vm vm(8);
+    QStringList log;
+    Object* loader = vm.construct(global(vm, "MovieClipLoader"), {}).asObject();
+    Object* other = vm.construct(global(vm, "MovieClipLoader"), {}).asObject();
+    QVERIFY(loader && other);
+    QVERIFY(uncovered(vm, loader).isEmpty());
+    vm.defineMethod(loader, "onPing", [&log](Vm&, const Value&, std::vector<Value>&) {
+        log << "loader:onPing";
+        return Value();
+    });
+    std::vector<Value> addB{listener(vm, "b", log)}, ping{"onPing"}, self{loader};
+    QVERIFY(vm.toBool(vm.callMethod(loader, "addListener", addB)));
+    vm.callMethod(other, "broadcastMessage", ping);
+    QVERIFY(log.isEmpty());
+    vm.callMethod(loader, "broadcastMessage", ping);
+    QCOMPARE(log, (QStringList{"loader:onPing", "b:onPing"}));
+    QVERIFY(vm.toBool(vm.callMethod(loader, "removeListener", self)));
+    log.clear();
+    vm.callMethod(loader, "broadcastMessage", ping);
+    QCOMPARE(log, QStringList{"b:onPing"});
+    vm.collect({loader});
+    log.clear();
+    vm.callMethod(loader, "broadcastMessage", ping);
+    QCOMPARE(log, QStringList{"b:onPing"});
+}
+
+// A connection lists only its content type; whether it is connected is
+// the prototype's to answer. A socket lists its timeout.
+void TestGlobalClasses::connectionsAndSocketsListWhatTheyHold() {
+    Vm vm(8);
+    Object* connection = vm.construct(global(vm, "NetConnection"), {}).asObject();
+    QVERIFY(connection);
+    QCOMPARE(uncovered(vm, connection), QStringList{"contentType"});
+    QCOMPARE(vm.typeOf(vm.get(connection, "contentType")), QString("string"));
+    QCOMPARE(vm.get(connection, "isConnected").asBool(), false);
+    QVERIFY(!vm.hasOwn(connection, "isConnected"));
+    Object* socket = vm.construct(global(vm, "XMLSocket"), {}).asObject();
+    QVERIFY(socket);
+    std::vector<QString> listed = vm.enumerableNames(socket);
+    QCOMPARE(QStringList(listed.begin(), listed.end()), QStringList{"timeout"});
+    QVERIFY(vm.toNumber(vm.get(socket, "timeout")) > 0);
+}
+
+void TestGlobalClasses::membersFillThePrototypeOnce_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<bool>("connected");  // made with a connected NetConnection
+    QTest::newRow("NetStream, connected") << "NetStream"
+                                          << "time" << true;
+    QTest::newRow("NetStream, unconnected") << "NetStream"
+                                            << "time" << false;
+}
+
+// A stream made on a connected NetConnection gives the prototype of the
+// first one made its members, listed, once per prototype object: deleted,
+// they do not come back.
+void TestGlobalClasses::membersFillThePrototypeOnce() {
+    QFETCH(QString, path);
+    QFETCH(QString, member);
+    QFETCH(bool, connected);
+    Vm vm(8);
+    Value ctor = global(vm, path);
+    Object* connection = vm.construct(global(vm, "NetConnection"), {}).asObject();
+    std::vector<Value> local{Value(Null{})};
+    if (connected) vm.callMethod(connection, "connect", local);
+    Object* fresh = vm.newObject();
+    vm.set(ctor, "prototype", fresh);
+    QVERIFY(!vm.hasOwn(fresh, member));
+    Object* made = vm.construct(ctor, {connection}).asObject();
+    QVERIFY(made);
+    QCOMPARE(vm.hasOwn(fresh, member), connected);
+    QVERIFY(!vm.hasOwn(made, member));
+    if (!vm.hasOwn(fresh, member)) return;
+    std::vector<QString> listed = vm.enumerableNames(fresh);
+    QVERIFY(std::find(listed.begin(), listed.end(), member) != listed.end());
+    QCOMPARE(vm.typeOf(vm.get(made, member)), QString("number"));
+    QVERIFY(vm.remove(fresh, member));
+    vm.construct(ctor, {connection});
+    QVERIFY(!vm.hasOwn(fresh, member));
+}
+
+void TestGlobalClasses::automationAnswersNothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");  // the instance as text
+    QTest::addColumn<QString>("listed");
+    QTest::newRow("Configuration")
+        << "Configuration"
+        << "[AutomationConfiguration]"
+        << "toString,valueOf,setDeviceConfiguration,getDeviceConfiguration,"
+           "getTestAutomationConfiguration";
+    QTest::newRow("ActionGenerator") << "ActionGenerator"
+                                     << "undefined"
+                                     << "toString,valueOf,generateActions,generateAction";
+    QTest::newRow("StageCapture") << "StageCapture"
+                                  << "undefined"
+                                  << "";
+}
+
+// Without a harness the automation classes answer undefined; for..in lists
+// their prototypes' methods, and a configuration alone names itself.
+void TestGlobalClasses::automationAnswersNothing() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, listed);
+    Vm vm(8);
+    Value ctor = global(vm, "flash.automation." + name);
+    QVERIFY(vm.get(ctor, "prototype").isObject());
+    Object* o = vm.construct(ctor, {}).asObject();
+    QVERIFY(o);
+    QVERIFY(vm.hasOwn(o, "__constructor__"));
+    QCOMPARE(vm.toString(vm.add("", o)), text);
+    std::vector<QString> all = vm.enumerableNames(o);
+    QCOMPARE(QStringList(all.begin(), all.end()).join(","), listed);
+    for (const QString& method : QStringList(all.begin(), all.end()))
+        if (method != "valueOf" && method != "toString")
+            QVERIFY2(vm.callMethod(o, method, {}).isUndefined(), qPrintable(method));
 }
 
 QTEST_GUILESS_MAIN(TestGlobalClasses)

@@ -128,7 +128,8 @@ class TestButtonsAndFocus : public QObject {
     // for..in lists what Button's prototype holds.
     void buttonMembersAreListed_data() {
         QTest::addColumn<QString>("name");
-        for (const char* name : {"useHandCursor", "enabled", "getDepth", "tabIndex"})
+        for (const char* name : {"useHandCursor", "enabled", "getDepth", "scale9Grid", "filters",
+                                 "cacheAsBitmap", "blendMode", "tabIndex"})
             QTest::newRow(name) << name;
     }
     void buttonMembersAreListed() {
@@ -137,6 +138,36 @@ class TestButtonsAndFocus : public QObject {
         code.str(name.toStdString()).num(1).get("Button").str("prototype").op(0x4E);
         auto run = play(code.str("isPropertyEnumerable").op(0x52).trace());
         QCOMPARE(run->take(), QStringList{"true"});
+    }
+
+    // A button keeps the display members its prototype lists; anything
+    // else with that prototype reads them as undefined and keeps nothing.
+    void buttonDisplayMembersNeedAButton_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("read");  // on the button
+        QTest::newRow("blendMode") << "blendMode"
+                                   << "multiply"
+                                   << "multiply";
+        QTest::newRow("cacheAsBitmap") << "cacheAsBitmap"
+                                       << "x"
+                                       << "true";
+        QTest::newRow("tabIndex") << "tabIndex"
+                                  << "3"
+                                  << "3";
+    }
+    void buttonDisplayMembersNeedAButton() {
+        QFETCH(QString, name);
+        QFETCH(QString, written);
+        QFETCH(QString, read);
+        std::string n = name.toStdString();
+        Code code;
+        code.str("p").num(0).str("Object").op(0x40).op(0x3C);  // var p = new Object()
+        code.set("p", "__proto__", Code().get("Button").str("prototype").op(0x4E));
+        code.set("p", n, Code().str(written.toStdString())).get("p." + n).trace();
+        code.set("btn", n, Code().str(written.toStdString())).get("btn." + n).trace();
+        auto run = play(code);
+        QCOMPARE(run->take(), (QStringList{"undefined", read}));
     }
 
     // A clip in a button's part is named from the button and stands where

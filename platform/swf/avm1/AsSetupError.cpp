@@ -2,6 +2,7 @@
 // It makes an Error for each name, named and worded by it, and keeps none:
 // what a movie sees is the calls it makes on the way.
 #include "platform/swf/avm1/Builtins.h"
+#include "platform/swf/avm1/ScriptMethods.h"
 #include "platform/swf/avm1/Vm.h"
 
 namespace swf::avm1 {
@@ -32,6 +33,8 @@ Value asSetupError(Vm& vm, const Value&, std::vector<Value>& args) {
 
 void installAsSetupError(Vm& vm) {
     vm.defineMethod(vm.global(), "AsSetupError", asSetupError);
+    // Script in the reference, so a function with a prototype.
+    asScriptMethods(vm, vm.global(), {"AsSetupError"});
 }
 
 }  // namespace swf::avm1

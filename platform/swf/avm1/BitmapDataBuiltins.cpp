@@ -9,6 +9,7 @@
 #include "platform/swf/avm1/ClipHost.h"
 #include "platform/swf/avm1/FilterRect.h"
 #include "platform/swf/avm1/GeomClasses.h"
+#include "platform/swf/avm1/PerlinNoise.h"
 #include "platform/swf/avm1/TargetPath.h"
 #include "platform/swf/avm1/Vm.h"
 
@@ -597,6 +598,63 @@ Value noise(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
     return 0;
 }
 
+// perlinNoise(baseX, baseY, octaves, seed, stitch, fractal, channels,
+// grayScale, offsets): each channel asked for is noise of its own seed;
+// channels left out are full (alpha) or zero (colours), and an opaque
+// bitmap draws no alpha. offsets holds a point per octave. 0 when done.
+Value perlinNoise(Vm& vm, BitmapSurface& s, Object*, std::vector<Value>& args) {
+    constexpr int kMaxOctaves = 32;  // past this an octave's cells are far below a pixel
+    PerlinNoise::Settings settings;
+    settings.baseX = vm.toNumber(args[0]);
+    settings.baseY = vm.toNumber(args[1]);
+    if (!std::isfinite(settings.baseX)) settings.baseX = 0;
+    if (!std::isfinite(settings.baseY)) settings.baseY = 0;
+    int octaves = std::clamp(toInt(vm, args[2]), 0, kMaxOctaves);
+    int32_t seed = toInt(vm, args[3]);
+    settings.stitch = vm.toBool(args[4]);
+    settings.fractal = vm.toBool(args[5]);
+    int options = args.size() > 6 ? toInt(vm, args[6]) : 7;
+    bool gray = args.size() > 7 && vm.toBool(args[7]);
+    Value offsets = arg(args, 8);
+    settings.width = s.width();
+    settings.height = s.height();
+    for (int i = 0; i < octaves; ++i) {
+        PerlinNoise::Octave o;
+        if (Object* list = offsets.asObject()) {
+            Value point = vm.get(list, QString::number(i));
+            if (point.isObject()) {
+                o.offsetX = number(vm, point, "x");
+                o.offsetY = number(vm, point, "y");
+                if (!std::isfinite(o.offsetX)) o.offsetX = 0;
+                if (!std::isfinite(o.offsetY)) o.offsetY = 0;
+            }
+        }
+        settings.octaves.push_back(o);
+    }
+    if (!s.transparent()) options &= ~8;
+    spendPixels(vm, int64_t(s.width()) * s.height() * std::max(1, octaves) * 4);
+    // Each channel's lattice has a seed of its own, drawn from the one given.
+    Lcg seeds(seed);
+    std::array<PerlinNoise, 4> channels{PerlinNoise(seeds.next()), PerlinNoise(seeds.next()),
+                                        PerlinNoise(seeds.next()), PerlinNoise(seeds.next())};
+    for (int y = 0; y < s.height(); ++y) {
+        for (int x = 0; x < s.width(); ++x) {
+            uint32_t r = 0, g = 0, b = 0, a = 255;
+            if (gray) {
+                r = g = b = uint32_t(channels[0].at(settings, x, y));
+            } else {
+                if (options & 1) r = uint32_t(channels[0].at(settings, x, y));
+                if (options & 2) g = uint32_t(channels[1].at(settings, x, y));
+                if (options & 4) b = uint32_t(channels[2].at(settings, x, y));
+            }
+            if (options & 8) a = uint32_t(channels[3].at(settings, x, y));
+            s.setArgb(x, y, pack(a, r, g, b));
+        }
+    }
+    s.changed();
+    return 0;
+}
+
 // The order pixelDissolve visits an area in, as the reference walks it: a
 // maximal-length shift register over the bits of a column and a row side by
 // side, which meets every cell but the first once per round and passes the
@@ -1081,6 +1139,7 @@ void installBitmapData(Vm& vm) {
     method(vm, proto, "setPixel32", setPixel32, -1, 3);
     method(vm, proto, "floodFill", floodFill, -1, 3);
     method(vm, proto, "getColorBoundsRect", getColorBoundsRect, -1, 2);
+    method(vm, proto, "perlinNoise", perlinNoise, -1, 6);
     method(vm, proto, "colorTransform", colorTransform, -1, 2);
     method(vm, proto, "hitTest", hitTest, -1, 3);
     method(vm, proto, "paletteMap", paletteMap, -1, 4);

@@ -250,8 +250,8 @@ void installFilters(Vm& vm) {
     FilterClassDef base;
     base.name = "BitmapFilter";
     Object* baseProto = installClass(vm, package, nullptr, base, r);
-    // BitmapFilter's own clone gives nothing; it is hidden from for-in.
-    if (Property* p = baseProto->find(vm.key("clone"))) p->flags = kDontEnum;
+    // BitmapFilter's own clone gives nothing, but for-in lists it as it
+    // lists every filter's.
     for (const FilterClassDef& def :
          {dropShadowFilterClass(), blurFilterClass(), glowFilterClass(), bevelFilterClass(),
           gradientGlowFilterClass(), convolutionFilterClass(), colorMatrixFilterClass(),

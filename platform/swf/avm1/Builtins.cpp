@@ -66,6 +66,7 @@ void installBuiltins(Vm& vm) {
     installBitmapData(vm);
     installAsNative(vm);
     installAsSetupError(vm);
+    installAutomation(vm);
 }
 
 Value nothing(Vm&, const Value&, std::vector<Value>&) {

@@ -35,6 +35,8 @@ void installLoaders(Vm& vm);
 void installExternalInterface(Vm& vm);
 void installStage(Vm& vm);
 void installSystem(Vm& vm);
+// System.security, on the System object.
+void installSecurity(Vm& vm, Object* system);
 void installMovieClipLoader(Vm& vm);
 void installContextMenu(Vm& vm);
 void installLocalConnection(Vm& vm);
@@ -53,6 +55,7 @@ void installDesktop(Vm& vm);
 void installBitmapData(Vm& vm);
 void installAsNative(Vm& vm);
 void installAsSetupError(Vm& vm);
+void installAutomation(Vm& vm);
 
 // Sets the variables "a=1&b=2" names on `target`.
 void decodeVariables(Vm& vm, Object* target, const QString& text);

@@ -20,11 +20,19 @@ void installAccessibility(Vm& vm) {
 }
 
 // The player prints nothing: a job never starts, so pages are refused.
+// Its page sizes are read-only, listed, and 0 until a job starts, which
+// none does.
 void installPrintJob(Vm& vm) {
     Object* proto = vm.newObject();
     makeClass(vm, "PrintJob", proto, nothing, [](Vm&, const Value& self, std::vector<Value>&) {
         return self;
     })->nativeInstances = true;
+    for (const char* name :
+         {"paperHeight", "paperWidth", "pageHeight", "pageWidth", "orientation"}) {
+        Property& size = proto->add(vm.key(name), name);
+        size.getter =
+            vm.newFunction([](Vm&, const Value&, std::vector<Value>&) { return Value(0.0); });
+    }
     auto refused = [](Vm&, const Value&, std::vector<Value>&) { return answer(false); };
     vm.defineMethod(proto, "start", refused);
     vm.defineMethod(proto, "addPage", refused);

@@ -72,7 +72,12 @@ Object* fileClass(Vm& vm, Object* package, const char* name, NativeFunction cons
 void installFileReference(Vm& vm) {
     Object* net = packageObject(vm, packageObject(vm, vm.global(), "flash"), "net");
     fileClass(vm, net, "FileReferenceList", [](Vm& vm, const Value& self, std::vector<Value>&) {
-        if (Object* o = self.asObject()) ownListeners(vm, o);
+        Object* o = self.asObject();
+        if (!o) return Value();
+        // Movies of version 8 find an empty list until a browse fills it;
+        // later ones find none.
+        if (vm.version() <= 8) vm.define(o, "fileList", vm.newArray(), 0);
+        ownListeners(vm, o);
         return Value();
     });
 

@@ -9,7 +9,14 @@
 namespace swf::avm1 {
 
 namespace {
+struct KeptListeners : HostData {
+    Object* list = nullptr;
+    void references(std::vector<Object*>& out) const override { out.push_back(list); }
+};
+
 Object* listenersOf(Vm& vm, const Value& self) {
+    if (Object* o = self.asObject(); o && o->hostData)
+        if (auto* kept = dynamic_cast<KeptListeners*>(o->hostData.get())) return kept->list;
     Object* list = vm.get(self, "_listeners").asObject();
     return list && list->kind == ObjectKind::Array ? list : nullptr;
 }
@@ -62,6 +69,11 @@ NativeFunction methodNamed(const char* name) {
 // Every broadcaster shares AsBroadcaster's own function objects, so
 // `o.addListener == AsBroadcaster.addListener` holds as in the reference.
 void ListenerList::attach(Vm& vm, Object* o) {
+    share(vm, o);
+    vm.define(o, "_listeners", vm.newArray());
+}
+
+void ListenerList::share(Vm& vm, Object* o) {
     Object* shared = vm.get(vm.global(), "AsBroadcaster").asObject();
     for (const char* name : {"addListener", "removeListener", "broadcastMessage"}) {
         Value f = shared ? vm.get(shared, name) : Value();
@@ -70,7 +82,12 @@ void ListenerList::attach(Vm& vm, Object* o) {
         else
             vm.defineMethod(o, name, methodNamed(name));
     }
-    vm.define(o, "_listeners", vm.newArray());
+}
+
+void ListenerList::keep(Vm& vm, Object* o, std::vector<Value> listeners) {
+    auto kept = std::make_unique<KeptListeners>();
+    kept->list = vm.newArray(std::move(listeners));
+    o->hostData = std::move(kept);
 }
 
 void ListenerList::install(Vm& vm) {

@@ -17,6 +17,13 @@ class ListenerList {
     // Defines addListener, removeListener and broadcastMessage on `o`, and
     // gives it an empty listener array.
     static void attach(Vm& vm, Object* o);
+    // Defines only the three methods on `o` (a prototype whose instances
+    // hold their listeners).
+    static void share(Vm& vm, Object* o);
+    // Gives `o` a listener list of its own that script cannot see or
+    // enumerate, as the reference's MovieClipLoader keeps one; the methods
+    // use it before any "_listeners" array.
+    static void keep(Vm& vm, Object* o, std::vector<Value> listeners);
     // Installs the global AsBroadcaster, whose initialize() attaches.
     static void install(Vm& vm);
     // Calls `event` on every listener of `o`, in the order they were added,

@@ -149,6 +149,13 @@ void installLoaders(Vm& vm) {
             vm, xmlProto,
             {"onLoad", "onData", "getBytesLoaded", "getBytesTotal", "addRequestHeader"});
     }
+    // Headers for every request the movie makes; none leaves the program,
+    // so there is nothing to add them to.
+    vm.defineMethod(vm.global(), "addRequestHeader", nothing);
+    vm.defineMethod(vm.global(), "clearRequestHeaders", nothing);
+    // The player's cache of signed libraries; this one caches nothing.
+    vm.defineMethod(vm.global(), "AssetCache", nothing);
+    asScriptMethods(vm, vm.global(), {"addRequestHeader", "clearRequestHeaders", "AssetCache"});
     vm.defineMethod(vm.clipProto, "loadVariables",
                     [](Vm& vm, const Value& self, std::vector<Value>& args) {
                         loadVariables(vm, vm.toString(arg(args, 0)), self.asObject());

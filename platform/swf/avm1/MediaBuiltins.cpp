@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "platform/swf/avm1/Builtins.h"
 #include "platform/swf/avm1/NativeCalls.h"
 #include "platform/swf/avm1/Vm.h"
@@ -30,6 +32,18 @@ Value status(Vm& vm, const char* level, const char* code) {
     return info;
 }
 
+// Whether a NetConnection is connected: kept on the object, out of
+// script's reach, and read through the prototype's isConnected.
+bool connected(const Value& v) {
+    Object* o = v.asObject();
+    return o && !o->hidden.empty() && o->hidden[0].isBool() && o->hidden[0].asBool();
+}
+
+void setConnected(Object* o, bool on) {
+    o->hidden.resize(1);
+    o->hidden[0] = on;
+}
+
 // Only local playback needs no server: connect(null) succeeds. A remoting
 // address (http or https) is only noted, as the reference notes it: no
 // status comes until a call is answered, and offline none is. Any other
@@ -39,14 +53,24 @@ void installNetConnection(Vm& vm) {
     Object* ctor = makeClass(vm, "NetConnection", proto, nothing,
                              [](Vm& vm, const Value& self, std::vector<Value>&) {
                                  NativeCalls::call(vm, 2100, 200, self, {self});
-                                 vm.set(self, "isConnected", false);
+                                 // What a remote call's request is sent as.
+                                 if (Object* o = self.asObject()) {
+                                     setConnected(o, false);
+                                     vm.define(o, "contentType", "application/x-fcs", 0);
+                                 }
                                  return self;
                              });
     ctor->nativeInstances = true;
+    Property& isConnected = proto->add(vm.key("isConnected"), "isConnected");
+    isConnected.flags = kDontEnum;
+    isConnected.getter = vm.newFunction([](Vm&, const Value& self, std::vector<Value>&) {
+        Object* o = self.asObject();
+        return o && !o->hidden.empty() ? Value(connected(self)) : Value();
+    });
     vm.defineMethod(proto, "connect", [](Vm& vm, const Value& self, std::vector<Value>& args) {
         Value where = arg(args, 0);
         bool local = where.isNull() || (where.isString() && where.asString() == "null");
-        vm.set(self, "isConnected", local);
+        if (Object* o = self.asObject()) setConnected(o, local);
         if (where.isString() && (where.asString().startsWith("http://", Qt::CaseInsensitive) ||
                                  where.asString().startsWith("https://", Qt::CaseInsensitive)))
             return Value(true);
@@ -55,8 +79,8 @@ void installNetConnection(Vm& vm) {
                          : status(vm, "error", "NetConnection.Connect.Failed")});
         return Value(local);
     });
-    vm.defineMethod(proto, "close", [](Vm& vm, const Value& self, std::vector<Value>&) {
-        vm.set(self, "isConnected", false);
+    vm.defineMethod(proto, "close", [](Vm&, const Value& self, std::vector<Value>&) {
+        if (Object* o = self.asObject(); o && !o->hidden.empty()) setConnected(o, false);
         return Value();
     });
     vm.defineMethod(proto, "call", nothing);
@@ -84,31 +108,44 @@ NativeFunction streamMethod(const StreamMethod& m) {
     };
 }
 
+// A stream made on a connected NetConnection gives the prototype it has
+// its counters, once per prototype object, whether it was made by `new`,
+// by a subclass's super() or by a plain call; nothing plays, so they stay
+// as they start.
+Value newStream(Vm& vm, const Value& self, std::vector<Value>& args) {
+    Object* o = self.asObject();
+    Object* p = o ? o->proto : nullptr;
+    if (!p || !connected(arg(args, 0)) || std::exchange(p->membersFilled, true)) return Value();
+    const std::pair<const char*, double> fields[] = {
+        {"time", 0},       {"currentFps", 0},  {"bufferTime", 0.1}, {"bufferLength", 0},
+        {"liveDelay", 0},  {"bytesLoaded", 0}, {"bytesTotal", 0},   {"decodedFrames", 0},
+        {"videocodec", 0}, {"audiocodec", 0}};
+    for (auto [name, v] : fields) vm.define(p, name, v, 0);
+    return Value();
+}
+
 // Streams are not played: a play() reports the stream as not found, which
 // is what a movie sees for a file the player cannot open. The constructor
 // asks the connection for a stream, whose answer goes to ASnative(2101, 201).
 void installNetStream(Vm& vm) {
     Object* proto = vm.newObject();
-    makeClass(
-        vm, "NetStream", proto, nothing, [](Vm& vm, const Value& self, std::vector<Value>& args) {
-            const std::pair<const char*, double> fields[] = {
-                {"time", 0},       {"bufferLength", 0}, {"bufferTime", 0.1}, {"bytesLoaded", 0},
-                {"bytesTotal", 0}, {"currentFps", 0},   {"liveDelay", 0}};
-            for (auto [name, v] : fields) vm.set(self, name, v);
-            Value connection = arg(args, 0);
-            NativeCalls::call(vm, 2101, 200, self, {self, connection, 0.0});
-            Object* responder = vm.newObject();
-            responder->hidden.push_back(self);
-            vm.defineMethod(
-                responder, "onResult", [](Vm& vm, const Value& me, std::vector<Value>& got) {
-                    Object* o = me.asObject();
-                    Value stream = o && !o->hidden.empty() ? o->hidden.front() : Value();
-                    return NativeCalls::call(vm, 2101, 201, stream, {stream, arg(got, 0)});
-                });
-            if (connection.isObject())
-                vm.callMethod(connection, "call", {"createStream", responder});
-            return self;
-        });
+    makeClass(vm, "NetStream", proto, newStream,
+              [](Vm& vm, const Value& self, std::vector<Value>& args) {
+                  newStream(vm, self, args);
+                  Value connection = arg(args, 0);
+                  NativeCalls::call(vm, 2101, 200, self, {self, connection, 0.0});
+                  Object* responder = vm.newObject();
+                  responder->hidden.push_back(self);
+                  vm.defineMethod(
+                      responder, "onResult", [](Vm& vm, const Value& me, std::vector<Value>& got) {
+                          Object* o = me.asObject();
+                          Value stream = o && !o->hidden.empty() ? o->hidden.front() : Value();
+                          return NativeCalls::call(vm, 2101, 201, stream, {stream, arg(got, 0)});
+                      });
+                  if (connection.isObject())
+                      vm.callMethod(connection, "call", {"createStream", responder});
+                  return self;
+              });
     const StreamMethod methods[] = {
         {"publish", {false, false}},
         {"play", {false, true, true, false}},

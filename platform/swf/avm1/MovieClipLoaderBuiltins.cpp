@@ -59,11 +59,12 @@ Destination destination(Vm& vm, const Value& target) {
     return d;
 }
 
+// A loader is its own first listener; the list is the loader's, out of
+// script's sight, and the broadcasting methods are its prototype's.
 Value construct(Vm& vm, const Value& self, std::vector<Value>&) {
     Object* o = self.asObject();
     if (!o) return Value();
-    ListenerList::attach(vm, o);
-    Vm::appendElement(vm.get(o, "_listeners").asObject(), o);
+    ListenerList::keep(vm, o, {o});
     return Value();
 }
 
@@ -104,6 +105,7 @@ Value progress(Vm& vm, const Value&, std::vector<Value>& args) {
 void installMovieClipLoader(Vm& vm) {
     Object* proto = vm.newObject(vm.objectProto);
     makeClass(vm, "MovieClipLoader", proto, construct, construct)->nativeInstances = true;
+    ListenerList::share(vm, proto);
     vm.defineMethod(proto, "loadClip", loadClip);
     vm.defineMethod(proto, "unloadClip", unloadClip);
     vm.defineMethod(proto, "getProgress", progress);

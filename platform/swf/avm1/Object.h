@@ -100,6 +100,9 @@ class Object {
     // Constructors: `new` makes one of the player's own kinds, without the
     // __proto__ and __constructor__ properties a script object gets.
     bool nativeInstances = false;
+    // Prototypes: the player fills in some classes' members on the
+    // prototype of the first instance made, once per prototype object.
+    bool membersFilled = false;
     Value primitive;  // wrappers, Date's time
     // Arrays keep their elements as properties named by index; this is
     // their length, which may run past the highest one. The reference keeps

@@ -24,10 +24,17 @@ NativeFunction method(int index, size_t extra, bool withSelf) {
 
 void installProductClass(Vm& vm, Object* system) {
     Object* proto = vm.newObject(vm.objectProto);
-    Object* ctor = vm.newFunction(nothing, [](Vm& vm, const Value& self, std::vector<Value>& args) {
-        if (self.asObject()) vm.set(self, "name", arg(args, 0));
+    // The object keeps the product's name and locks all it holds.
+    auto init = [](Vm& vm, const Value& self, std::vector<Value>& args) {
+        Object* o = self.asObject();
+        if (!o) return Value();
+        constexpr int kLocked = kDontEnum | kDontDelete | kReadOnly;
+        vm.define(o, "name", arg(args, 0), kLocked);
+        for (Property& p : o->properties()) p.flags |= kLocked;
+        if (o->protoOwn) o->protoFlags |= kLocked;
         return Value();
-    });
+    };
+    Object* ctor = vm.newFunction(init, init);
     vm.define(ctor, "prototype", proto, kDontEnum | kDontDelete);
     vm.define(proto, "constructor", ctor, kDontEnum);
     vm.define(system, "Product", ctor);

@@ -39,16 +39,6 @@ void installCapabilities(Vm& vm, Object* system) {
     for (const auto& [name, value] : fields) vm.define(c, name, value, kDontDelete | kReadOnly);
 }
 
-// Offline, every domain question is answered the same way, and no policy
-// file is ever fetched.
-void installSecurity(Vm& vm, Object* system) {
-    Object* s = vm.newObject();
-    vm.define(system, "security", s);
-    vm.define(s, "sandboxType", "localWithNetwork", kDontDelete | kReadOnly);
-    vm.defineMethod(s, "allowDomain", nothing);
-    vm.defineMethod(s, "allowInsecureDomain", nothing);
-    vm.defineMethod(s, "loadPolicyFile", nothing);
-}
 }  // namespace
 
 void installSystem(Vm& vm) {

@@ -11,7 +11,7 @@ namespace swf::avm1 {
 namespace {
 
 // How a member takes what script gives it.
-enum class Kind { Text, Integer, Margin, Color, Flag, Align, Number, TabStops };
+enum class Kind { Text, Integer, Margin, Color, Flag, Align, Number, TabStops, Display };
 
 struct Member {
     const char* name;
@@ -25,10 +25,12 @@ constexpr Member kMembers[] = {
     {"url", Kind::Text},          {"target", Kind::Text},         {"align", Kind::Align},
     {"leftMargin", Kind::Margin}, {"rightMargin", Kind::Margin},  {"indent", Kind::Integer},
     {"leading", Kind::Integer},   {"blockIndent", Kind::Integer}, {"tabStops", Kind::TabStops},
-    {"bullet", Kind::Flag},       {"kerning", Kind::Flag},        {"letterSpacing", Kind::Number}};
+    {"bullet", Kind::Flag},       {"kerning", Kind::Flag},        {"letterSpacing", Kind::Number},
+    {"display", Kind::Display}};
 constexpr size_t kMemberCount = std::size(kMembers);
 constexpr size_t kConstructorArgs = 13;
 constexpr int kMaxFontLength = 64;
+constexpr size_t kDisplay = kMemberCount - 1;
 
 // The reference player rounds half to even and turns what does not fit an
 // int into its smallest value.
@@ -52,7 +54,15 @@ Value tabStops(Vm& vm, const Value& v) {
     return vm.newArray(std::move(stops));
 }
 
+// A paragraph is laid out as a block unless told "inline" or "none";
+// the member is never null.
+Value display(Vm& vm, const Value& v) {
+    QString d = v.isVoid() ? QString() : vm.toString(v).toLower();
+    return d == "inline" || d == "none" ? d : QStringLiteral("block");
+}
+
 Value convert(Vm& vm, Kind kind, const Value& v, const Value& old) {
+    if (kind == Kind::Display) return display(vm, v);
     if (v.isVoid()) return Null{};
     switch (kind) {
         case Kind::Text:
@@ -76,6 +86,8 @@ Value convert(Vm& vm, Kind kind, const Value& v, const Value& old) {
         }
         case Kind::TabStops:
             return tabStops(vm, v);
+        case Kind::Display:
+            break;
     }
     return Null{};
 }
@@ -118,6 +130,7 @@ void installTextFormat(Vm& vm) {
         Object* o = self.asObject();
         if (!o) return Value();
         for (size_t i = 0; i < kMemberCount; ++i) slot(o, i) = Null{};
+        slot(o, kDisplay) = display(vm, Value());
         for (size_t i = 0; i < args.size() && i < kConstructorArgs; ++i)
             setMember(vm, o, i, args[i]);
         // The reference gives each format its own, listed getTextExtent.

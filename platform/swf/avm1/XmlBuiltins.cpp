@@ -210,6 +210,9 @@ void installDocumentMethods(Vm& vm, Object* proto) {
     accessor(
         vm, proto, "status", [](Vm&, Object*, XmlNode& n) { return Value(n.status); },
         [](Vm& vm, XmlNode& n, const Value& v) { n.status = vm.toNumber(v); });
+    accessor(
+        vm, proto, "loaded", [](Vm&, Object*, XmlNode& n) { return n.loaded; },
+        [](Vm& vm, XmlNode& n, const Value& v) { n.loaded = vm.toBool(v); });
     // The map of elements by id is the document's too, out of for..in's
     // sight even when ASSetPropFlags uncovers the object's own members.
     accessor(

@@ -23,6 +23,8 @@ struct XmlNode : HostData {
     std::vector<Object*> children;
     // A document's: what its last parse gave, and whether it drops white.
     double status = 0;
+    // Whether a load filled it: undefined until told, then a boolean.
+    Value loaded;
     Object* idMap = nullptr;  // a document's elements by their id attributes
 
     void references(std::vector<Object*>& out) const override;

@@ -126,7 +126,12 @@ Value onData(Vm& vm, const Value& self, std::vector<Value>& args) {
 
 void installXmlSocket(Vm& vm) {
     Object* proto = vm.newObject(vm.objectProto);
-    makeClass(vm, "XMLSocket", proto, nothing, nothing);
+    // Each socket holds the milliseconds a connect may take, listed.
+    auto init = [](Vm& vm, const Value& self, std::vector<Value>&) {
+        if (Object* o = self.asObject()) vm.define(o, "timeout", 20000.0, 0);
+        return Value();
+    };
+    makeClass(vm, "XMLSocket", proto, init, init);
     vm.defineMethod(proto, "connect", connect);
     vm.defineMethod(proto, "send", send);
     vm.defineMethod(proto, "close", close);
