@@ -54,14 +54,14 @@ void TextEntry::setClipboard(const QString& text) {
     clipboard_ = text.left(kMaxClipboard);
 }
 
-bool TextEntry::insert(TextFieldState& f, const QString& text) {
+bool TextEntry::insert(TextFieldState& f, const QString& text, bool restricted) {
     int begin = std::min(f.selectionBegin, f.selectionEnd);
     int end = std::max(f.selectionBegin, f.selectionEnd);
     begin = std::clamp(begin, 0, int(f.text().size()));
     end = std::clamp(end, begin, int(f.text().size()));
     // What replaces the selection may use the room the selection leaves.
     QString with = text;
-    if (f.restrict) {
+    if (f.restrict && restricted) {
         int maxChars = f.maxChars;
         f.maxChars = 0;
         with = f.filtered(text);
@@ -107,7 +107,8 @@ void TextEntry::control(const QString& command) {
     } else if (command == "Delete") {
         edited = erase(*f, begin, begin == end ? end + 1 : end);
     } else if (command == "Enter") {
-        edited = f->multiline && insert(*f, QStringLiteral("\r"));
+        // restrict limits what is typed, not the line breaks Enter makes.
+        edited = f->multiline && insert(*f, QStringLiteral("\r"), false);
     } else if (command == "MoveLeft" || command == "MoveRight") {
         int at = command == "MoveLeft" ? (begin == end ? begin - 1 : begin)
                                        : (begin == end ? end + 1 : end);

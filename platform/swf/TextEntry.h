@@ -34,8 +34,9 @@ class TextEntry {
   private:
     // The focused field when it takes input.
     TextFieldState* field();
-    // Puts text over the selection; false when nothing changed.
-    bool insert(TextFieldState& f, const QString& text);
+    // Puts text over the selection, through the field's restrict when
+    // `restricted`; false when nothing changed.
+    bool insert(TextFieldState& f, const QString& text, bool restricted = true);
     bool erase(TextFieldState& f, int begin, int end);
     void changed(TextFieldState& f);
 

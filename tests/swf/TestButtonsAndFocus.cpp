@@ -443,41 +443,52 @@ class TestButtonsAndFocus : public QObject {
 
     // Field "t" at (0, 0), 100 x 20, takes input with the settings a row
     // gives, and has the focus; then the row's steps: "type:abc",
-    // "paste:xyz" (the clipboard, then Paste) or a command's name.
+    // "paste:xyz" (the clipboard, then Paste) or a command's name. The trace
+    // writes the field's line ends as "\n".
     void typing_data() {
         QTest::addColumn<QString>("restrict");
         QTest::addColumn<int>("maxChars");
         QTest::addColumn<bool>("password");
+        QTest::addColumn<bool>("multiline");
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("text");
-        QTest::newRow("typed") << QString() << 0 << false << QStringList{"type:ab", "type:c"}
-                               << "abc";
+        QTest::newRow("typed") << QString() << 0 << false << false
+                               << QStringList{"type:ab", "type:c"} << "abc";
         QTest::newRow("restrict folds case")
-            << "a-c" << 0 << false << QStringList{"type:aBxC"} << "abc";
+            << "a-c" << 0 << false << false << QStringList{"type:aBxC"} << "abc";
         QTest::newRow("maxChars stops typing")
-            << QString() << 3 << false << QStringList{"type:abcd", "type:e"} << "abc";
+            << QString() << 3 << false << false << QStringList{"type:abcd", "type:e"} << "abc";
         QTest::newRow("paste over the selection uses its room")
-            << QString() << 3 << false << QStringList{"type:abc", "SelectAll", "paste:xyz1"}
-            << "xyz";
+            << QString() << 3 << false << false
+            << QStringList{"type:abc", "SelectAll", "paste:xyz1"} << "xyz";
         QTest::newRow("backspace and delete")
-            << QString() << 0 << false
+            << QString() << 0 << false << false
             << QStringList{"type:abcd", "MoveLeft", "Backspace", "MoveLeftLine", "Delete"} << "bd";
         QTest::newRow("copy and paste")
-            << QString() << 0 << false
+            << QString() << 0 << false << false
             << QStringList{"type:ab", "SelectAll", "Copy", "MoveRightLine", "Paste"} << "abab";
         QTest::newRow("password gives nothing to copy")
-            << QString() << 0 << true
+            << QString() << 0 << true << false
             << QStringList{"paste:", "type:ab", "SelectAll", "Copy", "MoveRightLine", "Paste"}
             << "ab";
         QTest::newRow("cut from a password field cuts nothing")
-            << QString() << 0 << true << QStringList{"type:ab", "SelectAll", "Cut"} << "ab";
+            << QString() << 0 << true << false << QStringList{"type:ab", "SelectAll", "Cut"}
+            << "ab";
         QTest::newRow("control characters are not typed")
-            << QString() << 0 << false << QStringList{"type:a\tb\r"} << "ab";
+            << QString() << 0 << false << false << QStringList{"type:a\tb\r"} << "ab";
+        QTest::newRow("Enter breaks a multiline field's line")
+            << QString() << 0 << false << true << QStringList{"type:a", "Enter", "type:b"}
+            << "a\nb";
+        QTest::newRow("restrict lets Enter's line break in")
+            << "a-z" << 0 << false << true << QStringList{"type:a", "Enter", "type:b"} << "a\nb";
+        QTest::newRow("Enter in a field of one line")
+            << "a-z" << 0 << false << false << QStringList{"type:a", "Enter", "type:b"} << "ab";
     }
     void typing() {
         QFETCH(QString, restrict);
         QFETCH(int, maxChars);
         QFETCH(bool, password);
+        QFETCH(bool, multiline);
         QFETCH(QStringList, steps);
         QFETCH(QString, text);
         Code code;
@@ -488,6 +499,7 @@ class TestButtonsAndFocus : public QObject {
         if (!restrict.isNull()) code.set("t", "restrict", Code().str(restrict.toStdString()));
         if (maxChars) code.set("t", "maxChars", Code().num(maxChars));
         if (password) code.set("t", "password", Code().num(1));
+        if (multiline) code.set("t", "multiline", Code().num(1));
         code.handler("t", "onChanged", "changed");
         code.call("Selection", "setFocus", 1, Code().get("t")).op(0x17);
         auto run = play(code);
