@@ -145,11 +145,11 @@ void PointerInput::keyUp(int code, int ascii) {
 }
 
 bool PointerInput::activeAt(QPointF at) {
-    return targetAt(at).has_value();
+    return targetAt(at, false).has_value();
 }
 
 bool PointerInput::handAt(QPointF at) {
-    std::optional<Target> t = targetAt(at);
+    std::optional<Target> t = targetAt(at, false);
     if (!t) return false;
     if (t->clip) return script_.flag(*t->clip, "useHandCursor");
     DisplayObject* o = resolve(*t);
@@ -207,10 +207,40 @@ void PointerInput::forget(const Timeline* t) {
 
 // The levels lie over the root, the highest on top. Script may have moved
 // a level's root itself.
-std::optional<PointerInput::Target> PointerInput::targetAt(QPointF at) {
-    for (Timeline* level : script_.loader().levelsFromTop())
-        if (auto found = search(*level, DisplayGeometry::toStage(*level), at, 0)) return found;
-    return root_ ? search(*root_, DisplayGeometry::toStage(*root_), at, 0) : std::nullopt;
+std::optional<PointerInput::Target> PointerInput::targetAt(QPointF at, bool readAreas) {
+    std::vector<Timeline*> levels = script_.loader().levelsFromTop();
+    if (root_) levels.push_back(root_);
+    if (readAreas) {
+        std::vector<avm1::Object*> clips;
+        for (Timeline* level : levels) clipsWithHandlers(*level, clips, 0);
+        areas_.read(clips);
+        // A getter may have put the levels away.
+        levels = script_.loader().levelsFromTop();
+        if (root_) levels.push_back(root_);
+    }
+    std::optional<Target> found;
+    for (Timeline* level : levels)
+        if ((found = search(*level, DisplayGeometry::toStage(*level), at, 0))) break;
+    areas_.clear();
+    return found;
+}
+
+bool PointerInput::takesPointer(const DisplayObject& o) {
+    return o.sprite && (hasClipMouseEvents(o) || script_.hasMouseHandler(*o.sprite));
+}
+
+void PointerInput::clipsWithHandlers(Timeline& t, std::vector<avm1::Object*>& out, int nesting) {
+    if (nesting > Limits::kMaxInstanceNesting) return;
+    auto& list = t.displayList();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        DisplayObject& o = it->second;
+        if (!o.visible || ButtonHost::isButton(t, o) || !o.sprite) continue;
+        if (takesPointer(o)) {
+            if (avm1::Object* object = script_.existingObject(*o.sprite)) out.push_back(object);
+        } else {
+            clipsWithHandlers(*o.sprite, out, nesting + 1);
+        }
+    }
 }
 
 // Topmost first. A clip with handlers takes the pointer for everything in
@@ -227,8 +257,10 @@ std::optional<PointerInput::Target> PointerInput::search(Timeline& t, const QTra
         Target target{&t, o.depth, o.characterId, o.sprite.get()};
         if (ButtonHost::isButton(t, o)) {
             if (geometry.hitsButton(t, o, om, at) && enabled(t, o)) return target;
-        } else if (o.sprite && (hasClipMouseEvents(o) || script_.hasMouseHandler(*o.sprite))) {
-            if (geometry.hits(o, om, at, true) && enabled(t, o)) return target;
+        } else if (takesPointer(o)) {
+            std::optional<bool> viaArea = areas_.hits(*o.sprite, geometry, at);
+            bool hit = viaArea ? *viaArea : geometry.hits(o, om, at, true);
+            if (hit && enabled(t, o)) return target;
         } else if (o.sprite) {
             if (auto inner = search(*o.sprite, om, at, nesting + 1)) return inner;
         }

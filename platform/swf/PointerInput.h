@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/swf/HitAreas.h"
 #include "platform/swf/Movie.h"
 #include "platform/swf/TextEntry.h"
 #include "platform/swf/Timeline.h"
@@ -23,7 +24,7 @@ class ScriptHost;
 class PointerInput {
   public:
     PointerInput(ScriptHost& script, InstanceBudget& budget, std::vector<PendingActions>& queue)
-        : script_(script), budget_(budget), queue_(queue), entry_(script) {}
+        : script_(script), budget_(budget), queue_(queue), entry_(script), areas_(script) {}
     void setRoot(Timeline* root) { root_ = root; }
 
     // The pointer at a point of the stage, in twips.
@@ -65,8 +66,13 @@ class PointerInput {
     };
     enum Change { RollOver, RollOut, Press, Release, DragOut, DragOver, ReleaseOutside };
 
-    std::optional<Target> targetAt(QPointF at);
+    // With `readAreas`, the clips' hit areas are read first (script may
+    // run); without, clips take the pointer on their own shapes.
+    std::optional<Target> targetAt(QPointF at, bool readAreas = true);
     std::optional<Target> search(Timeline& t, const QTransform& m, QPointF at, int nesting);
+    // The clips a search may stop at, in its order.
+    void clipsWithHandlers(Timeline& t, std::vector<avm1::Object*>& out, int nesting);
+    bool takesPointer(const DisplayObject& o);
     DisplayObject* resolve(const Target& target);
     bool tracksAsMenu(const Target& target);
     bool enabled(Timeline& owner, const DisplayObject& o);
@@ -90,6 +96,7 @@ class PointerInput {
     bool down_ = false;
     bool keyTaken_ = false;  // a button took the last key as its key press
     TextEntry entry_;
+    HitAreas areas_;
     std::optional<Target> hover_;    // under the pointer
     std::optional<Target> pressed_;  // pressed and not yet released
     // Button sounds handed out, by movie, button and state change.

@@ -79,6 +79,18 @@ std::unique_ptr<Run> play(const Code& setup, uint8_t version = 8, bool holder = 
     return run;
 }
 
+// _root.createEmptyMovieClip(name, depth), filled over w x h pixels at
+// (x, y) of the stage.
+Code box(const std::string& name, int depth, int x, int y, int w, int h) {
+    Code c;
+    c.call("_root", "createEmptyMovieClip", 2, Code().num(depth).str(name)).op(0x17);
+    c.call(name, "beginFill", 1, Code().num(0xFF)).op(0x17);
+    c.call(name, "moveTo", 2, Code().num(y).num(x)).op(0x17);
+    for (auto [px, py] : {std::pair{x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}})
+        c.call(name, "lineTo", 2, Code().num(py).num(px)).op(0x17);
+    return c.call(name, "endFill", 0).op(0x17);
+}
+
 // Tab, then the next frame's trace of what has the focus.
 QString tabbed(Run& run, bool backward = false) {
     if (backward) run.player->keyDown(16, 0);
@@ -423,6 +435,91 @@ class TestButtonsAndFocus : public QObject {
             if (step == "space") p.keyDown(32, 32), p.keyUp(32, 32);
         }
         QCOMPARE(run->take(), lines);
+    }
+
+    // Clip "own" (0, 0 to 40, 40) hears the pointer come over on what its
+    // hitArea names, read when the pointer moves: clip "area" (100, 50 to
+    // 140, 90) or what a row's code makes it. A hitArea that names nothing
+    // on the stage leaves the clip its own shapes; a clip masking another
+    // is hit nowhere.
+    void hitAreaTakesThePointer_data() {
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<bool>("overArea");
+        QTest::addColumn<bool>("overOwn");
+        QTest::newRow("none") << "" << false << true;
+        QTest::newRow("a clip") << "clip" << true << false;
+        QTest::newRow("an invisible clip") << "invisible" << true << false;
+        QTest::newRow("a field") << "field" << true << false;
+        QTest::newRow("a number") << "number" << false << true;
+        QTest::newRow("a clip taken away") << "removed" << false << true;
+        QTest::newRow("a mask") << "mask" << false << false;
+        QTest::newRow("a getter that throws") << "throws" << false << true;
+        QTest::newRow("a getter on MovieClip.prototype") << "prototype" << true << false;
+    }
+    void hitAreaTakesThePointer() {
+        QFETCH(QString, area);
+        QFETCH(bool, overArea);
+        QFETCH(bool, overOwn);
+        Code code = box("own", 10, 0, 0, 40, 40).then(box("area", 11, 100, 50, 40, 40));
+        code.handler("own", "onRollOver", "over");
+        auto getter = [](const Code& body) {
+            Code args;
+            args.b.insert(args.b.end(), {0x96, 1, 0, 2});  // null: no setter
+            return args.then(Code::function(body)).str("hitArea");
+        };
+        if (area == "clip" || area == "invisible" || area == "removed" || area == "mask")
+            code.set("own", "hitArea", Code().get("area"));
+        if (area == "invisible") code.set("area", "_visible", Code().num(0));
+        if (area == "removed") code.call("area", "removeMovieClip", 0).op(0x17);
+        if (area == "mask") code.call("mc", "setMask", 1, Code().get("area")).op(0x17);
+        if (area == "field") {
+            code.call("_root", "createTextField", 6,
+                      Code().num(40).num(40).num(50).num(100).num(12).str("f"))
+                .op(0x17);
+            code.set("own", "hitArea", Code().get("f"));
+        }
+        if (area == "number") code.set("own", "hitArea", Code().num(5));
+        if (area == "throws")
+            code.call("own", "addProperty", 3, getter(Code().str("boom").op(0x2A))).op(0x17);
+        if (area == "prototype") {
+            code.then(getter(Code().get("_root").str("area").op(0x4E).op(0x3E))).num(3);
+            code.get("MovieClip").str("prototype").op(0x4E).str("addProperty").op(0x52).op(0x17);
+        }
+        auto run = play(code);
+        run->take();
+        MoviePlayer& p = *run->player;
+        p.mouseMove(120, 70);
+        QCOMPARE(run->take().contains("over"), overArea);
+        p.mouseMove(190, 5);
+        run->take();
+        p.mouseMove(20, 20);
+        QCOMPARE(run->take().contains("over"), overOwn);
+    }
+
+    // A clip being dragged names, as the pointer moves it, the clip whose
+    // drawing lies under the pointer; it keeps the last one once dropped.
+    void dropTargetFollowsTheDrag() {
+        Code code = box("under", 10, 100, 50, 40, 40).then(box("dragged", 11, 0, 0, 20, 20));
+        code.call("dragged", "startDrag", 1, Code().num(1)).op(0x17);
+        code.set("_root", "onEnterFrame",
+                 Code::function(Code().str("dt:").get("dragged._droptarget").op(0x47).trace()));
+        code.set("_root", "onMouseDown",
+                 Code::function(Code().call("dragged", "stopDrag", 0).op(0x17)));
+        auto run = play(code);
+        MoviePlayer& p = *run->player;
+        auto read = [&](double x, double y) {
+            p.mouseMove(x, y);
+            run->take();
+            p.tick();
+            for (const QString& line : run->take())
+                if (line.startsWith("dt:")) return line.mid(3);
+            return QStringLiteral("(no trace)");
+        };
+        QCOMPARE(read(120, 70), QString("/under"));
+        QCOMPARE(read(190, 5), QString());
+        QCOMPARE(read(110, 60), QString("/under"));
+        p.mouseDown();
+        QCOMPARE(read(190, 5), QString("/under"));
     }
 
     void disabledButtonTakesNoClick() {
