@@ -116,6 +116,10 @@ void MoviePlayer::mouseUp() {
     input(&PointerInput::release);
 }
 
+void MoviePlayer::mouseWheel(int lines) {
+    input(&PointerInput::wheel, lines);
+}
+
 void MoviePlayer::keyDown(int code, int ascii) {
     input(&PointerInput::keyDown, code, ascii);
 }

@@ -4,6 +4,7 @@
 #include "platform/swf/EventActions.h"
 #include "platform/swf/Limits.h"
 #include "platform/swf/ScriptHost.h"
+#include "platform/swf/TextLayout.h"
 #include "platform/swf/TextLinks.h"
 
 namespace swf {
@@ -114,6 +115,16 @@ void PointerInput::release() {
     pressed_.reset();
     hover_ = now;
     script_.broadcast(script_.input().mouse, "onMouseUp");
+}
+
+void PointerInput::wheel(int lines) {
+    avm1::Object* o = root_ ? fieldAt(*root_, QTransform(), at_, 0) : nullptr;
+    TextFieldState* f = TextFieldHost::field(o);
+    if (!f || !f->mouseWheelEnabled) return;
+    double to =
+        std::clamp(f->scroll - std::clamp(lines, -1000, 1000), 1.0, TextLayout(*f).maxScroll(*f));
+    f->scrolled = f->scrolled || to != f->scroll;
+    f->scroll = to;
 }
 
 void PointerInput::keyDown(int code, int ascii) {

@@ -46,6 +46,8 @@ class PointerInput {
     void highlight(avm1::Object* o);
     // The window lost the keyboard: the light goes out and the focus with it.
     void focusLost();
+    // The wheel scrolls the field under the pointer by its lines.
+    void wheel(int lines);
     // Text typed after a key went down; none when a button took that key.
     void textInput(QString text);
     // An editing command for the focused field (see TextEntry).

@@ -66,6 +66,7 @@ class ScriptHost : public avm1::ClipHost {
     // Text fields show their variables' values; after each run of scripts.
     void syncTextFields() {
         if (root_) texts_.syncVariables(*root_);
+        texts_.announceScrolls();
     }
     QString slashPath(const Timeline& t);
 

@@ -617,6 +617,55 @@ class TestButtonsAndFocus : public QObject {
         QCOMPARE(edited, !text.isEmpty());
     }
 
+    // Field "t" at (0, 0), 100 x 40, of twenty lines, traces its scroll
+    // when it tells onScroller: once for the frame's script however often
+    // that moved it, and once for each turn of the wheel over it that did.
+    void scrollTellsOnScroller_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QStringList>("gesture");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("script scrolls and scrolls back")
+            << "2 1" << QStringList{} << QStringList{"1"};
+        QTest::newRow("script scrolls to where it is") << "1" << QStringList{} << QStringList{};
+        QTest::newRow("wheel down and up")
+            << "" << QStringList{"over", "-3", "3"} << QStringList{"4", "1"};
+        QTest::newRow("wheel up at the top") << "" << QStringList{"over", "3"} << QStringList{};
+        QTest::newRow("wheel off the field") << "" << QStringList{"off", "-3"} << QStringList{};
+        QTest::newRow("wheel not enabled")
+            << "noWheel" << QStringList{"over", "-3"} << QStringList{};
+    }
+    void scrollTellsOnScroller() {
+        QFETCH(QString, setup);
+        QFETCH(QStringList, gesture);
+        QFETCH(QStringList, lines);
+        Code code;
+        code.call("_root", "createTextField", 6,
+                  Code().num(40).num(100).num(0).num(0).num(20).str("t"))
+            .op(0x17);
+        code.set("t", "multiline", Code().num(1));
+        std::string text = "a";
+        for (int i = 0; i < 19; ++i) text += "\ra";
+        code.set("t", "text", Code().str(text));
+        code.set("t", "onScroller", Code::function(Code().get("t.scroll").trace()));
+        for (const QString& step : setup.split(' ', Qt::SkipEmptyParts)) {
+            if (step == "noWheel")
+                code.set("t", "mouseWheelEnabled", Code().num(0));
+            else
+                code.set("t", "scroll", Code().num(step.toInt()));
+        }
+        auto run = play(code);
+        MoviePlayer& p = *run->player;
+        for (const QString& step : gesture) {
+            if (step == "over")
+                p.mouseMove(50, 10);
+            else if (step == "off")
+                p.mouseMove(150, 90);
+            else
+                p.mouseWheel(step.toInt());
+        }
+        QCOMPARE(run->take(), lines);
+    }
+
     void typingNeedsAnInputFieldWithTheFocus() {
         Code code;
         code.call("_root", "createTextField", 6,

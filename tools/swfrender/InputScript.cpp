@@ -71,6 +71,7 @@ void InputScript::give(MoviePlayer& player, const QJsonObject& event) const {
     }
     if (type == QLatin1String("MouseDown")) player.mouseDown();
     if (type == QLatin1String("MouseUp")) player.mouseUp();
+    if (type == QLatin1String("MouseWheel")) player.mouseWheel(event.value("lines").toInt());
     if (type == QLatin1String("FocusLost")) player.focusLost();
     if (type == QLatin1String("TextInput")) player.textInput(event.value("codepoint").toString());
     if (type == QLatin1String("TextControl")) player.textControl(event.value("code").toString());
