@@ -28,6 +28,17 @@ std::optional<int32_t> KeyboardFocus::tabIndexOf(avm1::Vm& vm, const Value& v) {
     return int32_t(n);
 }
 
+std::optional<Value> KeyboardFocus::clipTabIndex(avm1::Vm& vm, const std::optional<Value>& current,
+                                                 const Value& v) {
+    if (v.isUndefined()) return std::nullopt;
+    constexpr double kLeast = -2147483648.0;
+    if (std::isnan(vm.toNumber(v))) {
+        bool least = current && current->isNumber() && current->asNumber() == kLeast;
+        return least ? *current : v;
+    }
+    return Value(double(*tabIndexOf(vm, v)));
+}
+
 void KeyboardFocus::setShowsRect(const Value& v) {
     if (v.isUndefined() || v.isNull()) return;
     if (v.isBool()) {
@@ -140,8 +151,10 @@ void KeyboardFocus::consider(Object* o, const DisplayObject& d, const QTransform
     QRectF box = host_.geometry().geometry().bounds(d, ColorMath::toQt(d.matrix) * m);
     c.at = box.topLeft();
     Value index = vm_.get(o, "tabIndex");
-    // Read as the 32-bit integer it is kept as; -1 is no place.
-    c.index = index.isUndefined() || index.isNull() ? -1 : vm_.toInt32(index);
+    // Read as the 32-bit integer it is kept as; -1, or what is no number,
+    // is no place.
+    bool none = index.isUndefined() || index.isNull() || std::isnan(vm_.toNumber(index));
+    c.index = none ? -1 : vm_.toInt32(index);
     c.indexed = c.index != -1;
     out.push_back(c);
 }

@@ -199,8 +199,8 @@ class ScriptHost : public avm1::ClipHost {
     KeyboardFocus focus_;
     std::shared_ptr<avm1::InputState> input_;
     QHash<const Timeline*, avm1::Object*> objects_;
-    QHash<const Timeline*, int32_t> tabIndex_;  // clips' tabIndex
-    QHash<const Timeline*, bool> focusRect_;    // clips' own _focusrect
+    QHash<const Timeline*, avm1::Value> tabIndex_;  // clips' tabIndex
+    QHash<const Timeline*, bool> focusRect_;        // clips' own _focusrect
     QSet<const DoAction*> initDone_;
     TimelineDef emptyClip_;  // what createEmptyMovieClip plays
     bool quit_ = false;

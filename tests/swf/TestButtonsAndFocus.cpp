@@ -174,7 +174,9 @@ class TestButtonsAndFocus : public QObject {
     }
 
     // Clips and buttons keep tabIndex as a 32-bit integer; what does not
-    // fit, and what is no number, reads as the least one.
+    // fit reads as the least one. What is no number does too on a button;
+    // a clip keeps it as written, unless it stood at the least integer.
+    // A row writes 7, then each of its values.
     void tabIndexIsAnInteger_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("written");
@@ -186,26 +188,34 @@ class TestButtonsAndFocus : public QObject {
                                                      << "1";
             QTest::addRow("%s past the top", target) << target << "2147483648"
                                                      << "-2147483648";
-            QTest::addRow("%s not a number", target) << target << "x"
-                                                     << "-2147483648";
             QTest::addRow("%s undefined clears", target) << target << QString() << "undefined";
+            QTest::addRow("%s not a number at the least", target) << target << "2147483648 x"
+                                                                  << "-2147483648";
         }
+        QTest::newRow("btn not a number") << "btn"
+                                          << "x"
+                                          << "-2147483648";
+        QTest::newRow("mc not a number") << "mc"
+                                         << "x"
+                                         << "x";
+        QTest::newRow("mc not a number, twice") << "mc"
+                                                << "x y"
+                                                << "y";
+        QTest::newRow("mc a number after text") << "mc"
+                                                << "x 5"
+                                                << "5";
     }
     void tabIndexIsAnInteger() {
         QFETCH(QString, target);
         QFETCH(QString, written);
         QFETCH(QString, read);
-        Code value;
-        if (written.isNull())
-            value.undefined();
-        else
-            value.str(written.toStdString());
         std::string t = target.toStdString();
         Code code;
-        code.set(t, "tabIndex", Code().num(7))
-            .set(t, "tabIndex", value)
-            .get(t + ".tabIndex")
-            .trace();
+        code.set(t, "tabIndex", Code().num(7));
+        if (written.isNull()) code.set(t, "tabIndex", Code().undefined());
+        for (const QString& v : written.split(' ', Qt::SkipEmptyParts))
+            code.set(t, "tabIndex", Code().str(v.toStdString()));
+        code.get(t + ".tabIndex").trace();
         QCOMPARE(play(code)->take(), QStringList{read});
     }
 
