@@ -204,7 +204,8 @@ void KeyboardFocus::tab(bool backward) {
         size_t i = size_t(it - all.begin());
         at = backward ? (i + all.size() - 1) % all.size() : (i + 1) % all.size();
     }
-    if (all[at].object != now) set(all[at].object, By::Key);
+    // A field Tab comes back to has its text selected again.
+    if (all[at].object != now || TextFieldHost::field(now)) set(all[at].object, By::Key);
 }
 
 }  // namespace swf

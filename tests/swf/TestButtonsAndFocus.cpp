@@ -676,6 +676,26 @@ class TestButtonsAndFocus : public QObject {
         QCOMPARE(run->take(), lines);
     }
 
+    // Tab selects the whole text of the field it comes to, also when the
+    // field is all Tab's order holds and has the focus already.
+    void fieldTabbedBackToIsSelectedAgain() {
+        Code code;
+        code.call("_root", "createTextField", 6,
+                  Code().num(20).num(100).num(0).num(0).num(1).str("t"))
+            .op(0x17);
+        code.set("t", "type", Code().str("input")).set("t", "text", Code().str("abc"));
+        for (const char* b : {"btn", "btn2", "btn3"}) code.set(b, "tabEnabled", Code().num(0));
+        auto run = play(code);
+        MoviePlayer& p = *run->player;
+        p.keyDown(9, 9), p.keyUp(9, 9);
+        p.textControl("MoveRight");
+        p.keyDown(9, 9), p.keyUp(9, 9);
+        p.textInput("z");
+        run->take();
+        p.tick();
+        QCOMPARE(run->take(), (QStringList{"_level0.t", "z"}));
+    }
+
     void typingNeedsAnInputFieldWithTheFocus() {
         Code code;
         code.call("_root", "createTextField", 6,
