@@ -98,8 +98,12 @@ void PointerInput::press() {
     script_.broadcast(script_.input().mouse, "onMouseDown");
     // Then a click gives the focus to the selectable field under it, and
     // takes it from whatever had it otherwise.
-    avm1::Object* field = root_ ? fieldAt(*root_, QTransform(), at_, 0) : nullptr;
+    QPointF local;
+    avm1::Object* field = root_ ? fieldAt(*root_, QTransform(), at_, 0, &local) : nullptr;
     if (field || script_.focus().current()) script_.focus().set(field, KeyboardFocus::By::Click);
+    // The caret goes where the click fell, in the field still there.
+    if (TextFieldState* f = TextFieldHost::field(field); f && script_.focus().current() == field)
+        f->selectionBegin = f->selectionEnd = TextEntry::indexAt(*f, local);
 }
 
 void PointerInput::release() {
@@ -281,7 +285,8 @@ std::optional<PointerInput::Target> PointerInput::search(Timeline& t, const QTra
 
 // Topmost first; a field that cannot be selected keeps the click from
 // those beneath it.
-avm1::Object* PointerInput::fieldAt(Timeline& t, const QTransform& m, QPointF at, int nesting) {
+avm1::Object* PointerInput::fieldAt(Timeline& t, const QTransform& m, QPointF at, int nesting,
+                                    QPointF* local) {
     if (nesting > Limits::kMaxInstanceNesting) return nullptr;
     auto& list = t.displayList();
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
@@ -289,13 +294,15 @@ avm1::Object* PointerInput::fieldAt(Timeline& t, const QTransform& m, QPointF at
         if (!o.visible) continue;
         QTransform om = ColorMath::toQt(o.matrix) * m;
         bool invertible = false;
-        QPointF local = om.inverted(&invertible).map(at);
+        QPointF p = om.inverted(&invertible).map(at);
         const Rect* box = o.textField ? &o.textField->bounds : nullptr;
-        if (box && invertible && local.x() >= box->xMin && local.x() <= box->xMax &&
-            local.y() >= box->yMin && local.y() <= box->yMax)
+        if (box && invertible && p.x() >= box->xMin && p.x() <= box->xMax && p.y() >= box->yMin &&
+            p.y() <= box->yMax) {
+            if (local) *local = p;
             return o.textField->selectable ? script_.texts().objectFor(*o.textField) : nullptr;
+        }
         if (o.sprite)
-            if (avm1::Object* inner = fieldAt(*o.sprite, om, at, nesting + 1)) return inner;
+            if (avm1::Object* inner = fieldAt(*o.sprite, om, at, nesting + 1, local)) return inner;
     }
     return nullptr;
 }

@@ -78,7 +78,9 @@ class PointerInput {
     DisplayObject* resolve(const Target& target);
     bool tracksAsMenu(const Target& target);
     bool enabled(Timeline& owner, const DisplayObject& o);
-    avm1::Object* fieldAt(Timeline& t, const QTransform& m, QPointF at, int nesting);
+    // The field under `at` (its own space's point in `local`).
+    avm1::Object* fieldAt(Timeline& t, const QTransform& m, QPointF at, int nesting,
+                          QPointF* local = nullptr);
     void change(const std::optional<Target>& target, Change c);
     void buttonSound(const Timeline& owner, const DisplayObject& button, Change c);
     void queueKeyPress(Timeline& t, int key, int nesting, bool& taken);

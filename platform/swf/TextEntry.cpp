@@ -4,6 +4,7 @@
 
 #include "platform/swf/ScriptHost.h"
 #include "platform/swf/TextFieldState.h"
+#include "platform/swf/TextLayout.h"
 #include "platform/swf/avm1/ListenerList.h"
 
 namespace swf {
@@ -41,6 +42,29 @@ void TextEntry::compose(const QString& text) {
     composedLength_ = int(shown.size());
     composing_ = shown.isEmpty() ? nullptr : f;
     f->selectionBegin = f->selectionEnd = composedAt_ + composedLength_;
+}
+
+int TextEntry::indexAt(const TextFieldState& f, QPointF local) {
+    constexpr double kGutter = 40;  // twips clear inside the field's bounds
+    TextLayout layout(f);
+    const std::vector<TextLayout::Line>& lines = layout.lines();
+    if (lines.empty()) return 0;
+    size_t i = std::min(size_t(std::clamp(f.scroll, 1.0, 1e9)) - 1, lines.size() - 1);
+    double y = f.bounds.yMin + kGutter;
+    for (; i + 1 < lines.size(); ++i) {
+        y += lines[i].height + lines[i].leading;
+        if (local.y() < y) break;
+    }
+    const TextLayout::Line& line = lines[i];
+    double x = local.x() - f.bounds.xMin - kGutter + f.hscroll * 20;
+    int length = int(line.text.size());
+    double before = 0;
+    for (int k = 0; k < length; ++k) {
+        double after = layout.measure(line.start, line.start + k + 1);
+        if (x < (before + after) / 2) return line.start + k;
+        before = after;
+    }
+    return line.start + length;
 }
 
 void TextEntry::left(TextFieldState& f) {

@@ -696,6 +696,33 @@ class TestButtonsAndFocus : public QObject {
         QCOMPARE(run->take(), (QStringList{"_level0.t", "z"}));
     }
 
+    // A click puts the caret where it falls in field "t" (0, 0 to 100, 20,
+    // holding "abcd"), not over the whole text; typing goes in there.
+    void clickPlacesTheCaret_data() {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("before the first character") << 1.0 << "zabcd";
+        QTest::newRow("past the last") << 95.0 << "abcdz";
+    }
+    void clickPlacesTheCaret() {
+        QFETCH(double, x);
+        QFETCH(QString, text);
+        Code code;
+        code.call("_root", "createTextField", 6,
+                  Code().num(20).num(100).num(0).num(0).num(1).str("t"))
+            .op(0x17);
+        code.set("t", "type", Code().str("input")).set("t", "text", Code().str("abcd"));
+        auto run = play(code);
+        MoviePlayer& p = *run->player;
+        p.mouseMove(x, 10);
+        p.mouseDown();
+        p.mouseUp();
+        p.textInput("z");
+        run->take();
+        p.tick();
+        QCOMPARE(run->take().value(1), text);
+    }
+
     void typingNeedsAnInputFieldWithTheFocus() {
         Code code;
         code.call("_root", "createTextField", 6,
