@@ -138,8 +138,8 @@ Object* KeyboardFocus::resolve(const QString& path) {
 
 // An object is in the automatic order by default when it is a text field
 // taking input, a button, or a clip with a mouse handler; tabEnabled says
-// otherwise either way. Script's order takes whatever has a tabIndex
-// unless tabEnabled is false.
+// otherwise either way, but for a field taking no input. Script's order takes whatever has a
+// tabIndex unless tabEnabled is false.
 void KeyboardFocus::consider(Object* o, const DisplayObject& d, const QTransform& m, bool byDefault,
                              std::vector<Candidate>& out) {
     if (!d.visible) return;
@@ -165,7 +165,10 @@ void KeyboardFocus::collect(Timeline& t, std::vector<Candidate>& out, int nestin
     for (auto& [depth, d] : t.displayList()) {
         if (!d.visible) continue;
         if (d.textField) {
-            consider(host_.texts().objectFor(*d.textField), d, m, d.textField->input, out);
+            // A field taking no input is never in Tab's way, whatever
+            // tabEnabled and tabIndex say.
+            if (d.textField->input)
+                consider(host_.texts().objectFor(*d.textField), d, m, true, out);
         } else if (ButtonHost::isButton(t, d)) {
             consider(host_.buttons().objectFor(t, d), d, m, true, out);
         } else if (d.sprite) {

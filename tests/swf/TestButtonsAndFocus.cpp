@@ -404,6 +404,43 @@ class TestButtonsAndFocus : public QObject {
         QCOMPARE(got, order);
     }
 
+    // With the buttons out of Tab's order, whether Tab reaches field "f"
+    // set up as a row says: a field taking no input never.
+    void tabTakesOnlyFieldsTakingInput_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("input") << "input"
+                               << ""
+                               << "_level0.f";
+        QTest::newRow("input with tabIndex") << "input"
+                                             << "tabIndex"
+                                             << "_level0.f";
+        QTest::newRow("dynamic") << "dynamic"
+                                 << ""
+                                 << "null";
+        QTest::newRow("dynamic with tabEnabled") << "dynamic"
+                                                 << "tabEnabled"
+                                                 << "null";
+        QTest::newRow("dynamic with tabIndex") << "dynamic"
+                                               << "tabIndex"
+                                               << "null";
+    }
+    void tabTakesOnlyFieldsTakingInput() {
+        QFETCH(QString, type);
+        QFETCH(QString, property);
+        QFETCH(QString, focus);
+        Code code;
+        code.call("_root", "createTextField", 6,
+                  Code().num(20).num(100).num(0).num(0).num(1).str("f"))
+            .op(0x17);
+        code.set("f", "type", Code().str(type.toStdString()));
+        if (!property.isEmpty()) code.set("f", property.toStdString(), Code().num(1));
+        for (const char* b : {"btn", "btn2", "btn3"}) code.set(b, "tabEnabled", Code().num(0));
+        auto run = play(code);
+        QCOMPARE(tabbed(*run), focus);
+    }
+
     void shiftTabGoesBack() {
         auto run = play(Code().call("Selection", "setFocus", 1, Code().get("btn")));
         QCOMPARE(tabbed(*run, true), QString("_level0.btn3"));
