@@ -159,6 +159,15 @@ void KeyboardFocus::consider(Object* o, const DisplayObject& d, const QTransform
     out.push_back(c);
 }
 
+// Tab's order takes a clip that has a mouse handler's name at all, set to
+// undefined or anything else, its own or its class's.
+bool KeyboardFocus::namesMouseHandler(Object* o) {
+    for (const char* name : {"onPress", "onRelease", "onReleaseOutside", "onRollOver", "onRollOut",
+                             "onDragOver", "onDragOut"})
+        if (vm_.has(o, QString::fromLatin1(name))) return true;
+    return false;
+}
+
 void KeyboardFocus::collect(Timeline& t, std::vector<Candidate>& out, int nesting) {
     if (nesting > Limits::kMaxInstanceNesting) return;
     QTransform m = DisplayGeometry::toStage(t);
@@ -173,7 +182,7 @@ void KeyboardFocus::collect(Timeline& t, std::vector<Candidate>& out, int nestin
             consider(host_.buttons().objectFor(t, d), d, m, true, out);
         } else if (d.sprite) {
             Object* o = host_.objectFor(*d.sprite);
-            consider(o, d, m, host_.hasMouseHandler(*d.sprite), out);
+            consider(o, d, m, namesMouseHandler(o), out);
             Value children = vm_.get(o, "tabChildren");
             if (children.isUndefined() || vm_.toBool(children))
                 collect(*d.sprite, out, nesting + 1);

@@ -94,6 +94,7 @@ class KeyboardFocus {
         bool automatic = false;  // in the order by position
     };
     void collect(Timeline& t, std::vector<Candidate>& out, int nesting);
+    bool namesMouseHandler(avm1::Object* o);
     void consider(avm1::Object* o, const DisplayObject& d, const QTransform& m, bool byDefault,
                   std::vector<Candidate>& out);
 

@@ -441,6 +441,33 @@ class TestButtonsAndFocus : public QObject {
         QCOMPARE(tabbed(*run), focus);
     }
 
+    // With the buttons out of Tab's order, Tab reaches clip "mc" when it
+    // has a mouse handler's name, whatever that holds, and no other's.
+    void tabTakesClipsNamingMouseHandlers_data() {
+        QTest::addColumn<QString>("handler");
+        QTest::addColumn<bool>("function");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("onRelease") << "onRelease" << true << "_level0.mc";
+        QTest::newRow("onRelease set to undefined") << "onRelease" << false << "_level0.mc";
+        QTest::newRow("onDragOut") << "onDragOut" << true << "_level0.mc";
+        QTest::newRow("onMouseDown") << "onMouseDown" << true << "null";
+        QTest::newRow("onData") << "onData" << true << "null";
+    }
+    void tabTakesClipsNamingMouseHandlers() {
+        QFETCH(QString, handler);
+        QFETCH(bool, function);
+        QFETCH(QString, focus);
+        Code code;
+        std::string name = handler.toStdString();
+        if (function)
+            code.handler("mc", name, "handled");
+        else
+            code.set("mc", name, Code().undefined());
+        for (const char* b : {"btn", "btn2", "btn3"}) code.set(b, "tabEnabled", Code().num(0));
+        auto run = play(code);
+        QCOMPARE(tabbed(*run), focus);
+    }
+
     void shiftTabGoesBack() {
         auto run = play(Code().call("Selection", "setFocus", 1, Code().get("btn")));
         QCOMPARE(tabbed(*run, true), QString("_level0.btn3"));
