@@ -14,6 +14,7 @@ constexpr int kMouseKey = 1;
 constexpr int kTabKey = 9;
 constexpr int kShiftKey = 16;
 constexpr int kSpaceKey = 32;
+constexpr int kEnterKey = 13;
 
 struct ChangeInfo {
     uint32_t clipEvent;
@@ -146,7 +147,8 @@ void PointerInput::keyDown(int code, int ascii) {
     script_.broadcast(input.key, "onKeyDown");
     keyTaken_ = taken;
     if (code == kTabKey) script_.focus().tab(input.keysDown.count(kShiftKey) > 0);
-    if (code == kSpaceKey && !taken) pressFocused();
+    // Space and Enter press the focused button or clip.
+    if ((code == kSpaceKey || code == kEnterKey) && !taken) pressFocused();
 }
 
 void PointerInput::keyUp(int code, int ascii) {

@@ -484,6 +484,8 @@ class TestButtonsAndFocus : public QObject {
             << "tab" << QStringList{"over", "focus"};
         QTest::newRow("space presses the focused button")
             << "tab space" << QStringList{"over", "focus", "key", "press", "release"};
+        QTest::newRow("so does enter")
+            << "tab enter" << QStringList{"over", "focus", "key", "press", "release"};
     }
     void buttonHandlers() {
         QFETCH(QString, gesture);
@@ -507,6 +509,7 @@ class TestButtonsAndFocus : public QObject {
             if (step == "up") p.mouseUp();
             if (step == "tab") p.keyDown(9, 9), p.keyUp(9, 9);
             if (step == "space") p.keyDown(32, 32), p.keyUp(32, 32);
+            if (step == "enter") p.keyDown(13, 13), p.keyUp(13, 13);
         }
         QCOMPARE(run->take(), lines);
     }
