@@ -394,11 +394,14 @@ void PointerInput::callFocused(const char* method) {
 }
 
 // Space on a focused button or clip presses and releases it, unless a
-// button took it as its key press.
+// button took it as its key press; only while focus shows its rectangle
+// there (the object's own _focusrect, else the movie's).
 void PointerInput::pressFocused() {
     avm1::Object* f = script_.focus().current();
     std::optional<Target> t = targetOf(f);
     if (!t) return;
+    avm1::Value own = script_.vm().get(f, "_focusrect");
+    if (!(own.isBool() ? own.asBool() : script_.focus().showsRect())) return;
     change(t, Press);
     change(t, Release);
 }

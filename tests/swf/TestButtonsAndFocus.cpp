@@ -514,6 +514,29 @@ class TestButtonsAndFocus : public QObject {
         QCOMPARE(run->take(), lines);
     }
 
+    // Space and Enter press the focused button while focus shows its
+    // rectangle, and not once script turned that off.
+    void keysPressOnlyWithTheFocusRectangle_data() {
+        QTest::addColumn<bool>("rectangle");
+        QTest::addColumn<int>("presses");
+        QTest::newRow("shown") << true << 2;
+        QTest::newRow("turned off") << false << 0;
+    }
+    void keysPressOnlyWithTheFocusRectangle() {
+        QFETCH(bool, rectangle);
+        QFETCH(int, presses);
+        Code code;
+        code.handler("btn", "onPress", "press");
+        if (!rectangle) code.set("_root", "_focusrect", Code().num(0));
+        code.call("Selection", "setFocus", 1, Code().get("btn")).op(0x17);
+        auto run = play(code);
+        MoviePlayer& p = *run->player;
+        run->take();
+        p.keyDown(32, 32), p.keyUp(32, 32);
+        p.keyDown(13, 13), p.keyUp(13, 13);
+        QCOMPARE(run->take().count("press"), presses);
+    }
+
     // Clip "own" (0, 0 to 40, 40) hears the pointer come over on what its
     // hitArea names, read when the pointer moves: clip "area" (100, 50 to
     // 140, 90) or what a row's code makes it. A hitArea that names nothing
