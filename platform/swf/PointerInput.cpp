@@ -62,6 +62,7 @@ void PointerInput::move(QPointF at) {
     moved_ = true;
     at_ = at;
     script_.geometry().setMouse(at);
+    if (down_) dragSelect();
     queueMouseEvent(ClipEvent::MouseMove, "onMouseMove");
     std::optional<Target> now = targetAt(at);
     if (pressed_ && now && now != pressed_ && tracksAsMenu(*now)) {
@@ -103,13 +104,32 @@ void PointerInput::press() {
     avm1::Object* field = root_ ? fieldAt(*root_, QTransform(), at_, 0, &local) : nullptr;
     if (field || script_.focus().current()) script_.focus().set(field, KeyboardFocus::By::Click);
     // The caret goes where the click fell, in the field still there.
-    if (TextFieldState* f = TextFieldHost::field(field); f && script_.focus().current() == field)
+    selecting_.reset();
+    if (TextFieldState* f = TextFieldHost::field(field); f && script_.focus().current() == field) {
         f->selectionBegin = f->selectionEnd = TextEntry::indexAt(*f, local);
+        if (DisplayObject* d = script_.texts().displayOf(*f)) selecting_ = d->textField;
+    }
+}
+
+// Dragging from a click in a field selects from where the click fell to
+// where the pointer is, inside the field or out.
+void PointerInput::dragSelect() {
+    std::shared_ptr<TextFieldState> f = selecting_.lock();
+    if (!f || !f->owner || f->owner->detached() || !f->script ||
+        script_.focus().current() != f->script)
+        return;
+    DisplayObject* d = script_.texts().displayOf(*f);
+    if (!d) return;
+    QTransform m = ColorMath::toQt(d->matrix) * DisplayGeometry::toStage(*f->owner);
+    bool invertible = false;
+    QPointF local = m.inverted(&invertible).map(at_);
+    if (invertible) f->selectionEnd = TextEntry::indexAt(*f, local);
 }
 
 void PointerInput::release() {
     script_.input().keysDown.erase(kMouseKey);
     down_ = false;
+    selecting_.reset();
     queueMouseEvent(ClipEvent::MouseUp, "onMouseUp");
     std::optional<Target> now = targetAt(at_);
     if (pressed_) {

@@ -2,6 +2,7 @@
 
 #include <QPointF>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -90,6 +91,7 @@ class PointerInput {
     void callFocused(const char* method);
     void pressFocused();
     void queueMouseEvent(uint32_t event, const char* method);
+    void dragSelect();
 
     ScriptHost& script_;
     InstanceBudget& budget_;
@@ -101,8 +103,9 @@ class PointerInput {
     bool keyTaken_ = false;  // a button took the last key as its key press
     TextEntry entry_;
     HitAreas areas_;
-    std::optional<Target> hover_;    // under the pointer
-    std::optional<Target> pressed_;  // pressed and not yet released
+    std::optional<Target> hover_;              // under the pointer
+    std::optional<Target> pressed_;            // pressed and not yet released
+    std::weak_ptr<TextFieldState> selecting_;  // the field a press began selecting in
     // Button sounds handed out, by movie, button and state change.
     std::map<std::tuple<const Movie*, uint16_t, int>, StartSound> sounds_;
 };

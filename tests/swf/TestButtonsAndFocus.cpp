@@ -787,15 +787,21 @@ class TestButtonsAndFocus : public QObject {
     }
 
     // A click puts the caret where it falls in field "t" (0, 0 to 100, 20,
-    // holding "abcd"), not over the whole text; typing goes in there.
+    // holding "abcd"), not over the whole text, and dragging on from it
+    // selects up to the pointer, in the field or out; typing goes in there.
     void clickPlacesTheCaret_data() {
         QTest::addColumn<double>("x");
+        QTest::addColumn<QPointF>("dragTo");  // null: released where pressed
         QTest::addColumn<QString>("text");
-        QTest::newRow("before the first character") << 1.0 << "zabcd";
-        QTest::newRow("past the last") << 95.0 << "abcdz";
+        QTest::newRow("before the first character") << 1.0 << QPointF() << "zabcd";
+        QTest::newRow("past the last") << 95.0 << QPointF() << "abcdz";
+        QTest::newRow("dragged over it all") << 1.0 << QPointF(95, 10) << "z";
+        QTest::newRow("dragged back, below the field") << 95.0 << QPointF(1, 60) << "z";
+        QTest::newRow("dragged on past its end") << 95.0 << QPointF(150, 10) << "abcdz";
     }
     void clickPlacesTheCaret() {
         QFETCH(double, x);
+        QFETCH(QPointF, dragTo);
         QFETCH(QString, text);
         Code code;
         code.call("_root", "createTextField", 6,
@@ -806,6 +812,7 @@ class TestButtonsAndFocus : public QObject {
         MoviePlayer& p = *run->player;
         p.mouseMove(x, 10);
         p.mouseDown();
+        if (!dragTo.isNull()) p.mouseMove(dragTo.x(), dragTo.y());
         p.mouseUp();
         p.textInput("z");
         run->take();
