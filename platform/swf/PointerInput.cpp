@@ -95,9 +95,11 @@ void PointerInput::press() {
     queueMouseEvent(ClipEvent::MouseDown, "onMouseDown");
     hover_ = targetAt(at_);
     pressed_ = hover_;
-    change(pressed_, Press);
     if (root_) TextLinks::press(script_, *root_, at_);
     script_.broadcast(script_.input().mouse, "onMouseDown");
+    // Clips hear the button go down before the focus moves, and what was
+    // pressed hears it after.
+    if (runQueued_) runQueued_();
     // Then a click gives the focus to the selectable field under it, and
     // takes it from whatever had it otherwise.
     QPointF local;
@@ -109,6 +111,7 @@ void PointerInput::press() {
         f->selectionBegin = f->selectionEnd = TextEntry::indexAt(*f, local);
         if (DisplayObject* d = script_.texts().displayOf(*f)) selecting_ = d->textField;
     }
+    change(pressed_, Press);
 }
 
 // Dragging from a click in a field selects from where the click fell to

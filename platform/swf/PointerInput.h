@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,6 +28,8 @@ class PointerInput {
     PointerInput(ScriptHost& script, InstanceBudget& budget, std::vector<PendingActions>& queue)
         : script_(script), budget_(budget), queue_(queue), entry_(script), areas_(script) {}
     void setRoot(Timeline* root) { root_ = root; }
+    // Runs what is queued so far, for a press to go on after.
+    void setRunQueued(std::function<void()> run) { runQueued_ = std::move(run); }
 
     // The pointer at a point of the stage, in twips.
     void move(QPointF at);
@@ -103,8 +106,9 @@ class PointerInput {
     bool keyTaken_ = false;  // a button took the last key as its key press
     TextEntry entry_;
     HitAreas areas_;
-    std::optional<Target> hover_;              // under the pointer
-    std::optional<Target> pressed_;            // pressed and not yet released
+    std::optional<Target> hover_;    // under the pointer
+    std::optional<Target> pressed_;  // pressed and not yet released
+    std::function<void()> runQueued_;
     std::weak_ptr<TextFieldState> selecting_;  // the field a press began selecting in
     // Button sounds handed out, by movie, button and state change.
     std::map<std::tuple<const Movie*, uint16_t, int>, StartSound> sounds_;

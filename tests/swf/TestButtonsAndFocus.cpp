@@ -874,6 +874,38 @@ class TestButtonsAndFocus : public QObject {
         QCOMPARE(run->take().value(0), QString("null"));
     }
 
+    // So do clips' onMouseDown handlers; the button pressed hears it after
+    // the focus left the field that had it.
+    void clipsHearThePressBeforeTheFocusMoves_data() {
+        QTest::addColumn<QPointF>("at");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("on a field")
+            << QPointF(90, 95) << QStringList{"clip down", "left", "focused"};
+        QTest::newRow("on a button")
+            << QPointF(40, 25) << QStringList{"clip down", "left", "pressed"};
+    }
+    void clipsHearThePressBeforeTheFocusMoves() {
+        QFETCH(QPointF, at);
+        QFETCH(QStringList, lines);
+        Code code;
+        code.call("_root", "createTextField", 6,
+                  Code().num(20).num(100).num(80).num(0).num(1).str("t"))
+            .op(0x17);
+        code.call("_root", "createTextField", 6,
+                  Code().num(20).num(20).num(80).num(150).num(2).str("u"))
+            .op(0x17);
+        code.set("u", "type", Code().str("input"));
+        code.call("Selection", "setFocus", 1, Code().get("u")).op(0x17);
+        code.handler("t", "onSetFocus", "focused").handler("u", "onKillFocus", "left");
+        code.handler("mc", "onMouseDown", "clip down").handler("btn", "onPress", "pressed");
+        auto run = play(code);
+        MoviePlayer& p = *run->player;
+        run->take();
+        p.mouseMove(at.x(), at.y());
+        p.mouseDown();
+        QCOMPARE(run->take(), lines);
+    }
+
     // Mouse's listeners hear the press before the field it lands on takes
     // the focus, and the release after.
     void pressesAreHeardBeforeTheFocusMoves() {
