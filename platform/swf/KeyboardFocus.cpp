@@ -30,13 +30,16 @@ std::optional<int32_t> KeyboardFocus::tabIndexOf(avm1::Vm& vm, const Value& v) {
 
 std::optional<Value> KeyboardFocus::clipTabIndex(avm1::Vm& vm, const std::optional<Value>& current,
                                                  const Value& v) {
-    if (v.isUndefined()) return std::nullopt;
+    std::optional<Value> kept;
+    if (v.isUndefined()) return kept;
     constexpr double kLeast = -2147483648.0;
     if (std::isnan(vm.toNumber(v))) {
         bool least = current && current->isNumber() && current->asNumber() == kLeast;
-        return least ? *current : v;
+        kept.emplace(least ? *current : v);
+    } else {
+        kept.emplace(double(tabIndexOf(vm, v).value_or(0)));
     }
-    return Value(double(*tabIndexOf(vm, v)));
+    return kept;
 }
 
 void KeyboardFocus::setShowsRect(const Value& v) {
