@@ -63,7 +63,7 @@ bool ClipGeometry::get(Timeline& t, const QString& key, Value& out) {
         return true;
     }
     if (key == "_droptarget") {
-        out = &t == dragged_ || dropTarget_.isEmpty() ? Value(QString()) : Value(dropTarget_);
+        out = Value(dropTarget_);
         return true;
     }
     return false;
@@ -219,6 +219,8 @@ void ClipGeometry::startDrag(Timeline& t, std::vector<Value>& args) {
 void ClipGeometry::setMouse(QPointF twips) {
     mouse_ = twips;
     follow();
+    // What lies under a dragged clip is found as the pointer moves it.
+    if (dragged_) dropTarget_ = dropTarget(*dragged_);
 }
 
 void ClipGeometry::follow() {
@@ -257,6 +259,8 @@ Timeline* ClipGeometry::clipUnder(Timeline& t, const QTransform& m, const Timeli
         QTransform om = ColorMath::toQt(o.matrix) * m;
         if (o.sprite) {
             if (Timeline* inner = clipUnder(*o.sprite, om, skip, nesting + 1)) return inner;
+            // Beneath what it holds, what script drew into the clip.
+            if (geometry_.hitsContent(*o.sprite, om, mouse_, true)) return o.sprite.get();
         } else if (&t != root_ && geometry_.hits(o, om, mouse_, true)) {
             return &t;
         }

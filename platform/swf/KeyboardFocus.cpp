@@ -28,6 +28,20 @@ std::optional<int32_t> KeyboardFocus::tabIndexOf(avm1::Vm& vm, const Value& v) {
     return int32_t(n);
 }
 
+std::optional<Value> KeyboardFocus::clipTabIndex(avm1::Vm& vm, const std::optional<Value>& current,
+                                                 const Value& v) {
+    std::optional<Value> kept;
+    if (v.isUndefined()) return kept;
+    constexpr double kLeast = -2147483648.0;
+    if (std::isnan(vm.toNumber(v))) {
+        bool least = current && current->isNumber() && current->asNumber() == kLeast;
+        kept.emplace(least ? *current : v);
+    } else {
+        kept.emplace(double(tabIndexOf(vm, v).value_or(0)));
+    }
+    return kept;
+}
+
 // An object hides the rectangle unasked; what is no number (text that is
 // none, even where version 4 would read it as 0, undefined and null in
 // every version) leaves it as it was.
@@ -126,8 +140,8 @@ Object* KeyboardFocus::resolve(const QString& path) {
 
 // An object is in the automatic order by default when it is a text field
 // taking input, a button, or a clip with a mouse handler; tabEnabled says
-// otherwise either way. Script's order takes whatever has a tabIndex
-// unless tabEnabled is false.
+// otherwise either way, but for a field taking no input. Script's order takes whatever has a
+// tabIndex unless tabEnabled is false.
 void KeyboardFocus::consider(Object* o, const DisplayObject& d, const QTransform& m, bool byDefault,
                              std::vector<Candidate>& out) {
     if (!d.visible) return;
@@ -139,10 +153,21 @@ void KeyboardFocus::consider(Object* o, const DisplayObject& d, const QTransform
     QRectF box = host_.geometry().geometry().bounds(d, ColorMath::toQt(d.matrix) * m);
     c.at = box.topLeft();
     Value index = vm_.get(o, "tabIndex");
-    // Read as the 32-bit integer it is kept as; -1 is no place.
-    c.index = index.isUndefined() || index.isNull() ? -1 : vm_.toInt32(index);
+    // Read as the 32-bit integer it is kept as; -1, or what is no number,
+    // is no place.
+    bool none = index.isUndefined() || index.isNull() || std::isnan(vm_.toNumber(index));
+    c.index = none ? -1 : vm_.toInt32(index);
     c.indexed = c.index != -1;
     out.push_back(c);
+}
+
+// Tab's order takes a clip that has a mouse handler's name at all, set to
+// undefined or anything else, its own or its class's.
+bool KeyboardFocus::namesMouseHandler(Object* o) {
+    for (const char* name : {"onPress", "onRelease", "onReleaseOutside", "onRollOver", "onRollOut",
+                             "onDragOver", "onDragOut"})
+        if (vm_.has(o, QString::fromLatin1(name))) return true;
+    return false;
 }
 
 void KeyboardFocus::collect(Timeline& t, std::vector<Candidate>& out, int nesting) {
@@ -151,12 +176,15 @@ void KeyboardFocus::collect(Timeline& t, std::vector<Candidate>& out, int nestin
     for (auto& [depth, d] : t.displayList()) {
         if (!d.visible) continue;
         if (d.textField) {
-            consider(host_.texts().objectFor(*d.textField), d, m, d.textField->input, out);
+            // A field taking no input is never in Tab's way, whatever
+            // tabEnabled and tabIndex say.
+            if (d.textField->input)
+                consider(host_.texts().objectFor(*d.textField), d, m, true, out);
         } else if (ButtonHost::isButton(t, d)) {
             consider(host_.buttons().objectFor(t, d), d, m, true, out);
         } else if (d.sprite) {
             Object* o = host_.objectFor(*d.sprite);
-            consider(o, d, m, host_.hasMouseHandler(*d.sprite), out);
+            consider(o, d, m, namesMouseHandler(o), out);
             Value children = vm_.get(o, "tabChildren");
             if (children.isUndefined() || vm_.toBool(children))
                 collect(*d.sprite, out, nesting + 1);
@@ -190,7 +218,8 @@ void KeyboardFocus::tab(bool backward) {
         size_t i = size_t(it - all.begin());
         at = backward ? (i + all.size() - 1) % all.size() : (i + 1) % all.size();
     }
-    if (all[at].object != now) set(all[at].object, By::Key);
+    // A field Tab comes back to has its text selected again.
+    if (all[at].object != now || TextFieldHost::field(now)) set(all[at].object, By::Key);
 }
 
 }  // namespace swf

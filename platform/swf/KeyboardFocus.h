@@ -57,6 +57,12 @@ class KeyboardFocus {
     // numbers are cut to 32-bit integers, those out of range and NaN to
     // the least one.
     static std::optional<int32_t> tabIndexOf(avm1::Vm& vm, const avm1::Value& v);
+    // The same for a clip, holding `current` (none: no tabIndex): what is
+    // no number is kept as it came, except that a clip at the least
+    // integer stays there.
+    static std::optional<avm1::Value> clipTabIndex(avm1::Vm& vm,
+                                                   const std::optional<avm1::Value>& current,
+                                                   const avm1::Value& v);
     // Told of the field the focus leaves, before anyone hears it moved.
     void setLeaving(std::function<void(TextFieldState&)> leaving) { leaving_ = std::move(leaving); }
     // The root's _focusrect: whether focus shows as a rectangle. Null and
@@ -88,6 +94,7 @@ class KeyboardFocus {
         bool automatic = false;  // in the order by position
     };
     void collect(Timeline& t, std::vector<Candidate>& out, int nesting);
+    bool namesMouseHandler(avm1::Object* o);
     void consider(avm1::Object* o, const DisplayObject& d, const QTransform& m, bool byDefault,
                   std::vector<Candidate>& out);
 

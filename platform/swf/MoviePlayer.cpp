@@ -31,6 +31,7 @@ MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie,
         vm.set(vm.get(vm.global(), "Stage"), "scaleMode", window.scaleMode);
     }
     input_ = std::make_unique<PointerInput>(*script_, budget_, queue_);
+    input_->setRunQueued([this] { runQueue(); });
     auto scriptForgets = budget_.destroyed;
     budget_.destroyed = [this, scriptForgets](const Timeline* t) {
         scriptForgets(t);
@@ -121,6 +122,10 @@ void MoviePlayer::mouseDown() {
 
 void MoviePlayer::mouseUp() {
     input(&PointerInput::release);
+}
+
+void MoviePlayer::mouseWheel(int lines) {
+    input(&PointerInput::wheel, lines);
 }
 
 void MoviePlayer::keyDown(int code, int ascii) {

@@ -67,6 +67,8 @@ class MoviePlayer {
     }
     void mouseDown();
     void mouseUp();
+    // The wheel turned by `lines`, up from the user when positive.
+    void mouseWheel(int lines);
     void keyDown(int code, int ascii);
     void keyUp(int code, int ascii);
     // The window lost the keyboard: the movie's focus goes.

@@ -4,6 +4,7 @@
 #include "platform/swf/EventActions.h"
 #include "platform/swf/Limits.h"
 #include "platform/swf/ScriptHost.h"
+#include "platform/swf/TextLayout.h"
 #include "platform/swf/TextLinks.h"
 
 namespace swf {
@@ -13,6 +14,7 @@ constexpr int kMouseKey = 1;
 constexpr int kTabKey = 9;
 constexpr int kShiftKey = 16;
 constexpr int kSpaceKey = 32;
+constexpr int kEnterKey = 13;
 
 struct ChangeInfo {
     uint32_t clipEvent;
@@ -60,6 +62,7 @@ void PointerInput::move(QPointF at) {
     moved_ = true;
     at_ = at;
     script_.geometry().setMouse(at);
+    if (down_) dragSelect();
     queueMouseEvent(ClipEvent::MouseMove, "onMouseMove");
     std::optional<Target> now = targetAt(at);
     if (pressed_ && now && now != pressed_ && tracksAsMenu(*now)) {
@@ -92,18 +95,44 @@ void PointerInput::press() {
     queueMouseEvent(ClipEvent::MouseDown, "onMouseDown");
     hover_ = targetAt(at_);
     pressed_ = hover_;
-    change(pressed_, Press);
     if (root_) TextLinks::press(script_, *root_, at_);
     script_.broadcast(script_.input().mouse, "onMouseDown");
+    // Clips hear the button go down before the focus moves, and what was
+    // pressed hears it after.
+    if (runQueued_) runQueued_();
     // Then a click gives the focus to the selectable field under it, and
     // takes it from whatever had it otherwise.
-    avm1::Object* field = root_ ? fieldAt(*root_, QTransform(), at_, 0) : nullptr;
+    QPointF local;
+    avm1::Object* field = root_ ? fieldAt(*root_, QTransform(), at_, 0, &local) : nullptr;
     if (field || script_.focus().current()) script_.focus().set(field, KeyboardFocus::By::Click);
+    // The caret goes where the click fell, in the field still there.
+    selecting_.reset();
+    if (TextFieldState* f = TextFieldHost::field(field); f && script_.focus().current() == field) {
+        f->selectionBegin = f->selectionEnd = TextEntry::indexAt(*f, local);
+        if (DisplayObject* d = script_.texts().displayOf(*f)) selecting_ = d->textField;
+    }
+    change(pressed_, Press);
+}
+
+// Dragging from a click in a field selects from where the click fell to
+// where the pointer is, inside the field or out.
+void PointerInput::dragSelect() {
+    std::shared_ptr<TextFieldState> f = selecting_.lock();
+    if (!f || !f->owner || f->owner->detached() || !f->script ||
+        script_.focus().current() != f->script)
+        return;
+    DisplayObject* d = script_.texts().displayOf(*f);
+    if (!d) return;
+    QTransform m = ColorMath::toQt(d->matrix) * DisplayGeometry::toStage(*f->owner);
+    bool invertible = false;
+    QPointF local = m.inverted(&invertible).map(at_);
+    if (invertible) f->selectionEnd = TextEntry::indexAt(*f, local);
 }
 
 void PointerInput::release() {
     script_.input().keysDown.erase(kMouseKey);
     down_ = false;
+    selecting_.reset();
     queueMouseEvent(ClipEvent::MouseUp, "onMouseUp");
     std::optional<Target> now = targetAt(at_);
     if (pressed_) {
@@ -114,6 +143,16 @@ void PointerInput::release() {
     pressed_.reset();
     hover_ = now;
     script_.broadcast(script_.input().mouse, "onMouseUp");
+}
+
+void PointerInput::wheel(int lines) {
+    avm1::Object* o = root_ ? fieldAt(*root_, QTransform(), at_, 0) : nullptr;
+    TextFieldState* f = TextFieldHost::field(o);
+    if (!f || !f->mouseWheelEnabled) return;
+    double to =
+        std::clamp(f->scroll - std::clamp(lines, -1000, 1000), 1.0, TextLayout(*f).maxScroll(*f));
+    f->scrolled = f->scrolled || to != f->scroll;
+    f->scroll = to;
 }
 
 void PointerInput::keyDown(int code, int ascii) {
@@ -131,7 +170,8 @@ void PointerInput::keyDown(int code, int ascii) {
     script_.broadcast(input.key, "onKeyDown");
     keyTaken_ = taken;
     if (code == kTabKey) script_.focus().tab(input.keysDown.count(kShiftKey) > 0);
-    if (code == kSpaceKey && !taken) pressFocused();
+    // Space and Enter press the focused button or clip.
+    if ((code == kSpaceKey || code == kEnterKey) && !taken) pressFocused();
 }
 
 void PointerInput::keyUp(int code, int ascii) {
@@ -145,11 +185,11 @@ void PointerInput::keyUp(int code, int ascii) {
 }
 
 bool PointerInput::activeAt(QPointF at) {
-    return targetAt(at).has_value();
+    return targetAt(at, false).has_value();
 }
 
 bool PointerInput::handAt(QPointF at) {
-    std::optional<Target> t = targetAt(at);
+    std::optional<Target> t = targetAt(at, false);
     if (!t) return false;
     if (t->clip) return script_.flag(*t->clip, "useHandCursor");
     DisplayObject* o = resolve(*t);
@@ -207,10 +247,40 @@ void PointerInput::forget(const Timeline* t) {
 
 // The levels lie over the root, the highest on top. Script may have moved
 // a level's root itself.
-std::optional<PointerInput::Target> PointerInput::targetAt(QPointF at) {
-    for (Timeline* level : script_.loader().levelsFromTop())
-        if (auto found = search(*level, DisplayGeometry::toStage(*level), at, 0)) return found;
-    return root_ ? search(*root_, DisplayGeometry::toStage(*root_), at, 0) : std::nullopt;
+std::optional<PointerInput::Target> PointerInput::targetAt(QPointF at, bool readAreas) {
+    std::vector<Timeline*> levels = script_.loader().levelsFromTop();
+    if (root_) levels.push_back(root_);
+    if (readAreas) {
+        std::vector<avm1::Object*> clips;
+        for (Timeline* level : levels) clipsWithHandlers(*level, clips, 0);
+        areas_.read(clips);
+        // A getter may have put the levels away.
+        levels = script_.loader().levelsFromTop();
+        if (root_) levels.push_back(root_);
+    }
+    std::optional<Target> found;
+    for (Timeline* level : levels)
+        if ((found = search(*level, DisplayGeometry::toStage(*level), at, 0))) break;
+    areas_.clear();
+    return found;
+}
+
+bool PointerInput::takesPointer(const DisplayObject& o) {
+    return o.sprite && (hasClipMouseEvents(o) || script_.hasMouseHandler(*o.sprite));
+}
+
+void PointerInput::clipsWithHandlers(Timeline& t, std::vector<avm1::Object*>& out, int nesting) {
+    if (nesting > Limits::kMaxInstanceNesting) return;
+    auto& list = t.displayList();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        DisplayObject& o = it->second;
+        if (!o.visible || ButtonHost::isButton(t, o) || !o.sprite) continue;
+        if (takesPointer(o)) {
+            if (avm1::Object* object = script_.existingObject(*o.sprite)) out.push_back(object);
+        } else {
+            clipsWithHandlers(*o.sprite, out, nesting + 1);
+        }
+    }
 }
 
 // Topmost first. A clip with handlers takes the pointer for everything in
@@ -227,8 +297,10 @@ std::optional<PointerInput::Target> PointerInput::search(Timeline& t, const QTra
         Target target{&t, o.depth, o.characterId, o.sprite.get()};
         if (ButtonHost::isButton(t, o)) {
             if (geometry.hitsButton(t, o, om, at) && enabled(t, o)) return target;
-        } else if (o.sprite && (hasClipMouseEvents(o) || script_.hasMouseHandler(*o.sprite))) {
-            if (geometry.hits(o, om, at, true) && enabled(t, o)) return target;
+        } else if (takesPointer(o)) {
+            std::optional<bool> viaArea = areas_.hits(*o.sprite, geometry, at);
+            bool hit = viaArea ? *viaArea : geometry.hits(o, om, at, true);
+            if (hit && enabled(t, o)) return target;
         } else if (o.sprite) {
             if (auto inner = search(*o.sprite, om, at, nesting + 1)) return inner;
         }
@@ -238,7 +310,8 @@ std::optional<PointerInput::Target> PointerInput::search(Timeline& t, const QTra
 
 // Topmost first; a field that cannot be selected keeps the click from
 // those beneath it.
-avm1::Object* PointerInput::fieldAt(Timeline& t, const QTransform& m, QPointF at, int nesting) {
+avm1::Object* PointerInput::fieldAt(Timeline& t, const QTransform& m, QPointF at, int nesting,
+                                    QPointF* local) {
     if (nesting > Limits::kMaxInstanceNesting) return nullptr;
     auto& list = t.displayList();
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
@@ -246,13 +319,15 @@ avm1::Object* PointerInput::fieldAt(Timeline& t, const QTransform& m, QPointF at
         if (!o.visible) continue;
         QTransform om = ColorMath::toQt(o.matrix) * m;
         bool invertible = false;
-        QPointF local = om.inverted(&invertible).map(at);
+        QPointF p = om.inverted(&invertible).map(at);
         const Rect* box = o.textField ? &o.textField->bounds : nullptr;
-        if (box && invertible && local.x() >= box->xMin && local.x() <= box->xMax &&
-            local.y() >= box->yMin && local.y() <= box->yMax)
+        if (box && invertible && p.x() >= box->xMin && p.x() <= box->xMax && p.y() >= box->yMin &&
+            p.y() <= box->yMax) {
+            if (local) *local = p;
             return o.textField->selectable ? script_.texts().objectFor(*o.textField) : nullptr;
+        }
         if (o.sprite)
-            if (avm1::Object* inner = fieldAt(*o.sprite, om, at, nesting + 1)) return inner;
+            if (avm1::Object* inner = fieldAt(*o.sprite, om, at, nesting + 1, local)) return inner;
     }
     return nullptr;
 }
@@ -342,11 +417,14 @@ void PointerInput::callFocused(const char* method) {
 }
 
 // Space on a focused button or clip presses and releases it, unless a
-// button took it as its key press.
+// button took it as its key press; only while focus shows its rectangle
+// there (the object's own _focusrect, else the movie's).
 void PointerInput::pressFocused() {
     avm1::Object* f = script_.focus().current();
     std::optional<Target> t = targetOf(f);
     if (!t) return;
+    avm1::Value own = script_.vm().get(f, "_focusrect");
+    if (!(own.isBool() ? own.asBool() : script_.focus().showsRect())) return;
     change(t, Press);
     change(t, Release);
 }

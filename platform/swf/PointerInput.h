@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QPointF>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <vector>
 
+#include "platform/swf/HitAreas.h"
 #include "platform/swf/Movie.h"
 #include "platform/swf/TextEntry.h"
 #include "platform/swf/Timeline.h"
@@ -23,8 +26,10 @@ class ScriptHost;
 class PointerInput {
   public:
     PointerInput(ScriptHost& script, InstanceBudget& budget, std::vector<PendingActions>& queue)
-        : script_(script), budget_(budget), queue_(queue), entry_(script) {}
+        : script_(script), budget_(budget), queue_(queue), entry_(script), areas_(script) {}
     void setRoot(Timeline* root) { root_ = root; }
+    // Runs what is queued so far, for a press to go on after.
+    void setRunQueued(std::function<void()> run) { runQueued_ = std::move(run); }
 
     // The pointer at a point of the stage, in twips.
     void move(QPointF at);
@@ -45,6 +50,8 @@ class PointerInput {
     void highlight(avm1::Object* o);
     // The window lost the keyboard: the light goes out and the focus with it.
     void focusLost();
+    // The wheel scrolls the field under the pointer by its lines.
+    void wheel(int lines);
     // Text typed after a key went down; none when a button took that key.
     void textInput(QString text);
     // An editing command for the focused field (see TextEntry).
@@ -65,12 +72,19 @@ class PointerInput {
     };
     enum Change { RollOver, RollOut, Press, Release, DragOut, DragOver, ReleaseOutside };
 
-    std::optional<Target> targetAt(QPointF at);
+    // With `readAreas`, the clips' hit areas are read first (script may
+    // run); without, clips take the pointer on their own shapes.
+    std::optional<Target> targetAt(QPointF at, bool readAreas = true);
     std::optional<Target> search(Timeline& t, const QTransform& m, QPointF at, int nesting);
+    // The clips a search may stop at, in its order.
+    void clipsWithHandlers(Timeline& t, std::vector<avm1::Object*>& out, int nesting);
+    bool takesPointer(const DisplayObject& o);
     DisplayObject* resolve(const Target& target);
     bool tracksAsMenu(const Target& target);
     bool enabled(Timeline& owner, const DisplayObject& o);
-    avm1::Object* fieldAt(Timeline& t, const QTransform& m, QPointF at, int nesting);
+    // The field under `at` (its own space's point in `local`).
+    avm1::Object* fieldAt(Timeline& t, const QTransform& m, QPointF at, int nesting,
+                          QPointF* local = nullptr);
     void change(const std::optional<Target>& target, Change c);
     void buttonSound(const Timeline& owner, const DisplayObject& button, Change c);
     void queueKeyPress(Timeline& t, int key, int nesting, bool& taken);
@@ -80,6 +94,7 @@ class PointerInput {
     void callFocused(const char* method);
     void pressFocused();
     void queueMouseEvent(uint32_t event, const char* method);
+    void dragSelect();
 
     ScriptHost& script_;
     InstanceBudget& budget_;
@@ -90,8 +105,11 @@ class PointerInput {
     bool down_ = false;
     bool keyTaken_ = false;  // a button took the last key as its key press
     TextEntry entry_;
+    HitAreas areas_;
     std::optional<Target> hover_;    // under the pointer
     std::optional<Target> pressed_;  // pressed and not yet released
+    std::function<void()> runQueued_;
+    std::weak_ptr<TextFieldState> selecting_;  // the field a press began selecting in
     // Button sounds handed out, by movie, button and state change.
     std::map<std::tuple<const Movie*, uint16_t, int>, StartSound> sounds_;
 };

@@ -168,6 +168,8 @@ void ScriptHost::collectGarbage() {
             if (o.textField) ScriptFilters::references(o, roots);
     }
     for (Object* o : buttons_.roots()) roots.push_back(o);
+    for (const Value& index : std::as_const(tabIndex_))
+        if (Object* o = index.asObject()) roots.push_back(o);
     if (Object* o = focus_.root()) roots.push_back(o);
     for (Object* o : classes_.roots()) roots.push_back(o);
     vm_.collect(roots);
@@ -438,7 +440,7 @@ bool ScriptHost::getProperty(Object* clip, const QString& name, Value& out) {
     if (effects_.get(d, t->parent() ? t->parent()->movie() : t->movie(), name, out)) return true;
     if (k == "tabindex") {
         auto it = tabIndex_.constFind(t);
-        return out = it == tabIndex_.constEnd() ? Value() : Value(double(*it)), true;
+        return out = it == tabIndex_.constEnd() ? Value() : *it, true;
     }
     const std::string utf8 = name.toStdString();
     for (auto& [depth, o] : t->displayList()) {
@@ -476,7 +478,10 @@ bool ScriptHost::setProperty(Object* clip, const QString& name, const Value& v) 
         return true;
     }
     if (k == "tabindex") {
-        if (auto index = KeyboardFocus::tabIndexOf(vm_, v))
+        auto it = tabIndex_.constFind(t);
+        std::optional<Value> now;
+        if (it != tabIndex_.constEnd()) now = *it;
+        if (auto index = KeyboardFocus::clipTabIndex(vm_, now, v))
             tabIndex_.insert(t, *index);
         else
             tabIndex_.remove(t);

@@ -67,6 +67,7 @@ class ScriptHost : public avm1::ClipHost {
     // Text fields show their variables' values; after each run of scripts.
     void syncTextFields() {
         if (root_) texts_.syncVariables(*root_);
+        texts_.announceScrolls();
     }
     QString slashPath(const Timeline& t);
 
@@ -207,8 +208,8 @@ class ScriptHost : public avm1::ClipHost {
     GlobalProperties globals_;
     std::shared_ptr<avm1::InputState> input_;
     QHash<const Timeline*, avm1::Object*> objects_;
-    QHash<const Timeline*, int32_t> tabIndex_;  // clips' tabIndex
-    QHash<const Timeline*, bool> focusRect_;    // clips' own _focusrect
+    QHash<const Timeline*, avm1::Value> tabIndex_;  // clips' tabIndex
+    QHash<const Timeline*, bool> focusRect_;        // clips' own _focusrect
     QSet<const DoAction*> initDone_;
     TimelineDef emptyClip_;  // what createEmptyMovieClip plays
     bool quit_ = false;

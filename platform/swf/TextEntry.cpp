@@ -4,6 +4,7 @@
 
 #include "platform/swf/ScriptHost.h"
 #include "platform/swf/TextFieldState.h"
+#include "platform/swf/TextLayout.h"
 #include "platform/swf/avm1/ListenerList.h"
 
 namespace swf {
@@ -43,6 +44,29 @@ void TextEntry::compose(const QString& text) {
     f->selectionBegin = f->selectionEnd = composedAt_ + composedLength_;
 }
 
+int TextEntry::indexAt(const TextFieldState& f, QPointF local) {
+    constexpr double kGutter = 40;  // twips clear inside the field's bounds
+    TextLayout layout(f);
+    const std::vector<TextLayout::Line>& lines = layout.lines();
+    if (lines.empty()) return 0;
+    size_t i = std::min(size_t(std::clamp(f.scroll, 1.0, 1e9)) - 1, lines.size() - 1);
+    double y = f.bounds.yMin + kGutter;
+    for (; i + 1 < lines.size(); ++i) {
+        y += lines[i].height + lines[i].leading;
+        if (local.y() < y) break;
+    }
+    const TextLayout::Line& line = lines[i];
+    double x = local.x() - f.bounds.xMin - kGutter + f.hscroll * 20;
+    int length = int(line.text.size());
+    double before = 0;
+    for (int k = 0; k < length; ++k) {
+        double after = layout.measure(line.start, line.start + k + 1);
+        if (x < (before + after) / 2) return line.start + k;
+        before = after;
+    }
+    return line.start + length;
+}
+
 void TextEntry::left(TextFieldState& f) {
     bool composed = composing_ == &f;
     composing_ = nullptr;
@@ -54,14 +78,14 @@ void TextEntry::setClipboard(const QString& text) {
     clipboard_ = text.left(kMaxClipboard);
 }
 
-bool TextEntry::insert(TextFieldState& f, const QString& text) {
+bool TextEntry::insert(TextFieldState& f, const QString& text, bool restricted) {
     int begin = std::min(f.selectionBegin, f.selectionEnd);
     int end = std::max(f.selectionBegin, f.selectionEnd);
     begin = std::clamp(begin, 0, int(f.text().size()));
     end = std::clamp(end, begin, int(f.text().size()));
     // What replaces the selection may use the room the selection leaves.
     QString with = text;
-    if (f.restrict) {
+    if (f.restrict && restricted) {
         int maxChars = f.maxChars;
         f.maxChars = 0;
         with = f.filtered(text);
@@ -107,7 +131,8 @@ void TextEntry::control(const QString& command) {
     } else if (command == "Delete") {
         edited = erase(*f, begin, begin == end ? end + 1 : end);
     } else if (command == "Enter") {
-        edited = f->multiline && insert(*f, QStringLiteral("\r"));
+        // restrict limits what is typed, not the line breaks Enter makes.
+        edited = f->multiline && insert(*f, QStringLiteral("\r"), false);
     } else if (command == "MoveLeft" || command == "MoveRight") {
         int at = command == "MoveLeft" ? (begin == end ? begin - 1 : begin)
                                        : (begin == end ? end + 1 : end);

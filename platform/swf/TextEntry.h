@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QString>
 
 namespace swf {
@@ -27,6 +28,10 @@ class TextEntry {
     // the caret, in place of what it composed before, and counts as typed
     // once the field loses the focus.
     void compose(const QString& text);
+    // Where a click at `local` (twips in the field's own space) puts the
+    // caret: on the line shown there, before the character whose nearer
+    // half holds it, else after the line's last.
+    static int indexAt(const TextFieldState& f, QPointF local);
     // The field lost the focus: what was composed stays, and its caret
     // goes back to the start.
     void left(TextFieldState& f);
@@ -34,8 +39,9 @@ class TextEntry {
   private:
     // The focused field when it takes input.
     TextFieldState* field();
-    // Puts text over the selection; false when nothing changed.
-    bool insert(TextFieldState& f, const QString& text);
+    // Puts text over the selection, through the field's restrict when
+    // `restricted`; false when nothing changed.
+    bool insert(TextFieldState& f, const QString& text, bool restricted = true);
     bool erase(TextFieldState& f, int begin, int end);
     void changed(TextFieldState& f);
 

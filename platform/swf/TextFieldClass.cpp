@@ -97,8 +97,10 @@ const Accessor kAccessors[] = {
     {"scroll", [](Vm&, TextFieldState& f) { return Value(f.scroll); },
      [](Vm& vm, TextFieldState& f, const Value& v) {
          double n = vm.toNumber(v);
-         if (std::isfinite(n))
-             f.scroll = std::clamp(std::trunc(n), 1.0, (charge(vm, f), TextLayout(f).maxScroll(f)));
+         if (!std::isfinite(n)) return;
+         double to = std::clamp(std::trunc(n), 1.0, (charge(vm, f), TextLayout(f).maxScroll(f)));
+         f.scrolled = f.scrolled || to != f.scroll;
+         f.scroll = to;
      }},
     {"maxscroll",
      [](Vm& vm, TextFieldState& f) { return charge(vm, f), Value(TextLayout(f).maxScroll(f)); },

@@ -9,6 +9,7 @@
 #include "platform/swf/ScriptHost.h"
 #include "platform/swf/TextLayout.h"
 #include "platform/swf/avm1/Builtins.h"
+#include "platform/swf/avm1/ListenerList.h"
 
 namespace swf {
 
@@ -274,6 +275,23 @@ void TextFieldHost::syncList(std::map<Depth, DisplayObject>& list) {
         else
             f.setText(value);
         TextLayout::fit(f);
+    }
+}
+
+void TextFieldHost::announceScrolls() {
+    std::vector<Object*> moved;
+    for (Object* o : objects_) {
+        TextFieldState* f = field(o);
+        if (f && f->scrolled) moved.push_back(o), f->scrolled = false;
+    }
+    for (Object* o : moved) {
+        std::vector<Value> args;
+        args.emplace_back(o);
+        try {
+            avm1::ListenerList::broadcast(vm_, o, "onScroller", args);
+        } catch (const avm1::ScriptThrow&) {
+        } catch (const avm1::ScriptAbort&) {
+        }
     }
 }
 

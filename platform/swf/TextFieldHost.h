@@ -33,6 +33,9 @@ class TextFieldHost {
     // Fields show their variables' values; a variable not yet set takes
     // its field's text. After each run of scripts.
     void syncVariables(Timeline& root);
+    // Each field whose scroll moved tells its onScroller listeners, once
+    // however often it moved; after each run of scripts.
+    void announceScrolls();
     // Writes a field's text to its variable, when it has one.
     void writeVariable(TextFieldState& field);
     // The objects to keep while their fields live.

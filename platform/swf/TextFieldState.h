@@ -85,6 +85,7 @@ class TextFieldState {
     QString variable;
     std::optional<QString> variableShown;  // the variable's value last taken
     double scroll = 1;
+    bool scrolled = false;  // scroll moved since the field last told onScroller
     double hscroll = 0;
     QString antiAliasType = QStringLiteral("normal");
     QString gridFitType = QStringLiteral("pixel");

@@ -79,6 +79,18 @@ std::unique_ptr<Run> play(const Code& setup, uint8_t version = 8, bool holder = 
     return run;
 }
 
+// _root.createEmptyMovieClip(name, depth), filled over w x h pixels at
+// (x, y) of the stage.
+Code box(const std::string& name, int depth, int x, int y, int w, int h) {
+    Code c;
+    c.call("_root", "createEmptyMovieClip", 2, Code().num(depth).str(name)).op(0x17);
+    c.call(name, "beginFill", 1, Code().num(0xFF)).op(0x17);
+    c.call(name, "moveTo", 2, Code().num(y).num(x)).op(0x17);
+    for (auto [px, py] : {std::pair{x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}})
+        c.call(name, "lineTo", 2, Code().num(py).num(px)).op(0x17);
+    return c.call(name, "endFill", 0).op(0x17);
+}
+
 // Tab, then the next frame's trace of what has the focus.
 QString tabbed(Run& run, bool backward = false) {
     if (backward) run.player->keyDown(16, 0);
@@ -204,7 +216,9 @@ class TestButtonsAndFocus : public QObject {
     }
 
     // Clips and buttons keep tabIndex as a 32-bit integer; what does not
-    // fit, and what is no number, reads as the least one.
+    // fit reads as the least one. What is no number does too on a button;
+    // a clip keeps it as written, unless it stood at the least integer.
+    // A row writes 7, then each of its values.
     void tabIndexIsAnInteger_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("written");
@@ -216,26 +230,34 @@ class TestButtonsAndFocus : public QObject {
                                                      << "1";
             QTest::addRow("%s past the top", target) << target << "2147483648"
                                                      << "-2147483648";
-            QTest::addRow("%s not a number", target) << target << "x"
-                                                     << "-2147483648";
             QTest::addRow("%s undefined clears", target) << target << QString() << "undefined";
+            QTest::addRow("%s not a number at the least", target) << target << "2147483648 x"
+                                                                  << "-2147483648";
         }
+        QTest::newRow("btn not a number") << "btn"
+                                          << "x"
+                                          << "-2147483648";
+        QTest::newRow("mc not a number") << "mc"
+                                         << "x"
+                                         << "x";
+        QTest::newRow("mc not a number, twice") << "mc"
+                                                << "x y"
+                                                << "y";
+        QTest::newRow("mc a number after text") << "mc"
+                                                << "x 5"
+                                                << "5";
     }
     void tabIndexIsAnInteger() {
         QFETCH(QString, target);
         QFETCH(QString, written);
         QFETCH(QString, read);
-        Code value;
-        if (written.isNull())
-            value.undefined();
-        else
-            value.str(written.toStdString());
         std::string t = target.toStdString();
         Code code;
-        code.set(t, "tabIndex", Code().num(7))
-            .set(t, "tabIndex", value)
-            .get(t + ".tabIndex")
-            .trace();
+        code.set(t, "tabIndex", Code().num(7));
+        if (written.isNull()) code.set(t, "tabIndex", Code().undefined());
+        for (const QString& v : written.split(' ', Qt::SkipEmptyParts))
+            code.set(t, "tabIndex", Code().str(v.toStdString()));
+        code.get(t + ".tabIndex").trace();
         QCOMPARE(play(code)->take(), QStringList{read});
     }
 
@@ -428,6 +450,70 @@ class TestButtonsAndFocus : public QObject {
         QCOMPARE(got, order);
     }
 
+    // With the buttons out of Tab's order, whether Tab reaches field "f"
+    // set up as a row says: a field taking no input never.
+    void tabTakesOnlyFieldsTakingInput_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("input") << "input"
+                               << ""
+                               << "_level0.f";
+        QTest::newRow("input with tabIndex") << "input"
+                                             << "tabIndex"
+                                             << "_level0.f";
+        QTest::newRow("dynamic") << "dynamic"
+                                 << ""
+                                 << "null";
+        QTest::newRow("dynamic with tabEnabled") << "dynamic"
+                                                 << "tabEnabled"
+                                                 << "null";
+        QTest::newRow("dynamic with tabIndex") << "dynamic"
+                                               << "tabIndex"
+                                               << "null";
+    }
+    void tabTakesOnlyFieldsTakingInput() {
+        QFETCH(QString, type);
+        QFETCH(QString, property);
+        QFETCH(QString, focus);
+        Code code;
+        code.call("_root", "createTextField", 6,
+                  Code().num(20).num(100).num(0).num(0).num(1).str("f"))
+            .op(0x17);
+        code.set("f", "type", Code().str(type.toStdString()));
+        if (!property.isEmpty()) code.set("f", property.toStdString(), Code().num(1));
+        for (const char* b : {"btn", "btn2", "btn3"}) code.set(b, "tabEnabled", Code().num(0));
+        auto run = play(code);
+        QCOMPARE(tabbed(*run), focus);
+    }
+
+    // With the buttons out of Tab's order, Tab reaches clip "mc" when it
+    // has a mouse handler's name, whatever that holds, and no other's.
+    void tabTakesClipsNamingMouseHandlers_data() {
+        QTest::addColumn<QString>("handler");
+        QTest::addColumn<bool>("function");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("onRelease") << "onRelease" << true << "_level0.mc";
+        QTest::newRow("onRelease set to undefined") << "onRelease" << false << "_level0.mc";
+        QTest::newRow("onDragOut") << "onDragOut" << true << "_level0.mc";
+        QTest::newRow("onMouseDown") << "onMouseDown" << true << "null";
+        QTest::newRow("onData") << "onData" << true << "null";
+    }
+    void tabTakesClipsNamingMouseHandlers() {
+        QFETCH(QString, handler);
+        QFETCH(bool, function);
+        QFETCH(QString, focus);
+        Code code;
+        std::string name = handler.toStdString();
+        if (function)
+            code.handler("mc", name, "handled");
+        else
+            code.set("mc", name, Code().undefined());
+        for (const char* b : {"btn", "btn2", "btn3"}) code.set(b, "tabEnabled", Code().num(0));
+        auto run = play(code);
+        QCOMPARE(tabbed(*run), focus);
+    }
+
     void shiftTabGoesBack() {
         auto run = play(Code().call("Selection", "setFocus", 1, Code().get("btn")));
         QCOMPARE(tabbed(*run, true), QString("_level0.btn3"));
@@ -444,6 +530,8 @@ class TestButtonsAndFocus : public QObject {
             << "tab" << QStringList{"over", "focus"};
         QTest::newRow("space presses the focused button")
             << "tab space" << QStringList{"over", "focus", "key", "press", "release"};
+        QTest::newRow("so does enter")
+            << "tab enter" << QStringList{"over", "focus", "key", "press", "release"};
     }
     void buttonHandlers() {
         QFETCH(QString, gesture);
@@ -467,8 +555,117 @@ class TestButtonsAndFocus : public QObject {
             if (step == "up") p.mouseUp();
             if (step == "tab") p.keyDown(9, 9), p.keyUp(9, 9);
             if (step == "space") p.keyDown(32, 32), p.keyUp(32, 32);
+            if (step == "enter") p.keyDown(13, 13), p.keyUp(13, 13);
         }
         QCOMPARE(run->take(), lines);
+    }
+
+    // Space and Enter press the focused button while focus shows its
+    // rectangle, and not once script turned that off.
+    void keysPressOnlyWithTheFocusRectangle_data() {
+        QTest::addColumn<bool>("rectangle");
+        QTest::addColumn<int>("presses");
+        QTest::newRow("shown") << true << 2;
+        QTest::newRow("turned off") << false << 0;
+    }
+    void keysPressOnlyWithTheFocusRectangle() {
+        QFETCH(bool, rectangle);
+        QFETCH(int, presses);
+        Code code;
+        code.handler("btn", "onPress", "press");
+        if (!rectangle) code.set("_root", "_focusrect", Code().num(0));
+        code.call("Selection", "setFocus", 1, Code().get("btn")).op(0x17);
+        auto run = play(code);
+        MoviePlayer& p = *run->player;
+        run->take();
+        p.keyDown(32, 32), p.keyUp(32, 32);
+        p.keyDown(13, 13), p.keyUp(13, 13);
+        QCOMPARE(run->take().count("press"), presses);
+    }
+
+    // Clip "own" (0, 0 to 40, 40) hears the pointer come over on what its
+    // hitArea names, read when the pointer moves: clip "area" (100, 50 to
+    // 140, 90) or what a row's code makes it. A hitArea that names nothing
+    // on the stage leaves the clip its own shapes; a clip masking another
+    // is hit nowhere.
+    void hitAreaTakesThePointer_data() {
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<bool>("overArea");
+        QTest::addColumn<bool>("overOwn");
+        QTest::newRow("none") << "" << false << true;
+        QTest::newRow("a clip") << "clip" << true << false;
+        QTest::newRow("an invisible clip") << "invisible" << true << false;
+        QTest::newRow("a field") << "field" << true << false;
+        QTest::newRow("a number") << "number" << false << true;
+        QTest::newRow("a clip taken away") << "removed" << false << true;
+        QTest::newRow("a mask") << "mask" << false << false;
+        QTest::newRow("a getter that throws") << "throws" << false << true;
+        QTest::newRow("a getter on MovieClip.prototype") << "prototype" << true << false;
+    }
+    void hitAreaTakesThePointer() {
+        QFETCH(QString, area);
+        QFETCH(bool, overArea);
+        QFETCH(bool, overOwn);
+        Code code = box("own", 10, 0, 0, 40, 40).then(box("area", 11, 100, 50, 40, 40));
+        code.handler("own", "onRollOver", "over");
+        auto getter = [](const Code& body) {
+            Code args;
+            args.b.insert(args.b.end(), {0x96, 1, 0, 2});  // null: no setter
+            return args.then(Code::function(body)).str("hitArea");
+        };
+        if (area == "clip" || area == "invisible" || area == "removed" || area == "mask")
+            code.set("own", "hitArea", Code().get("area"));
+        if (area == "invisible") code.set("area", "_visible", Code().num(0));
+        if (area == "removed") code.call("area", "removeMovieClip", 0).op(0x17);
+        if (area == "mask") code.call("mc", "setMask", 1, Code().get("area")).op(0x17);
+        if (area == "field") {
+            code.call("_root", "createTextField", 6,
+                      Code().num(40).num(40).num(50).num(100).num(12).str("f"))
+                .op(0x17);
+            code.set("own", "hitArea", Code().get("f"));
+        }
+        if (area == "number") code.set("own", "hitArea", Code().num(5));
+        if (area == "throws")
+            code.call("own", "addProperty", 3, getter(Code().str("boom").op(0x2A))).op(0x17);
+        if (area == "prototype") {
+            code.then(getter(Code().get("_root").str("area").op(0x4E).op(0x3E))).num(3);
+            code.get("MovieClip").str("prototype").op(0x4E).str("addProperty").op(0x52).op(0x17);
+        }
+        auto run = play(code);
+        run->take();
+        MoviePlayer& p = *run->player;
+        p.mouseMove(120, 70);
+        QCOMPARE(run->take().contains("over"), overArea);
+        p.mouseMove(190, 5);
+        run->take();
+        p.mouseMove(20, 20);
+        QCOMPARE(run->take().contains("over"), overOwn);
+    }
+
+    // A clip being dragged names, as the pointer moves it, the clip whose
+    // drawing lies under the pointer; it keeps the last one once dropped.
+    void dropTargetFollowsTheDrag() {
+        Code code = box("under", 10, 100, 50, 40, 40).then(box("dragged", 11, 0, 0, 20, 20));
+        code.call("dragged", "startDrag", 1, Code().num(1)).op(0x17);
+        code.set("_root", "onEnterFrame",
+                 Code::function(Code().str("dt:").get("dragged._droptarget").op(0x47).trace()));
+        code.set("_root", "onMouseDown",
+                 Code::function(Code().call("dragged", "stopDrag", 0).op(0x17)));
+        auto run = play(code);
+        MoviePlayer& p = *run->player;
+        auto read = [&](double x, double y) {
+            p.mouseMove(x, y);
+            run->take();
+            p.tick();
+            for (const QString& line : run->take())
+                if (line.startsWith("dt:")) return line.mid(3);
+            return QStringLiteral("(no trace)");
+        };
+        QCOMPARE(read(120, 70), QString("/under"));
+        QCOMPARE(read(190, 5), QString());
+        QCOMPARE(read(110, 60), QString("/under"));
+        p.mouseDown();
+        QCOMPARE(read(190, 5), QString("/under"));
     }
 
     void disabledButtonTakesNoClick() {
@@ -489,41 +686,52 @@ class TestButtonsAndFocus : public QObject {
 
     // Field "t" at (0, 0), 100 x 20, takes input with the settings a row
     // gives, and has the focus; then the row's steps: "type:abc",
-    // "paste:xyz" (the clipboard, then Paste) or a command's name.
+    // "paste:xyz" (the clipboard, then Paste) or a command's name. The trace
+    // writes the field's line ends as "\n".
     void typing_data() {
         QTest::addColumn<QString>("restrict");
         QTest::addColumn<int>("maxChars");
         QTest::addColumn<bool>("password");
+        QTest::addColumn<bool>("multiline");
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("text");
-        QTest::newRow("typed") << QString() << 0 << false << QStringList{"type:ab", "type:c"}
-                               << "abc";
+        QTest::newRow("typed") << QString() << 0 << false << false
+                               << QStringList{"type:ab", "type:c"} << "abc";
         QTest::newRow("restrict folds case")
-            << "a-c" << 0 << false << QStringList{"type:aBxC"} << "abc";
+            << "a-c" << 0 << false << false << QStringList{"type:aBxC"} << "abc";
         QTest::newRow("maxChars stops typing")
-            << QString() << 3 << false << QStringList{"type:abcd", "type:e"} << "abc";
+            << QString() << 3 << false << false << QStringList{"type:abcd", "type:e"} << "abc";
         QTest::newRow("paste over the selection uses its room")
-            << QString() << 3 << false << QStringList{"type:abc", "SelectAll", "paste:xyz1"}
-            << "xyz";
+            << QString() << 3 << false << false
+            << QStringList{"type:abc", "SelectAll", "paste:xyz1"} << "xyz";
         QTest::newRow("backspace and delete")
-            << QString() << 0 << false
+            << QString() << 0 << false << false
             << QStringList{"type:abcd", "MoveLeft", "Backspace", "MoveLeftLine", "Delete"} << "bd";
         QTest::newRow("copy and paste")
-            << QString() << 0 << false
+            << QString() << 0 << false << false
             << QStringList{"type:ab", "SelectAll", "Copy", "MoveRightLine", "Paste"} << "abab";
         QTest::newRow("password gives nothing to copy")
-            << QString() << 0 << true
+            << QString() << 0 << true << false
             << QStringList{"paste:", "type:ab", "SelectAll", "Copy", "MoveRightLine", "Paste"}
             << "ab";
         QTest::newRow("cut from a password field cuts nothing")
-            << QString() << 0 << true << QStringList{"type:ab", "SelectAll", "Cut"} << "ab";
+            << QString() << 0 << true << false << QStringList{"type:ab", "SelectAll", "Cut"}
+            << "ab";
         QTest::newRow("control characters are not typed")
-            << QString() << 0 << false << QStringList{"type:a\tb\r"} << "ab";
+            << QString() << 0 << false << false << QStringList{"type:a\tb\r"} << "ab";
+        QTest::newRow("Enter breaks a multiline field's line")
+            << QString() << 0 << false << true << QStringList{"type:a", "Enter", "type:b"}
+            << "a\nb";
+        QTest::newRow("restrict lets Enter's line break in")
+            << "a-z" << 0 << false << true << QStringList{"type:a", "Enter", "type:b"} << "a\nb";
+        QTest::newRow("Enter in a field of one line")
+            << "a-z" << 0 << false << false << QStringList{"type:a", "Enter", "type:b"} << "ab";
     }
     void typing() {
         QFETCH(QString, restrict);
         QFETCH(int, maxChars);
         QFETCH(bool, password);
+        QFETCH(bool, multiline);
         QFETCH(QStringList, steps);
         QFETCH(QString, text);
         Code code;
@@ -534,6 +742,7 @@ class TestButtonsAndFocus : public QObject {
         if (!restrict.isNull()) code.set("t", "restrict", Code().str(restrict.toStdString()));
         if (maxChars) code.set("t", "maxChars", Code().num(maxChars));
         if (password) code.set("t", "password", Code().num(1));
+        if (multiline) code.set("t", "multiline", Code().num(1));
         code.handler("t", "onChanged", "changed");
         code.call("Selection", "setFocus", 1, Code().get("t")).op(0x17);
         auto run = play(code);
@@ -552,6 +761,109 @@ class TestButtonsAndFocus : public QObject {
         p.tick();
         QCOMPARE(run->take().value(1), text);
         QCOMPARE(edited, !text.isEmpty());
+    }
+
+    // Field "t" at (0, 0), 100 x 40, of twenty lines, traces its scroll
+    // when it tells onScroller: once for the frame's script however often
+    // that moved it, and once for each turn of the wheel over it that did.
+    void scrollTellsOnScroller_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QStringList>("gesture");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("script scrolls and scrolls back")
+            << "2 1" << QStringList{} << QStringList{"1"};
+        QTest::newRow("script scrolls to where it is") << "1" << QStringList{} << QStringList{};
+        QTest::newRow("wheel down and up")
+            << "" << QStringList{"over", "-3", "3"} << QStringList{"4", "1"};
+        QTest::newRow("wheel up at the top") << "" << QStringList{"over", "3"} << QStringList{};
+        QTest::newRow("wheel off the field") << "" << QStringList{"off", "-3"} << QStringList{};
+        QTest::newRow("wheel not enabled")
+            << "noWheel" << QStringList{"over", "-3"} << QStringList{};
+    }
+    void scrollTellsOnScroller() {
+        QFETCH(QString, setup);
+        QFETCH(QStringList, gesture);
+        QFETCH(QStringList, lines);
+        Code code;
+        code.call("_root", "createTextField", 6,
+                  Code().num(40).num(100).num(0).num(0).num(20).str("t"))
+            .op(0x17);
+        code.set("t", "multiline", Code().num(1));
+        std::string text = "a";
+        for (int i = 0; i < 19; ++i) text += "\ra";
+        code.set("t", "text", Code().str(text));
+        code.set("t", "onScroller", Code::function(Code().get("t.scroll").trace()));
+        for (const QString& step : setup.split(' ', Qt::SkipEmptyParts)) {
+            if (step == "noWheel")
+                code.set("t", "mouseWheelEnabled", Code().num(0));
+            else
+                code.set("t", "scroll", Code().num(step.toInt()));
+        }
+        auto run = play(code);
+        MoviePlayer& p = *run->player;
+        for (const QString& step : gesture) {
+            if (step == "over")
+                p.mouseMove(50, 10);
+            else if (step == "off")
+                p.mouseMove(150, 90);
+            else
+                p.mouseWheel(step.toInt());
+        }
+        QCOMPARE(run->take(), lines);
+    }
+
+    // Tab selects the whole text of the field it comes to, also when the
+    // field is all Tab's order holds and has the focus already.
+    void fieldTabbedBackToIsSelectedAgain() {
+        Code code;
+        code.call("_root", "createTextField", 6,
+                  Code().num(20).num(100).num(0).num(0).num(1).str("t"))
+            .op(0x17);
+        code.set("t", "type", Code().str("input")).set("t", "text", Code().str("abc"));
+        for (const char* b : {"btn", "btn2", "btn3"}) code.set(b, "tabEnabled", Code().num(0));
+        auto run = play(code);
+        MoviePlayer& p = *run->player;
+        p.keyDown(9, 9), p.keyUp(9, 9);
+        p.textControl("MoveRight");
+        p.keyDown(9, 9), p.keyUp(9, 9);
+        p.textInput("z");
+        run->take();
+        p.tick();
+        QCOMPARE(run->take(), (QStringList{"_level0.t", "z"}));
+    }
+
+    // A click puts the caret where it falls in field "t" (0, 0 to 100, 20,
+    // holding "abcd"), not over the whole text, and dragging on from it
+    // selects up to the pointer, in the field or out; typing goes in there.
+    void clickPlacesTheCaret_data() {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<QPointF>("dragTo");  // null: released where pressed
+        QTest::addColumn<QString>("text");
+        QTest::newRow("before the first character") << 1.0 << QPointF() << "zabcd";
+        QTest::newRow("past the last") << 95.0 << QPointF() << "abcdz";
+        QTest::newRow("dragged over it all") << 1.0 << QPointF(95, 10) << "z";
+        QTest::newRow("dragged back, below the field") << 95.0 << QPointF(1, 60) << "z";
+        QTest::newRow("dragged on past its end") << 95.0 << QPointF(150, 10) << "abcdz";
+    }
+    void clickPlacesTheCaret() {
+        QFETCH(double, x);
+        QFETCH(QPointF, dragTo);
+        QFETCH(QString, text);
+        Code code;
+        code.call("_root", "createTextField", 6,
+                  Code().num(20).num(100).num(0).num(0).num(1).str("t"))
+            .op(0x17);
+        code.set("t", "type", Code().str("input")).set("t", "text", Code().str("abcd"));
+        auto run = play(code);
+        MoviePlayer& p = *run->player;
+        p.mouseMove(x, 10);
+        p.mouseDown();
+        if (!dragTo.isNull()) p.mouseMove(dragTo.x(), dragTo.y());
+        p.mouseUp();
+        p.textInput("z");
+        run->take();
+        p.tick();
+        QCOMPARE(run->take().value(1), text);
     }
 
     void typingNeedsAnInputFieldWithTheFocus() {
@@ -606,6 +918,38 @@ class TestButtonsAndFocus : public QObject {
         p.mouseUp();
         p.tick();
         QCOMPARE(run->take().value(0), QString("null"));
+    }
+
+    // So do clips' onMouseDown handlers; the button pressed hears it after
+    // the focus left the field that had it.
+    void clipsHearThePressBeforeTheFocusMoves_data() {
+        QTest::addColumn<QPointF>("at");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("on a field")
+            << QPointF(90, 95) << QStringList{"clip down", "left", "focused"};
+        QTest::newRow("on a button")
+            << QPointF(40, 25) << QStringList{"clip down", "left", "pressed"};
+    }
+    void clipsHearThePressBeforeTheFocusMoves() {
+        QFETCH(QPointF, at);
+        QFETCH(QStringList, lines);
+        Code code;
+        code.call("_root", "createTextField", 6,
+                  Code().num(20).num(100).num(80).num(0).num(1).str("t"))
+            .op(0x17);
+        code.call("_root", "createTextField", 6,
+                  Code().num(20).num(20).num(80).num(150).num(2).str("u"))
+            .op(0x17);
+        code.set("u", "type", Code().str("input"));
+        code.call("Selection", "setFocus", 1, Code().get("u")).op(0x17);
+        code.handler("t", "onSetFocus", "focused").handler("u", "onKillFocus", "left");
+        code.handler("mc", "onMouseDown", "clip down").handler("btn", "onPress", "pressed");
+        auto run = play(code);
+        MoviePlayer& p = *run->player;
+        run->take();
+        p.mouseMove(at.x(), at.y());
+        p.mouseDown();
+        QCOMPARE(run->take(), lines);
     }
 
     // Mouse's listeners hear the press before the field it lands on takes

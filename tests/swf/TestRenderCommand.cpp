@@ -327,6 +327,46 @@ class TestRenderCommand : public QObject {
         QCOMPARE(peer->hungUp(), hungUp);
     }
 
+    // A recorded key is named, or given by its code alone as older
+    // recordings do; the second frame traces the code the movie last heard.
+    void recordedKeysAreNamedOrCoded_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("named") << R"("key":"Escape")"
+                               << "27";
+        QTest::newRow("by its code") << R"("key_code":27)"
+                                     << "27";
+        QTest::newRow("a letter's code") << R"("key_code":65)"
+                                         << "65";
+        QTest::newRow("neither") << R"("text":"x")"
+                                 << "0";
+    }
+    void recordedKeysAreNamedOrCoded() {
+        QFETCH(QString, key);
+        QFETCH(QString, code);
+        MovieHeader h;
+        h.version = 8;
+        h.stage = Rect{0, 4000, 0, 4000};
+        h.frameCount = 2;
+        const uint8_t kGetVariable = 0x1C, kCallMethod = 0x52, kTrace = 0x26;
+        Action zero = pushText("");
+        zero.values[0] = PushValue{7, {}, 0, {}};
+        SwfWriter w(h);
+        w.add(ShowFrame{});
+        w.add(DoAction({zero, pushText("Key"), simple(kGetVariable), pushText("getCode"),
+                        simple(kCallMethod), simple(kTrace)}));
+        w.add(ShowFrame{});
+        QTemporaryDir folder;
+        write(folder, "test.swf", w.finish());
+        QFile steps(folder.filePath("input.json"));
+        QVERIFY(steps.open(QIODevice::WriteOnly));
+        steps.write(QStringLiteral(R"([{"type":"KeyDown",%1}])").arg(key).toUtf8());
+        steps.close();
+        std::ostringstream out, err;
+        RenderCommand().run({"--trace", folder.filePath("test.swf"), "--frames", "2"}, out, err);
+        QCOMPARE(QString::fromStdString(out.str()), code + "\n");
+    }
+
     // The window a recorded test names in its test.toml plays the trace run
     // when no --viewport is given: here a 200-pixel stage in 400 device
     // pixels at two a pixel, where the pointer in a clip reads as on a

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 
 #include "platform/swf/MoviePlayer.h"
 
@@ -70,6 +71,7 @@ void InputScript::give(MoviePlayer& player, const QJsonObject& event) const {
     }
     if (type == QLatin1String("MouseDown")) player.mouseDown();
     if (type == QLatin1String("MouseUp")) player.mouseUp();
+    if (type == QLatin1String("MouseWheel")) player.mouseWheel(event.value("lines").toInt());
     if (type == QLatin1String("FocusLost")) player.focusLost();
     if (type == QLatin1String("TextInput")) player.textInput(event.value("codepoint").toString());
     if (type == QLatin1String("TextControl")) player.textControl(event.value("code").toString());
@@ -77,6 +79,12 @@ void InputScript::give(MoviePlayer& player, const QJsonObject& event) const {
     if (type == QLatin1String("SetClipboardText"))
         player.setClipboard(event.value("text").toString());
     auto [code, ascii] = keyOf(event.value("key"));
+    // Older recordings name a key by its code alone.
+    if (!code && event.contains("key_code")) {
+        code = std::clamp(event.value("key_code").toInt(), 0, 255);
+        for (const NamedKey& k : kKeys)
+            if (k.code == code) ascii = k.ascii;
+    }
     if (code && type == QLatin1String("KeyDown")) player.keyDown(code, ascii);
     if (code && type == QLatin1String("KeyUp")) player.keyUp(code, ascii);
 }
