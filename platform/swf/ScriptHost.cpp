@@ -102,8 +102,7 @@ Timeline* ScriptHost::timeline(Object* clip) {
 Object* ScriptHost::objectFor(Timeline& t) {
     auto it = objects_.constFind(&t);
     if (it != objects_.constEnd()) return *it;
-    Object* o = vm_.newClip(&t);
-    o->proto = vm_.clipProtoFor(t.movie().header().version);
+    Object* o = vm_.newClip(&t, vm_.clipProtoFor(t.movie().header().version));
     objects_.insert(&t, o);
     // The path it is made at, to find its successor once it is gone.
     o->hidden = {targetPath(o)};

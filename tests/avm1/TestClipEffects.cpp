@@ -121,14 +121,18 @@ QStringList traceOf(Bytes code, const std::vector<FilterDef>& placed = {}, uint8
     return lines;
 }
 
-QImage render(Bytes code) {
-    auto movie = movieOf(std::move(code));
+// The first frame of `movie` at 100 by 100 pixels, over magenta.
+QImage firstFrame(const std::shared_ptr<const Movie>& movie) {
     MoviePlayer player(movie);
     QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::magenta);
     QPainter p(&image);
     MovieRenderer(movie).render(p, player, QRectF(0, 0, 100, 100));
     return image;
+}
+
+QImage render(Bytes code) {
+    return firstFrame(movieOf(std::move(code)));
 }
 
 // Clip "a" at (40, 40) places a 20 by 10 shape filled, unsmoothed, with a
@@ -158,13 +162,7 @@ QImage renderSmoothing(Bytes code) {
                    Tag{placeA},
                    Tag{DoAction({}, code)},
                    Tag{ShowFrame{}}};
-    auto movie = Movie::fromParsed(std::move(parsed));
-    MoviePlayer player(movie);
-    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::magenta);
-    QPainter p(&image);
-    MovieRenderer(movie).render(p, player, QRectF(0, 0, 100, 100));
-    return image;
+    return firstFrame(Movie::fromParsed(std::move(parsed)));
 }
 
 FilterDef greenGlow() {

@@ -82,7 +82,8 @@ Object* makeMouse(Vm& vm, std::shared_ptr<InputState> state) {
 }  // namespace
 
 std::shared_ptr<InputState> installKeyAndMouse(Vm& vm, std::shared_ptr<InputState> state) {
-    Object* key = makeKey(vm, state ? state : state = std::make_shared<InputState>());
+    if (!state) state = std::make_shared<InputState>();
+    Object* key = makeKey(vm, state);
     Object* mouse = makeMouse(vm, state);
     if (!state->key) {
         state->key = key;

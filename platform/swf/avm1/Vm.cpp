@@ -285,8 +285,8 @@ Object* Vm::newScriptFunction(std::unique_ptr<ScriptFunction> f) {
     return o;
 }
 
-Object* Vm::newClip(void* handle) {
-    Object* o = newObject(clipProto);
+Object* Vm::newClip(void* handle, Object* proto) {
+    Object* o = newObject(proto ? proto : clipProto);
     o->kind = ObjectKind::Clip;
     o->clip = handle;
     return o;

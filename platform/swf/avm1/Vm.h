@@ -107,7 +107,9 @@ class Vm {
     // Whether `name` is an element's name: digits without a leading zero.
     static bool isArrayIndex(const QString& name, size_t& index);
     Object* newFunction(NativeFunction f, NativeFunction construct = {});
-    Object* newClip(void* handle);
+    // A clip object with `proto`, the clip prototype of its movie's world;
+    // the running world's when none is given.
+    Object* newClip(void* handle, Object* proto = nullptr);
     Object* newScriptFunction(std::unique_ptr<ScriptFunction> f);
     // Frees the objects nothing reachable refers to: from the global object,
     // the stack, the registers, the timers and `roots`. Only between
