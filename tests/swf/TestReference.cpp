@@ -185,11 +185,12 @@ class TestReference : public QObject {
                          : c.name.startsWith("scaling-grid") ? kMinAgreementGrid
                                                              : kMinAgreement;
         // The browser plays in its own time: on a busy machine the
-        // screenshot can catch a movie before the frame it stops on. One
-        // more look, alone on a page and given longer, tells that from a
-        // real difference.
-        if (share < minimum) {
-            QImage again = shotAlone(index);
+        // screenshot can catch a movie before the frame it stops on. More
+        // looks, alone on a page and given longer each time, tell that from
+        // a real difference.
+        for (int times : {3, 6}) {
+            if (share >= minimum) break;
+            QImage again = shotAlone(index, times * kBudgetMs);
             if (!again.isNull()) share = std::max(share, agreement(mine, again));
             qInfo("%s looked at again: %.4f of pixels agree", qPrintable(c.name), share);
         }
@@ -279,11 +280,11 @@ class TestReference : public QObject {
     }
 
     // The reference's picture of one movie alone on a page, given longer.
-    QImage shotAlone(int index) {
+    QImage shotAlone(int index, int budgetMs) {
         QSize size;
         QString page =
             writePage(QString("alone%1.html").arg(index), size_t(index), size_t(index) + 1, size);
-        QImage shot = page.isEmpty() ? QImage() : screenshot(page, size, 3 * kBudgetMs);
+        QImage shot = page.isEmpty() ? QImage() : screenshot(page, size, budgetMs);
         return shot.isNull() ? shot
                              : shot.copy(places[index]).convertToFormat(QImage::Format_RGB32);
     }
